@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TableChangeAnnouncer.h"
+#include "TableLockDbTest.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "Transaction.h"
@@ -113,29 +114,9 @@ POS_HELPER_ROLE(claim)
 
 namespace {
 
-// The sale database of a venue, made from the catalogue, with the parameter
-// row ID 1 free of locks. Runs on SQLite and on PostgreSQL (skipped without
-// the test command's private server).
-class ModificaTavoloTest : public TestSupport::MainDbTest {
+// The parameter row ID 1 free of locks.
+class ModificaTavoloTest : public TableLockDbTest {
 protected:
-    void SetUp() override
-    {
-        MainDbTest::SetUp();
-        if (!ready())
-            return;
-        m_db->exec(
-            QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, "
-                           "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, -1)"));
-        m_dm = std::make_unique<TDmModificaTavolo>(m_db.get());
-    }
-
-    void TearDown() override
-    {
-        m_helpers.clear();
-        m_dm.reset();
-        MainDbTest::TearDown();
-    }
-
     void setBlocco(const Blocco &b)
     {
         m_db->exec(
@@ -232,8 +213,6 @@ protected:
                                QString::number(ms)},
             "LOCKED");
     }
-
-    std::unique_ptr<TDmModificaTavolo> m_dm;
 };
 
 struct CasoBlocco {

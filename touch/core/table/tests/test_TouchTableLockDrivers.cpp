@@ -5,6 +5,7 @@
 #include "RowHolder.h"
 #include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
+#include "TableLockDbTest.h"
 #include "TempAliases.h"
 #include "TouchTableLock.h"
 
@@ -23,26 +24,18 @@ namespace {
 
 const QString kAlias = QString::fromLatin1(Alias::Mat);
 
-// The sale database on SQLite and on PostgreSQL (skipped without the test command's
-// private server), with the handheld import holding table 12.
-class TouchTableLockDriverTest : public TestSupport::MainDbTest {
+// The handheld import holding table 12.
+class TouchTableLockDriverTest : public TableLockDbTest {
 protected:
-    void SetUp() override
+    TouchTableLockDriverTest()
+        : TableLockDbTest(12)
     {
-        MainDbTest::SetUp();
-        if (!ready())
-            return;
-        m_db->exec(
-            QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, "
-                           "ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, 12)"));
-        m_shared = std::make_unique<TDmModificaTavolo>(m_db.get());
     }
 
     void TearDown() override
     {
         m_helper.reset();
-        m_shared.reset();
-        MainDbTest::TearDown();
+        TableLockDbTest::TearDown();
     }
 
     int field(const char *name)
@@ -52,13 +45,12 @@ protected:
         return q.isValid() ? q.toInt() : -99;
     }
 
-    std::unique_ptr<TDmModificaTavolo> m_shared;
     std::unique_ptr<TestSupport::HelperProcess> m_helper;
 };
 
 TEST_P(TouchTableLockDriverTest, HandheldTableRefusedAtOnceOthersTaken)
 {
-    TouchTableLock lock(*m_shared);
+    TouchTableLock lock(*m_dm);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(lock.BloccaTavolo(12));
@@ -80,7 +72,7 @@ TEST_P(TouchTableLockDriverTest, RowHeldInEditByAnotherProgramTimesOut)
     const QByteArray out = m_helper->readLine();
     ASSERT_EQ(out, QByteArray("LOCKED")) << m_helper->readAll().constData();
 
-    TouchTableLock lock(*m_shared);
+    TouchTableLock lock(*m_dm);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(lock.BloccaTavolo(7));
