@@ -2,14 +2,19 @@
 
 // The table tests work on the order module's fixture: the demo schema, the station's
 // temporary database and a TDmTouchTables with fixed settings.
+#include "HelperProcess.h"
 #include "OrderTestDb.h"
 #include "SaleStation.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TempAliases.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using TableTestDb = OrderTestDb;
 using TableOrderSettings = FixedOrderSettings;
@@ -61,4 +66,43 @@ private:
         s.cassa = cassa;
         return s;
     }
+};
+
+// The shared databases of sale stations on SQLite files or PostgreSQL schemas (skipped
+// without the test command's private server), this test being station 0 ("priv0"); the
+// other stations are helper processes (roles of the test binary) with a private folder
+// and a temporary database each. A suite that fills the databases calls
+// TwoStationsTest::SetUp() first and stops when the test was skipped there.
+class TwoStationsTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
+        m_ini = m_station->iniFile();
+    }
+
+    void TearDown() override
+    {
+        m_helpers.clear();
+        m_station.reset();
+    }
+
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    // Starts station n ("priv<n>") in the role, given the dbengine.ini, its private
+    // folder and then the arguments.
+    TestSupport::HelperProcess *startStation(
+        const QString &role, int n, const QStringList &arguments)
+    {
+        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
+        TestSupport::HelperProcess *p = m_helpers.back().get();
+        EXPECT_TRUE(p->startRole(role,
+            QStringList {m_ini, m_station->filePath(QStringLiteral("priv%1").arg(n))} + arguments));
+        return p;
+    }
+
+    std::unique_ptr<TestSupport::SaleStation> m_station;
+    QString m_ini;
+    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };

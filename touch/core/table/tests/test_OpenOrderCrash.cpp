@@ -53,16 +53,15 @@ Rows readRows(Database &db, const char *table, const char *order)
     return rows;
 }
 
-// The sale databases of two touch stations on SQLite files or PostgreSQL schemas
-// (skipped without the test command's private server). This station saves table 5's
-// open order; the helper program then loads it, adds lines and saves it again.
-class OpenOrderCrashTest : public ::testing::TestWithParam<DriverKind> {
+// The sale databases of two touch stations. This station saves table 5's open order;
+// the helper program then loads it, adds lines and saves it again.
+class OpenOrderCrashTest : public TwoStationsTest {
 protected:
     void SetUp() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
-        m_ini = m_station->iniFile();
+        TwoStationsTest::SetUp();
+        if (!ready())
+            return;
         Database &cuvo = m_station->cuvo();
         for (const char *sql :
             {"INSERT INTO Cliente (ID, CODICECOPERTO) VALUES (1, 3)",
@@ -80,12 +79,6 @@ protected:
                 "INSERT INTO T_tavolo (ID, FL_STATO, NR_OP_PROGRESSIVO) VALUES (5, 'L', 0)"})
             cuvo.exec(QLatin1String(sql));
         saveFirstOrder();
-    }
-
-    void TearDown() override
-    {
-        m_helpers.clear();
-        m_station.reset();
     }
 
     // Table 5: Pizza x3 with a variant and a message, Birra x1; operation 16.
@@ -153,18 +146,11 @@ protected:
     // Starts the helper on table 5, stopping after line `stop`; returns its first line.
     TestSupport::HelperProcess *start(int stop, QByteArray &firstLine)
     {
-        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
-        TestSupport::HelperProcess *p = m_helpers.back().get();
-        EXPECT_TRUE(p->startRole(QStringLiteral("salva_comanda"),
-            {m_ini, m_station->filePath(QStringLiteral("priv1")), QStringLiteral("5"),
-                QString::number(stop)}));
+        TestSupport::HelperProcess *p = startStation(
+            QStringLiteral("salva_comanda"), 1, {QStringLiteral("5"), QString::number(stop)});
         firstLine = p->readLine();
         return p;
     }
-
-    std::unique_ptr<TestSupport::SaleStation> m_station;
-    QString m_ini;
-    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 } // namespace
