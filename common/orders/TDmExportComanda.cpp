@@ -68,6 +68,12 @@ std::vector<RigaComandaExport> TDmExportComanda::leggi()
     return m_sorgente.Leggi();
 }
 
+QString TDmExportComanda::nuovoFile()
+{
+    int numero = 0;
+    return ComandaExportFile::GetNomeFileExport(numero, false, m_ini);
+}
+
 void TDmExportComanda::marcaDopo(const QList<int> &righe)
 {
     for (int n : righe)
@@ -127,8 +133,7 @@ QString TDmExportComanda::EsportaRigaComanda(int riga, int tavolo, int operatore
     const size_t indice = indiceRiga(righe, riga);
     if (indice == righe.size())
         return QString();
-    int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false, m_ini);
+    const QString path = nuovoFile();
     if (path.isEmpty())
         return QString();
     ComandaExportText text(m_lookup, LeggiParametri(m_ini));
@@ -145,8 +150,7 @@ QString TDmExportComanda::EsportaVendita(
         righe.begin(), righe.end(), [](const RigaVenditaExport &r) { return r.stampa; });
     if (buono == 0 && !stampa)
         return QString();
-    int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false, m_ini);
+    const QString path = nuovoFile();
     if (path.isEmpty())
         return QString();
     ComandaExportText text(m_lookup, LeggiParametri(m_ini));

@@ -68,6 +68,8 @@ public:
 private:
     std::vector<RigaComandaExport> leggi();
     void marcaDopo(const QList<int> &righe);
+    // The next export file of the numbering; empty when none can be had.
+    QString nuovoFile();
 
     std::unique_ptr<ComandaExportSorgente> m_proprio;
     ComandaExportSorgente &m_sorgente;

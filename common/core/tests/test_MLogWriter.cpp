@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "HelperProcess.h"
 #include "MLogWriter.h"
+#include "MainDbTest.h"
 #include "RowWrite.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -78,39 +79,9 @@ namespace {
 
 // The main database of a venue, made from the catalogue, on SQLite and on PostgreSQL
 // (skipped without the test command's private server).
-class MLogWriterTest : public ::testing::TestWithParam<DriverKind> {
+class MLogWriterTest : public TestSupport::MainDbTest {
 protected:
-    void SetUp() override
-    {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-        m_ini = m_aliases->iniFile();
-        m_aliases->useInSession(TestSupport::session());
-        m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
-    }
-
-    void TearDown() override
-    {
-        m_helpers.clear();
-        m_db.reset();
-        m_aliases.reset();
-    }
-
     QVariant scalar(const QString &sql) { return SqlHelpers::primo(*m_db, sql); }
-
-    // Starts the second program and waits for its first line.
-    QProcess *startHelper(const QStringList &args, const QByteArray &expected)
-    {
-        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
-        EXPECT_TRUE(m_helpers.back()->startRole(args.at(0), args.mid(1)));
-        QProcess *p = &m_helpers.back()->process();
-        QByteArray out;
-        while (!out.contains('\n') && p->waitForReadyRead(20000))
-            out += p->readAllStandardOutput();
-        EXPECT_EQ(out.trimmed(), expected) << p->readAllStandardError().constData();
-        return p;
-    }
 
     QProcess *startWriter(int cassa, int count)
     {
@@ -118,11 +89,6 @@ protected:
                                QString::number(count)},
             "READY");
     }
-
-    std::unique_ptr<TestSupport::TempAliases> m_aliases;
-    QString m_ini;
-    std::unique_ptr<Database> m_db;
-    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 TEST_P(MLogWriterTest, AppendsOneRowAfterTheHighestId)

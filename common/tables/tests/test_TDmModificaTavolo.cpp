@@ -2,10 +2,12 @@
 #include "Database.h"
 #include "DbNotices.h"
 #include "HelperProcess.h"
+#include "MainDbTest.h"
 #include "RowHolder.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TableChangeAnnouncer.h"
+#include "TableLockDbTest.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "Transaction.h"
@@ -112,33 +114,9 @@ POS_HELPER_ROLE(claim)
 
 namespace {
 
-// The sale database of a venue, made from the catalogue, with the parameter
-// row ID 1 free of locks. Runs on SQLite and on PostgreSQL (skipped without
-// the test command's private server).
-class ModificaTavoloTest : public ::testing::TestWithParam<DriverKind> {
+// The parameter row ID 1 free of locks.
+class ModificaTavoloTest : public TableLockDbTest {
 protected:
-    void SetUp() override
-    {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-        m_ini = m_aliases->iniFile();
-        m_aliases->useInSession(TestSupport::session());
-        m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
-        m_db->exec(
-            QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, "
-                           "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, -1)"));
-        m_dm = std::make_unique<TDmModificaTavolo>(m_db.get());
-    }
-
-    void TearDown() override
-    {
-        m_helpers.clear();
-        m_dm.reset();
-        m_db.reset();
-        m_aliases.reset();
-    }
-
     void setBlocco(const Blocco &b)
     {
         m_db->exec(
@@ -229,31 +207,12 @@ protected:
             {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
     }
 
-    // Starts the second program and waits for its first line.
-    QProcess *startHelper(const QStringList &args, const QByteArray &expected)
-    {
-        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
-        EXPECT_TRUE(m_helpers.back()->startRole(args.at(0), args.mid(1)));
-        QProcess *p = &m_helpers.back()->process();
-        QByteArray out;
-        while (!out.contains('\n') && p->waitForReadyRead(20000))
-            out += p->readAllStandardOutput();
-        EXPECT_EQ(out.trimmed(), expected) << p->readAllStandardError().constData();
-        return p;
-    }
-
     QProcess *holdRow(const QString &table, int key, int ms)
     {
         return startHelper({QStringLiteral("hold"), m_ini, kAlias, table, QString::number(key),
                                QString::number(ms)},
             "LOCKED");
     }
-
-    std::unique_ptr<TestSupport::TempAliases> m_aliases;
-    QString m_ini;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TDmModificaTavolo> m_dm;
-    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 struct CasoBlocco {

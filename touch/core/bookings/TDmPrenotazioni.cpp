@@ -7,6 +7,7 @@
 #include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TableChangeAnnouncer.h"
+#include "TableLookup.h"
 #include "Transaction.h"
 
 #include <QHash>
@@ -240,14 +241,7 @@ int TDmPrenotazioni::CercaTavolo(const QString &testo)
     const QString t = testo.trimmed();
     if (t.isEmpty())
         return 0;
-    QSqlQuery q
-        = m_db.exec(s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
-            {{s("T"), t.toUpper()}});
-    if (q.next())
-        return q.value(QStringLiteral("ID")).toInt();
-    bool ok = false;
-    const int id = t.toInt(&ok);
-    return ok && ExistTavolo(id) ? id : 0;
+    return FindTableByText(m_db, t).value_or(0);
 }
 
 std::optional<QList<BookingListRow>> TDmPrenotazioni::BookingsOfDay(

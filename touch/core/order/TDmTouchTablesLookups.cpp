@@ -6,6 +6,7 @@
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
 #include "Table.h"
+#include "TableLookup.h"
 #include "TouchOrderUi.h"
 #include "UtilsCurrency.h"
 
@@ -488,18 +489,7 @@ QString TDmTouchTables::GetIdAlternativoTavolo(int tavolo)
 
 int TDmTouchTables::GetIdTavolo(const QString &text)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(
-        QStringLiteral("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
-        {{QStringLiteral("T"), text.toUpper()}});
-    if (q.next())
-        return q.value(QStringLiteral("ID")).toInt();
-    bool ok = false;
-    const int id = text.trimmed().toInt(&ok);
-    if (!ok)
-        return -1;
-    QSqlQuery e = m_dbs.cuvo->exec(
-        QStringLiteral("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
-    return e.next() ? id : -1;
+    return FindTableByText(*m_dbs.cuvo, text).value_or(-1);
 }
 
 bool TDmTouchTables::IsArrivoPartenzaTavolo(int tavolo)

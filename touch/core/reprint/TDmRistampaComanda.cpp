@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbRow.h"
 #include "SqlDialect.h"
+#include "TableLookup.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -51,17 +52,7 @@ int TDmRistampaComanda::TavoloDaTesto(const QString &testo)
     const QString t = testo.trimmed();
     if (t.isEmpty())
         return 0;
-    QSqlQuery q
-        = m_db.exec(s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
-            {{s("T"), t.toUpper()}});
-    if (q.next())
-        return q.value(QStringLiteral("ID")).toInt();
-    bool ok = false;
-    const int id = t.toInt(&ok);
-    if (!ok)
-        return -1;
-    QSqlQuery e = m_db.exec(s("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{s("ID"), id}});
-    return e.next() ? id : -1;
+    return FindTableByText(m_db, t).value_or(-1);
 }
 
 bool TDmRistampaComanda::TavoliConNome()

@@ -8,6 +8,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
+#include "TableTestDb.h"
 #include "TestBillStore.h"
 
 #include <QSet>
@@ -23,24 +24,13 @@
 //                             and prints "<sale number> <receipt number>" for each
 POS_HELPER_ROLE(registra_vendita)
 {
-    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
-    const int cassa = arguments.at(2).toInt();
+    JoinedTableStation s(arguments.at(0), arguments.at(1), arguments.at(2).toInt());
     const int count = arguments.at(3).toInt();
-    Database &touch = station->touch();
-    Database &cuvo = station->cuvo();
-    Database &prova = station->prova();
-    Database &temp = station->temp();
-    FixedOrderSettings orderSettings;
-    orderSettings.cassa = cassa;
-    ScriptedOrderUi ui;
-    TDmTouchLookup lookup(&cuvo, orderSettings);
-    TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, orderSettings, ui);
-    TDmModificaTavolo numeri(&cuvo);
-    TDmOpenOrder store(dm, lookup, cuvo, numeri, cassa);
-    TestBillStore sondeo(&prova, false);
+    TDmTouchTables &dm = s.dm;
+    TestBillStore sondeo(&s.station->prova(), false);
     FixedRegistrationSettings settings;
     settings.gestioneSale = false;
-    TDmRegistraVendita reg(dm, lookup, store, sondeo, settings, ui);
+    TDmRegistraVendita reg(dm, s.lookup, s.store, sondeo, settings, s.ui);
     TestSupport::say("READY");
     std::string go;
     std::getline(std::cin, go);
@@ -68,16 +58,14 @@ POS_HELPER_ROLE(registra_vendita)
 
 namespace {
 
-// The shared databases of two touch stations (TrTouch, CUVORO, TrCuvoProva) on SQLite
-// files or PostgreSQL schemas (skipped without the test command's private server); each
-// station keeps its own temporary database.
-class RegistrationProcessesTest : public ::testing::TestWithParam<DriverKind> {
+// The shared databases of two touch stations (TrTouch, CUVORO, TrCuvoProva).
+class RegistrationProcessesTest : public TwoStationsTest {
 protected:
     void SetUp() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
-        m_ini = m_station->iniFile();
+        TwoStationsTest::SetUp();
+        if (!ready())
+            return;
         Database &cuvo = m_station->cuvo();
         cuvo.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
         cuvo.exec(QStringLiteral(
@@ -89,27 +77,14 @@ protected:
             QStringLiteral("INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (13, 0)"));
     }
 
-    void TearDown() override
-    {
-        m_helpers.clear();
-        m_station.reset();
-    }
-
     TestSupport::HelperProcess *start(int station, int count)
     {
-        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
-        TestSupport::HelperProcess *p = m_helpers.back().get();
-        EXPECT_TRUE(p->startRole(QStringLiteral("registra_vendita"),
-            {m_ini, m_station->filePath(QStringLiteral("priv%1").arg(station)), QStringLiteral("1"),
-                QString::number(count)}));
+        TestSupport::HelperProcess *p = startStation(QStringLiteral("registra_vendita"), station,
+            {QStringLiteral("1"), QString::number(count)});
         const QByteArray out = p->readLine();
         EXPECT_EQ(out.trimmed(), "READY") << p->readAll().constData();
         return p;
     }
-
-    std::unique_ptr<TestSupport::SaleStation> m_station;
-    QString m_ini;
-    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 TEST_P(RegistrationProcessesTest, TwoStationsClosingSalesAtOnceNeverShareANumber)

@@ -54,14 +54,7 @@ protected:
 
     void add(const QString &code, int kind, double qty, double price)
     {
-        db.dm().AggiungiElemento({.code = code,
-                                     .kind = kind,
-                                     .quantity = qty,
-                                     .price = price,
-                                     .vat = 10,
-                                     .orderTime = QDateTime::currentDateTime(),
-                                     .waiter = 7},
-            course);
+        addOrderElement(db.dm(), course, code, kind, qty, price);
     }
 
     // Two pizzas with a variant priced 2.00 for both and a message, one beer; saved as the

@@ -28,14 +28,7 @@ protected:
 
     void add(const QString &code, int kind, double qty, double price)
     {
-        db.dm().AggiungiElemento({.code = code,
-                                     .kind = kind,
-                                     .quantity = qty,
-                                     .price = price,
-                                     .vat = 10,
-                                     .orderTime = QDateTime::currentDateTime(),
-                                     .waiter = 7},
-            course);
+        addOrderElement(db.dm(), course, code, kind, qty, price);
     }
 
     QVariant one(Database &d, const QString &sql) { return SqlHelpers::primo(d, sql); }

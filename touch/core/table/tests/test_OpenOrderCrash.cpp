@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TableTestDb.h"
 #include "TempAliases.h"
 
 #include <QProcess>
@@ -52,16 +53,15 @@ Rows readRows(Database &db, const char *table, const char *order)
     return rows;
 }
 
-// The sale databases of two touch stations on SQLite files or PostgreSQL schemas
-// (skipped without the test command's private server). This station saves table 5's
-// open order; the helper program then loads it, adds lines and saves it again.
-class OpenOrderCrashTest : public ::testing::TestWithParam<DriverKind> {
+// The sale databases of two touch stations. This station saves table 5's open order;
+// the helper program then loads it, adds lines and saves it again.
+class OpenOrderCrashTest : public TwoStationsTest {
 protected:
     void SetUp() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
-        m_ini = m_station->iniFile();
+        TwoStationsTest::SetUp();
+        if (!ready())
+            return;
         Database &cuvo = m_station->cuvo();
         for (const char *sql :
             {"INSERT INTO Cliente (ID, CODICECOPERTO) VALUES (1, 3)",
@@ -79,12 +79,6 @@ protected:
                 "INSERT INTO T_tavolo (ID, FL_STATO, NR_OP_PROGRESSIVO) VALUES (5, 'L', 0)"})
             cuvo.exec(QLatin1String(sql));
         saveFirstOrder();
-    }
-
-    void TearDown() override
-    {
-        m_helpers.clear();
-        m_station.reset();
     }
 
     // Table 5: Pizza x3 with a variant and a message, Birra x1; operation 16.
@@ -152,18 +146,11 @@ protected:
     // Starts the helper on table 5, stopping after line `stop`; returns its first line.
     TestSupport::HelperProcess *start(int stop, QByteArray &firstLine)
     {
-        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
-        TestSupport::HelperProcess *p = m_helpers.back().get();
-        EXPECT_TRUE(p->startRole(QStringLiteral("salva_comanda"),
-            {m_ini, m_station->filePath(QStringLiteral("priv1")), QStringLiteral("5"),
-                QString::number(stop)}));
+        TestSupport::HelperProcess *p = startStation(
+            QStringLiteral("salva_comanda"), 1, {QStringLiteral("5"), QString::number(stop)});
         firstLine = p->readLine();
         return p;
     }
-
-    std::unique_ptr<TestSupport::SaleStation> m_station;
-    QString m_ini;
-    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 } // namespace
@@ -177,19 +164,11 @@ protected:
 //                             Prints "SAVED <operation> <table state>" at the end.
 POS_HELPER_ROLE(salva_comanda)
 {
-    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
+    JoinedTableStation s(arguments.at(0), arguments.at(1), FixedOrderSettings().cassa);
     const int tavolo = arguments.at(2).toInt();
     const int stop = arguments.at(3).toInt();
-    Database &touch = station->touch();
-    Database &cuvo = station->cuvo();
-    Database &prova = station->prova();
-    Database &temp = station->temp();
-    FixedOrderSettings settings;
-    ScriptedOrderUi ui;
-    TDmTouchLookup lookup(&cuvo, settings);
-    TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, settings, ui);
-    TDmModificaTavolo numeri(&cuvo);
-    TDmOpenOrder store(dm, lookup, cuvo, numeri, settings.cassa);
+    TDmTouchTables &dm = s.dm;
+    TDmOpenOrder &store = s.store;
     store.cameriereTav1000 = [] { return 0; };
     store.gestionePunti = [] { return false; };
     store.rigaSalvata = [stop](int riga) {

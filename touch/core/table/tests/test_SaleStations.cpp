@@ -29,6 +29,7 @@
 #include "Table.h"
 #include "TableChange.h"
 #include "TableOrderLines.h"
+#include "TableTestDb.h"
 #include "TavoliWatch.h"
 #include "TempAliases.h"
 #include "TestBillStore.h"
@@ -594,14 +595,7 @@ POS_HELPER_ROLE(stazione)
             } else if (cmd.at(0) == QLatin1String("aggiungi") && cmd.size() == 4) {
                 const double qta = cmd.at(2).toDouble();
                 const double prezzo = cmd.at(3).toDouble();
-                tables.AggiungiElemento({.code = cmd.at(1),
-                                            .kind = 1,
-                                            .quantity = qta,
-                                            .price = prezzo,
-                                            .vat = 10,
-                                            .orderTime = QDateTime::currentDateTime(),
-                                            .waiter = 1},
-                    course);
+                addOrderElement(tables, course, cmd.at(1), 1, qta, prezzo, 1);
                 bill.IMPORTO += qta * prezzo;
                 TestSupport::say("OK " + righe());
             } else if (cmd.at(0) == QLatin1String("salva")) {

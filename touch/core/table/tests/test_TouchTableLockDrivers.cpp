@@ -1,9 +1,11 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "HelperProcess.h"
+#include "MainDbTest.h"
 #include "RowHolder.h"
 #include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
+#include "TableLockDbTest.h"
 #include "TempAliases.h"
 #include "TouchTableLock.h"
 
@@ -22,30 +24,18 @@ namespace {
 
 const QString kAlias = QString::fromLatin1(Alias::Mat);
 
-// The sale database on SQLite and on PostgreSQL (skipped without the test command's
-// private server), with the handheld import holding table 12.
-class TouchTableLockDriverTest : public ::testing::TestWithParam<DriverKind> {
+// The handheld import holding table 12.
+class TouchTableLockDriverTest : public TableLockDbTest {
 protected:
-    void SetUp() override
+    TouchTableLockDriverTest()
+        : TableLockDbTest(12)
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-        m_ini = m_aliases->iniFile();
-        m_aliases->useInSession(TestSupport::session());
-        m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
-        m_db->exec(
-            QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, "
-                           "ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, 12)"));
-        m_shared = std::make_unique<TDmModificaTavolo>(m_db.get());
     }
 
     void TearDown() override
     {
         m_helper.reset();
-        m_shared.reset();
-        m_db.reset();
-        m_aliases.reset();
+        TableLockDbTest::TearDown();
     }
 
     int field(const char *name)
@@ -55,16 +45,12 @@ protected:
         return q.isValid() ? q.toInt() : -99;
     }
 
-    std::unique_ptr<TestSupport::TempAliases> m_aliases;
-    QString m_ini;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TDmModificaTavolo> m_shared;
     std::unique_ptr<TestSupport::HelperProcess> m_helper;
 };
 
 TEST_P(TouchTableLockDriverTest, HandheldTableRefusedAtOnceOthersTaken)
 {
-    TouchTableLock lock(*m_shared);
+    TouchTableLock lock(*m_dm);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(lock.BloccaTavolo(12));
@@ -86,7 +72,7 @@ TEST_P(TouchTableLockDriverTest, RowHeldInEditByAnotherProgramTimesOut)
     const QByteArray out = m_helper->readLine();
     ASSERT_EQ(out, QByteArray("LOCKED")) << m_helper->readAll().constData();
 
-    TouchTableLock lock(*m_shared);
+    TouchTableLock lock(*m_dm);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(lock.BloccaTavolo(7));
