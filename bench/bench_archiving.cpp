@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "Catalogue.h"
 #include "Database.h"
+#include "SystemClock.h"
 #include "TDmArchiviazione.h"
 #include "TempAliases.h"
 #include "YearOfTrading.h"
@@ -22,7 +23,7 @@ struct Venue {
     std::unique_ptr<Database> mat;
     QTemporaryDir history;
     YearOfTradingResult year;
-    QDate last = QDate::currentDate().addDays(-1);
+    QDate last = SystemClock::today().addDays(-1);
 };
 std::unique_ptr<Venue> g_venue;
 
@@ -35,7 +36,7 @@ Venue &venue()
         g_venue->aliases->useInSession(TestSupport::session());
         g_venue->mat
             = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
-        g_venue->year = AddYearOfTrading(*g_venue->mat, QDate::currentDate());
+        g_venue->year = AddYearOfTrading(*g_venue->mat, SystemClock::today());
     }
     return *g_venue;
 }

@@ -11,6 +11,7 @@
 // before scripts/pg-private's pg_private_start, and POS_BENCH_ENGINE=postgres.
 #include "BenchVenue.h"
 #include "Database.h"
+#include "SystemClock.h"
 #include "TDmEstrattoConto.h"
 #include "TDmListaBadge.h"
 #include "TDmRpAnagraficaArticoli.h"
@@ -77,7 +78,7 @@ private:
 // invoices of each kind a day.
 void addCustomerYear(Database &db)
 {
-    const QDate last = QDate::currentDate().addDays(-1);
+    const QDate last = SystemClock::today().addDays(-1);
     const QDate first = last.addDays(-365);
     Transaction tx(db);
     Insert cli(db, QStringLiteral("Tab_cli"),
@@ -164,12 +165,12 @@ Database &mat(benchmark::State &state)
 
 QDate yearStart()
 {
-    return QDate::currentDate().addDays(-366);
+    return SystemClock::today().addDays(-366);
 }
 
 QDate yearEnd()
 {
-    return QDate::currentDate();
+    return SystemClock::today();
 }
 
 void pages(benchmark::State &state, const ReportDocument &doc)

@@ -6,6 +6,7 @@
 #include "BenchMain.h"
 #include "BenchVenue.h"
 #include "Database.h"
+#include "SystemClock.h"
 #include "TDmElaboraFatture.h"
 #include "TempAliases.h"
 #include "Transaction.h"
@@ -73,8 +74,8 @@ void BM_InvoicingRunOverAYear(benchmark::State &state)
 {
     Venue &v = venue(state);
     ElaboraFattureParams params;
-    params.invoiceDate = QDate::currentDate();
-    params.movementsDate = QDate::currentDate().addDays(-1);
+    params.invoiceDate = SystemClock::today();
+    params.movementsDate = SystemClock::today().addDays(-1);
     params.summingMode = 1;
     Silent ui;
     for (auto _ : state)

@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TComandaTableModel.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
@@ -164,7 +165,7 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
     Station &s = station(state);
     s.dm->SvuotaComanda();
     int course = 0;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     QSqlQuery q = s.dbs->DbCuvo()->exec(QStringLiteral("SELECT ID FROM Tab_arti ORDER BY ID"));
     QStringList articles;
     while (q.next())

@@ -7,6 +7,7 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "SaleStation.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -94,7 +95,7 @@ Station &station()
 void addFiftyLines(TDmTouchTables &dm)
 {
     int course = 0;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     for (int i = 1; i <= 50; ++i) {
         dm.AggiungiElemento({.code = QString::number(i),
                                 .kind = 1,

@@ -7,6 +7,7 @@
 #include "BenchVenue.h"
 #include "Database.h"
 #include "ReportOutput.h"
+#include "SystemClock.h"
 #include "TDmListatoConti.h"
 #include "TDmRpRiepilogoVenduto.h"
 #include "TRpListatoConti.h"
@@ -31,9 +32,9 @@ void printPlans(Database &db)
     const bool pg = db.driver() == DriverKind::Postgres;
     const QString explain = pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
     const QVariantMap period {
-        {QStringLiteral("Y"), QDateTime(QDate::currentDate().addDays(-366), QTime(0, 0))},
-        {QStringLiteral("A"), QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0))},
-        {QStringLiteral("B"), QDateTime(QDate::currentDate(), QTime(23, 59))}};
+        {QStringLiteral("Y"), QDateTime(SystemClock::today().addDays(-366), QTime(0, 0))},
+        {QStringLiteral("A"), QDateTime(SystemClock::today().addMonths(-1), QTime(0, 0))},
+        {QStringLiteral("B"), QDateTime(SystemClock::today(), QTime(23, 59))}};
     const QString sold = QStringLiteral(" FROM Venditat T JOIN Venditad D ON D.PROGRESSIVO = "
                                         "T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
     const QString year = QStringLiteral(" WHERE 1 = 1 AND T.DATAEMISSIONEDOC >= :Y AND "
@@ -107,8 +108,8 @@ void BM_SalesSummaryOfTheYear(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaRiepilogoVenduto d;
-    d.DataFine = QDateTime(QDate::currentDate(), QTime(23, 59, 59));
-    d.DataInizio = QDateTime(QDate::currentDate().addDays(-366), QTime(0, 0));
+    d.DataFine = QDateTime(SystemClock::today(), QTime(23, 59, 59));
+    d.DataInizio = QDateTime(SystemClock::today().addDays(-366), QTime(0, 0));
     d.PercMaturato = true;
     int pages = 0;
     double total = 0;
@@ -128,7 +129,7 @@ void BM_BillsListingOfAMonthToPdf(benchmark::State &state)
     Database &db = mat(state);
     QTemporaryDir dir;
     TDatiStampaListatoConti d;
-    d.DataFine = QDateTime(QDate::currentDate().addDays(-2), QTime(23, 59));
+    d.DataFine = QDateTime(SystemClock::today().addDays(-2), QTime(23, 59));
     d.DataInizio = QDateTime(d.DataFine.date().addMonths(-1).addDays(1), QTime(0, 0));
     int rows = 0;
     int pages = 0;
@@ -148,7 +149,7 @@ void BM_BillsOfAMonthRead(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaListatoConti d;
-    d.DataFine = QDateTime(QDate::currentDate().addDays(-2), QTime(23, 59));
+    d.DataFine = QDateTime(SystemClock::today().addDays(-2), QTime(23, 59));
     d.DataInizio = QDateTime(d.DataFine.date().addMonths(-1).addDays(1), QTime(0, 0));
     for (auto _ : state) {
         TDmListatoConti data(db, nullptr, false);

@@ -10,6 +10,7 @@
 #include "BenchVenue.h"
 #include "Database.h"
 #include "RiepilogoIncassi.h"
+#include "SystemClock.h"
 #include "TRpRiepIncassi.h"
 #include "TRpRiepIncassiBrov.h"
 #include "TRpRiepIncassiIVA.h"
@@ -51,7 +52,7 @@ void addToday(Database &db)
     line.prepare(db.translate(QStringLiteral(
         "INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
         "PREZZOUNITARIO, IVA, DESCRIZIONE) VALUES (?, 1, ?, ?, ?, ?, 10, 'Oggi')")));
-    const QDate today = QDate::currentDate();
+    const QDate today = SystemClock::today();
     for (int s = 0; s < SalesADay; ++s) {
         const QString at
             = QDateTime(today, QTime(11, 0).addSecs(s * 120)).toString(Qt::ISODateWithMs);
@@ -112,16 +113,16 @@ Database &venue(benchmark::State &state)
 TDatiStampaRiepIncassi oggi()
 {
     TDatiStampaRiepIncassi d;
-    d.inizio = QDateTime(QDate::currentDate(), QTime(0, 0));
-    d.fine = QDateTime(QDate::currentDate(), QTime(23, 59, 59));
+    d.inizio = QDateTime(SystemClock::today(), QTime(0, 0));
+    d.fine = QDateTime(SystemClock::today(), QTime(23, 59, 59));
     return d;
 }
 
 TDatiStampaRiepIncassi anno(bool perGiorno)
 {
     TDatiStampaRiepIncassi d;
-    d.inizio = QDateTime(QDate::currentDate().addDays(-366), QTime(0, 0));
-    d.fine = QDateTime(QDate::currentDate(), QTime(23, 59, 59));
+    d.inizio = QDateTime(SystemClock::today().addDays(-366), QTime(0, 0));
+    d.fine = QDateTime(SystemClock::today(), QTime(23, 59, 59));
     d.perGiorno = perGiorno;
     return d;
 }

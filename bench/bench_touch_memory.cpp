@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TComandaTableModel.h"
 #include "TDmOpenOrder.h"
 #include "TDmTouchTables.h"
@@ -87,7 +88,7 @@ void BM_TouchInServiceMemory(benchmark::State &state)
         const int tavolo = q.next() ? q.value(QStringLiteral("PRIMO")).toInt() : 1;
         dm.SvuotaComanda();
         int course = 0;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = SystemClock::now();
         for (int i = 0; i < 50; ++i)
             dm.AggiungiElemento({.code = articles[i % articles.size()],
                                     .price = 3.5 + i * 0.1,

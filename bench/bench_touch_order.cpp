@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "SaleStation.h"
+#include "SystemClock.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "YearOfTrading.h"
@@ -77,7 +78,7 @@ TDmTouchTables &orderModule(benchmark::State &state)
 void addHundredLines(TDmTouchTables &dm)
 {
     int course = 0;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     for (int i = 0; i < 50; ++i) {
         const QString art = QString::number(1 + i % 10);
         dm.AggiungiElemento(

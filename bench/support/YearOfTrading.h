@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemClock.h"
+
 #include <QDate>
 
 class Database;
@@ -27,7 +29,7 @@ struct YearOfTradingResult {
     double seconds = 0;
 };
 
-YearOfTradingResult AddYearOfTrading(Database &mat, const QDate &lastDay = QDate::currentDate(),
+YearOfTradingResult AddYearOfTrading(Database &mat, const QDate &lastDay = SystemClock::today(),
     const YearOfTradingCounts &counts = {});
 
 // "empty" or "year", for a benchmark's label; with "/postgres" on PostgreSQL.

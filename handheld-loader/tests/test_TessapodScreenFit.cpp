@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "ScreenFit.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TWnTessapod.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
@@ -44,13 +45,15 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
 
         // "Menù del giorno" without a date: its calendar opens on the current month and
         // chooses nothing by itself.
+        // The programs' clock on a fixed day: the calendar opens on its month, not the machine's.
+        const QDate today(2031, 5, 14);
+        ScopedSystemClock clock(QDateTime(today, QTime(12, 0)));
         QDateEdit *menu = window.MenuDelGiorno();
         menu->setDate(menu->minimumDate());
         // A click on the edit's arrow, as the operator opens it.
         QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(menu->width() - 6, menu->height() / 2));
         QCalendarWidget *calendar = menu->calendarWidget();
         ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }));
-        const QDate today = QDate::currentDate();
         EXPECT_EQ(calendar->yearShown(), today.year());
         EXPECT_EQ(calendar->monthShown(), today.month());
         EXPECT_EQ(menu->date(), menu->minimumDate());

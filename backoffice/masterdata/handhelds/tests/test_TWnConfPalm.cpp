@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "HandheldsFixture.h"
 #include "MemTable.h"
+#include "SystemClock.h"
 #include "TDmConfPalm.h"
 #include "TWnConfPalm.h"
 #include "Table.h"
@@ -33,8 +34,10 @@ class TWnConfPalmTest : public HandheldsTest { };
 TEST_F(TWnConfPalmTest, OpensOnTheStoredMenuDateAndExports)
 {
     seed();
-    // A day that is never today: the form must open on the stored date, not on today.
-    const QDate day = QDate::currentDate().addDays(7);
+    // The programs' clock and the module's stand on the fixture's instant; the stored day is
+    // a week after it, so it is never today: the form must open on it, not on today.
+    ScopedSystemClock clock(Now);
+    const QDate day = Now.date().addDays(7);
     insert(cuvoro(), QStringLiteral("A_MenuD_GG"),
         {{"DT_VALIDITA", day}, {"ID_ARTICOLO", 20}, {"CT_ARTICOLO_LEGATO", 22}});
     ScriviDataMenu(QDateTime(day, QTime(0, 0)));
