@@ -17,8 +17,20 @@
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <QtGlobal>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace {
+// SQLite counts the memory it takes under one lock of the whole process, at every
+// allocation: reads on connections of their own (ReadAside) would queue on it. The
+// setting must come before the engine's first use in the process; later it is refused
+// and changes nothing.
+void configureSqliteOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 QAtomicInt g_serial;
 
 bool isDdl(const QString &sql)
@@ -116,6 +128,7 @@ void Database::openConnection()
         if (!QFileInfo(m_params.path).isDir())
             throw DbError(fail(QStringLiteral("open"),
                 QStringLiteral("cartella dati \"%1\" non trovata").arg(m_params.path)));
+        configureSqliteOnce();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_params.filePath());
         // Another program's short write waits instead of failing at once.

@@ -101,6 +101,7 @@ public:
     // history of the archiving): on the same engine, on PostgreSQL in the same
     // database. Before the first statement that names it.
     void addAlias(const AliasParams &params);
+    QList<AliasParams> addedAliases() const { return m_extraAliases.values(); }
     // Runs one statement with :NAME parameters bound. A failed statement inside
     // a transaction leaves the transaction usable. Throws DbError.
     QSqlQuery exec(const QString &sql, const QVariantMap &params = {});

@@ -39,14 +39,22 @@ QString Session::tablePassword() const
     return DbEngineConfig(configFileName()).engineSetting(QStringLiteral("TablePassword"));
 }
 
+QList<Database *> Session::databases() const
+{
+    const QMutexLocker lock(&m_databasesLock);
+    return m_databases;
+}
+
 void Session::registerDatabase(Database *db)
 {
+    const QMutexLocker lock(&m_databasesLock);
     if (!m_databases.contains(db))
         m_databases.append(db);
 }
 
 void Session::unregisterDatabase(Database *db)
 {
+    const QMutexLocker lock(&m_databasesLock);
     m_databases.removeAll(db);
 }
 

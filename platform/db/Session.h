@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 class Database;
@@ -27,8 +28,9 @@ public:
     // The table password: [Engine] TablePassword of dbengine.ini, empty when unset.
     QString tablePassword() const;
 
-    // Databases now open in this program (engine information).
-    QList<Database *> databases() const { return m_databases; }
+    // Databases now open in this program (engine information). A connection may be
+    // opened and closed on another thread (a read beside the caller's own work).
+    QList<Database *> databases() const;
 
     // Identity of this process for record locks: "host", pid, start time.
     static QString hostName();
@@ -47,5 +49,6 @@ private:
 
     QString m_configFile;
     QString m_privateDir;
+    mutable QMutex m_databasesLock;
     QList<Database *> m_databases;
 };

@@ -2,10 +2,13 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "ReadAside.h"
 #include "SqlDialect.h"
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -143,34 +146,81 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
                          "AND V.ID_VARIANTE BETWEEN 0 AND 99999");
     const QString group = QStringLiteral(" GROUP BY ") + key;
 
-    // Rows of one article and price from different passes and slices (or a null price
-    // and 0) meet in one row. The test bills give one row per article whatever its
+    // Rows of one article and price from different passes, parts and slices (or a null
+    // price and 0) meet in one row. The test bills give one row per article whatever its
     // prices.
+    struct Sum {
+        int articolo = 0;
+        double prezzo = 0;
+        double qta = 0;
+        double importo = 0;
+        double importoVar = 0;
+        double tempoPesato = 0;
+    };
+    auto read
+        = [testBills, tempo](Database &db, const QString &sql, const QVariantMap &p, bool ofLines) {
+              QList<Sum> rows;
+              QSqlQuery q = db.exec(sql, p);
+              while (q.next()) {
+                  Sum r;
+                  r.articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
+                  r.prezzo = testBills ? 0.0 : q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+                  if (!ofLines) {
+                      r.importoVar = q.value(QStringLiteral("IMPORTOVAR")).toDouble();
+                  } else {
+                      r.qta = q.value(QStringLiteral("QTA")).toDouble();
+                      r.importo = q.value(QStringLiteral("IMPORTO")).toDouble();
+                      if (tempo)
+                          r.tempoPesato = q.value(QStringLiteral("TEMPOPESATO")).toDouble();
+                  }
+                  rows << r;
+              }
+              return rows;
+          };
     QMap<QPair<int, double>, Raw> merged;
-    auto read = [&](const QString &sql, const QVariantMap &p, bool ofLines) {
-        QSqlQuery q = m_sales.exec(sql, p);
-        while (q.next()) {
-            const int articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
-            const double prezzo
-                = testBills ? 0.0 : q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
-            Raw &r = merged[qMakePair(articolo, prezzo)];
-            r.articolo = articolo;
-            r.prezzo = prezzo;
-            if (!ofLines) {
-                r.importoVar += q.value(QStringLiteral("IMPORTOVAR")).toDouble();
-                continue;
+    // The two passes over each part of the period, read side by side on connections of
+    // their own.
+    const QList<QDateTime> cuts = dati.DataInizio.isValid() && dati.DataFine.isValid()
+        ? ReadAsideCuts(dati.DataInizio, dati.DataFine)
+        : QList<QDateTime>();
+    auto both = [&](const QString &extra, const QVariantMap &p) {
+        std::vector<std::pair<std::future<QList<Sum>>, bool>> reads;
+        for (qsizetype i = 0; i <= cuts.size(); ++i) {
+            QString part = extra;
+            QVariantMap pp = p;
+            if (i > 0) {
+                part += QStringLiteral(" AND %1 >= :PARTEDA").arg(dateField);
+                pp.insert(QStringLiteral("PARTEDA"), cuts[i - 1]);
             }
-            r.qta += q.value(QStringLiteral("QTA")).toDouble();
-            r.importo += q.value(QStringLiteral("IMPORTO")).toDouble();
-            if (tempo) {
-                r.tempoPesato += q.value(QStringLiteral("TEMPOPESATO")).toDouble();
-                r.conTempo = true;
+            if (i < cuts.size()) {
+                part += QStringLiteral(" AND %1 < :PARTEA").arg(dateField);
+                pp.insert(QStringLiteral("PARTEA"), cuts[i]);
+            }
+            for (const bool ofLines : {true, false}) {
+                const QString sql = (ofLines ? lines : variants) + where + part + group;
+                reads.emplace_back(ReadAside(m_sales, !cuts.isEmpty(),
+                                       [read, sql, pp, ofLines](
+                                           Database &db) { return read(db, sql, pp, ofLines); }),
+                    ofLines);
             }
         }
-    };
-    auto both = [&](const QString &extra, const QVariantMap &p) {
-        read(lines + where + extra + group, p, true);
-        read(variants + where + extra + group, p, false);
+        for (auto &[future, ofLines] : reads) {
+            for (const Sum &s : future.get()) {
+                Raw &r = merged[qMakePair(s.articolo, s.prezzo)];
+                r.articolo = s.articolo;
+                r.prezzo = s.prezzo;
+                if (!ofLines) {
+                    r.importoVar += s.importoVar;
+                    continue;
+                }
+                r.qta += s.qta;
+                r.importo += s.importo;
+                if (tempo) {
+                    r.tempoPesato += s.tempoPesato;
+                    r.conTempo = true;
+                }
+            }
+        }
     };
     if (!articoli) {
         both({}, params);

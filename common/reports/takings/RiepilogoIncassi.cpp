@@ -2,14 +2,17 @@
 
 #include "Database.h"
 #include "FieldKind.h"
+#include "ReadAside.h"
 #include "SqlDialect.h"
 #include "UtilsCurrency.h"
 
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <cmath>
+#include <future>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -48,7 +51,7 @@ struct FiltroVendite {
 };
 
 FiltroVendite filtro(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
-    bool conOperatore, const QString &join = {})
+    bool conOperatore, const QString &join = {}, const QDateTime &primaDi = {})
 {
     const QString data = QStringLiteral("T.") + fonte.campoData;
     FiltroVendite f;
@@ -61,6 +64,10 @@ FiltroVendite filtro(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &da
     f.where = QStringLiteral(" WHERE %1 >= :DATAINIZIO AND %1 <= :DATAFINE").arg(data);
     f.params.insert(QStringLiteral("DATAINIZIO"), dati.inizio);
     f.params.insert(QStringLiteral("DATAFINE"), dati.fine);
+    if (primaDi.isValid()) {
+        f.where += QStringLiteral(" AND %1 < :PRIMADI").arg(data);
+        f.params.insert(QStringLiteral("PRIMADI"), primaDi);
+    }
     if (dati.cassa != 0) {
         f.where += QStringLiteral(" AND T.CASSA = :CASSA");
         f.params.insert(QStringLiteral("CASSA"), dati.cassa);
@@ -199,36 +206,38 @@ QString sqlCoperti(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
     return sql;
 }
 
+// Each column of the summary's query is named as its field: the sums as they are, the
+// counts as whole numbers.
+using CampoRiepilogo = std::variant<double RiepilogoIncassi::*, int RiepilogoIncassi::*>;
+const std::pair<const char *, CampoRiepilogo> CampiRiepilogo[] = {
+    {"SCONTRINIIMP", &RiepilogoIncassi::SCONTRINIIMP},
+    {"SCONTRININETTIIMP", &RiepilogoIncassi::SCONTRININETTIIMP},
+    {"RICEVUTEIMP", &RiepilogoIncassi::RICEVUTEIMP},
+    {"RICEVUTENETTEIMP", &RiepilogoIncassi::RICEVUTENETTEIMP},
+    {"RICEVUTEASPORTOIMP", &RiepilogoIncassi::RICEVUTEASPORTOIMP},
+    {"FATTUREIMP", &RiepilogoIncassi::FATTUREIMP},
+    {"FATTURENETTEIMP", &RiepilogoIncassi::FATTURENETTEIMP},
+    {"FATTUREASPORTOIMP", &RiepilogoIncassi::FATTUREASPORTOIMP},
+    {"SONDEOIMP", &RiepilogoIncassi::SONDEOIMP},
+    {"BUONI", &RiepilogoIncassi::BUONI},
+    {"BADGE", &RiepilogoIncassi::BADGE},
+    {"BADGEC", &RiepilogoIncassi::BADGEC},
+    {"BADGEALTRI", &RiepilogoIncassi::BADGEALTRI},
+    {"TICKET", &RiepilogoIncassi::TICKET},
+    {"CARTEDICREDITO", &RiepilogoIncassi::CARTEDICREDITO},
+    {"IMPORTOSCONTATO", &RiepilogoIncassi::IMPORTOSCONTATO},
+    {"SCONTRININR", &RiepilogoIncassi::SCONTRININR},
+    {"RICEVUTENR", &RiepilogoIncassi::RICEVUTENR},
+    {"RICEVUTEASPNR", &RiepilogoIncassi::RICEVUTEASPNR},
+    {"FATTURENR", &RiepilogoIncassi::FATTURENR},
+    {"FATTUREASPNR", &RiepilogoIncassi::FATTUREASPNR},
+    {"SONDEONR", &RiepilogoIncassi::SONDEONR},
+};
+
 RiepilogoIncassi leggiRiga(const QSqlQuery &q)
 {
-    // Each column is named as its field: the sums as they are, the counts as whole numbers.
-    using Campo = std::variant<double RiepilogoIncassi::*, int RiepilogoIncassi::*>;
-    static const std::pair<const char *, Campo> campi[] = {
-        {"SCONTRINIIMP", &RiepilogoIncassi::SCONTRINIIMP},
-        {"SCONTRININETTIIMP", &RiepilogoIncassi::SCONTRININETTIIMP},
-        {"RICEVUTEIMP", &RiepilogoIncassi::RICEVUTEIMP},
-        {"RICEVUTENETTEIMP", &RiepilogoIncassi::RICEVUTENETTEIMP},
-        {"RICEVUTEASPORTOIMP", &RiepilogoIncassi::RICEVUTEASPORTOIMP},
-        {"FATTUREIMP", &RiepilogoIncassi::FATTUREIMP},
-        {"FATTURENETTEIMP", &RiepilogoIncassi::FATTURENETTEIMP},
-        {"FATTUREASPORTOIMP", &RiepilogoIncassi::FATTUREASPORTOIMP},
-        {"SONDEOIMP", &RiepilogoIncassi::SONDEOIMP},
-        {"BUONI", &RiepilogoIncassi::BUONI},
-        {"BADGE", &RiepilogoIncassi::BADGE},
-        {"BADGEC", &RiepilogoIncassi::BADGEC},
-        {"BADGEALTRI", &RiepilogoIncassi::BADGEALTRI},
-        {"TICKET", &RiepilogoIncassi::TICKET},
-        {"CARTEDICREDITO", &RiepilogoIncassi::CARTEDICREDITO},
-        {"IMPORTOSCONTATO", &RiepilogoIncassi::IMPORTOSCONTATO},
-        {"SCONTRININR", &RiepilogoIncassi::SCONTRININR},
-        {"RICEVUTENR", &RiepilogoIncassi::RICEVUTENR},
-        {"RICEVUTEASPNR", &RiepilogoIncassi::RICEVUTEASPNR},
-        {"FATTURENR", &RiepilogoIncassi::FATTURENR},
-        {"FATTUREASPNR", &RiepilogoIncassi::FATTUREASPNR},
-        {"SONDEONR", &RiepilogoIncassi::SONDEONR},
-    };
     RiepilogoIncassi r;
-    for (const auto &[colonna, campo] : campi) {
+    for (const auto &[colonna, campo] : CampiRiepilogo) {
         if (const auto *importo = std::get_if<double RiepilogoIncassi::*>(&campo))
             r.**importo = num(q, colonna);
         else
@@ -237,6 +246,51 @@ RiepilogoIncassi leggiRiga(const QSqlQuery &q)
     r.rangeRicevute = {intero(q, "RIC_DA"), intero(q, "RIC_A")};
     r.rangeFatture = {intero(q, "FATT_DA"), intero(q, "FATT_A")};
     return r;
+}
+
+void aggiungiIntervallo(IntervalloNumeri &r, const IntervalloNumeri &n)
+{
+    if (n.da != 0 && (r.da == 0 || n.da < r.da))
+        r.da = n.da;
+    if (n.a != 0 && (r.a == 0 || n.a > r.a))
+        r.a = n.a;
+}
+
+// The sales of two parts of one period (or day) in one row.
+void somma(RiepilogoIncassi &r, const RiepilogoIncassi &altra)
+{
+    for (const auto &[colonna, campo] : CampiRiepilogo) {
+        if (const auto *importo = std::get_if<double RiepilogoIncassi::*>(&campo))
+            r.**importo += altra.**importo;
+        else
+            r.*std::get<int RiepilogoIncassi::*>(campo)
+                += altra.*std::get<int RiepilogoIncassi::*>(campo);
+    }
+    aggiungiIntervallo(r.rangeRicevute, altra.rangeRicevute);
+    aggiungiIntervallo(r.rangeFatture, altra.rangeFatture);
+}
+
+// The covers of a day (or of the whole period).
+struct CopertiGiorno {
+    QDate data;
+    double totale = 0;
+    double badge = 0;
+    double buoni = 0;
+};
+
+QString sqlRiepilogoVendite(const FonteIncassi &fonte, const ParametriSede &sede,
+    const TDatiStampaRiepIncassi &dati, const QDateTime &primaDi, bool conOperatore,
+    QVariantMap *params)
+{
+    FiltroVendite f = filtro(fonte, dati, conOperatore,
+        QStringLiteral(" LEFT JOIN \"%1Tab_cli\" K ON K.ID = T.CLIENTEBADGE")
+            .arg(fonte.tabelleSede),
+        primaDi);
+    f.params.insert(QStringLiteral("RAPP"),
+        sede.rappConvenzionato.isNull() ? QStringLiteral("") : sede.rappConvenzionato);
+    *params = f.params;
+    params->insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
+    return sqlVendite(fonte, f, dati.perGiorno);
 }
 
 // The invoices of cash payments, a row a day.
@@ -286,14 +340,6 @@ QList<FattureGiorno> fattureContanti(const FonteIncassi &fonte, const TDatiStamp
     return out;
 }
 
-void aggiungiIntervallo(IntervalloNumeri &r, const IntervalloNumeri &n)
-{
-    if (n.da != 0 && (r.da == 0 || n.da < r.da))
-        r.da = n.da;
-    if (n.a != 0 && (r.a == 0 || n.a > r.a))
-        r.a = n.a;
-}
-
 void aggiungiFatture(RiepilogoIncassi &r, const QList<FattureGiorno> &fatture, bool perGiorno)
 {
     for (const FattureGiorno &f : fatture) {
@@ -303,6 +349,140 @@ void aggiungiFatture(RiepilogoIncassi &r, const QList<FattureGiorno> &fatture, b
         r.FATTUREVERSCONT += f.importo;
         aggiungiIntervallo(r.rangeFattureVers, f.numeri);
     }
+}
+
+// A slot's share of the sales of one document type (and day): what the lines and their
+// variants come to at that rate, and the part of it collected.
+struct QuotaIva {
+    QDate giorno;
+    QString tipo;
+    int slot = 0;
+    double importo = 0;
+    double incasso = 0;
+};
+
+// One read of the VAT split: the lines' own prices, or their variants' prices, each
+// times the line's quantity. The split is linear, so the two add up slot by slot.
+struct LetturaQuote {
+    QString sql;
+    QVariantMap params;
+    bool perGiorno = false;
+    // The rows give the four slots as columns (else a row a rate).
+    bool perSlot = false;
+};
+
+// A part of the period: from dati.inizio, before primaDi (invalid: to dati.fine).
+QList<LetturaQuote> lettureQuote(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
+    const QDateTime &primaDi, const AliquoteIva &aliquote)
+{
+    const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
+    const QString data = QStringLiteral("T.") + fonte.campoData;
+    const QString fattore = QStringLiteral("(1 + (") + PercMaggiorazione
+        + QStringLiteral(") * 0.01 - (") + PercSconto + QStringLiteral(") * 0.01)");
+    // PostgreSQL hashes: a row a line (or variant), grouped by document type and rate.
+    auto perRiga = [&](const QString &prezzo, const QString &join) {
+        const FiltroVendite fv = filtro(fonte, dati, true, join, primaDi);
+        const QString interna = QStringLiteral("SELECT ")
+            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
+            + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+            + QStringLiteral(" AS NETTOSOSP, ") + prezzo
+            + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * ") + fattore
+            + QStringLiteral(" AS RETTIFICATO") + fv.from + fv.where;
+        const QString sql = QStringLiteral("SELECT ") + giorni
+            + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
+                             "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
+            + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
+        return LetturaQuote {sql, fv.params, dati.perGiorno, false};
+    };
+    // SQLite groups by sorting: the lines (or variants) are summed per sale and slot along
+    // the date index, which needs no sort; the sale's own figures (its surcharge and
+    // discount, the share of it collected) apply once per sale, and only the sales are
+    // grouped by document type (and day).
+    auto perVendita = [&](const QString &prezzo, const QString &join) {
+        const FiltroVendite fv = filtro(fonte, dati, true, join, primaDi);
+        QVariantMap params = fv.params;
+        const QString base = prezzo + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0)");
+        QStringList perSlot, esterne;
+        for (int k = 0; k < 4; ++k) {
+            // A rate that an earlier slot already has goes to that slot alone.
+            bool doppia = false;
+            for (int j = 0; j < k; ++j)
+                doppia = doppia || aliquote.r[j] == aliquote.r[k];
+            if (doppia) {
+                perSlot << QStringLiteral("0 AS B%1").arg(k);
+            } else {
+                // A line without a rate is at 0; a rate other than 0 needs no COALESCE,
+                // which costs on every line.
+                const QString iva = aliquote.r[k] == 0 ? QStringLiteral("COALESCE(D.IVA, 0)")
+                                                       : QStringLiteral("D.IVA");
+                perSlot << QStringLiteral("SUM(CASE WHEN %3 = :ALIQUOTA%1 THEN %2 "
+                                          "ELSE 0 END) AS B%1")
+                               .arg(k)
+                               .arg(base, iva);
+                params.insert(QStringLiteral("ALIQUOTA%1").arg(k), aliquote.r[k]);
+            }
+            esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
+                                      "SUM(B%1 * FATTORE * QUOTA) AS INCASSO%1")
+                           .arg(k);
+        }
+        const QString interna = QStringLiteral("SELECT ")
+            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, ") + fattore
+            + QStringLiteral(" AS FATTORE, CASE WHEN COALESCE(T.IMPORTONETTO, 0) > 0 THEN (")
+            + NettoIncassato + QStringLiteral(") / T.IMPORTONETTO ELSE 0 END AS QUOTA, ")
+            + perSlot.join(QStringLiteral(", ")) + fv.from + fv.where
+            + QStringLiteral(" GROUP BY %1, T.PROGRESSIVO, T.FRAZIONAMENTO").arg(data);
+        const QString sql = QStringLiteral("SELECT ") + giorni + QStringLiteral("TIPO, ")
+            + esterne.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + interna
+            + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO");
+        return LetturaQuote {sql, params, dati.perGiorno, true};
+    };
+    if (fonte.vendite->driver() == DriverKind::Sqlite) {
+        // One walk over the lines, each with its variants: a line with variants comes
+        // once a variant, and its own price counts on the row of its first variant.
+        return {perVendita(
+            QStringLiteral(
+                "(COALESCE(V.PREZZO, 0) + CASE WHEN V.ID_VARIANTE IS NULL OR V.ID_VARIANTE = "
+                "(SELECT MIN(W.ID_VARIANTE) FROM M_VARIANTI W WHERE W.PROGRESSIVO = "
+                "D.PROGRESSIVO AND W.FRAZIONAMENTO = D.FRAZIONAMENTO AND W.RIGA = D.RIGA) "
+                "THEN COALESCE(D.PREZZOUNITARIO, 0) ELSE 0 END)"),
+            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
+                           "LEFT JOIN M_VARIANTI V ON V.PROGRESSIVO = D.PROGRESSIVO "
+                           "AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA"))};
+    }
+    return {perRiga(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"),
+                QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                               "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")),
+        // The variants from the sale's key, then their line: only the lines that have some.
+        perRiga(QStringLiteral("COALESCE(V.PREZZO, 0)"),
+            QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND V.FRAZIONAMENTO = T.FRAZIONAMENTO "
+                           "JOIN VENDITAD D ON D.PROGRESSIVO = V.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = V.FRAZIONAMENTO AND D.RIGA = V.RIGA"))};
+}
+
+QList<QuotaIva> leggiQuote(Database &db, const LetturaQuote &l, const AliquoteIva &aliquote)
+{
+    QList<QuotaIva> out;
+    QSqlQuery q = db.exec(l.sql, l.params);
+    while (q.next()) {
+        const QDate d = l.perGiorno ? giorno(q) : QDate();
+        const QString tipo = q.value(QStringLiteral("TIPO")).toString();
+        if (l.perSlot) {
+            for (int k = 0; k < 4; ++k) {
+                const QByteArray n = QByteArray::number(k);
+                out << QuotaIva {d, tipo, k, num(q, QByteArray("IMPORTO" + n).constData()),
+                    num(q, QByteArray("INCASSO" + n).constData())};
+            }
+        } else {
+            const int k = aliquote.slot(num(q, "IVA"));
+            if (k >= 0)
+                out << QuotaIva {d, tipo, k, num(q, "IMPORTO"), num(q, "INCASSO")};
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -346,52 +526,78 @@ QString DescrizioneCassa(Database &db, int cassa)
 QString SqlRiepilogoVendite(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
     bool conOperatore, QVariantMap *params)
 {
-    const ParametriSede sede = leggiSede(*fonte.sede);
-    FiltroVendite f = filtro(fonte, dati, conOperatore,
-        QStringLiteral(" LEFT JOIN \"%1Tab_cli\" K ON K.ID = T.CLIENTEBADGE")
-            .arg(fonte.tabelleSede));
-    f.params.insert(QStringLiteral("RAPP"),
-        sede.rappConvenzionato.isNull() ? QStringLiteral("") : sede.rappConvenzionato);
-    *params = f.params;
-    params->insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
-    return sqlVendite(fonte, f, dati.perGiorno);
+    return sqlRiepilogoVendite(fonte, leggiSede(*fonte.sede), dati, {}, conOperatore, params);
 }
 
 QList<RiepilogoIncassi> CalcolaRiepilogo(
     const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, bool conOperatore)
 {
-    QVariantMap params;
-    const QString sql = SqlRiepilogoVendite(fonte, dati, conOperatore, &params);
+    // The sales and their covers, each part of the period read on a connection of its
+    // own, side by side, while this one reads the invoices.
+    const ParametriSede sede = leggiSede(*fonte.sede);
+    const QList<QDateTime> tagli = ReadAsideCuts(dati.inizio, dati.fine);
+    std::vector<std::future<QList<RiepilogoIncassi>>> vendite;
+    std::vector<std::future<QList<CopertiGiorno>>> coperti;
+    const bool perGiorno = dati.perGiorno;
+    for (qsizetype i = 0; i <= tagli.size(); ++i) {
+        TDatiStampaRiepIncassi parte = dati;
+        if (i > 0)
+            parte.inizio = tagli[i - 1];
+        const QDateTime primaDi = i < tagli.size() ? tagli[i] : QDateTime();
+        QVariantMap params;
+        const QString sql = sqlRiepilogoVendite(fonte, sede, parte, primaDi, conOperatore, &params);
+        vendite.push_back(
+            ReadAside(*fonte.vendite, !tagli.isEmpty(), [sql, params, perGiorno](Database &db) {
+                QList<RiepilogoIncassi> rows;
+                QSqlQuery q = db.exec(sql, params);
+                while (q.next()) {
+                    RiepilogoIncassi r = leggiRiga(q);
+                    if (perGiorno)
+                        r.DATA = giorno(q);
+                    rows << r;
+                }
+                return rows;
+            }));
+        FiltroVendite f = filtro(fonte, parte, conOperatore,
+            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO"),
+            primaDi);
+        f.params.insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
+        coperti.push_back(ReadAside(*fonte.vendite, !tagli.isEmpty(),
+            [sql = sqlCoperti(fonte, f, perGiorno), params = f.params, perGiorno](Database &db) {
+                QList<CopertiGiorno> rows;
+                QSqlQuery q = db.exec(sql, params);
+                while (q.next())
+                    rows << CopertiGiorno {perGiorno ? giorno(q) : QDate(), num(q, "TOTALECOPERTI"),
+                        num(q, "COPERTIBADGE"), num(q, "COPERTIBUONI")};
+                return rows;
+            }));
+    }
+    const QList<FattureGiorno> fatture = fattureContanti(fonte, dati);
+
+    // The parts' days follow each other; the parts of a whole period add up.
     QList<RiepilogoIncassi> rows;
-    {
-        QSqlQuery q = fonte.vendite->exec(sql, params);
-        while (q.next()) {
-            RiepilogoIncassi r = leggiRiga(q);
-            if (dati.perGiorno)
-                r.DATA = giorno(q);
-            rows << r;
+    for (auto &parte : vendite) {
+        for (const RiepilogoIncassi &r : parte.get()) {
+            if (!rows.isEmpty() && rows.last().DATA == r.DATA)
+                somma(rows.last(), r);
+            else
+                rows << r;
         }
     }
     if (rows.isEmpty())
         rows << RiepilogoIncassi {};
-    {
-        FiltroVendite f = filtro(fonte, dati, conOperatore,
-            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO"));
-        f.params.insert(QStringLiteral("COPERTO"), params.value(QStringLiteral("COPERTO")));
-        QSqlQuery q = fonte.vendite->exec(sqlCoperti(fonte, f, dati.perGiorno), f.params);
-        while (q.next()) {
-            const QDate d = dati.perGiorno ? giorno(q) : QDate();
+    for (auto &parte : coperti) {
+        for (const CopertiGiorno &c : parte.get()) {
             for (RiepilogoIncassi &r : rows) {
-                if (r.DATA != d)
+                if (r.DATA != c.data)
                     continue;
-                r.TOTALECOPERTI = num(q, "TOTALECOPERTI");
-                r.COPERTIBADGE = num(q, "COPERTIBADGE");
-                r.COPERTIBUONI = num(q, "COPERTIBUONI");
+                r.TOTALECOPERTI += c.totale;
+                r.COPERTIBADGE += c.badge;
+                r.COPERTIBUONI += c.buoni;
             }
         }
     }
-    const QList<FattureGiorno> fatture = fattureContanti(fonte, dati);
     for (RiepilogoIncassi &r : rows)
         aggiungiFatture(r, fatture, dati.perGiorno);
     return rows;
@@ -400,6 +606,20 @@ QList<RiepilogoIncassi> CalcolaRiepilogo(
 QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, const AliquoteIva &aliquote)
 {
+    // The lines and the variants are read on connections of their own while this one
+    // works out the takings: the report then takes about as long as its longest read.
+    std::vector<std::future<QList<QuotaIva>>> quote;
+    const QList<QDateTime> tagli = ReadAsideCuts(dati.inizio, dati.fine);
+    for (qsizetype i = 0; i <= tagli.size(); ++i) {
+        TDatiStampaRiepIncassi parte = dati;
+        if (i > 0)
+            parte.inizio = tagli[i - 1];
+        const QDateTime primaDi = i < tagli.size() ? tagli[i] : QDateTime();
+        for (const LetturaQuote &l : lettureQuote(fonte, parte, primaDi, aliquote))
+            quote.push_back(ReadAside(*fonte.vendite, !tagli.isEmpty(),
+                [l, aliquote](Database &db) { return leggiQuote(db, l, aliquote); }));
+    }
+
     QList<RigaRiepilogoIva> out;
     for (const RiepilogoIncassi &r : CalcolaRiepilogo(fonte, dati, true))
         out << RigaRiepilogoIva {r, {}};
@@ -427,116 +647,12 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
         }
     };
     QList<Somme> somme(out.size());
-    // The lines' prices and their variants' prices, each times the line's quantity: the
-    // split is linear, so the two add up slot by slot.
-    //
-    // SQLite groups by sorting: it sums the lines with their variants per sale and slot
-    // along the date index, which needs no sort, applies the sale's own figures (its
-    // surcharge and discount, the share of it collected) once per sale, and groups only
-    // the sales by document type (and day). PostgreSQL hashes: a pass over the lines and
-    // one over the variants, grouped by type and rate, are quicker there than the
-    // per-sale sums.
-    const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
-    const QString data = QStringLiteral("T.") + fonte.campoData;
-    auto quotaPerRiga = [&](const QString &prezzo, const QString &join) {
-        const FiltroVendite fv = filtro(fonte, dati, true, join);
-        const QString interna = QStringLiteral("SELECT ")
-            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
-            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
-            + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
-            + QStringLiteral(" AS NETTOSOSP, ") + prezzo
-            + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * (1 + (") + PercMaggiorazione
-            + QStringLiteral(") * 0.01 - (") + PercSconto
-            + QStringLiteral(") * 0.01) AS RETTIFICATO") + fv.from + fv.where;
-        const QString sql = QStringLiteral("SELECT ") + giorni
-            + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
-                             "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
-            + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
-        QSqlQuery q = fonte.vendite->exec(sql, fv.params);
-        while (q.next()) {
-            const int k = aliquote.slot(num(q, "IVA"));
-            const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
-            if (k < 0 || riga < 0)
-                continue;
-            somme[riga].aggiungi(q.value(QStringLiteral("TIPO")).toString(), k, num(q, "IMPORTO"),
-                num(q, "INCASSO"));
+    for (auto &lettura : quote) {
+        for (const QuotaIva &q : lettura.get()) {
+            const int riga = rigaDel(q.giorno);
+            if (riga >= 0)
+                somme[riga].aggiungi(q.tipo, q.slot, q.importo, q.incasso);
         }
-    };
-    auto quotaPerVendita = [&](const QString &prezzo, const QString &join) {
-        const FiltroVendite fv = filtro(fonte, dati, true, join);
-        QVariantMap params = fv.params;
-        const QString base = prezzo + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0)");
-        QStringList perSlot, esterne;
-        for (int k = 0; k < 4; ++k) {
-            // A rate that an earlier slot already has goes to that slot alone.
-            bool doppia = false;
-            for (int j = 0; j < k; ++j)
-                doppia = doppia || aliquote.r[j] == aliquote.r[k];
-            if (doppia) {
-                perSlot << QStringLiteral("0 AS B%1").arg(k);
-            } else {
-                // A line without a rate is at 0; a rate other than 0 needs no COALESCE,
-                // which costs on every line.
-                const QString iva = aliquote.r[k] == 0 ? QStringLiteral("COALESCE(D.IVA, 0)")
-                                                       : QStringLiteral("D.IVA");
-                perSlot << QStringLiteral("SUM(CASE WHEN %3 = :ALIQUOTA%1 THEN %2 "
-                                          "ELSE 0 END) AS B%1")
-                               .arg(k)
-                               .arg(base, iva);
-                params.insert(QStringLiteral("ALIQUOTA%1").arg(k), aliquote.r[k]);
-            }
-            esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
-                                      "SUM(B%1 * FATTORE * QUOTA) AS INCASSO%1")
-                           .arg(k);
-        }
-        const QString interna = QStringLiteral("SELECT ")
-            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
-            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, (1 + (") + PercMaggiorazione
-            + QStringLiteral(") * 0.01 - (") + PercSconto
-            + QStringLiteral(") * 0.01) AS FATTORE, CASE WHEN COALESCE(T.IMPORTONETTO, 0) > 0 "
-                             "THEN (")
-            + NettoIncassato + QStringLiteral(") / T.IMPORTONETTO ELSE 0 END AS QUOTA, ")
-            + perSlot.join(QStringLiteral(", ")) + fv.from + fv.where
-            + QStringLiteral(" GROUP BY %1, T.PROGRESSIVO, T.FRAZIONAMENTO").arg(data);
-        const QString sql = QStringLiteral("SELECT ") + giorni + QStringLiteral("TIPO, ")
-            + esterne.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + interna
-            + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO");
-        QSqlQuery q = fonte.vendite->exec(sql, params);
-        while (q.next()) {
-            const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
-            if (riga < 0)
-                continue;
-            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
-            for (int k = 0; k < 4; ++k) {
-                const QByteArray n = QByteArray::number(k);
-                somme[riga].aggiungi(tipo, k, num(q, QByteArray("IMPORTO" + n).constData()),
-                    num(q, QByteArray("INCASSO" + n).constData()));
-            }
-        }
-    };
-    if (fonte.vendite->driver() == DriverKind::Sqlite) {
-        // One walk over the lines, each with its variants: a line with variants comes
-        // once a variant, and its own price counts on the row of its first variant.
-        quotaPerVendita(
-            QStringLiteral(
-                "(COALESCE(V.PREZZO, 0) + CASE WHEN V.ID_VARIANTE IS NULL OR V.ID_VARIANTE = "
-                "(SELECT MIN(W.ID_VARIANTE) FROM M_VARIANTI W WHERE W.PROGRESSIVO = "
-                "D.PROGRESSIVO AND W.FRAZIONAMENTO = D.FRAZIONAMENTO AND W.RIGA = D.RIGA) "
-                "THEN COALESCE(D.PREZZOUNITARIO, 0) ELSE 0 END)"),
-            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
-                           "LEFT JOIN M_VARIANTI V ON V.PROGRESSIVO = D.PROGRESSIVO "
-                           "AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA"));
-    } else {
-        quotaPerRiga(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"),
-            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
-        // The variants from the sale's key, then their line: only the lines that have some.
-        quotaPerRiga(QStringLiteral("COALESCE(V.PREZZO, 0)"),
-            QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "
-                           "AND V.FRAZIONAMENTO = T.FRAZIONAMENTO "
-                           "JOIN VENDITAD D ON D.PROGRESSIVO = V.PROGRESSIVO "
-                           "AND D.FRAZIONAMENTO = V.FRAZIONAMENTO AND D.RIGA = V.RIGA"));
     }
 
     // The confirmed customer invoices of the days, whole days, every cash desk.

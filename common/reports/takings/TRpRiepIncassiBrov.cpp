@@ -2,12 +2,15 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "ReadAside.h"
 #include "SalesReportFormats.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
+#include <vector>
 
 namespace F = SalesReportFormats;
 
@@ -28,6 +31,11 @@ double ivaContenuta(double lordo, double aliquota)
 double num(const QSqlQuery &q, const char *name)
 {
     return q.value(QLatin1String(name)).toDouble();
+}
+
+double num(const QSqlRecord &r, const char *name)
+{
+    return r.value(QLatin1String(name)).toDouble();
 }
 
 } // namespace
@@ -109,53 +117,87 @@ RiepilogoBrov RiepilogoBrov::Calcola(
         euro = QStringLiteral("ROUND(CAST(COALESCE(T.IMPEURO, 0) / :CONV AS NUMERIC), 2)");
         p.insert(QStringLiteral("CONV"), conv);
     }
-    const QString sql
-        = QStringLiteral(
-              "SELECT CONTO, TIPO, ATTIVITA, SUM(NETTO) AS NETTO, SUM(BUONO) AS BUONO, "
-              "SUM(TICKET) AS TICKET, SUM(CASE WHEN ALBERGO = 1 THEN BADGE ELSE 0 END) AS HOTEL, "
-              "SUM(CASE WHEN ALBERGO = 0 AND CB <> 0 THEN BADGE ELSE 0 END) AS CREDITO, "
-              "SUM(BADGE) AS BADGE, SUM(CONTANTE) AS CONTANTE, SUM(EURO) AS EURO, "
-              "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA FROM ("
-              "SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
-              "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, COALESCE(T.IMPORTONETTO, 0) AS NETTO, "
-              "COALESCE(T.IMPBUONO, 0) AS BUONO, COALESCE(T.IMPTICKET, 0) AS TICKET, "
-              "COALESCE(T.IMPBADGE, 0) AS BADGE, COALESCE(T.CLIENTEBADGE, 0) AS CB, "
-              "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) = :HOTEL THEN 1 ELSE 0 END AS ALBERGO, "
-              "COALESCE(T.IMPCONTANTI, 0) - COALESCE(T.RESTO, 0) AS CONTANTE, ")
-        + euro
-        + QStringLiteral(
-            " AS EURO, COALESCE(T.IMPCARTACREDITO, 0) - COALESCE(T.IMPMANCIA, 0) AS POS, "
-            "COALESCE(T.IMPMANCIA, 0) AS MANCIA FROM VENDITAT T")
-        + where + QStringLiteral(") S GROUP BY CONTO, TIPO, ATTIVITA");
+    const auto vendite = [&euro](const QString &where) {
+        return QStringLiteral(
+                   "SELECT CONTO, TIPO, ATTIVITA, SUM(NETTO) AS NETTO, SUM(BUONO) AS BUONO, "
+                   "SUM(TICKET) AS TICKET, SUM(CASE WHEN ALBERGO = 1 THEN BADGE ELSE 0 END) AS "
+                   "HOTEL, SUM(CASE WHEN ALBERGO = 0 AND CB <> 0 THEN BADGE ELSE 0 END) AS "
+                   "CREDITO, "
+                   "SUM(BADGE) AS BADGE, SUM(CONTANTE) AS CONTANTE, SUM(EURO) AS EURO, "
+                   "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA FROM ("
+                   "SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
+                   "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
+                   "COALESCE(T.IMPORTONETTO, 0) AS NETTO, "
+                   "COALESCE(T.IMPBUONO, 0) AS BUONO, COALESCE(T.IMPTICKET, 0) AS TICKET, "
+                   "COALESCE(T.IMPBADGE, 0) AS BADGE, COALESCE(T.CLIENTEBADGE, 0) AS CB, "
+                   "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) = :HOTEL THEN 1 ELSE 0 END AS ALBERGO, "
+                   "COALESCE(T.IMPCONTANTI, 0) - COALESCE(T.RESTO, 0) AS CONTANTE, ")
+            + euro
+            + QStringLiteral(
+                " AS EURO, COALESCE(T.IMPCARTACREDITO, 0) - COALESCE(T.IMPMANCIA, 0) AS POS, "
+                "COALESCE(T.IMPMANCIA, 0) AS MANCIA FROM VENDITAT T")
+            + where + QStringLiteral(") S GROUP BY CONTO, TIPO, ATTIVITA");
+    };
     // The covers of the same groups, from the period's lines in one join rather than a
     // look-up per sale. The cover article is matched on the line, never through the
     // article's index, which would reach the covers of the whole history.
-    QVariantMap pc = p;
-    pc.remove(QStringLiteral("HOTEL"));
-    pc.remove(QStringLiteral("CONV"));
-    QHash<QString, double> coperti;
-    {
-        QSqlQuery q
-            = db.exec(QStringLiteral("SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
-                                     "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
-                                     "SUM(COALESCE(D.QTAORDINATA, 0)) AS COPERTI FROM VENDITAT T "
-                                     "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                                     "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
-                    + where
-                    + QStringLiteral(" AND +D.ARTICOLO = :COPERTO GROUP BY T.DD_TIPO_CONTO, "
-                                     "T.TIPODOCUMENTO, COALESCE(T.DD_TIPO_ATTIVITA, '')"),
-                pc);
-        while (q.next())
-            coperti.insert(q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|')
+    const auto coperti = [](const QString &where) {
+        return QStringLiteral("SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
+                              "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
+                              "SUM(COALESCE(D.QTAORDINATA, 0)) AS COPERTI FROM VENDITAT T "
+                              "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                              "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+            + where
+            + QStringLiteral(" AND +D.ARTICOLO = :COPERTO GROUP BY T.DD_TIPO_CONTO, "
+                             "T.TIPODOCUMENTO, COALESCE(T.DD_TIPO_ATTIVITA, '')");
+    };
+    // Retail lines by rate; all of a sale with a badge customer is suspended.
+    const auto banco = [](const QString &where) {
+        return QStringLiteral(
+                   "SELECT COALESCE(D.IVA, 0) AS IVA, "
+                   "SUM(COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0)) AS LORDO, "
+                   "SUM(CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <> 0 THEN "
+                   "COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0) ELSE 0 END) "
+                   "AS SOSP FROM VENDITAT T JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                   "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+            + where + QStringLiteral(" AND T.DD_TIPO_CONTO = 'AS' GROUP BY COALESCE(D.IVA, 0)");
+    };
+    // Each part of the period read side by side, on connections of their own, the three
+    // statements of a part too.
+    struct Parte {
+        std::future<QList<QSqlRecord>> coperti, vendite, banco;
+    };
+    std::vector<Parte> parti;
+    const QList<QDateTime> tagli = ReadAsideCuts(dati.inizio, dati.fine);
+    for (qsizetype i = 0; i <= tagli.size(); ++i) {
+        QString w = where;
+        QVariantMap pp = p;
+        if (i > 0) {
+            w += QStringLiteral(" AND T.DATAEMISSIONEDOC >= :PARTEDA");
+            pp.insert(QStringLiteral("PARTEDA"), tagli[i - 1]);
+        }
+        if (i < tagli.size()) {
+            w += QStringLiteral(" AND T.DATAEMISSIONEDOC < :PARTEA");
+            pp.insert(QStringLiteral("PARTEA"), tagli[i]);
+        }
+        QVariantMap pc = pp;
+        pc.remove(QStringLiteral("HOTEL"));
+        pc.remove(QStringLiteral("CONV"));
+        QVariantMap pv = pp;
+        pv.remove(QStringLiteral("COPERTO"));
+        const bool aside = !tagli.isEmpty();
+        parti.push_back({ReadRowsAside(db, aside, coperti(w), pc),
+            ReadRowsAside(db, aside, vendite(w), pv), ReadRowsAside(db, aside, banco(w), pp)});
+    }
+    for (Parte &parte : parti) {
+        // A group's covers, of the same part.
+        QHash<QString, double> copertiGruppo;
+        for (const QSqlRecord &q : parte.coperti.get())
+            copertiGruppo.insert(q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|')
                     + q.value(QStringLiteral("TIPO")).toString() + QLatin1Char('|')
                     + q.value(QStringLiteral("ATTIVITA")).toString(),
                 num(q, "COPERTI"));
-    }
-    {
-        QVariantMap pv = p;
-        pv.remove(QStringLiteral("COPERTO"));
-        QSqlQuery q = db.exec(sql, pv);
-        while (q.next()) {
+        for (const QSqlRecord &q : parte.vendite.get()) {
             const int c
                 = q.value(QStringLiteral("CONTO")).toString() == QLatin1String("AS") ? 1 : 0;
             const QString tipo = q.value(QStringLiteral("TIPO")).toString();
@@ -165,7 +207,7 @@ RiepilogoBrov RiepilogoBrov::Calcola(
                 const int att = CodiceAttivita(q.value(QStringLiteral("ATTIVITA")).toString());
                 if (att > 0) {
                     r.ATTIVITA_LORDO[att - 1] += netto;
-                    r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(coperti.value(
+                    r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(copertiGruppo.value(
                         q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|') + tipo
                         + QLatin1Char('|') + q.value(QStringLiteral("ATTIVITA")).toString())));
                 }
@@ -185,20 +227,7 @@ RiepilogoBrov RiepilogoBrov::Calcola(
             r.POS[c] += num(q, "POS");
             r.MANCE[c] += num(q, "MANCIA");
         }
-    }
-    // Retail lines by rate; all of a sale with a badge customer is suspended.
-    {
-        QSqlQuery q = db.exec(
-            QStringLiteral(
-                "SELECT COALESCE(D.IVA, 0) AS IVA, "
-                "SUM(COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0)) AS LORDO, "
-                "SUM(CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <> 0 THEN "
-                "COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0) ELSE 0 END) "
-                "AS SOSP FROM VENDITAT T JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
-                + where + QStringLiteral(" AND T.DD_TIPO_CONTO = 'AS' GROUP BY COALESCE(D.IVA, 0)"),
-            p);
-        while (q.next()) {
+        for (const QSqlRecord &q : parte.banco.get()) {
             const int k = a.slot(num(q, "IVA"));
             if (k < 0)
                 continue;

@@ -96,6 +96,26 @@ TEST_P(SalesSummaryTest, RowsPerArticleAndPriceWithVariantsAndGifts)
     EXPECT_DOUBLE_EQ(m.grandTotal(), 61.5);
 }
 
+// Two months are read in parts side by side, cut at midnights, one of them the day's:
+// the sale at that very instant counts once, in the day and in the two months.
+TEST_P(SalesSummaryTest, ALongPeriodReadInPartsCountsEachLineOnce)
+{
+    f->sale(104, at(0, 0, 0));
+    f->line(104, 1, 3, 1, 4);
+    TDmRpRiepilogoVenduto m(f->db(), f->db());
+    m.OpenSoldQuery(day());
+    m.LoadSoldItems();
+    const double giorno = m.grandTotal();
+    EXPECT_DOUBLE_EQ(giorno, 61.5 + 4);
+    TDatiStampaRiepilogoVenduto mesi;
+    mesi.DataInizio = at(-30, 0, 0);
+    mesi.DataFine = at(30, 23, 59, 59);
+    m.OpenSoldQuery(mesi);
+    m.LoadSoldItems();
+    // The sales on each side of the day, 5 and 7 of article 1 at 12.
+    EXPECT_DOUBLE_EQ(m.grandTotal(), giorno + 5 * 12 + 7 * 12);
+}
+
 TEST_P(SalesSummaryTest, SelectionsNarrowTheLines)
 {
     struct Case {

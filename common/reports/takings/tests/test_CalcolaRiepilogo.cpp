@@ -229,6 +229,59 @@ TEST_P(Takings, TestBillDatabaseWithTheVenuesTables)
     EXPECT_DOUBLE_EQ(r.FATTUREVERSCONT, 150); // the venue's cash-payment invoices
 }
 
+// A long period is read in parts side by side (cut at midnights: one falls on 02/04,
+// where sale 8 stands at 00:00): each sale counts once, the days follow each other, and
+// the whole period and the VAT split come to what the three days and sale 8 make.
+TEST_P(Takings, ALongPeriodReadInPartsCountsEachSaleOnce)
+{
+    const FonteIncassi fonte = FonteIncassi::Sede(db.get());
+    TDatiStampaRiepIncassi lungo;
+    lungo.inizio = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
+    lungo.fine = QDateTime(QDate(2026, 5, 2), QTime(23, 59, 59));
+
+    const RiepilogoIncassi breve = CalcolaRiepilogo(fonte, periodo(), true).first();
+    const RiepilogoIncassi r = CalcolaRiepilogo(fonte, lungo, true).first();
+    EXPECT_DOUBLE_EQ(r.SCONTRINIIMP, breve.SCONTRINIIMP + 1000);
+    EXPECT_EQ(r.SCONTRININR, breve.SCONTRININR + 1);
+    EXPECT_DOUBLE_EQ(r.VENDITELORDE(), breve.VENDITELORDE() + 1000);
+    EXPECT_EQ(r.NR_VENDITE(), breve.NR_VENDITE() + 1);
+    EXPECT_DOUBLE_EQ(r.TOTALECOPERTI, breve.TOTALECOPERTI + 3);
+    EXPECT_DOUBLE_EQ(r.COPERTIBADGE, breve.COPERTIBADGE);
+    EXPECT_DOUBLE_EQ(r.BADGE, breve.BADGE);
+    EXPECT_EQ(r.rangeRicevute.testoModulo(), breve.rangeRicevute.testoModulo());
+    EXPECT_EQ(r.rangeFatture.testoReport(), breve.rangeFatture.testoReport());
+    EXPECT_DOUBLE_EQ(r.FATTUREVERSCONT, breve.FATTUREVERSCONT + 500);
+
+    lungo.perGiorno = true;
+    TDatiStampaRiepIncassi giorni = periodo();
+    giorni.perGiorno = true;
+    const QList<RiepilogoIncassi> perGiorno = CalcolaRiepilogo(fonte, lungo, true);
+    const QList<RiepilogoIncassi> tre = CalcolaRiepilogo(fonte, giorni, true);
+    ASSERT_EQ(perGiorno.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(perGiorno[i].DATA, tre[i].DATA);
+        EXPECT_DOUBLE_EQ(perGiorno[i].VENDITELORDE(), tre[i].VENDITELORDE());
+        EXPECT_DOUBLE_EQ(perGiorno[i].TOTALECOPERTI, tre[i].TOTALECOPERTI);
+    }
+    EXPECT_EQ(perGiorno[3].DATA, QDate(2026, 4, 2));
+    EXPECT_DOUBLE_EQ(perGiorno[3].SCONTRINIIMP, 1000);
+    EXPECT_DOUBLE_EQ(perGiorno[3].TOTALECOPERTI, 3);
+
+    // Sale 8's line comes to nothing: the split is that of the three days.
+    const AliquoteIva a = AliquoteIva::Leggi(*db);
+    lungo.perGiorno = false;
+    const RiepilogoIva v = CalcolaRiepilogoIva(fonte, lungo, a).first().iva;
+    const RiepilogoIva w = CalcolaRiepilogoIva(fonte, periodo(), a).first().iva;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(v.IMP_SC[k], w.IMP_SC[k]);
+        EXPECT_DOUBLE_EQ(v.IMP_RI[k], w.IMP_RI[k]);
+        EXPECT_DOUBLE_EQ(v.IMP_FA[k], w.IMP_FA[k]);
+        EXPECT_DOUBLE_EQ(v.IMP_TOT[k], w.IMP_TOT[k]);
+        EXPECT_DOUBLE_EQ(v.IMP_INCASSO[k], w.IMP_INCASSO[k]);
+    }
+    EXPECT_DOUBLE_EQ(v.IMP_TOT[1], 48.8);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Takings,
     ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), TestSupport::engineName);
 

@@ -80,6 +80,28 @@ TEST_P(TakingsBrov, ServiceAndRetailColumns)
     EXPECT_EQ(RiepilogoBrov::CodiceAttivita(""), 0);
 }
 
+// Two months read in parts side by side: sale 8 at the midnight of a cut counts once.
+TEST_P(TakingsBrov, ALongPeriodReadInPartsCountsEachSaleOnce)
+{
+    db->exec("UPDATE Venditat SET DD_TIPO_ATTIVITA = 'PA', IMPCONTANTI = 1000 "
+             "WHERE PROGRESSIVO = 8");
+    const AliquoteIva a = AliquoteIva::Leggi(*db);
+    const RiepilogoBrov breve = RiepilogoBrov::Calcola(*db, periodo(), 1, a);
+    TDatiStampaRiepIncassi lungo;
+    lungo.inizio = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
+    lungo.fine = QDateTime(QDate(2026, 5, 2), QTime(23, 59, 59));
+    const RiepilogoBrov r = RiepilogoBrov::Calcola(*db, lungo, 1, a);
+    EXPECT_DOUBLE_EQ(r.ATTIVITA_LORDO[0], breve.ATTIVITA_LORDO[0] + 1000);
+    EXPECT_EQ(r.ATTIVITA_NR_COPERTI[0], breve.ATTIVITA_NR_COPERTI[0] + 3);
+    EXPECT_DOUBLE_EQ(r.CONTANTE[0], breve.CONTANTE[0] + 1000);
+    EXPECT_DOUBLE_EQ(r.RICEVUTE_LORDO, breve.RICEVUTE_LORDO);
+    EXPECT_DOUBLE_EQ(r.FATTURE_LORDO, breve.FATTURE_LORDO);
+    EXPECT_DOUBLE_EQ(r.HOTEL[1], breve.HOTEL[1]);
+    EXPECT_DOUBLE_EQ(r.VEN_LORDO[0], breve.VEN_LORDO[0]);
+    // The cash-out of 05/04 is in the two months.
+    EXPECT_DOUBLE_EQ(r.USCITE_CASSA, breve.USCITE_CASSA - 99);
+}
+
 TEST_P(TakingsBrov, CashDeskAndAMissingConversionRate)
 {
     db->exec("UPDATE Cliente SET CONVLIREEURO = 0");
