@@ -536,13 +536,13 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
         menu->addAction(QStringLiteral("Cancella fisicamente tabella"), this,
             [this] { safely([this] { CancellaSelezionate(); }); });
     } else {
+        menu->setToolTipsVisible(true);
         menu->addSeparator();
-        // Our datasets always work out their calculated fields as they are read, and the
-        // SQL grid has none of its own.
         auto *calc = menu->addAction(QStringLiteral("AutoCalcFields"));
         calc->setCheckable(true);
-        calc->setChecked(true);
-        calc->setEnabled(false);
+        calc->setChecked(m_dm->autoCalcFields());
+        connect(
+            calc, &QAction::toggled, this, [this](bool on) { m_dm->ImpostaAutoCalcFields(on); });
         auto *cached = menu->addAction(QStringLiteral("CachedUpdates"));
         cached->setCheckable(true);
         cached->setChecked(m_dm->cachedUpdates());
@@ -567,11 +567,11 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
             connect(
                 a, &QAction::triggered, this, [this, v = value] { m_dm->ImpostaUpdateMode(v); });
         }
-        // The engine's rows are always read forward only; the grid keeps them to move both
-        // ways.
         auto *uni = menu->addAction(QStringLiteral("UniDirectional"));
         uni->setCheckable(true);
-        uni->setEnabled(false);
+        uni->setChecked(m_dm->uniDirectional());
+        uni->setToolTip(QStringLiteral("Vale dalla prossima esecuzione della query o del filtro"));
+        connect(uni, &QAction::toggled, this, [this](bool on) { m_dm->ImpostaUniDirectional(on); });
     }
     return menu;
 }
