@@ -888,24 +888,32 @@ void TFRM_TBBROWSE::marcaSorgente(bool alias)
     GB_DATABASE->setEnabled(alias);
 }
 
+// Connects under the wait cursor; the table list and what follows a change of source are
+// brought up to date whether the connection succeeds or not.
+void TFRM_TBBROWSE::connettiSorgente(const QString &alias, const QString &folder)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto aggiorna = [this] {
+        QApplication::restoreOverrideCursor();
+        CaricaListaTabelle();
+        dopoCambioSorgente();
+    };
+    try {
+        m_dm->ConnettiDatabase(alias, folder);
+    } catch (...) {
+        aggiorna();
+        throw;
+    }
+    aggiorna();
+}
+
 void TFRM_TBBROWSE::ALIAS_Click()
 {
     const QString alias = CBX_ALIAS->currentText();
     if (alias.isEmpty())
         return;
     marcaSorgente(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_dm->ConnettiDatabase(alias, QString());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        CaricaListaTabelle();
-        dopoCambioSorgente();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    CaricaListaTabelle();
-    dopoCambioSorgente();
+    connettiSorgente(alias, QString());
     const AliasParams p = m_dm->database()->params();
     LB_DBTYPE->setText(
         p.driver == DriverKind::Sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRES"));
@@ -927,18 +935,7 @@ void TFRM_TBBROWSE::DirectoryCambia()
         PAN_INFO->setText(QStringLiteral(" PATH INESISTENTE!"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_dm->ConnettiDatabase(QString(), path);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        CaricaListaTabelle();
-        dopoCambioSorgente();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    CaricaListaTabelle();
-    dopoCambioSorgente();
+    connettiSorgente(QString(), path);
     PAN_INFO->setText(QStringLiteral(" PATH:  ") + path);
     QStringList folders;
     for (int i = 0; i < ComboBox1->count(); ++i)

@@ -73,6 +73,14 @@ struct Window {
         w.LBX_TABLES->setCurrentItem(found.first());
         w.TABLE_LSTClick();
     }
+    // The window started on the main alias, a table chosen and the SQL tab in front.
+    void sqlTab(const QString &table)
+    {
+        w.Avvia();
+        selectAlias(QStringLiteral("CUVOMATEURO"));
+        selectTable(table);
+        w.TabbedNotebook1->setCurrentIndex(1);
+    }
 };
 
 // Opens the SQL grid's popup as a right click does and hands it to `use` while it is up.
@@ -111,10 +119,7 @@ class QuorloWindowTest : public QuorloDbTest { };
 TEST_P(QuorloWindowTest, SqlGridPopupSwitchesAutoCalcFieldsAndUniDirectional)
 {
     Window win;
-    win.w.Avvia();
-    win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.selectTable(QStringLiteral("T_operatore"));
-    win.w.TabbedNotebook1->setCurrentIndex(1);
+    win.sqlTab(QStringLiteral("T_operatore"));
     win.w.MEMO_SQL->setPlainText(QStringLiteral("SELECT * FROM T_operatore"));
     win.w.OpenSQL();
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
@@ -252,10 +257,7 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
 TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
 {
     Window win;
-    win.w.Avvia();
-    win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.selectTable(QStringLiteral("T_iva"));
-    win.w.TabbedNotebook1->setCurrentIndex(1);
+    win.sqlTab(QStringLiteral("T_iva"));
 
     // Empty memo: nothing runs.
     win.w.OpenSQL();

@@ -43,6 +43,17 @@ QString stored(Database &db, const QString &table, const QString &field, const Q
     return q.isValid() ? q.toString() : QString();
 }
 
+// The browser on the main alias, asking nothing before a post.
+struct Browser {
+    ScriptedPrompter ui;
+    TDmQuorlo dm {TestSupport::session(), ui};
+    Browser()
+    {
+        dm.confermaRecord = false;
+        dm.ConnettiDatabase(Mat, QString());
+    }
+};
+
 // The browser on the main alias, and another program's connection to the same database.
 struct BrowserAndOther {
     ScriptedPrompter ui;
@@ -135,10 +146,9 @@ TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
 
 TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
+    ScriptedPrompter &ui = b.ui;
     dm.ApriTabella(QStringLiteral("T_operatore"));
     Table &t = *dm.table();
     t.setIndexFieldNames(QStringLiteral("ID"));
@@ -188,10 +198,8 @@ TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
 // nothing of it is written. An order the grid cannot keep opens read-only.
 TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
     dm.OpenSQL(QStringLiteral("select *\nfrom T_iva\nwhere IVA > 5 order by DESCRIZIONE;"));
     ASSERT_TRUE(dm.datasetSqlLive());
     Dataset &live = *dm.datasetSql();
@@ -243,10 +251,8 @@ TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
 
 TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
     dm.ApriTabella(QStringLiteral("T_iva"));
     EXPECT_EQ(dm.SqlAutomatica(), QStringLiteral("SELECT * FROM T_IVA"));
 
@@ -588,10 +594,8 @@ TEST_P(TDmQuorloTest, ExclusiveAccessOnTheWholeDatabaseIsAskedFirst)
 TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
 {
     const QString config = TestSupport::session().configFileName();
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
     dm.ApriTabella(QStringLiteral("T_operatore"));
 
     {
