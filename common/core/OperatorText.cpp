@@ -6,8 +6,10 @@ namespace OperatorText {
 
 namespace {
 
-// "Class.Operation" or "Class.Operation()", the way errors name where they were raised.
-const QString Name = QStringLiteral("[A-Z][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)+(?:\\(\\))?");
+// "Class.Operation" or "Class.Operation()", the way errors name where they were raised;
+// the class may stand in its namespace ("quorlo::QuorloSqlTable.setRecNo").
+const QString Name = QStringLiteral(
+    "(?:[a-z][a-z0-9_]*::)*[A-Z][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)+(?:\\(\\))?");
 
 // Replaces every match of rx by `with`, leaving a file name with its extension
 // ("Cuvodesk.ini: ...") as it is.

@@ -205,8 +205,10 @@ void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     m_following = true;
     const bool moved = m_table->setCurrentRow(source.row());
     m_following = false;
-    if (!moved)
+    if (!moved) {
+        m_refused = true;
         followDataset();
+    }
 }
 
 bool DatasetGrid::commitEditor()
@@ -234,5 +236,26 @@ void DatasetGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    m_refused = false;
     QTreeView::keyPressEvent(event);
+    keepSelectionOnRecord();
+}
+
+void DatasetGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_refused = false;
+    QTreeView::mousePressEvent(event);
+    keepSelectionOnRecord();
+}
+
+void DatasetGrid::keepSelectionOnRecord()
+{
+    // The view selects the row it moved to after making it current: when the dataset
+    // refused the move, the selection goes back to the row of its record.
+    if (!m_refused)
+        return;
+    m_refused = false;
+    if (currentIndex().isValid())
+        selectionModel()->select(
+            currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -51,6 +51,7 @@ public:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     // After the user ordered the grid by a column.
@@ -62,10 +63,13 @@ private:
     void applyColumns();
     void widenToTitles();
     void spanGroupRows(const QModelIndex &parent);
+    void keepSelectionOnRecord();
 
     DatasetTableModel *m_table;
     DatasetGroupModel *m_groups;
     DatasetErrors::Handler m_onError;
     bool m_following = false;
+    // The dataset refused the last move the grid asked for.
+    bool m_refused = false;
     bool m_sortable = true;
 };

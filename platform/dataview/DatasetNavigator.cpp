@@ -76,7 +76,7 @@ bool DatasetNavigator::isApplicable(Button b) const
     switch (b) {
     case First:
     case Prior:
-        return !editing && !ds->bof();
+        return !editing && !ds->bof() && !ds->uniDirectional();
     case Next:
     case Last:
         return !editing && !ds->eof() && ds->recNo() < ds->recordCount();

@@ -11,9 +11,9 @@
 class QToolButton;
 
 // The navigator bar of a data form: buttons that move through a dataset and run its
-// edit cycle, each enabled only when it applies (no First on the first record, no
-// Post while browsing). A form shows the buttons it needs; the keyboard commands of
-// the data forms click them too.
+// edit cycle, each enabled only when it applies (no First on the first record nor on a
+// forward-only dataset, no Post while browsing). A form shows the buttons it needs;
+// the keyboard commands of the data forms click them too.
 class DatasetNavigator : public QWidget {
     Q_OBJECT
 public:

@@ -201,6 +201,26 @@ void Dataset::moveTo(qsizetype viewPos)
     m_calcValid = false;
 }
 
+void Dataset::setAutoCalcFields(bool on)
+{
+    if (on && !m_autoCalcFields)
+        m_calcValid = false;
+    m_autoCalcFields = on;
+}
+
+void Dataset::setUniDirectional(bool on)
+{
+    if (active())
+        fail(QStringLiteral("setUniDirectional"), QStringLiteral("il dataset è aperto"));
+    m_uniDirectional = on;
+}
+
+void Dataset::checkForward(const QString &operation, qsizetype viewPos) const
+{
+    if (m_uniDirectional && viewPos < m_cur)
+        fail(operation, QStringLiteral("Operazione non consentita su un dataset unidirezionale"));
+}
+
 void Dataset::checkBrowseMode()
 {
     if (!isEditing()) {
@@ -218,6 +238,7 @@ void Dataset::checkBrowseMode()
 void Dataset::first()
 {
     checkActive(QStringLiteral("first"));
+    checkForward(QStringLiteral("first"), 0);
     checkBrowseMode();
     fire(m_events.beforeScroll);
     moveTo(0);
@@ -259,6 +280,7 @@ void Dataset::next()
 void Dataset::prior()
 {
     checkActive(QStringLiteral("prior"));
+    checkForward(QStringLiteral("prior"), m_cur - 1);
     checkBrowseMode();
     if (m_bof)
         return;
@@ -304,6 +326,7 @@ int Dataset::recNo() const
 void Dataset::setRecNo(int recNo)
 {
     checkActive(QStringLiteral("setRecNo"));
+    checkForward(QStringLiteral("setRecNo"), recNo - 1);
     checkBrowseMode();
     fire(m_events.beforeScroll);
     moveTo(recNo - 1);
@@ -524,9 +547,14 @@ void Dataset::setFieldValue(int index, const QVariant &value)
             QStringLiteral("Dataset not in edit or insert mode (campo %1)").arg(f.name));
     if (const auto it = m_validators.constFind(f.name.toUpper()); it != m_validators.constEnd())
         (*it)(*this, f.name, v);
+    // Without automatic calculation the calculated fields keep the values of the
+    // record as read until it is posted or cancelled.
+    if (!m_autoCalcFields && !m_calcValid && !m_calculating)
+        computeCalcFields();
     m_buf[index] = v;
     m_modified = true;
-    m_calcValid = false;
+    if (m_autoCalcFields)
+        m_calcValid = false;
     if (m_disableCount == 0)
         emit fieldChanged(index);
 }

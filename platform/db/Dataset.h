@@ -83,6 +83,16 @@ public:
     // False for datasets that never write (queries).
     bool canModify() const { return !readOnly(); }
 
+    // Calculated fields are worked out when a row is read, posted or cancelled; with
+    // autoCalcFields on (the default) also after each change of a field of the row
+    // being edited.
+    void setAutoCalcFields(bool on);
+    bool autoCalcFields() const { return m_autoCalcFields; }
+    // Read forward only: moving back (prior, first or a locate onto an earlier
+    // record, an earlier record number) throws DbError. Set while closed.
+    void setUniDirectional(bool on);
+    bool uniDirectional() const { return m_uniDirectional; }
+
     // --- navigation
     void first();
     void last();
@@ -244,6 +254,8 @@ private:
     void compileFilter();
     void applyOrder(const QStringList &fields);
     void moveTo(qsizetype viewPos);
+    // Refuses, on a forward-only dataset, a move to a record before the current one.
+    void checkForward(const QString &operation, qsizetype viewPos) const;
     void positionOnRow(const Row &row);
     const Row *currentRow() const;
     void computeCalcFields() const;
@@ -278,6 +290,8 @@ private:
     mutable QVector<QVariant> m_calc;
     mutable bool m_calcValid = false;
     mutable bool m_calculating = false;
+    bool m_autoCalcFields = true;
+    bool m_uniDirectional = false;
     QVariantList m_keyBuf;
     QStringList m_indexFields;
     QVector<int> m_orderCols;

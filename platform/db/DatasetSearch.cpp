@@ -302,6 +302,7 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOp
     const QVector<int> cols = resolveFields(fields, QStringLiteral("locate"));
     for (qsizetype i = 0; i < m_view.size(); ++i) {
         if (rowMatchesKey(m_rows[size_t(m_view.at(i))], cols, values, options)) {
+            checkForward(QStringLiteral("locate"), i);
             fire(m_events.beforeScroll);
             moveTo(i);
             fire(m_events.afterScroll);
@@ -411,6 +412,7 @@ bool Dataset::gotoKey()
     }
     const qsizetype pos = lowerBound(key, count);
     if (pos < m_view.size() && compareKey(m_rows[size_t(m_view.at(pos))], key, count) == 0) {
+        checkForward(QStringLiteral("gotoKey"), pos);
         fire(m_events.beforeScroll);
         moveTo(pos);
         fire(m_events.afterScroll);
@@ -433,6 +435,7 @@ void Dataset::gotoNearest()
             v = QVariant();
     }
     const qsizetype pos = lowerBound(key, count);
+    checkForward(QStringLiteral("gotoNearest"), pos);
     fire(m_events.beforeScroll);
     moveTo(pos);
     if (pos >= m_view.size())

@@ -721,6 +721,22 @@ void TDmQuorlo::ImpostaConstrained(bool on)
     m_liveSql->setConstrained(on);
 }
 
+void TDmQuorlo::ImpostaAutoCalcFields(bool on)
+{
+    for (Dataset *d : sqlDatasets())
+        d->setAutoCalcFields(on);
+}
+
+bool TDmQuorlo::autoCalcFields() const
+{
+    return m_query->autoCalcFields();
+}
+
+QList<Dataset *> TDmQuorlo::sqlDatasets() const
+{
+    return {m_query.get(), m_liveSql.get(), m_filterTable.get()};
+}
+
 void TDmQuorlo::closeSql()
 {
     chiediModificheInSospeso();
@@ -729,6 +745,9 @@ void TDmQuorlo::closeSql()
     m_filterTable->setFiltered(false);
     m_filterTable->close();
     m_sqlFields.clear();
+    // Closed, the results take the reading direction for their next open.
+    for (Dataset *d : sqlDatasets())
+        d->setUniDirectional(m_uniDirectional);
 }
 
 bool TDmQuorlo::datasetSqlLive() const

@@ -3,6 +3,7 @@
 #include "QuorloPrompter.h"
 #include "QuorloSqlTable.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -138,6 +139,14 @@ public:
     void ImpostaConstrained(bool on);
     bool constrained() const { return m_liveSql->constrained(); }
     QuorloSqlTable::UpdateMode updateMode() const { return m_liveSql->updateMode(); }
+    // AutoCalcFields of the results (on at start): off, a calculated field of the record
+    // being edited keeps its value until the record is posted or cancelled.
+    void ImpostaAutoCalcFields(bool on);
+    bool autoCalcFields() const;
+    // UniDirectional: the results are read forward only (no going back to an earlier
+    // record). A change applies from the next statement or filter run.
+    void ImpostaUniDirectional(bool on) { m_uniDirectional = on; }
+    bool uniDirectional() const { return m_uniDirectional; }
     int modificheInSospeso() const;
     // Kept edits are applied together or dropped together; closing the results (and
     // switching the cached edits off) asks which.
@@ -161,6 +170,8 @@ private:
     void lasciaEsclusivo();
     void riprendiEsclusivo();
     void closeSql();
+    // The datasets the SQL grid may show.
+    QList<Dataset *> sqlDatasets() const;
     void chiediModificheInSospeso();
     std::unique_ptr<IniFile> openIni() const;
 
@@ -176,6 +187,7 @@ private:
     bool m_isFolder = false;
     QString m_tableName;
     QStringList m_tables;
+    bool m_uniDirectional = false;
     Isolamento m_isolation = Isolamento::ReadCommitted;
     bool m_exclusive = false;
     // The lock is held now (on PostgreSQL: on m_exclusiveTable).

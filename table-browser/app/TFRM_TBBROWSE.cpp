@@ -536,13 +536,13 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
         menu->addAction(QStringLiteral("Cancella fisicamente tabella"), this,
             [this] { safely([this] { CancellaSelezionate(); }); });
     } else {
+        menu->setToolTipsVisible(true);
         menu->addSeparator();
-        // Our datasets always work out their calculated fields as they are read, and the
-        // SQL grid has none of its own.
         auto *calc = menu->addAction(QStringLiteral("AutoCalcFields"));
         calc->setCheckable(true);
-        calc->setChecked(true);
-        calc->setEnabled(false);
+        calc->setChecked(m_dm->autoCalcFields());
+        connect(
+            calc, &QAction::toggled, this, [this](bool on) { m_dm->ImpostaAutoCalcFields(on); });
         auto *cached = menu->addAction(QStringLiteral("CachedUpdates"));
         cached->setCheckable(true);
         cached->setChecked(m_dm->cachedUpdates());
@@ -567,11 +567,11 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
             connect(
                 a, &QAction::triggered, this, [this, v = value] { m_dm->ImpostaUpdateMode(v); });
         }
-        // The engine's rows are always read forward only; the grid keeps them to move both
-        // ways.
         auto *uni = menu->addAction(QStringLiteral("UniDirectional"));
         uni->setCheckable(true);
-        uni->setEnabled(false);
+        uni->setChecked(m_dm->uniDirectional());
+        uni->setToolTip(QStringLiteral("Vale dalla prossima esecuzione della query o del filtro"));
+        connect(uni, &QAction::toggled, this, [this](bool on) { m_dm->ImpostaUniDirectional(on); });
     }
     return menu;
 }
@@ -888,24 +888,32 @@ void TFRM_TBBROWSE::marcaSorgente(bool alias)
     GB_DATABASE->setEnabled(alias);
 }
 
+// Connects under the wait cursor; the table list and what follows a change of source are
+// brought up to date whether the connection succeeds or not.
+void TFRM_TBBROWSE::connettiSorgente(const QString &alias, const QString &folder)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto aggiorna = [this] {
+        QApplication::restoreOverrideCursor();
+        CaricaListaTabelle();
+        dopoCambioSorgente();
+    };
+    try {
+        m_dm->ConnettiDatabase(alias, folder);
+    } catch (...) {
+        aggiorna();
+        throw;
+    }
+    aggiorna();
+}
+
 void TFRM_TBBROWSE::ALIAS_Click()
 {
     const QString alias = CBX_ALIAS->currentText();
     if (alias.isEmpty())
         return;
     marcaSorgente(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_dm->ConnettiDatabase(alias, QString());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        CaricaListaTabelle();
-        dopoCambioSorgente();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    CaricaListaTabelle();
-    dopoCambioSorgente();
+    connettiSorgente(alias, QString());
     const AliasParams p = m_dm->database()->params();
     LB_DBTYPE->setText(
         p.driver == DriverKind::Sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRES"));
@@ -927,18 +935,7 @@ void TFRM_TBBROWSE::DirectoryCambia()
         PAN_INFO->setText(QStringLiteral(" PATH INESISTENTE!"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_dm->ConnettiDatabase(QString(), path);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        CaricaListaTabelle();
-        dopoCambioSorgente();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    CaricaListaTabelle();
-    dopoCambioSorgente();
+    connettiSorgente(QString(), path);
     PAN_INFO->setText(QStringLiteral(" PATH:  ") + path);
     QStringList folders;
     for (int i = 0; i < ComboBox1->count(); ++i)

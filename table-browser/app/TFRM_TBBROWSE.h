@@ -161,6 +161,7 @@ private:
     void ricaricaSorgente();
     void CaricaListaTabelle();
     void dopoCambioSorgente();
+    void connettiSorgente(const QString &alias, const QString &folder);
     void aggiornaCaption();
     void notificaTabella();
     void aggiornaTabellaInfo();

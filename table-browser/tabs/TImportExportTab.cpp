@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TabButton.h"
 #include "TableExport.h"
 #include "WaitCursor.h"
 
@@ -46,16 +47,6 @@ QCheckBox *check(QWidget *parent, const QString &text, bool on, const QString &n
     return c;
 }
 
-QToolButton *button(QWidget *parent, const QString &text, const QString &hint, const QString &name)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    return b;
-}
-
 const QString Completata = QStringLiteral("Operazione completata");
 
 } // namespace
@@ -75,8 +66,8 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     LB_REMOTA = new QLabel(this);
     LB_REMOTA->setObjectName(QStringLiteral("LB_REMOTA"));
     tables->addWidget(LB_REMOTA, 1, 1);
-    RxSpeedButton1 = button(this, QStringLiteral("..."), QStringLiteral("Seleziona tabella remota"),
-        QStringLiteral("RxSpeedButton1"));
+    RxSpeedButton1 = tabButton(this, QStringLiteral("..."),
+        QStringLiteral("Seleziona tabella remota"), QStringLiteral("RxSpeedButton1"));
     tables->addWidget(RxSpeedButton1, 1, 2);
     tables->setColumnStretch(1, 1);
     layout->addLayout(tables);
@@ -87,10 +78,10 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     panel->setContentsMargins(0, 0, 0, 0);
 
     auto *actions = new QHBoxLayout;
-    SpeedButton14 = button(Panel1, QStringLiteral("Importa"),
+    SpeedButton14 = tabButton(Panel1, QStringLiteral("Importa"),
         QStringLiteral("Importa da tabella remota a tabella locale"),
         QStringLiteral("SpeedButton14"));
-    SpeedButton8 = button(Panel1, QStringLiteral("Esporta"),
+    SpeedButton8 = tabButton(Panel1, QStringLiteral("Esporta"),
         QStringLiteral("Esporta da tabella locale a tabella remota"),
         QStringLiteral("SpeedButton8"));
     SpeedButton14->setEnabled(false);
@@ -133,7 +124,7 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     auto *folder = new QHBoxLayout;
     EdPathTabelleErroriIO = edit(Panel1, ProgramFolder::path(),
         QStringLiteral("EdPathTabelleErroriIO"), QStringLiteral("Seleziona una directory"));
-    BtnPathTabelleErroriIO = button(Panel1, QStringLiteral("..."),
+    BtnPathTabelleErroriIO = tabButton(Panel1, QStringLiteral("..."),
         QStringLiteral("Seleziona una directory"), QStringLiteral("BtnPathTabelleErroriIO"));
     folder->addWidget(EdPathTabelleErroriIO, 1);
     folder->addWidget(BtnPathTabelleErroriIO);

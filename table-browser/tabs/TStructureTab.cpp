@@ -7,6 +7,7 @@
 #include "StructureCompare.h"
 #include "SystemClock.h"
 #include "TRpTracciatoTabella.h"
+#include "TabButton.h"
 #include "TableStructure.h"
 #include "WaitCursor.h"
 
@@ -59,17 +60,6 @@ QString yesNo(bool on)
     return on ? QStringLiteral("Sì") : QStringLiteral("No");
 }
 
-QToolButton *button(QWidget *parent, const QString &text, const QString &hint, const QString &name)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 // The columns keep their set widths, widened where a title or a value needs more.
 void fitColumns(QTableWidget *g)
 {
@@ -94,14 +84,14 @@ TStructureTab::TStructureTab(TableChooser &chooser, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    SpeedButton20 = button(this, QStringLiteral("Stampa"),
+    SpeedButton20 = tabButton(this, QStringLiteral("Stampa"),
         QStringLiteral("Stampa tracciato tabella"), QStringLiteral("SpeedButton20"));
-    SpeedButton21 = button(this, QStringLiteral("Anteprima"),
+    SpeedButton21 = tabButton(this, QStringLiteral("Anteprima"),
         QStringLiteral("Anteprima tracciato tabella"), QStringLiteral("SpeedButton21"));
-    BtnConfrontaStrutturaTabella = button(this, QStringLiteral("Confronta tabella"),
+    BtnConfrontaStrutturaTabella = tabButton(this, QStringLiteral("Confronta tabella"),
         QStringLiteral("Confronta struttura tabella"),
         QStringLiteral("BtnConfrontaStrutturaTabella"));
-    BtnConfrontaStrutturaDatabase = button(this, QStringLiteral("Confronta database"),
+    BtnConfrontaStrutturaDatabase = tabButton(this, QStringLiteral("Confronta database"),
         QStringLiteral("Confronta struttura database"),
         QStringLiteral("BtnConfrontaStrutturaDatabase"));
     for (QToolButton *b :

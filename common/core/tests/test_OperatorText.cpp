@@ -21,6 +21,8 @@ TEST(OperatorText, TheOperationNamesInFrontOfAnErrorAreLeftOut)
         {"Errore in TDmContiDivisi.Dividi\n\rtavolo occupato", "Errore\n\rtavolo occupato"},
         {"Errore in SalvaSezione(). Nessun record", "Errore in SalvaSezione(). Nessun record"},
         {"Errore in TDmFileIni.SalvaSezione(). Nessun record", "Errore. Nessun record"},
+        {"quorlo::QuorloSqlTable.setRecNo: Operazione non consentita su un dataset unidirezionale",
+            "Operazione non consentita su un dataset unidirezionale"},
         {"Rossi S.p.A. ha pagato", "Rossi S.p.A. ha pagato"},
         // Not an operation: kept as typed.
         {"Totale: 12,00 - Sig. Rossi: tavolo 4", "Totale: 12,00 - Sig. Rossi: tavolo 4"},

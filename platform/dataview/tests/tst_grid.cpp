@@ -2,6 +2,7 @@
 #include "DatasetGrid.h"
 #include "DatasetGroupModel.h"
 #include "DatasetTableModel.h"
+#include "DbError.h"
 
 #include <QLocale>
 #include <QTest>
@@ -43,6 +44,38 @@ TEST_F(GridTest, TheFocusedRowAndTheCurrentRecordFollowEachOther)
     EXPECT_EQ(arti().recNo(), 2);
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(arti().recNo(), 3);
+}
+
+// A move the dataset refuses leaves the focused and the selected row on its record, whether
+// the row was clicked or reached with the keys.
+TEST_F(GridTest, ARefusedMoveKeepsTheSelectionOnTheCurrentRecord)
+{
+    arti().setRecNo(3);
+    arti().events().beforeScroll
+        = [](Dataset &) { throw DbError(QStringLiteral("spostamento rifiutato")); };
+    const auto selected = [this] {
+        QList<int> rows;
+        for (const QModelIndex &i : grid.selectionModel()->selectedRows())
+            rows << grid.groupModel()->mapToSource(i).row();
+        return rows;
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> moves = {
+        {"click",
+            [this] {
+                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                    grid.visualRect(grid.model()->index(0, 1)).center());
+            }},
+        {"key", [this] { QTest::keyClick(&grid, Qt::Key_Up); }},
+    };
+    for (const auto &[name, move] : moves) {
+        SCOPED_TRACE(name);
+        const qsizetype before = errors.size();
+        move();
+        EXPECT_EQ(errors.size(), before + 1);
+        EXPECT_EQ(arti().recNo(), 3);
+        EXPECT_EQ(currentSourceRow(), 2);
+        EXPECT_EQ(selected(), QList<int> {2});
+    }
 }
 
 TEST_F(GridTest, EscapeCancelsTheEditOfTheRecord)

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "MemTable.h"
 #include "Table.h"
 
 namespace {
@@ -62,6 +63,56 @@ TEST_P(DatasetTest, NavigatesInKeyOrder)
     EXPECT_THROW(t.fieldByName(QStringLiteral("NOFIELD")), DbError);
     t.close();
     EXPECT_EQ(t.state(), DatasetState::Inactive);
+}
+
+TEST_P(DatasetTest, AUniDirectionalDatasetOnlyMovesForward)
+{
+    Table &t = *arti;
+    t.setUniDirectional(true);
+    t.open();
+    const QString refused
+        = QStringLiteral("Operazione non consentita su un dataset unidirezionale");
+    const auto codice = [&t] { return t.fieldByName(QStringLiteral("CODICE")).asInteger(); };
+    t.first(); // still on the first record: nothing to go back to
+    t.next();
+    t.next();
+    t.setRecNo(4);
+    EXPECT_TRUE(t.locate(QStringLiteral("CODICE"), {4})); // the current record itself
+    EXPECT_EQ(codice(), 4);
+    const std::vector<std::pair<const char *, std::function<void()>>> backwards = {
+        {"prior", [&t] { t.prior(); }},
+        {"first", [&t] { t.first(); }},
+        {"moveBy", [&t] { t.moveBy(-1); }},
+        {"setRecNo", [&t] { t.setRecNo(2); }},
+        {"locate", [&t] { t.locate(QStringLiteral("CODICE"), {1}); }},
+        {"findKey", [&t] { t.findKey({2}); }},
+        {"findNearest", [&t] { t.findNearest({3}); }},
+    };
+    for (const auto &[name, move] : backwards) {
+        SCOPED_TRACE(name);
+        try {
+            move();
+            ADD_FAILURE() << "moved back";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(refused)) << e.message().toStdString();
+        }
+        EXPECT_EQ(codice(), 4);
+    }
+    // Rows before the current one are still there to be shown.
+    EXPECT_EQ(t.valueAt(1, t.fieldIndex(QStringLiteral("CODICE"))).toInt(), 1);
+    EXPECT_TRUE(t.findKey({5}));
+    t.last();
+    EXPECT_EQ(codice(), 5);
+    // Switched while closed; back and forth again once off.
+    EXPECT_THROW(t.setUniDirectional(false), DbError);
+    EXPECT_TRUE(t.uniDirectional());
+    t.close();
+    t.setUniDirectional(false);
+    t.open();
+    t.last();
+    t.prior();
+    t.first();
+    EXPECT_EQ(codice(), 1);
 }
 
 TEST_P(DatasetTest, EditPostCancelAppendDelete)
@@ -372,3 +423,59 @@ TEST_P(DatasetTest, CalculatedAndLookupFieldsAndEvents)
 }
 
 POS_DB_INSTANTIATE(DatasetTest);
+
+// With automatic calculation a change of a field of the record being edited calculates its
+// calculated fields again; without it they keep the values of the record as read until it
+// is posted or cancelled, or another record is read.
+TEST(DatasetCalcFields, AutoCalcFieldsDecidesWhetherAFieldChangeCalculatesAgain)
+{
+    for (const bool autoCalc : {true, false}) {
+        SCOPED_TRACE(autoCalc ? "on" : "off");
+        MemTable m;
+        m.addField(QStringLiteral("QTA"), FieldKind::Number);
+        m.addCalculatedField(QStringLiteral("DOPPIO"), FieldKind::Number);
+        int runs = 0;
+        m.events().onCalcFields = [&runs](Dataset &ds) {
+            ++runs;
+            ds.setValue(
+                QStringLiteral("DOPPIO"), ds.fieldByName(QStringLiteral("QTA")).asFloat() * 2);
+        };
+        EXPECT_TRUE(m.autoCalcFields());
+        m.setAutoCalcFields(autoCalc);
+        m.open();
+        for (const int qta : {1, 5}) {
+            m.append();
+            m.setValue(QStringLiteral("QTA"), qta);
+            m.post();
+        }
+        const auto doppio = [&m] { return m.fieldByName(QStringLiteral("DOPPIO")).asFloat(); };
+        m.first();
+        EXPECT_DOUBLE_EQ(doppio(), 2.0);
+        m.edit();
+        EXPECT_DOUBLE_EQ(doppio(), 2.0);
+        const int before = runs;
+        m.setValue(QStringLiteral("QTA"), 3);
+        m.setValue(QStringLiteral("QTA"), 4);
+        EXPECT_DOUBLE_EQ(doppio(), autoCalc ? 8.0 : 2.0);
+        EXPECT_EQ(runs - before, autoCalc ? 1 : 0);
+        m.post();
+        EXPECT_DOUBLE_EQ(doppio(), 8.0);
+
+        m.edit();
+        m.setValue(QStringLiteral("QTA"), 10);
+        EXPECT_DOUBLE_EQ(doppio(), autoCalc ? 20.0 : 8.0);
+        m.cancel();
+        EXPECT_DOUBLE_EQ(doppio(), 8.0);
+
+        // Changed before the calculated field was ever read in this edit.
+        m.next();
+        m.edit();
+        m.setValue(QStringLiteral("QTA"), 7);
+        EXPECT_DOUBLE_EQ(doppio(), autoCalc ? 14.0 : 10.0);
+        // Switched on during the edit: the next read calculates.
+        m.setAutoCalcFields(true);
+        EXPECT_DOUBLE_EQ(doppio(), 14.0);
+        m.cancel();
+        EXPECT_DOUBLE_EQ(doppio(), 10.0);
+    }
+}

@@ -1,6 +1,7 @@
 #include "Crypt.h"
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "DatasetNavigator.h"
 #include "DatasetTableModel.h"
 #include "DbError.h"
 #include "LocaleSeparators.h"
@@ -25,11 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -70,11 +73,124 @@ struct Window {
         w.LBX_TABLES->setCurrentItem(found.first());
         w.TABLE_LSTClick();
     }
+    // The window started on the main alias, a table chosen and the SQL tab in front.
+    void sqlTab(const QString &table)
+    {
+        w.Avvia();
+        selectAlias(QStringLiteral("CUVOMATEURO"));
+        selectTable(table);
+        w.TabbedNotebook1->setCurrentIndex(1);
+    }
 };
+
+// Opens the SQL grid's popup as a right click does and hands it to `use` while it is up.
+void withSqlGridMenu(TFRM_TBBROWSE &w, const std::function<void(QMenu &)> &use)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        use(*menu);
+        menu->close();
+    });
+    emit w.RxDBGrid1->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(shown);
+}
+
+QAction *menuItem(QMenu &menu, const QString &text)
+{
+    for (QAction *a : menu.actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    ADD_FAILURE() << "no item " << text.toStdString();
+    return nullptr;
+}
 
 } // namespace
 
 class QuorloWindowTest : public QuorloDbTest { };
+
+// The grid popup's AutoCalcFields and UniDirectional are ticked by the results' options and
+// switch them; read forward only, the results keep every row in the grid, their first and
+// prior buttons are off and the grid refuses a move to an earlier row.
+TEST_P(QuorloWindowTest, SqlGridPopupSwitchesAutoCalcFieldsAndUniDirectional)
+{
+    Window win;
+    win.sqlTab(QStringLiteral("T_operatore"));
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("SELECT * FROM T_operatore"));
+    win.w.OpenSQL();
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    TDmQuorlo &dm = win.w.dm();
+
+    const auto toggle = [&win](bool autoCalcWas, bool uniWas) {
+        withSqlGridMenu(win.w, [&](QMenu &menu) {
+            for (const auto &[text, was] :
+                {std::pair {QStringLiteral("AutoCalcFields"), autoCalcWas},
+                    std::pair {QStringLiteral("UniDirectional"), uniWas}}) {
+                QAction *a = menuItem(menu, text);
+                ASSERT_NE(a, nullptr);
+                EXPECT_TRUE(a->isEnabled()) << text.toStdString();
+                EXPECT_TRUE(a->isCheckable()) << text.toStdString();
+                EXPECT_EQ(a->isChecked(), was) << text.toStdString();
+                a->trigger();
+            }
+        });
+    };
+    toggle(true, false);
+    EXPECT_FALSE(dm.autoCalcFields());
+    EXPECT_FALSE(dm.datasetSql()->autoCalcFields());
+    EXPECT_TRUE(dm.uniDirectional());
+
+    DatasetNavigator *firstPrior = win.w.navigators2.first();
+    DatasetNavigator *nextLast = win.w.navigators2.last();
+    const auto back = [&] {
+        return std::pair {firstPrior->button(DatasetNavigator::First)->isEnabled(),
+            firstPrior->button(DatasetNavigator::Prior)->isEnabled()};
+    };
+    // Open before the switch: still both ways until run again.
+    nextLast->btnClick(DatasetNavigator::Last);
+    EXPECT_EQ(back(), std::pair(true, true));
+
+    win.w.OpenSQL();
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    Dataset &ds = *dm.datasetSql();
+    EXPECT_TRUE(ds.uniDirectional());
+    DatasetTableModel *model = win.w.RxDBGrid1->tableModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_TRUE(nextLast->btnClick(DatasetNavigator::Next));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(back(), std::pair(false, false));
+    EXPECT_FALSE(firstPrior->btnClick(DatasetNavigator::Prior));
+    ASSERT_EQ(win.errors.size(), 1);
+    EXPECT_TRUE(win.errors.last().contains(
+        QStringLiteral("Operazione non consentita su un dataset unidirezionale")))
+        << win.errors.last().toStdString();
+    // The grid: the earlier rows stay shown, moving up to them is refused.
+    const int id = model->columnOfField(QStringLiteral("ID"));
+    EXPECT_TRUE(model->data(model->index(0, id)).isValid());
+    QAbstractItemModel *shown = win.w.RxDBGrid1->model();
+    win.w.RxDBGrid1->setCurrentIndex(shown->index(0, id));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(win.w.RxDBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(win.errors.size(), 2);
+    win.w.RxDBGrid1->setCurrentIndex(shown->index(2, id));
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(back(), std::pair(false, false));
+
+    // Switched back: both ways again from the next run.
+    toggle(false, true);
+    EXPECT_TRUE(dm.autoCalcFields());
+    EXPECT_FALSE(dm.uniDirectional());
+    win.w.OpenSQL();
+    nextLast->btnClick(DatasetNavigator::Last);
+    EXPECT_EQ(back(), std::pair(true, true));
+    EXPECT_TRUE(firstPrior->btnClick(DatasetNavigator::First));
+    EXPECT_EQ(dm.datasetSql()->recNo(), 1);
+    EXPECT_EQ(win.errors.size(), 2) << win.errors.join('\n').toStdString();
+}
 
 TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
 {
@@ -141,10 +257,7 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
 TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
 {
     Window win;
-    win.w.Avvia();
-    win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.selectTable(QStringLiteral("T_iva"));
-    win.w.TabbedNotebook1->setCurrentIndex(1);
+    win.sqlTab(QStringLiteral("T_iva"));
 
     // Empty memo: nothing runs.
     win.w.OpenSQL();

@@ -43,6 +43,17 @@ QString stored(Database &db, const QString &table, const QString &field, const Q
     return q.isValid() ? q.toString() : QString();
 }
 
+// The browser on the main alias, asking nothing before a post.
+struct Browser {
+    ScriptedPrompter ui;
+    TDmQuorlo dm {TestSupport::session(), ui};
+    Browser()
+    {
+        dm.confermaRecord = false;
+        dm.ConnettiDatabase(Mat, QString());
+    }
+};
+
 // The browser on the main alias, and another program's connection to the same database.
 struct BrowserAndOther {
     ScriptedPrompter ui;
@@ -135,10 +146,9 @@ TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
 
 TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
+    ScriptedPrompter &ui = b.ui;
     dm.ApriTabella(QStringLiteral("T_operatore"));
     Table &t = *dm.table();
     t.setIndexFieldNames(QStringLiteral("ID"));
@@ -188,10 +198,8 @@ TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
 // nothing of it is written. An order the grid cannot keep opens read-only.
 TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
     dm.OpenSQL(QStringLiteral("select *\nfrom T_iva\nwhere IVA > 5 order by DESCRIZIONE;"));
     ASSERT_TRUE(dm.datasetSqlLive());
     Dataset &live = *dm.datasetSql();
@@ -243,10 +251,8 @@ TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
 
 TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
     dm.ApriTabella(QStringLiteral("T_iva"));
     EXPECT_EQ(dm.SqlAutomatica(), QStringLiteral("SELECT * FROM T_IVA"));
 
@@ -493,6 +499,67 @@ POS_HELPER_ROLE(esclusivo)
 // Where the engine cannot lock one table (SQLite: the lock is the whole database's, every
 // till of the venue stops writing), the user is told so and asked first; No leaves the
 // access off and the other programs writing. PostgreSQL locks the one table: no question.
+// UniDirectional reads every kind of result of the SQL tab forward only, from the next run
+// on; AutoCalcFields goes to each of them at once.
+TEST_P(TDmQuorloTest, SqlGridUniDirectionalFromTheNextRunAndAutoCalcFields)
+{
+    BrowserAndOther b;
+    TDmQuorlo &dm = b.dm;
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+    const QString all = QStringLiteral("SELECT * FROM T_operatore");
+    dm.OpenSQL(all);
+    EXPECT_TRUE(dm.autoCalcFields());
+    EXPECT_FALSE(dm.uniDirectional());
+    dm.ImpostaUniDirectional(true);
+    dm.ImpostaAutoCalcFields(false);
+    EXPECT_TRUE(dm.uniDirectional());
+    // The results already open still move both ways.
+    dm.datasetSql()->last();
+    dm.datasetSql()->first();
+    EXPECT_FALSE(dm.datasetSql()->autoCalcFields());
+
+    const std::vector<std::pair<const char *, std::function<void()>>> runs = {
+        {"live", [&] { dm.OpenSQL(all); }},
+        {"read-only",
+            [&] {
+                dm.OpenSQL(QStringLiteral(
+                    "SELECT A.ID FROM T_operatore A JOIN T_operatore B ON B.ID = A.ID"));
+            }},
+        {"filter", [&] { dm.EseguiFiltro(QStringLiteral("ID > 0")); }},
+    };
+    for (const auto &[name, run] : runs) {
+        SCOPED_TRACE(name);
+        run();
+        Dataset &ds = *dm.datasetSql();
+        ASSERT_TRUE(ds.active());
+        ASSERT_EQ(ds.recordCount(), 3);
+        EXPECT_EQ(dm.datasetSqlLive(), std::string(name) != "read-only");
+        EXPECT_TRUE(ds.uniDirectional());
+        EXPECT_FALSE(ds.autoCalcFields());
+        ds.next();
+        ds.last();
+        try {
+            ds.prior();
+            ADD_FAILURE() << "moved back";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("Operazione non consentita su un dataset unidirezionale")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(ds.recNo(), 3);
+    }
+
+    dm.ImpostaUniDirectional(false);
+    dm.ImpostaAutoCalcFields(true);
+    dm.OpenSQL(all);
+    Dataset &ds = *dm.datasetSql();
+    EXPECT_FALSE(ds.uniDirectional());
+    EXPECT_TRUE(ds.autoCalcFields());
+    ds.last();
+    ds.prior();
+    EXPECT_EQ(ds.recNo(), 2);
+}
+
 TEST_P(TDmQuorloTest, ExclusiveAccessOnTheWholeDatabaseIsAskedFirst)
 {
     ScriptedPrompter ui;
@@ -527,10 +594,8 @@ TEST_P(TDmQuorloTest, ExclusiveAccessOnTheWholeDatabaseIsAskedFirst)
 TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
 {
     const QString config = TestSupport::session().configFileName();
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.confermaRecord = false;
-    dm.ConnettiDatabase(Mat, QString());
+    Browser b;
+    TDmQuorlo &dm = b.dm;
     dm.ApriTabella(QStringLiteral("T_operatore"));
 
     {
