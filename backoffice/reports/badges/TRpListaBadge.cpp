@@ -111,11 +111,5 @@ ReportBand TRpListaBadge::pageFooter(const ReportPageInfo &)
 
 ReportDocument TRpListaBadge::Document(const TDmListaBadge &data, const Options &options)
 {
-    ReportDocument doc;
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListaBadge report(data, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Lista Badge");
-    return doc;
+    return TRpListaBadge(data, options).document(QStringLiteral("Lista Badge"));
 }

@@ -143,14 +143,8 @@ ReportBand TRpEstrattoConto::pageFooter(const ReportPageInfo &info)
 ReportDocument TRpEstrattoConto::Execute(
     TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, const Options &options)
 {
-    ReportDocument doc;
     data.ApriEstratto(dati);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpEstrattoConto report(data, dati, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Estratto Conto");
-    return doc;
+    return TRpEstrattoConto(data, dati, options).document(QStringLiteral("Estratto Conto"));
 }
 
 TRpListatoControllo::TRpListatoControllo(
@@ -216,12 +210,7 @@ ReportBand TRpListatoControllo::summary(const ReportTotals &t)
 ReportDocument TRpListatoControllo::Execute(TDmEstrattoConto &data,
     const TDatiStampaEstrattoConto &dati, bool journalOnly, const Options &options)
 {
-    ReportDocument doc;
     data.ApriListato(dati, journalOnly);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListatoControllo report(data, dati, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Listato di controllo");
-    return doc;
+    return TRpListatoControllo(data, dati, options)
+        .document(QStringLiteral("Listato di controllo"));
 }

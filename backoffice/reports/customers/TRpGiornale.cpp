@@ -212,12 +212,6 @@ ReportBand TRpGiornale::summary(const ReportTotals &t)
 ReportDocument TRpGiornale::Execute(
     TDmGiornale &data, const QDate &inizio, const QDate &fine, const Options &options)
 {
-    ReportDocument doc;
     data.Apri(inizio, fine);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpGiornale report(data, inizio, fine, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Giornale clienti");
-    return doc;
+    return TRpGiornale(data, inizio, fine, options).document(QStringLiteral("Giornale clienti"));
 }
