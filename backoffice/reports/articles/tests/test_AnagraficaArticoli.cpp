@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpAnagraficaArticoli.h"
 
@@ -37,10 +38,7 @@ protected:
     {
         TDmRpAnagraficaArticoli m(f->db());
         m.OpenArticlesQuery(BuildArticlesWhere(s), order);
-        QList<int> out;
-        for (const AnagraficaArticoliRow &r : m.rows())
-            out << r.ID;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &AnagraficaArticoliRow::ID);
     }
 
     std::unique_ptr<SalesFixture> f;

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "OperationError.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListaBadge.h"
 
@@ -34,10 +35,7 @@ protected:
     QList<int> badges(TDmListaBadge &m, const QString &c, const QString &b, int order)
     {
         m.PrepareBadgeList(c, b, order);
-        QList<int> out;
-        for (const ListaBadgeRow &r : m.rows())
-            out << r.BADGE;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &ListaBadgeRow::BADGE);
     }
 
     std::unique_ptr<SalesFixture> f;

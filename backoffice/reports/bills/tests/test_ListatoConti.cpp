@@ -1,11 +1,9 @@
 #include "Database.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "RowWrite.h"
 #include "SalesFixture.h"
 #include "TRpListatoConti.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,14 +59,12 @@ protected:
         d.DataFine = at(23, 59);
     }
 
-    QList<int> sales(TDmListatoConti &m)
+    static QList<int> sales(TDmListatoConti &m, const TDatiStampaListatoConti &dati)
     {
-        m.OpenBillsQuery(d);
-        QList<int> out;
-        for (const ListatoContiRow &r : m.rows())
-            out << r.PROGRESSIVO;
-        return out;
+        m.OpenBillsQuery(dati);
+        return ReportTestKit::keysOf(m.rows(), &ListatoContiRow::PROGRESSIVO);
     }
+    QList<int> sales(TDmListatoConti &m) const { return sales(m, d); }
 
     std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoConti d;
@@ -95,23 +91,15 @@ TEST_P(ListatoContiTest, SalesOfThePeriodByDeskWithCoversAndBookings)
     EXPECT_TRUE(m.rows()[2].NR_TICKET.isEmpty());
 
     // Selections and the order by amount.
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaListatoConti &)> set;
-        QList<int> sales;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaListatoConti, QList<int>>;
     const QList<Case> cases = {
         {"by amount within the desk", [](auto &s) { s.Ordinamento = 1; }, {11, 10, 14, 13}},
         {"one desk", [](auto &s) { s.Cassa = 2; }, {13, 14}},
         {"invoices", [](auto &s) { s.TipoDocumento = 2; }, {13}},
         {"test bills of the main database", [](auto &s) { s.TipoDocumento = 3; }, {14}},
     };
-    const TDatiStampaListatoConti base = d;
-    for (const Case &c : cases) {
-        d = base;
-        c.set(d);
-        EXPECT_EQ(sales(m), c.sales) << c.name;
-    }
+    ReportTestKit::expectSelections(
+        d, cases, [&](const TDatiStampaListatoConti &s) { return sales(m, s); });
 }
 
 TEST_P(ListatoContiTest, SavedTestBillsComeFromTheirDatabaseByEntryDate)
@@ -159,13 +147,7 @@ TEST_P(ListatoContiTest, ListingTotalsPerDeskAndOverall)
     ASSERT_TRUE(heading && value);
     EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("conti.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Listato conti"));
     EXPECT_TRUE(text.contains("Cassa sala"));
     EXPECT_TRUE(text.contains("112,00")) << text.toStdString();

@@ -1,11 +1,9 @@
 #include "Database.h"
 #include "DbError.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoCarteCredito.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,10 +44,7 @@ protected:
     {
         TDmListatoCarteCredito m(f->db());
         m.Apri(dati);
-        QList<int> out;
-        for (const CartaCreditoRow &r : m.rows())
-            out << r.PROGRESSIVO;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &CartaCreditoRow::PROGRESSIVO);
     }
 
     std::unique_ptr<SalesFixture> f;
@@ -80,13 +75,7 @@ TEST_P(ListatoCarteCreditoTest, SalesByCardKindAndTheirTotals)
     EXPECT_TRUE(all.contains("Totali generali 100,00 80,00")) << all.toStdString();
     EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("carte.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Lista Carte di Credito")) << text.toStdString();
     EXPECT_TRUE(text.contains("Amex")) << text.toStdString();
     EXPECT_TRUE(text.contains("100,00")) << text.toStdString();

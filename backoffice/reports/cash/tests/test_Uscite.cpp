@@ -1,11 +1,9 @@
 #include "Database.h"
 #include "DbError.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpUscite.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -50,10 +48,7 @@ protected:
     {
         TDmRpUscite m(f->db());
         m.ApriUscite(dati);
-        QList<int> out;
-        for (const UsciteRow &r : m.rows())
-            out << r.ID_CODICE;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &UsciteRow::ID_CODICE);
     }
 
     std::unique_ptr<SalesFixture> f;
@@ -62,11 +57,7 @@ protected:
 
 TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
 {
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaUscite &)> set;
-        QList<int> codes;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaUscite, QList<int>>;
     const QList<Case> cases = {
         {"from 00:01 the midnight cash-out is left out", [](auto &) {}, {2, 3}},
         {"from midnight", [](auto &s) { s.DataInizio = at(0, 0); }, {1, 2, 3}},
@@ -94,11 +85,7 @@ TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
         {"every year since", [](auto &s) { s.DataInizio = at(0, 0).addYears(-3); }, {5, 1, 2, 3}},
     };
     row(5, "U", at(18, 0).addYears(-3), 1, 2, 12);
-    for (const Case &c : cases) {
-        TDatiStampaUscite s = d;
-        c.set(s);
-        EXPECT_EQ(codes(s), c.codes) << c.name;
-    }
+    ReportTestKit::expectSelections(d, cases, [&](const TDatiStampaUscite &s) { return codes(s); });
 }
 
 TEST_P(UsciteTest, AnEmptyPeriodHasNoPageAFailingTableIsAnError)
@@ -142,13 +129,7 @@ TEST_P(UsciteTest, PrintLinesAndTotal)
     ASSERT_TRUE(heading && total);
     EXPECT_NEAR(heading->rect.right(), total->rect.right(), 0.5);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("spese.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Spese")) << text.toStdString();
     EXPECT_TRUE(text.contains("Differenza di Cassa")) << text.toStdString();
     EXPECT_TRUE(text.contains("1.022,50")) << text.toStdString();

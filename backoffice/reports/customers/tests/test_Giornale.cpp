@@ -1,10 +1,8 @@
 #include "Database.h"
 #include "GiornaleFixture.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "TRpGiornale.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,13 +48,7 @@ TEST_P(GiornaleTest, JournalLinesAndTotals)
     EXPECT_TRUE(all.contains("Totali/saldo 110,00 60,00 -50,00")) << all.toStdString();
     EXPECT_FALSE(all.contains("Convenzionata")) << all.toStdString();
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("giornale.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Giornale clienti")) << text.toStdString();
     EXPECT_TRUE(text.contains("Totali/saldo")) << text.toStdString();
 }

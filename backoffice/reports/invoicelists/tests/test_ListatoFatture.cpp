@@ -1,12 +1,10 @@
 #include "Database.h"
 #include "DbError.h"
 #include "InvoiceRunControl.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoFatture.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -48,10 +46,7 @@ protected:
     {
         TDmRpListatoFatture m(f->db());
         m.ApriListato(dati);
-        QList<int> out;
-        for (const ListatoFattureRow &r : m.rows())
-            out << r.NUMEROFATTURA;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &ListatoFattureRow::NUMEROFATTURA);
     }
 
     std::unique_ptr<SalesFixture> f;
@@ -60,11 +55,7 @@ protected:
 
 TEST_P(ListatoFattureTest, SelectionsOfKindStateRecipientAndOrder)
 {
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaListatoFatture &)> set;
-        QList<int> numbers;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaListatoFatture, QList<int>>;
     const QList<Case> cases = {
         {"definitive tickets; the one without issuer and April's left out", [](auto &) {}, {5}},
         {"both states", [](auto &s) { s.TipoElaborazione = "T"; }, {5, 6}},
@@ -89,11 +80,8 @@ TEST_P(ListatoFattureTest, SelectionsOfKindStateRecipientAndOrder)
         {"a day's period includes that day",
             [](auto &s) { s.DataInizio = s.DataFine = QDate(2026, 3, 10); }, {5}},
     };
-    for (const Case &c : cases) {
-        TDatiStampaListatoFatture s = d;
-        c.set(s);
-        EXPECT_EQ(numbers(s), c.numbers) << c.name;
-    }
+    ReportTestKit::expectSelections(
+        d, cases, [&](const TDatiStampaListatoFatture &s) { return numbers(s); });
 }
 
 TEST_P(ListatoFattureTest, TotalsTakeTheVatOutOfTheDiscountedGross)
@@ -150,13 +138,7 @@ TEST_P(ListatoFattureTest, ListingLinesTotalsAndPdf)
     ASSERT_TRUE(heading && value);
     EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("fatture.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Lista fatture ticket")) << text.toStdString();
     EXPECT_TRUE(text.contains("Ticket Uno Spa")) << text.toStdString();
     EXPECT_TRUE(text.contains("159,80")) << text.toStdString();

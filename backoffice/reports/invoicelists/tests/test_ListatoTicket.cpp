@@ -1,11 +1,9 @@
 #include "Database.h"
 #include "DbError.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoTicket.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -46,10 +44,9 @@ protected:
     {
         TDmRpListatoTicket m(f->db(), f->db());
         m.Carica(dati);
-        QStringList out;
-        for (const ListatoTicketRow &r : m.rows())
-            out << QStringLiteral("%1:%2:%3").arg(r.CODICE).arg(r.NR_OPERAZIONE).arg(r.TOTALE);
-        return out;
+        return ReportTestKit::keysOf(m.rows(), [](const ListatoTicketRow &r) {
+            return QStringLiteral("%1:%2:%3").arg(r.CODICE).arg(r.NR_OPERAZIONE).arg(r.TOTALE);
+        });
     }
 
     std::unique_ptr<SalesFixture> f;
@@ -58,11 +55,7 @@ protected:
 
 TEST_P(ListatoTicketTest, SlotsByIssuerFaceValueAndPeriod)
 {
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaListatoTicket &)> set;
-        QStringList rows;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaListatoTicket, QStringList>;
     const QList<Case> cases = {
         {"every issuer; the gone one nowhere; the day to its last second", [](auto &) {},
             {"3:10:10.58", "3:13:21", "3:0:21.16", "4:10:7"}},
@@ -76,11 +69,8 @@ TEST_P(ListatoTicketTest, SlotsByIssuerFaceValueAndPeriod)
             },
             {}},
     };
-    for (const Case &c : cases) {
-        TDatiStampaListatoTicket s = d;
-        c.set(s);
-        EXPECT_EQ(listed(s), c.rows) << c.name;
-    }
+    ReportTestKit::expectSelections(
+        d, cases, [&](const TDatiStampaListatoTicket &s) { return listed(s); });
 }
 
 TEST_P(ListatoTicketTest, ListingByIssuerWithItsTotals)
@@ -102,13 +92,7 @@ TEST_P(ListatoTicketTest, ListingByIssuerWithItsTotals)
                                         << all.toStdString();
     EXPECT_FALSE(all.contains("59,74")) << "no grand total";
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("ticket.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Lista Ticket")) << text.toStdString();
     EXPECT_TRUE(text.contains("VERSA")) << text.toStdString();
     EXPECT_TRUE(text.contains("52,74")) << text.toStdString();

@@ -1,10 +1,8 @@
 #include "Database.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpRiBa.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,13 +95,7 @@ TEST_P(RiBaTest, APagePerBankWithItsTotal)
     EXPECT_TRUE(bank.contains("20100 Milano MI")) << bank.toStdString();
     EXPECT_TRUE(bank.contains("P. IVA: 01234567890")) << bank.toStdString();
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("riba.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Banca Uno")) << text.toStdString();
     EXPECT_TRUE(text.contains("140,00")) << text.toStdString();
 }

@@ -1,11 +1,9 @@
 #include "Database.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TDmRpRiepilogoVenduto.h"
 #include "TRpRiepilogoVenduto.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,13 +212,7 @@ TEST_P(SalesSummaryTest, WholeDayReportReadBackFromThePdf)
     TDmRpRiepilogoVenduto m(f->db(), f->db());
     const ReportDocument doc = TRpRiepilogoVenduto::Execute(m, d, {});
     ASSERT_EQ(doc.pageCount(), 1);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("riepilogo.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Stampa riepilogativa venduto"));
     // Wines: 46 of 61,50; the accrued sums 1,00 + 3,60 and the gift blank.
     EXPECT_TRUE(text.contains("74,80 %")) << text.toStdString();
