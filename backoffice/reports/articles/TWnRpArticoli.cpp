@@ -76,8 +76,7 @@ void TWnRpArticoli::Execute(int tag)
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
     TDmRpAnagraficaArticoli data(*m_db);
-    const ReportDocument doc
-        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions());
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(
+        TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions()),
+        tag, true);
 }

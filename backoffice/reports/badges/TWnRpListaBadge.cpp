@@ -91,7 +91,5 @@ void TWnRpListaBadge::Execute(int tag)
     TRpListaBadge::Options o;
     o.companyName = DeskReportLook::of(settings()).companyName;
     o.nuovaPagina = m_newPage->isChecked();
-    const ReportDocument doc = TRpListaBadge::Document(data, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(TRpListaBadge::Document(data, o), tag, true);
 }

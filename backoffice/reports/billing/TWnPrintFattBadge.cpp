@@ -95,9 +95,7 @@ TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const
     TDatiStampaFattBadgeBuoni p;
     p.from = checkedDate(m_from);
     p.to = checkedDate(m_to);
-    bool ok = false;
-    const int customer = m_cliente->text().trimmed().toInt(&ok);
-    p.customer = ok ? customer : 0;
+    p.customer = typedCode(m_cliente);
     return p;
 }
 
@@ -112,9 +110,7 @@ void TWnPrintFattBadge::Execute(int tag)
     TRpDatiFattureBuoni buoni(o);
     TRpDatiFatture &report = m_badge->isChecked() ? static_cast<TRpDatiFatture &>(badge)
                                                   : static_cast<TRpDatiFatture &>(buoni);
-    const ReportDocument doc = report.Run(data, p);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, false);
+    sendPages(report.Run(data, p), tag, false);
 }
 
 void TWnPrintFattBadge::Esporta()

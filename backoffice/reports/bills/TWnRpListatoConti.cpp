@@ -64,7 +64,5 @@ void TWnRpListatoConti::Execute(int tag)
         m_prova = m_ownProva.get();
     }
     TDmListatoConti data(*m_db, m_prova, m_saveTestBills);
-    const ReportDocument doc = TRpListatoConti::Execute(data, d, listingOptions());
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(TRpListatoConti::Execute(data, d, listingOptions()), tag, true);
 }

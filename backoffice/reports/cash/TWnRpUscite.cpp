@@ -62,7 +62,5 @@ void TWnRpUscite::Execute(int tag)
         throw OperationError(QStringLiteral("TWnRpUscite.Execute: archivio non disponibile"));
     TRpUscite::Options o;
     o.companyName = DeskReportLook::of(settings()).companyName;
-    const ReportDocument doc = PrintCashOuts(*m_db, d, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(PrintCashOuts(*m_db, d, o), tag, true);
 }

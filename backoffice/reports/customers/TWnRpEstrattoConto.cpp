@@ -83,10 +83,7 @@ TDatiStampaEstrattoConto TWnRpEstrattoConto::Selections()
     TDatiStampaEstrattoConto d;
     d.DataInizio = checkedDate(m_inizio);
     d.DataFine = checkedDate(m_fine);
-    bool ok = false;
-    d.CodCliente = m_cliente->text().trimmed().toInt(&ok);
-    if (!ok)
-        d.CodCliente = 0;
+    d.CodCliente = typedCode(m_cliente);
     d.TipoOperazione = m_operazione->checkedId();
     d.TipoPagamento = m_pagamento->checkedId();
     return d;

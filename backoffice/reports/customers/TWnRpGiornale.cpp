@@ -77,8 +77,7 @@ void TWnRpGiornale::Execute(int tag)
     o.companyName = DeskReportLook::of(settings()).companyName;
     const ReportDocument doc = TRpGiornale::Execute(data, inizio, fine, o);
     if (!official) {
-        if (doc.pageCount() > 0)
-            send(doc, tag == 0, true);
+        sendPages(doc, tag, true);
         return;
     }
     const bool printed = doc.pageCount() > 0 && m_official(doc);

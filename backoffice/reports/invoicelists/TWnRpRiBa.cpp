@@ -51,7 +51,5 @@ void TWnRpRiBa::Execute(int tag)
     const TParametriRiBa p = ControllaParametri();
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpRiBa.Execute: archivio non disponibile"));
-    const ReportDocument doc = StampaRicevuteBancarie(*m_db, p);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(StampaRicevuteBancarie(*m_db, p), tag, true);
 }

@@ -235,6 +235,20 @@ QDate TWnReportDialog::checkedDate(QLineEdit *edit)
     return d;
 }
 
+std::pair<QDateTime, QDateTime> TWnReportDialog::checkedDays(QLineEdit *from, QLineEdit *to)
+{
+    const QDate first = checkedDate(from);
+    const QDate last = checkedDate(to);
+    return {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59))};
+}
+
+int TWnReportDialog::typedCode(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int code = edit->text().trimmed().toInt(&ok);
+    return ok ? code : 0;
+}
+
 std::optional<QTime> TWnReportDialog::readTime(const QString &text)
 {
     QString t = text.trimmed();
@@ -243,6 +257,12 @@ std::optional<QTime> TWnReportDialog::readTime(const QString &text)
     if (!time.isValid())
         return std::nullopt;
     return time;
+}
+
+void TWnReportDialog::sendPages(const ReportDocument &document, int tag, bool printerDialog)
+{
+    if (document.pageCount() > 0)
+        send(document, tag == 0, printerDialog);
 }
 
 void TWnReportDialog::send(const ReportDocument &document, bool preview, bool printerDialog)

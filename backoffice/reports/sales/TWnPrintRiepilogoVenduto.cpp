@@ -150,7 +150,5 @@ void TWnPrintRiepilogoVenduto::Execute(int tag)
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;
     o.frameWidth = look.frameWidth;
-    const ReportDocument doc = TRpRiepilogoVenduto::Execute(data, d, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, false);
+    sendPages(TRpRiepilogoVenduto::Execute(data, d, o), tag, false);
 }
