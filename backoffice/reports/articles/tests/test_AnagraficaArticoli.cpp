@@ -7,12 +7,10 @@
 
 namespace {
 
-class AnagraficaArticoliTest : public ::testing::TestWithParam<DriverKind> {
+class AnagraficaArticoliTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("TAB_TIPR", {{"ID", 1}, {"DESCRIZIONE", "Cibo"}});
         f->insert("Tab_cdc", {{"ID", 1}, {"DESCRIZIONE", "Cucina"}});
         f->insert("Tab_cdc", {{"ID", 2}, {"DESCRIZIONE", "Bar"}});
@@ -40,8 +38,6 @@ protected:
         m.OpenArticlesQuery(BuildArticlesWhere(s), order);
         return ReportTestKit::keysOf(m.rows(), &AnagraficaArticoliRow::ID);
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(AnagraficaArticoliTest, SelectionsAndOrders)

@@ -8,12 +8,10 @@
 
 namespace {
 
-class ListaBadgeTest : public ::testing::TestWithParam<DriverKind> {
+class ListaBadgeTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Tab_cli", {{"ID", 7}, {"RAGIONESOCIALE", "Officine Rossi"}});
         f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Banca Verde"}});
         f->insert("MenuT", {{"ID", "M1"}, {"DESCRIZIONE", "Menu lavoro"}});
@@ -37,8 +35,6 @@ protected:
         m.PrepareBadgeList(c, b, order);
         return ReportTestKit::keysOf(m.rows(), &ListaBadgeRow::BADGE);
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(ListaBadgeTest, CustomerByCustomerInTheChosenOrder)

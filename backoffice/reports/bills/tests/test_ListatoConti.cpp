@@ -17,12 +17,10 @@ QDateTime at(int h, int m, int s = 0)
 
 // Two cash desks, four sales of the day and one just after its end, covers, bookings
 // and a set menu.
-class ListatoContiTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoContiTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"CODICECOPERTO", 900}});
         f->insert("TAB_CASS", {{"ID", 1}, {"DESCRIZIONE", "Cassa bar"}});
         f->insert("TAB_CASS", {{"ID", 2}, {"DESCRIZIONE", "Cassa sala"}});
@@ -66,7 +64,6 @@ protected:
     }
     QList<int> sales(TDmListatoConti &m) const { return sales(m, d); }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoConti d;
 };
 

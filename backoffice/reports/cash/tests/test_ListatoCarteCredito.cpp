@@ -12,13 +12,10 @@ const QDate Day(2026, 3, 10);
 
 // Two card kinds; sales by card within the day (one in its last minute), one without a
 // card and one of the next day.
-class ListatoCarteCreditoTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoCarteCreditoTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Mario Srl"}});
         f->insert("T_CarteCredito", {{"ID", 1}, {"DESCRIZIONE", "Visa"}});
         f->insert("T_CarteCredito", {{"ID", 2}, {"DESCRIZIONE", "Amex"}});
@@ -31,7 +28,6 @@ protected:
         d.DataInizio = QDateTime(Day, QTime(0, 0));
         d.DataFine = QDateTime(Day, QTime(23, 59, 59));
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void sale(int n, const QTime &at, int card, double net, double onCard, const char *doc = "SC")
     {
@@ -47,7 +43,6 @@ protected:
         return ReportTestKit::keysOf(m.rows(), &CartaCreditoRow::PROGRESSIVO);
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaCarteCredito d;
 };
 

@@ -18,13 +18,10 @@ QDateTime at(int h, int m)
 
 // A cash-out at midnight, a difference without operator, a cash-out of a till that is
 // not in the table and one of the next day.
-class UsciteTest : public ::testing::TestWithParam<DriverKind> {
+class UsciteTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("TAB_CASS", {{"ID", 1}, {"DESCRIZIONE", "Cassa bar"}});
         f->insert("T_operatore", {{"ID", 2}, {"DESCRIZIONE", "Mario"}});
         row(1, "U", at(0, 0), 1, 2, 25.5);
@@ -34,7 +31,6 @@ protected:
         d.DataInizio = at(0, 1);
         d.DataFine = at(23, 59);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void row(
         int id, const char *causale, const QDateTime &when, int cassa, int operatore, double euro)
@@ -51,7 +47,6 @@ protected:
         return ReportTestKit::keysOf(m.rows(), &UsciteRow::ID_CODICE);
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaUscite d;
 };
 

@@ -12,12 +12,10 @@ namespace {
 
 // Two meal-ticket issuers and a customer; ticket invoices of March (one provisional, one
 // whose issuer is gone, one of April), a badge invoice and a cash-deposit invoice.
-class ListatoFattureTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoFattureTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("T_iva", {{"ID", 1}, {"DESCRIZIONE", "Iva 22"}, {"IVA", 22.0}});
         f->insert("T_iva", {{"ID", 2}, {"DESCRIZIONE", "Esente"}, {"IVA", 0.0}});
         f->insert("Tab_tick", {{"ID", 3}, {"RAGIONESOCIALE", "Ticket Uno Spa"}});
@@ -49,7 +47,6 @@ protected:
         return ReportTestKit::keysOf(m.rows(), &ListatoFattureRow::NUMEROFATTURA);
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoFatture d;
 };
 

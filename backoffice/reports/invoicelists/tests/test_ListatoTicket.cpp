@@ -13,13 +13,10 @@ const QDate Day(2026, 3, 10);
 
 // Two issuers; a sale paid with both, one with an issuer that is gone, one in the last
 // minute of the day, one days later, and a customer's deposit in tickets.
-class ListatoTicketTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoTicketTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Tab_tick", {{"ID", 3}, {"RAGIONESOCIALE", "Ticket Uno"}});
         f->insert("Tab_tick", {{"ID", 4}, {"RAGIONESOCIALE", "Alfa Buoni"}});
         f->insert("Tab_cli", {{"ID", 7}, {"RAGIONESOCIALE", "Rossi Srl"}});
@@ -38,7 +35,6 @@ protected:
         d.DataInizio = QDateTime(Day, QTime(0, 0));
         d.DataFine = QDateTime(Day, QTime(23, 59, 59));
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     QStringList listed(const TDatiStampaListatoTicket &dati)
     {
@@ -49,7 +45,6 @@ protected:
         });
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoTicket d;
 };
 

@@ -9,13 +9,10 @@ namespace {
 
 // Customers and an issuer paying by bank receipt or not, two presentation banks and
 // one missing, and invoices of 2026.
-class RiBaTest : public ::testing::TestWithParam<DriverKind> {
+class RiBaTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Mario"}});
         // The payment codes as a venue has them: one letter each.
         for (const auto &[id, name, riba] : {std::tuple {"C", "Contanti", "N"},
@@ -45,7 +42,6 @@ protected:
         invoice(15, 7, 40, 0, "C");
         invoice(20, 7, 99, 0, "B");
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void invoice(int number, int party, double gross, double discount, const char *kind)
     {
@@ -54,8 +50,6 @@ protected:
                 {"DATAOPERAZIONE", QDate(2026, 3, number)}, {"LORDOIVA1", gross},
                 {"SCONTO", discount}, {"FT_TIPOSTAMPA", kind}, {"FTTIPOELABORAZIONE", "D"}});
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(RiBaTest, ReceiptsOfTheRangeByPresentationBank)

@@ -16,12 +16,10 @@ QDateTime at(int dayOffset, int h, int m, int s = 0)
 }
 
 // Three classes, five articles, two sales on the day and one on each side of it.
-class SalesSummaryTest : public ::testing::TestWithParam<DriverKind> {
+class SalesSummaryTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->merchClass("010100", "Vini", 10.0);
         f->merchClass("020100", "Pizze");
         f->merchClass("030100", "Dolci", 5.0);
@@ -59,8 +57,6 @@ protected:
         d.DataFine = at(0, 23, 59, 59);
         return d;
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 QString rowsOf(TDmRpRiepilogoVenduto &m, const TDatiStampaRiepilogoVenduto &d)

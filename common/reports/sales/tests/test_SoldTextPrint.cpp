@@ -35,12 +35,10 @@ TEST(SoldTextBody, AmountsEndAtTheLineWidth)
                 "                    7,50", "", "TOTALE VENDUTO   1242,00"}));
 }
 
-class SoldTextPrintTest : public ::testing::TestWithParam<DriverKind> {
+class SoldTextPrintTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->merchClass("010100", "Vini");
         f->article(1, "Rosso", "010100", 12);
         f->sale(1, QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
@@ -67,7 +65,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<SalesFixture> f;
     std::unique_ptr<IniFile> ini;
     TDatiStampaRiepilogoVenduto d;
     ScriptedAnswers answers {false};
