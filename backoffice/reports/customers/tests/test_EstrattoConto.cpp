@@ -11,11 +11,9 @@ const QDate To(2026, 3, 31);
 
 class EstrattoContoTest : public JournalVenueTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        JournalVenueTest::SetUp();
-        if (IsSkipped())
-            return;
+        JournalVenueTest::fill();
         // A customer without a relationship code.
         f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Senza rapporto"}});
         f->sale(60, QDateTime(QDate(2026, 3, 4), QTime(9, 0)),

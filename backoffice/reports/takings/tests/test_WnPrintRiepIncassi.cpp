@@ -20,11 +20,8 @@ namespace {
 
 class WnPrintRiepIncassi : public TakingsFixture {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        TakingsFixture::SetUp();
-        if (IsSkipped())
-            return;
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         ini = dir.filePath("Cuvodesk.ini");
         IniFile(ini).writeString("Stampe documenti vendita", "DistValImporto", "40");

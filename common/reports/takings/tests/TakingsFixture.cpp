@@ -143,6 +143,7 @@ void TakingsFixture::SetUp()
                            ":S, :T)"),
             {{"N", f.numero}, {"D", QDate::fromString(f.data, Qt::ISODate)}, {"I", f.iva},
                 {"L", f.lordo}, {"S", f.sconto}, {"T", f.stato}});
+    fill();
 }
 
 void TakingsFixture::TearDown()

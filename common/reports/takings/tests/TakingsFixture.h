@@ -15,6 +15,8 @@ class TakingsFixture : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What a test adds to these rows, once they are written.
+    virtual void fill() { }
 
     // The whole period, 30/03 00:00 to 01/04 23:59:59.
     static TDatiStampaRiepIncassi periodo();

@@ -23,11 +23,8 @@ namespace {
 
 class TakingsText : public TakingsFixture {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        TakingsFixture::SetUp();
-        if (IsSkipped())
-            return;
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         ini = dir.filePath(QStringLiteral("Cuvodesk.ini"));
         IniFile i(ini);
