@@ -80,9 +80,8 @@ TEST_P(ListaBadgeTest, ListPagesPerCustomer)
     ReportDocument doc = TRpListaBadge::Document(m, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Cliente 7 Officine Rossi")) << all.toStdString();
-    EXPECT_TRUE(all.contains("101 Zeta 8,00 Menu lavoro 15/01/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Cliente 0\n")) << all.toStdString();
+    ReportTestKit::expectContains(
+        all, {"Cliente 7 Officine Rossi", "101 Zeta 8,00 Menu lavoro 15/01/2026", "Cliente 0\n"});
     o.nuovaPagina = true;
     doc = TRpListaBadge::Document(m, o);
     ASSERT_EQ(doc.pageCount(), 3);

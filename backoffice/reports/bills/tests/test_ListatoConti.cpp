@@ -131,13 +131,11 @@ TEST_P(ListatoContiTest, ListingTotalsPerDeskAndOverall)
     EXPECT_TRUE(
         all.contains("10 4 2 50,00 -3,00 47,00 47,00 10,00 RI 10/03/2026 12:00:00 P7 Bianchi"))
         << all.toStdString();
-    EXPECT_TRUE(all.contains("11 30,00 30,00 30,00 0,00 SC 10/03/2026 13:00:00 7 123 P8 Verdi"))
-        << all.toStdString();
-    // Desk 1, desk 2 (no covers: blank), then the whole period.
-    EXPECT_TRUE(all.contains("Totali 2 80,00 -3,00 77,00 30,00 47,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 35,00 35,00 20,00 15,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 2 115,00 -3,00 112,00 30,00 20,00 62,00"))
-        << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"11 30,00 30,00 30,00 0,00 SC 10/03/2026 13:00:00 7 123 P8 Verdi",
+            // Desk 1, desk 2 (no covers: blank), then the whole period.
+            "Totali 2 80,00 -3,00 77,00 30,00 47,00", "Totali 35,00 35,00 20,00 15,00",
+            "Totali 2 115,00 -3,00 112,00 30,00 20,00 62,00"});
     // The amounts end under their headings.
     const ReportItem *heading = doc.findText(0, "Contanti");
     const ReportItem *value = doc.findText(0, "62,00");

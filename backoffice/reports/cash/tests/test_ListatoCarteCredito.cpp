@@ -59,21 +59,13 @@ TEST_P(ListatoCarteCreditoTest, SalesByCardKindAndTheirTotals)
     const ReportDocument doc = TRpListatoCarteCredito::Execute(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Mario Srl")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Lista Carte di Credito")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Periodo dal : 10/03/2026   al:   10/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Visa 1")) << all.toStdString();
-    EXPECT_TRUE(all.contains("10/03/2026 12:00:00 20 4 50,00 30,00 RI")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 60,00 40,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Amex 2")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 40,00 40,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali generali 100,00 80,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Mario Srl", "Lista Carte di Credito", "Periodo dal : 10/03/2026   al:   10/03/2026",
+            "Visa 1", "10/03/2026 12:00:00 20 4 50,00 30,00 RI", "Totali 60,00 40,00", "Amex 2",
+            "Totali 40,00 40,00", "Totali generali 100,00 80,00", "Pagina: 1"});
 
     const QString text = ReportTestKit::pdfTextOf(doc);
-    EXPECT_TRUE(text.contains("Lista Carte di Credito")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Amex")) << text.toStdString();
-    EXPECT_TRUE(text.contains("100,00")) << text.toStdString();
+    ReportTestKit::expectContains(text, {"Lista Carte di Credito", "Amex", "100,00"});
 }
 
 TEST_P(ListatoCarteCreditoTest, TwoPageColumns)

@@ -109,25 +109,19 @@ TEST_P(UsciteTest, PrintLinesAndTotal)
     const ReportDocument doc = TRpUscite::Execute(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Data e ora stampa: 10/03/2026 23:00:00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Codice Data Cassa Operatore Causale Importo €")) << all.toStdString();
-    EXPECT_TRUE(all.contains("1 10/03/2026 00:00:00 Cassa bar Mario Uscita di Cassa 25,50"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("2 10/03/2026 12:00:00 Cassa bar Differenza di Cassa -3,00"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("3 10/03/2026 18:30:00 Mario Uscita di Cassa 1.000,00"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("Totale 1.022,50")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Data e ora stampa: 10/03/2026 23:00:00", "Codice Data Cassa Operatore Causale Importo €",
+            "1 10/03/2026 00:00:00 Cassa bar Mario Uscita di Cassa 25,50",
+            "2 10/03/2026 12:00:00 Cassa bar Differenza di Cassa -3,00",
+            "3 10/03/2026 18:30:00 Mario Uscita di Cassa 1.000,00", "Totale 1.022,50",
+            "Pagina: 1"});
     const ReportItem *heading = doc.findText(0, "Importo €");
     const ReportItem *total = doc.findText(0, "1.022,50");
     ASSERT_TRUE(heading && total);
     EXPECT_NEAR(heading->rect.right(), total->rect.right(), 0.5);
 
     const QString text = ReportTestKit::pdfTextOf(doc);
-    EXPECT_TRUE(text.contains("Spese")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Differenza di Cassa")) << text.toStdString();
-    EXPECT_TRUE(text.contains("1.022,50")) << text.toStdString();
+    ReportTestKit::expectContains(text, {"Spese", "Differenza di Cassa", "1.022,50"});
 }
 
 TEST_P(UsciteTest, HeaderOnTheFirstPageFooterOnTheLast)

@@ -120,15 +120,13 @@ TEST_P(ListatoFattureTest, ListingLinesTotalsAndPdf)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_FALSE(doc.isLandscape());
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Lista fatture ticket")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Data e ora stampa: 02/04/2026 09:30:00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Periodo dal : 01/03/2026 al 31/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Ticket Uno Spa 5 10/03/2026 122,00 10 12,20 109,80 22 19,80 90,00 D"))
-        << all.toStdString();
-    // No discount and no VAT: blank cells, not zeros.
-    EXPECT_TRUE(all.contains("Alfa Buoni 6 11/03/2026 50,00 50,00 50,00 P")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 172,00 12,20 159,80 19,80 140,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Lista fatture ticket", "Data e ora stampa: 02/04/2026 09:30:00",
+            "Periodo dal : 01/03/2026 al 31/03/2026",
+            "Ticket Uno Spa 5 10/03/2026 122,00 10 12,20 109,80 22 19,80 90,00 D",
+            // No discount and no VAT: blank cells, not zeros.
+            "Alfa Buoni 6 11/03/2026 50,00 50,00 50,00 P",
+            "Totali 172,00 12,20 159,80 19,80 140,00", "Pagina: 1"});
     // The amounts end under their headings.
     const ReportItem *heading = doc.findText(0, "Imponibile");
     const ReportItem *value = doc.findText(0, "140,00");
@@ -136,9 +134,7 @@ TEST_P(ListatoFattureTest, ListingLinesTotalsAndPdf)
     EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
 
     const QString text = ReportTestKit::pdfTextOf(doc);
-    EXPECT_TRUE(text.contains("Lista fatture ticket")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Ticket Uno Spa")) << text.toStdString();
-    EXPECT_TRUE(text.contains("159,80")) << text.toStdString();
+    ReportTestKit::expectContains(text, {"Lista fatture ticket", "Ticket Uno Spa", "159,80"});
 }
 
 TEST_P(ListatoFattureTest, NoPageWithoutInvoices)

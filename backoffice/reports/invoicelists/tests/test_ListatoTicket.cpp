@@ -77,20 +77,16 @@ TEST_P(ListatoTicketTest, ListingByIssuerWithItsTotals)
     const ReportDocument doc = TRpListatoTicket::Esegui(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Periodo dal : 10/03/2026   al:   10/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("3 Ticket Uno")) << all.toStdString();
-    EXPECT_TRUE(all.contains("10/03/2026 10 2 5,29 10,58")) << all.toStdString();
-    EXPECT_TRUE(all.contains("10/03/2026 VERSA 4 5,29 21,16 Rossi Srl")) << all.toStdString();
-    EXPECT_TRUE(all.contains("9 52,74")) << all.toStdString();
-    EXPECT_TRUE(all.contains("4 Alfa Buoni")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Periodo dal : 10/03/2026   al:   10/03/2026", "3 Ticket Uno",
+            "10/03/2026 10 2 5,29 10,58", "10/03/2026 VERSA 4 5,29 21,16 Rossi Srl", "9 52,74",
+            "4 Alfa Buoni"});
     EXPECT_TRUE(all.contains("1 7,00")) << "the totals restart at each issuer\n"
                                         << all.toStdString();
     EXPECT_FALSE(all.contains("59,74")) << "no grand total";
 
     const QString text = ReportTestKit::pdfTextOf(doc);
-    EXPECT_TRUE(text.contains("Lista Ticket")) << text.toStdString();
-    EXPECT_TRUE(text.contains("VERSA")) << text.toStdString();
-    EXPECT_TRUE(text.contains("52,74")) << text.toStdString();
+    ReportTestKit::expectContains(text, {"Lista Ticket", "VERSA", "52,74"});
 }
 
 TEST_P(ListatoTicketTest, NoPageWithoutTickets)

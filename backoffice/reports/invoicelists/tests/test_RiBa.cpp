@@ -79,19 +79,13 @@ TEST_P(RiBaTest, APagePerBankWithItsTotal)
     ASSERT_EQ(doc.pageCount(), 3);
     EXPECT_TRUE(doc.isLandscape());
     const QString bank = doc.pageLines(1).join('\n');
-    EXPECT_TRUE(bank.contains("DISTINTA DI PRESENTAZIONE DISPOSIZIONI RI.BA."))
-        << bank.toStdString();
-    EXPECT_TRUE(bank.contains("DELLA DITTA Trattoria da Mario")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("FOGLIO N. 2")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("Banca Uno")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("CC1 Euro 140,00 SI")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("Euro 90,00 Rossi Srl 10 10/03/2026")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("20100 Milano MI")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("P. IVA: 01234567890")) << bank.toStdString();
+    ReportTestKit::expectContains(bank,
+        {"DISTINTA DI PRESENTAZIONE DISPOSIZIONI RI.BA.", "DELLA DITTA Trattoria da Mario",
+            "FOGLIO N. 2", "Banca Uno", "CC1 Euro 140,00 SI", "Euro 90,00 Rossi Srl 10 10/03/2026",
+            "20100 Milano MI", "P. IVA: 01234567890"});
 
     const QString text = ReportTestKit::pdfTextOf(doc);
-    EXPECT_TRUE(text.contains("Banca Uno")) << text.toStdString();
-    EXPECT_TRUE(text.contains("140,00")) << text.toStdString();
+    ReportTestKit::expectContains(text, {"Banca Uno", "140,00"});
 }
 
 POS_INSTANTIATE_ON_ENGINES(RiBaTest);

@@ -180,10 +180,10 @@ TEST_P(SalesSummaryTest, ReportGroupsTotalsAndShares)
     EXPECT_TRUE(
         all.contains("Periodo dal : 10/03/2026 00:00:00 al 10/03/2026 23:59:59 Sala grande"))
         << all.toStdString();
-    EXPECT_TRUE(all.contains("Classificazione merceologica: 010100 Vini")) << all.toStdString();
-    // Sale 100 only (room 1), completed lines: the wine, 2 at 12,00, accrues 10%.
-    EXPECT_TRUE(all.contains("1 Rosso 2 24,00 10 2,40 00:10:00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 2 24,00 2,40 Perc. su Totale:")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Classificazione merceologica: 010100 Vini",
+            // Sale 100 only (room 1), completed lines: the wine, 2 at 12,00, accrues 10%.
+            "1 Rosso 2 24,00 10 2,40 00:10:00", "Totali 2 24,00 2,40 Perc. su Totale:"});
     EXPECT_NE(doc.findText(0, "100,00 %"), nullptr);
     // The value columns line up under their headings.
     const ReportItem *heading = doc.findText(0, "Prezzo");
@@ -211,11 +211,10 @@ TEST_P(SalesSummaryTest, WholeDayReportReadBackFromThePdf)
     const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Stampa riepilogativa venduto"));
     // Wines: 46 of 61,50; the accrued sums 1,00 + 3,60 and the gift blank.
-    EXPECT_TRUE(text.contains("74,80 %")) << text.toStdString();
-    EXPECT_TRUE(text.contains("4,60")) << text.toStdString();
-    EXPECT_TRUE(text.contains("61,50")) << text.toStdString();
-    // Report total of the accrued: 4,60 + 0,40.
-    EXPECT_TRUE(text.contains("5,00")) << text.toStdString();
+    ReportTestKit::expectContains(text,
+        {"74,80 %", "4,60", "61,50",
+            // Report total of the accrued: 4,60 + 0,40.
+            "5,00"});
     EXPECT_TRUE(text.contains("Pagina: 1"));
 }
 

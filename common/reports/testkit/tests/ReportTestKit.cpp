@@ -12,3 +12,10 @@ QString ReportTestKit::pdfTextOf(const ReportDocument &document)
     ReportOutput::writePdf(document, pdf);
     return TestSupport::pdfToText(pdf);
 }
+
+void ReportTestKit::expectContains(const QString &text, const QStringList &parts)
+{
+    for (const QString &part : parts)
+        EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString() << "\nin:\n"
+                                         << text.toStdString();
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -45,5 +46,9 @@ void expectSelections(
 
 // The text of the document's PDF as pdftotext reads it; a null string when the tool fails.
 QString pdfTextOf(const ReportDocument &document);
+
+// Each of the parts stands somewhere in the text; a missing one fails, naming it and
+// showing the text.
+void expectContains(const QString &text, const QStringList &parts);
 
 } // namespace ReportTestKit
