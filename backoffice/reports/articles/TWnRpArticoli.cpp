@@ -1,7 +1,6 @@
 #include "TWnRpArticoli.h"
 
 #include "DeskLookups.h"
-#include "OperationError.h"
 #include "TRpAnagraficaArticoli.h"
 
 #include <QCheckBox>
@@ -73,8 +72,7 @@ int TWnRpArticoli::ArticleOrderKind() const
 
 void TWnRpArticoli::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpArticoli.Execute");
     TDmRpAnagraficaArticoli data(*m_db);
     sendPages(
         TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions()),

@@ -84,8 +84,7 @@ int TWnRpListaBadge::OrderIndex() const
 
 void TWnRpListaBadge::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpListaBadge.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpListaBadge.Execute");
     TDmListaBadge data(*m_db);
     data.PrepareBadgeList(m_cliente->text(), m_badge->text(), OrderIndex());
     TRpListaBadge::Options o;

@@ -1,7 +1,6 @@
 #include "TWnPrintFattBadge.h"
 
 #include "FormUtility.h"
-#include "OperationError.h"
 #include "ReportDocument.h"
 #include "TDeskPrompter.h"
 #include "TRpDatiFatture.h"
@@ -101,8 +100,7 @@ TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const
 
 void TWnPrintFattBadge::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnPrintFattBadge.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnPrintFattBadge.Execute");
     const TDatiStampaFattBadgeBuoni p = readParams();
     TDmRpDatiFatture data(m_db);
     const TRpDatiFatture::Options o = listingOptions();
@@ -115,8 +113,7 @@ void TWnPrintFattBadge::Execute(int tag)
 
 void TWnPrintFattBadge::Esporta()
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnPrintFattBadge.Esporta: archivio non disponibile"));
+    checkArchive(m_db, "TWnPrintFattBadge.Esporta");
     TDatiStampaFattBadgeBuoni p = readParams();
     if (!prompter().askConfirmYesNo(ConfermaEsportazione))
         return;

@@ -1,7 +1,6 @@
 #include "TWnRpListatoConti.h"
 
 #include "Database.h"
-#include "OperationError.h"
 #include "TRpListatoConti.h"
 
 #include <QApplication>
@@ -55,8 +54,7 @@ TDatiStampaListatoConti TWnRpListatoConti::Selections()
 
 void TWnRpListatoConti::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpListatoConti.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpListatoConti.Execute");
     const TDatiStampaListatoConti d = Selections();
     if (d.TipoDocumento == 3 && m_saveTestBills && !m_prova) {
         m_ownProva = std::make_unique<Database>(m_db->session());

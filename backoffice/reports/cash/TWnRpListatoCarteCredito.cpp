@@ -1,6 +1,5 @@
 #include "TWnRpListatoCarteCredito.h"
 
-#include "OperationError.h"
 #include "TRpListatoCarteCredito.h"
 
 #include <QFormLayout>
@@ -45,8 +44,6 @@ TDatiStampaCarteCredito TWnRpListatoCarteCredito::Selections()
 void TWnRpListatoCarteCredito::Execute(int tag)
 {
     const TDatiStampaCarteCredito d = Selections();
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnRpListatoCarteCredito.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpListatoCarteCredito.Execute");
     sendPages(PrintCardListing(*m_db, d, {}), tag, true);
 }

@@ -1,6 +1,5 @@
 #include "TWnRpEstrattoConto.h"
 
-#include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -92,9 +91,7 @@ TDatiStampaEstrattoConto TWnRpEstrattoConto::Selections()
 void TWnRpEstrattoConto::Execute(int tag)
 {
     const TDatiStampaEstrattoConto d = Selections();
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnRpEstrattoConto.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpEstrattoConto.Execute");
     TDmEstrattoConto data(*m_db);
     const bool excluded = data.IsExcludedCustomer(d.CodCliente);
     const QString company = DeskReportLook::of(settings()).companyName;

@@ -69,8 +69,7 @@ void TWnRpGiornale::Execute(int tag)
     if (fine < inizio)
         throw RefusedError(
             QStringLiteral("ATTENZIONE !!!\n\rData di fine periodo antecedente a quella iniziale"));
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpGiornale.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpGiornale.Execute");
     const bool official = m_bollato->isChecked();
     TDmGiornale data(*m_db);
     TRpGiornale::Options o;

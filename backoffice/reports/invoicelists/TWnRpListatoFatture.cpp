@@ -104,9 +104,7 @@ TDatiStampaListatoFatture TWnRpListatoFatture::ControllaParametri()
 void TWnRpListatoFatture::Execute(int tag)
 {
     const TDatiStampaListatoFatture d = ControllaParametri();
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnRpListatoFatture.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpListatoFatture.Execute");
     sendPages(StampaListatoFatture(*m_db, d, listingOptions()), tag, true);
 }
 

@@ -60,9 +60,8 @@ TDatiStampaListatoTicket TWnRpListatoTicket::ControllaDate()
 void TWnRpListatoTicket::Execute(int tag)
 {
     const TDatiStampaListatoTicket d = ControllaDate();
-    if (!m_sales || !m_cuvoro)
-        throw OperationError(
-            QStringLiteral("TWnRpListatoTicket.Execute: archivio non disponibile"));
+    checkArchive(m_sales, "TWnRpListatoTicket.Execute");
+    checkArchive(m_cuvoro, "TWnRpListatoTicket.Execute");
     const DeskReportLook look = DeskReportLook::of(settings());
     TRpListatoTicket::Options o;
     o.bandColor = look.bandColor;

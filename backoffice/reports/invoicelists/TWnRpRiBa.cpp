@@ -49,7 +49,6 @@ TParametriRiBa TWnRpRiBa::ControllaParametri()
 void TWnRpRiBa::Execute(int tag)
 {
     const TParametriRiBa p = ControllaParametri();
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpRiBa.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpRiBa.Execute");
     sendPages(StampaRicevuteBancarie(*m_db, p), tag, true);
 }

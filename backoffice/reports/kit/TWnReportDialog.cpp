@@ -235,6 +235,13 @@ QDate TWnReportDialog::checkedDate(QLineEdit *edit)
     return d;
 }
 
+void TWnReportDialog::checkArchive(const Database *db, const char *operation)
+{
+    if (!db)
+        throw OperationError(
+            QString::fromLatin1(operation) + QStringLiteral(": archivio non disponibile"));
+}
+
 std::pair<QDateTime, QDateTime> TWnReportDialog::checkedDays(QLineEdit *from, QLineEdit *to)
 {
     const QDate first = checkedDate(from);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <functional>
 
+class Database;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,8 @@ protected:
     void addDateRange(QLineEdit *&from, QLineEdit *&to);
     // "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
     void addDateRows(QLineEdit *&from, QLineEdit *&to);
+    // A dialog opened without its database fails "<operation>: archivio non disponibile".
+    static void checkArchive(const Database *db, const char *operation);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.
     static QDate checkedDate(QLineEdit *edit);
     // The whole days of two date edits: from 00:00 of the first to 23:59:59 of the

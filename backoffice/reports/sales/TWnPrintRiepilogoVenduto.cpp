@@ -116,9 +116,7 @@ TDatiStampaRiepilogoVenduto TWnPrintRiepilogoVenduto::Parameters()
 
 void TWnPrintRiepilogoVenduto::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnPrintRiepilogoVenduto.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnPrintRiepilogoVenduto.Execute");
     const TDatiStampaRiepilogoVenduto d = Parameters();
     TDmRpRiepilogoVenduto data(*m_db, *m_db);
     if (m_usaConti->isChecked()) {
