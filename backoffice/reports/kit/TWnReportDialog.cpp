@@ -33,10 +33,8 @@ TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidge
     setWindowTitle(caption);
     setHelpContext(helpContext);
     auto *root = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *bar = newToolPanel();
+    QWidget *panel = bar->parentWidget();
     auto tool = [&](const QString &text, const QString &hint) {
         auto *b = new QToolButton(panel);
         b->setText(text);
