@@ -1,7 +1,6 @@
 // A unit of its own: the settings' font type and the report engine's share a name.
-#include "DeskReportLook.h"
-
 #include "TGlobalSettings.h"
+#include "TWnReportDialog.h"
 #include "VclColor.h"
 
 DeskReportLook DeskReportLook::of(const TGlobalSettings &s)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DeskReportLook.h"
 #include "TDataForm.h"
 
 #include <QColor>
@@ -13,6 +12,20 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class ReportDocument;
+struct ListingOptions;
+
+// The look the back office's settings give a report: company name, band colour, frame
+// width and the default printer.
+struct DeskReportLook {
+    QString companyName;
+    QColor bandColor;
+    double frameWidth = 0.2;
+    QString printer;
+
+    static DeskReportLook of(const TGlobalSettings &settings);
+    // The listings' options of this look, printed now.
+    ListingOptions listing() const;
+};
 
 // A report dialog of the back office: the tool bar "Anteprima" (tag 0), "Stampa"
 // (tag 1), "Guida in linea" and "uscita dalla funzione", the pop-up menu with Ctrl+A,

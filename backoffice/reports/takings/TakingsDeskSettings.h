@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeskReportLook.h"
+#include "TWnReportDialog.h"
 
 // What the back office's program settings give the takings reports: the reports' look and
 // this workstation's cash desk. A unit of its own: the settings' font type and the report
