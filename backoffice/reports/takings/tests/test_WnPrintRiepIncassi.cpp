@@ -20,16 +20,14 @@ namespace {
 
 class WnPrintRiepIncassi : public TakingsFixture {
 protected:
+    WnPrintRiepIncassi()
+        : TakingsFixture(true)
+    {
+    }
     void fill() override
     {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         ini = dir.filePath("Cuvodesk.ini");
         IniFile(ini).writeString("Stampe documenti vendita", "DistValImporto", "40");
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        TakingsFixture::TearDown();
     }
     std::unique_ptr<TWnPrintRiepIncassi> form()
     {

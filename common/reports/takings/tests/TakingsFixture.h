@@ -13,6 +13,12 @@ class Database;
 // sale the day after the period. The expected sums are worked out in the tests.
 class TakingsFixture : public ::testing::TestWithParam<DriverKind> {
 protected:
+    // italian: numbers and dates read and print the Italian way until the test ends.
+    explicit TakingsFixture(bool italian = false)
+        : m_italian(italian)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
     // What a test adds to these rows, once they are written.
@@ -23,4 +29,7 @@ protected:
 
     std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
+
+private:
+    bool m_italian;
 };

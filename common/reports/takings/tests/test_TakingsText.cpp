@@ -23,9 +23,12 @@ namespace {
 
 class TakingsText : public TakingsFixture {
 protected:
+    TakingsText()
+        : TakingsFixture(true)
+    {
+    }
     void fill() override
     {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         ini = dir.filePath(QStringLiteral("Cuvodesk.ini"));
         IniFile i(ini);
         i.writeString(QStringLiteral("Stampe documenti vendita"), QStringLiteral("PortaStampante"),
@@ -39,11 +42,6 @@ protected:
         db->exec(
             QStringLiteral("INSERT INTO Stampanti (ID, PRIMARIGA, SCOMPRESSO, STAGLIO, "
                            "NR_INTERVALLO_TIMER) VALUES (1, '027064', '015', '029086066000', 1)"));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        TakingsFixture::TearDown();
     }
 
     // Runs a bill-printer request to its end; the error it ended with.
