@@ -4,7 +4,6 @@
 #include "SalesFixture.h"
 #include "TRpUscite.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {

@@ -5,7 +5,6 @@
 #include "SalesFixture.h"
 #include "TRpListatoFatture.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,7 +4,6 @@
 #include "SalesFixture.h"
 #include "TRpListatoTicket.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
