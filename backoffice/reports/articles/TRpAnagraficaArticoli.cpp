@@ -143,12 +143,7 @@ ReportBand TRpAnagraficaArticoli::pageFooter(const ReportPageInfo &)
 ReportDocument TRpAnagraficaArticoli::Execute(TDmRpAnagraficaArticoli &data,
     const TDatiStampaAnagraficaArticoli &selections, int orderKind, const Options &options)
 {
-    ReportDocument doc;
     data.OpenArticlesQuery(BuildArticlesWhere(selections), orderKind);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpAnagraficaArticoli report(data, selections, orderKind, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Stampa Anagrafica Articoli");
-    return doc;
+    return TRpAnagraficaArticoli(data, selections, orderKind, options)
+        .document(QStringLiteral("Stampa Anagrafica Articoli"));
 }

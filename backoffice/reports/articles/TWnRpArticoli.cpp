@@ -1,7 +1,6 @@
 #include "TWnRpArticoli.h"
 
 #include "DeskLookups.h"
-#include "OperationError.h"
 #include "TRpAnagraficaArticoli.h"
 
 #include <QCheckBox>
@@ -73,11 +72,9 @@ int TWnRpArticoli::ArticleOrderKind() const
 
 void TWnRpArticoli::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpArticoli.Execute");
     TDmRpAnagraficaArticoli data(*m_db);
-    const ReportDocument doc
-        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions());
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(
+        TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions()),
+        tag, true);
 }

@@ -31,19 +31,10 @@ QString date(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
-
-ReportPageSetup a4()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = QStringLiteral("Lista Badge");
-    return s;
-}
 } // namespace
 
 TRpListaBadge::TRpListaBadge(const TDmListaBadge &data, Options options)
-    : ListingReport(a4(), data, std::move(options))
+    : ListingReport(ListingBands::a4(QStringLiteral("Lista Badge")), data, std::move(options))
 {
 }
 
@@ -111,11 +102,5 @@ ReportBand TRpListaBadge::pageFooter(const ReportPageInfo &)
 
 ReportDocument TRpListaBadge::Document(const TDmListaBadge &data, const Options &options)
 {
-    ReportDocument doc;
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListaBadge report(data, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Lista Badge");
-    return doc;
+    return TRpListaBadge(data, options).document(QStringLiteral("Lista Badge"));
 }

@@ -84,14 +84,11 @@ int TWnRpListaBadge::OrderIndex() const
 
 void TWnRpListaBadge::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpListaBadge.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpListaBadge.Execute");
     TDmListaBadge data(*m_db);
     data.PrepareBadgeList(m_cliente->text(), m_badge->text(), OrderIndex());
     TRpListaBadge::Options o;
     o.companyName = DeskReportLook::of(settings()).companyName;
     o.nuovaPagina = m_newPage->isChecked();
-    const ReportDocument doc = TRpListaBadge::Document(data, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(TRpListaBadge::Document(data, o), tag, true);
 }

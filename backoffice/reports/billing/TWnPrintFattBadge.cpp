@@ -1,7 +1,6 @@
 #include "TWnPrintFattBadge.h"
 
 #include "FormUtility.h"
-#include "OperationError.h"
 #include "ReportDocument.h"
 #include "TDeskPrompter.h"
 #include "TRpDatiFatture.h"
@@ -95,16 +94,13 @@ TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const
     TDatiStampaFattBadgeBuoni p;
     p.from = checkedDate(m_from);
     p.to = checkedDate(m_to);
-    bool ok = false;
-    const int customer = m_cliente->text().trimmed().toInt(&ok);
-    p.customer = ok ? customer : 0;
+    p.customer = typedCode(m_cliente);
     return p;
 }
 
 void TWnPrintFattBadge::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnPrintFattBadge.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnPrintFattBadge.Execute");
     const TDatiStampaFattBadgeBuoni p = readParams();
     TDmRpDatiFatture data(m_db);
     const TRpDatiFatture::Options o = listingOptions();
@@ -112,15 +108,12 @@ void TWnPrintFattBadge::Execute(int tag)
     TRpDatiFattureBuoni buoni(o);
     TRpDatiFatture &report = m_badge->isChecked() ? static_cast<TRpDatiFatture &>(badge)
                                                   : static_cast<TRpDatiFatture &>(buoni);
-    const ReportDocument doc = report.Run(data, p);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, false);
+    sendPages(report.Run(data, p), tag, false);
 }
 
 void TWnPrintFattBadge::Esporta()
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnPrintFattBadge.Esporta: archivio non disponibile"));
+    checkArchive(m_db, "TWnPrintFattBadge.Esporta");
     TDatiStampaFattBadgeBuoni p = readParams();
     if (!prompter().askConfirmYesNo(ConfermaEsportazione))
         return;

@@ -155,12 +155,6 @@ ReportBand TRpListatoConti::pageFooter(const ReportPageInfo &)
 ReportDocument TRpListatoConti::Execute(
     TDmListatoConti &data, const TDatiStampaListatoConti &dati, const Options &options)
 {
-    ReportDocument doc;
     data.OpenBillsQuery(dati);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListatoConti report(data, dati, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Listato conti");
-    return doc;
+    return TRpListatoConti(data, dati, options).document(QStringLiteral("Listato conti"));
 }

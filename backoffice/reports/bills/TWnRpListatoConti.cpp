@@ -1,7 +1,6 @@
 #include "TWnRpListatoConti.h"
 
 #include "Database.h"
-#include "OperationError.h"
 #include "TRpListatoConti.h"
 
 #include <QApplication>
@@ -55,8 +54,7 @@ TDatiStampaListatoConti TWnRpListatoConti::Selections()
 
 void TWnRpListatoConti::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpListatoConti.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpListatoConti.Execute");
     const TDatiStampaListatoConti d = Selections();
     if (d.TipoDocumento == 3 && m_saveTestBills && !m_prova) {
         m_ownProva = std::make_unique<Database>(m_db->session());
@@ -64,7 +62,5 @@ void TWnRpListatoConti::Execute(int tag)
         m_prova = m_ownProva.get();
     }
     TDmListatoConti data(*m_db, m_prova, m_saveTestBills);
-    const ReportDocument doc = TRpListatoConti::Execute(data, d, listingOptions());
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(TRpListatoConti::Execute(data, d, listingOptions()), tag, true);
 }

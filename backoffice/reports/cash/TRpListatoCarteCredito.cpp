@@ -235,16 +235,10 @@ ReportDocument TRpListatoCarteCredito::pairColumns(const ReportDocument &halves)
 ReportDocument TRpListatoCarteCredito::Execute(
     TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, const Options &options)
 {
-    ReportDocument doc;
     data.Apri(dati);
-    if (data.rows().isEmpty())
-        return doc;
     TRpListatoCarteCredito report(data, dati, options);
-    doc = report.build();
-    if (report.twoColumns())
-        doc = report.pairColumns(doc);
-    doc.title = QStringLiteral("Listato Carte di Credito");
-    return doc;
+    const ReportDocument doc = report.document(QStringLiteral("Listato Carte di Credito"));
+    return doc.pageCount() > 0 && report.twoColumns() ? report.pairColumns(doc) : doc;
 }
 
 ReportDocument PrintCardListing(

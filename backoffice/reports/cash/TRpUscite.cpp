@@ -81,14 +81,8 @@ ReportBand TRpUscite::pageFooter(const ReportPageInfo &info)
 ReportDocument TRpUscite::Execute(
     TDmRpUscite &data, const TDatiStampaUscite &dati, const Options &options)
 {
-    ReportDocument doc;
     data.ApriUscite(dati);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpUscite report(data, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Spese");
-    return doc;
+    return TRpUscite(data, options).document(QStringLiteral("Spese"));
 }
 
 ReportDocument PrintCashOuts(

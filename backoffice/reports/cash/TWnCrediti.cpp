@@ -40,10 +40,8 @@ TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("WnCrediti"));
     setWindowTitle(QStringLiteral("Crediti"));
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     QPushButton *run = AddButton(
         panel, tools, QStringLiteral("SbElaborazione"), QStringLiteral("Conferma selezione"));
     run->setToolTip(QStringLiteral("Conferma selezione"));

@@ -1,12 +1,12 @@
 #include "TWnRpListatoCarteCredito.h"
 
-#include "OperationError.h"
 #include "TRpListatoCarteCredito.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <stdexcept>
+#include <tuple>
 
 TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent)
     : TWnReportDialog(QStringLiteral("Stampa Listato Carte di Credito"), HelpContext, parent)
@@ -35,23 +35,15 @@ void TWnRpListatoCarteCredito::showEvent(QShowEvent *event)
 TDatiStampaCarteCredito TWnRpListatoCarteCredito::Selections()
 {
     TDatiStampaCarteCredito d;
-    d.DataInizio = QDateTime(checkedDate(m_dataIni), QTime(0, 0));
-    d.DataFine = QDateTime(checkedDate(m_dataFine), QTime(23, 59, 59));
+    std::tie(d.DataInizio, d.DataFine) = checkedDays(m_dataIni, m_dataFine);
     d.Colonne = m_colonne->value();
-    bool ok = false;
-    d.CartaCredito = m_carta->text().trimmed().toInt(&ok);
-    if (!ok)
-        d.CartaCredito = 0;
+    d.CartaCredito = typedCode(m_carta);
     return d;
 }
 
 void TWnRpListatoCarteCredito::Execute(int tag)
 {
     const TDatiStampaCarteCredito d = Selections();
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnRpListatoCarteCredito.Execute: archivio non disponibile"));
-    const ReportDocument doc = PrintCardListing(*m_db, d, {});
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    checkArchive(m_db, "TWnRpListatoCarteCredito.Execute");
+    sendPages(PrintCardListing(*m_db, d, {}), tag, true);
 }

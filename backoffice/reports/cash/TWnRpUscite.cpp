@@ -1,6 +1,5 @@
 #include "TWnRpUscite.h"
 
-#include "OperationError.h"
 #include "TRpUscite.h"
 
 #include <QApplication>
@@ -58,11 +57,8 @@ TDatiStampaUscite TWnRpUscite::Selections()
 void TWnRpUscite::Execute(int tag)
 {
     const TDatiStampaUscite d = Selections();
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpUscite.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpUscite.Execute");
     TRpUscite::Options o;
     o.companyName = DeskReportLook::of(settings()).companyName;
-    const ReportDocument doc = PrintCashOuts(*m_db, d, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(PrintCashOuts(*m_db, d, o), tag, true);
 }

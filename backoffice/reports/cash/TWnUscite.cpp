@@ -46,10 +46,8 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
     setWindowTitle(QStringLiteral("Uscite/Differenze Cassa"));
     Table *t = &m_dm->TbUscite();
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete})
         ->setConfirmDelete(
             [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });

@@ -1,5 +1,6 @@
 #include "TRpEstrattoConto.h"
 
+#include "CustomerPrintLook.h"
 #include "ListingBands.h"
 #include "ListingColumns.h"
 #include "SalesReportFormats.h"
@@ -7,22 +8,11 @@
 namespace F = SalesReportFormats;
 
 namespace {
-const ReportFont Small = ReportFont::sans(8);
-const ReportFont Bold = ReportFont::sans(8, true);
-const ReportFont Bold10 = ReportFont::sans(10, true);
-const ReportFont Title = ReportFont::sans(12, true);
-const QColor LightGrey(0xD3, 0xD3, 0xD3);
-constexpr double RowHeight = 4.5;
+using namespace CustomerPrintLook;
 
 QString amount(double v)
 {
     return std::abs(v) < 0.005 ? QString() : F::Money(v);
-}
-
-QString period(const QDate &a, const QDate &b)
-{
-    return a.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
-        + b.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // Statement: Tipo, Nr.operazione, Data, Dare, Avere contanti, Avere ticket, Saldo, Data pag.
@@ -90,8 +80,7 @@ ReportBand TRpEstrattoConto::groupHeader(int, int firstRow)
                 + m_dati.DataInizio.toString(QStringLiteral("dd/MM/yyyy")),
             Bold);
         const double opening = m_data.saldoIniziale(m.CLIENTE);
-        S.addCell(band, 6, 17, RowHeight,
-            std::abs(opening) < 0.005 ? QStringLiteral("0") : F::Money(opening), Bold);
+        S.addCell(band, 6, 17, RowHeight, balance(opening), Bold);
     }
     return band;
 }
@@ -108,8 +97,7 @@ ReportBand TRpEstrattoConto::detail(int row)
     S.addCell(band, 4, 0, RowHeight, amount(m.AVERE), Small);
     S.addCell(band, 5, 0, RowHeight, amount(m.AVERE_T), Small);
     if (m_balance)
-        S.addCell(band, 6, 0, RowHeight,
-            std::abs(m.SALDO) < 0.005 ? QStringLiteral("0") : F::Money(m.SALDO), Small);
+        S.addCell(band, 6, 0, RowHeight, balance(m.SALDO), Small);
     if (m.DATA_PAG.isValid())
         S.addCell(band, 7, 0, RowHeight, m.DATA_PAG.toString(QStringLiteral("dd/MM/yyyy")), Small);
     band.addTotal("dare", m.DARE);
@@ -120,18 +108,13 @@ ReportBand TRpEstrattoConto::detail(int row)
 
 ReportBand TRpEstrattoConto::groupFooter(int, int lastRow, const ReportTotals &t)
 {
-    ReportBand band(12);
-    band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
-    band.addText(QRectF(0, 1, 30, RowHeight), QStringLiteral("Totali/saldo"), Bold);
+    ReportBand band = totalsBand(12, pageSetup().contentWidth(), 30);
     S.addCell(band, 3, 1, RowHeight, F::Money(t.value("dare")), Bold);
     S.addCell(band, 4, 1, RowHeight, F::Money(t.value("avere")), Bold);
     S.addCell(band, 5, 1, RowHeight, F::Money(t.value("ticket")), Bold);
     S.addCell(band, 4, 6, RowHeight, F::Money(t.value("avere") + t.value("ticket")), Bold);
-    if (m_balance) {
-        const double s = m_data.rows()[lastRow].SALDO;
-        S.addCell(
-            band, 6, 1, RowHeight, std::abs(s) < 0.005 ? QStringLiteral("0") : F::Money(s), Bold);
-    }
+    if (m_balance)
+        S.addCell(band, 6, 1, RowHeight, balance(m_data.rows()[lastRow].SALDO), Bold);
     return band;
 }
 
@@ -143,14 +126,8 @@ ReportBand TRpEstrattoConto::pageFooter(const ReportPageInfo &info)
 ReportDocument TRpEstrattoConto::Execute(
     TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, const Options &options)
 {
-    ReportDocument doc;
     data.ApriEstratto(dati);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpEstrattoConto report(data, dati, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Estratto Conto");
-    return doc;
+    return TRpEstrattoConto(data, dati, options).document(QStringLiteral("Estratto Conto"));
 }
 
 TRpListatoControllo::TRpListatoControllo(
@@ -205,9 +182,7 @@ ReportBand TRpListatoControllo::detail(int row)
 
 ReportBand TRpListatoControllo::summary(const ReportTotals &t)
 {
-    ReportBand band(7);
-    band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
-    band.addText(QRectF(0, 1, 30, RowHeight), QStringLiteral("Totali/saldo"), Bold);
+    ReportBand band = totalsBand(7, pageSetup().contentWidth(), 30);
     L.addCell(band, 2, 1, RowHeight, F::Money(t.value("dare")), Bold);
     L.addCell(band, 3, 1, RowHeight, F::Money(t.value("avere")), Bold);
     return band;
@@ -216,12 +191,7 @@ ReportBand TRpListatoControllo::summary(const ReportTotals &t)
 ReportDocument TRpListatoControllo::Execute(TDmEstrattoConto &data,
     const TDatiStampaEstrattoConto &dati, bool journalOnly, const Options &options)
 {
-    ReportDocument doc;
     data.ApriListato(dati, journalOnly);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListatoControllo report(data, dati, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Listato di controllo");
-    return doc;
+    return TRpListatoControllo(data, dati, options)
+        .document(QStringLiteral("Listato di controllo"));
 }

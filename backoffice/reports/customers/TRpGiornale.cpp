@@ -1,6 +1,7 @@
 #include "TRpGiornale.h"
 
 #include "CustomerMovements.h"
+#include "CustomerPrintLook.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbRow.h"
@@ -108,12 +109,7 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
 }
 
 namespace {
-const ReportFont Small = ReportFont::sans(8);
-const ReportFont Bold = ReportFont::sans(8, true);
-const ReportFont Bold10 = ReportFont::sans(10, true);
-const ReportFont Title = ReportFont::sans(12, true);
-const QColor LightGrey(0xD3, 0xD3, 0xD3);
-constexpr double RowHeight = 4.5;
+using namespace CustomerPrintLook;
 
 // Tipo, Nr.op., Dare, Avere, Saldo, Data, Cliente (code and name).
 const ListingColumns Columns({
@@ -125,11 +121,6 @@ const ListingColumns Columns({
     {"", "Data", 30, false, 98},
     {"", "Cliente", 61, false, 129},
 });
-
-QString balance(double v)
-{
-    return std::abs(v) < 0.005 ? QStringLiteral("0") : F::Money(v);
-}
 
 void cell(ReportBand &band, int column, double y, const QString &text, const ReportFont &font)
 {
@@ -156,10 +147,7 @@ ReportBand TRpGiornale::columnHeader(const ReportPageInfo &)
     const double w = pageSetup().contentWidth();
     ReportBand band(13);
     band.addText(QRectF(0, 0, 22, 6), QStringLiteral("Periodo dal :"), Bold10);
-    band.addText(QRectF(24, 0, 100, 6),
-        m_inizio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
-            + m_fine.toString(QStringLiteral("dd/MM/yyyy")),
-        Bold10);
+    band.addText(QRectF(24, 0, 100, 6), period(m_inizio, m_fine), Bold10);
     band.addPageNumber(QRectF(w - 40, 0, 40, 6), QStringLiteral("Pagina: %1"), Small,
         Qt::AlignRight | Qt::AlignVCenter);
     band.addBox(QRectF(0, 7, w, 5.5), 0, LightGrey);
@@ -198,9 +186,7 @@ ReportBand TRpGiornale::detail(int row)
 
 ReportBand TRpGiornale::summary(const ReportTotals &t)
 {
-    ReportBand band(7);
-    band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
-    band.addText(QRectF(0, 1, 25, RowHeight), QStringLiteral("Totali/saldo"), Bold);
+    ReportBand band = totalsBand(7, pageSetup().contentWidth(), 25);
     cell(band, 2, 1, F::Money(t.value("dare") + m_data.dareIniziale()), Bold);
     cell(band, 3, 1, F::Money(t.value("avere") + m_data.avereIniziale()), Bold);
     const double last
@@ -212,12 +198,6 @@ ReportBand TRpGiornale::summary(const ReportTotals &t)
 ReportDocument TRpGiornale::Execute(
     TDmGiornale &data, const QDate &inizio, const QDate &fine, const Options &options)
 {
-    ReportDocument doc;
     data.Apri(inizio, fine);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpGiornale report(data, inizio, fine, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Giornale clienti");
-    return doc;
+    return TRpGiornale(data, inizio, fine, options).document(QStringLiteral("Giornale clienti"));
 }

@@ -1,6 +1,5 @@
 #include "TWnRpEstrattoConto.h"
 
-#include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -83,10 +82,7 @@ TDatiStampaEstrattoConto TWnRpEstrattoConto::Selections()
     TDatiStampaEstrattoConto d;
     d.DataInizio = checkedDate(m_inizio);
     d.DataFine = checkedDate(m_fine);
-    bool ok = false;
-    d.CodCliente = m_cliente->text().trimmed().toInt(&ok);
-    if (!ok)
-        d.CodCliente = 0;
+    d.CodCliente = typedCode(m_cliente);
     d.TipoOperazione = m_operazione->checkedId();
     d.TipoPagamento = m_pagamento->checkedId();
     return d;
@@ -95,9 +91,7 @@ TDatiStampaEstrattoConto TWnRpEstrattoConto::Selections()
 void TWnRpEstrattoConto::Execute(int tag)
 {
     const TDatiStampaEstrattoConto d = Selections();
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnRpEstrattoConto.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpEstrattoConto.Execute");
     TDmEstrattoConto data(*m_db);
     const bool excluded = data.IsExcludedCustomer(d.CodCliente);
     const QString company = DeskReportLook::of(settings()).companyName;

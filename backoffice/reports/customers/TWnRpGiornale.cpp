@@ -69,16 +69,14 @@ void TWnRpGiornale::Execute(int tag)
     if (fine < inizio)
         throw RefusedError(
             QStringLiteral("ATTENZIONE !!!\n\rData di fine periodo antecedente a quella iniziale"));
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpGiornale.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnRpGiornale.Execute");
     const bool official = m_bollato->isChecked();
     TDmGiornale data(*m_db);
     TRpGiornale::Options o;
     o.companyName = DeskReportLook::of(settings()).companyName;
     const ReportDocument doc = TRpGiornale::Execute(data, inizio, fine, o);
     if (!official) {
-        if (doc.pageCount() > 0)
-            send(doc, tag == 0, true);
+        sendPages(doc, tag, true);
         return;
     }
     const bool printed = doc.pageCount() > 0 && m_official(doc);

@@ -5,6 +5,7 @@
 #include "DbRow.h"
 #include "InvoiceKeys.h"
 #include "InvoiceRunControl.h"
+#include "InvoiceTotals.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -16,17 +17,10 @@ TDmRpListatoFatture::TDmRpListatoFatture(Database &db)
 
 void TDmRpListatoFatture::CalcolaTotali(ListatoFattureRow &r)
 {
-    double discount = 0;
-    if (r.SCONTO != 0)
-        discount = RoundToCents(r.LORDOIVA1 * r.SCONTO * 0.01);
-    r.TOTALESCONTATO = RoundToCents(r.LORDOIVA1 - discount);
-    if (r.ALIQUOTA != 0) {
-        r.IMPONIBILE = RoundToCents(r.TOTALESCONTATO * 100 / (r.ALIQUOTA + 100));
-        r.IVA = r.TOTALESCONTATO - r.IMPONIBILE;
-    } else {
-        r.IMPONIBILE = r.TOTALESCONTATO;
-        r.IVA = 0;
-    }
+    const InvoiceTotals totals = InvoiceTotals::of(r.LORDOIVA1, r.SCONTO, r.ALIQUOTA);
+    r.TOTALESCONTATO = totals.discounted;
+    r.IMPONIBILE = totals.taxable;
+    r.IVA = totals.vat;
 }
 
 void TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)

@@ -124,14 +124,8 @@ ReportBand TRpListatoFatture::pageFooter(const ReportPageInfo &)
 ReportDocument TRpListatoFatture::Esegui(
     TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, const Options &options)
 {
-    ReportDocument doc;
     data.ApriListato(dati);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListatoFatture report(data, dati, options);
-    doc = report.build();
-    doc.title = Titolo(dati.TipoFattura);
-    return doc;
+    return TRpListatoFatture(data, dati, options).document(Titolo(dati.TipoFattura));
 }
 
 ReportDocument StampaListatoFatture(

@@ -97,12 +97,6 @@ ReportBand TRpListatoTicket::pageFooter(const ReportPageInfo &)
 ReportDocument TRpListatoTicket::Esegui(
     TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, const Options &options)
 {
-    ReportDocument doc;
     data.Carica(dati);
-    if (data.rows().isEmpty())
-        return doc;
-    TRpListatoTicket report(data, dati, options);
-    doc = report.build();
-    doc.title = QStringLiteral("Listato ticket");
-    return doc;
+    return TRpListatoTicket(data, dati, options).document(QStringLiteral("Listato ticket"));
 }

@@ -86,9 +86,7 @@ TDatiStampaListatoFatture TWnRpListatoFatture::ControllaParametri()
     d.DataFine = checkedDate(m_dataFine);
     if (!m_definitive->isChecked() && !m_provvisorie->isChecked())
         throw RefusedError(QStringLiteral("Occorre selezionare il tipo fatture!"));
-    bool ok = false;
-    const int cliente = m_cliente->text().trimmed().toInt(&ok);
-    d.Cliente = ok ? cliente : 0;
+    d.Cliente = typedCode(m_cliente);
     if (m_ticket->isChecked())
         d.TipoFattura = QStringLiteral("T");
     else if (m_convenzioni->isChecked())
@@ -106,12 +104,8 @@ TDatiStampaListatoFatture TWnRpListatoFatture::ControllaParametri()
 void TWnRpListatoFatture::Execute(int tag)
 {
     const TDatiStampaListatoFatture d = ControllaParametri();
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnRpListatoFatture.Execute: archivio non disponibile"));
-    const ReportDocument doc = StampaListatoFatture(*m_db, d, listingOptions());
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    checkArchive(m_db, "TWnRpListatoFatture.Execute");
+    sendPages(StampaListatoFatture(*m_db, d, listingOptions()), tag, true);
 }
 
 void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati,

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <stdexcept>
+#include <tuple>
 
 TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidget *parent)
     : TWnReportDialog(QStringLiteral("Stampa Listato Ticket"), HelpContext, parent)
@@ -41,13 +42,9 @@ void TWnRpListatoTicket::showEvent(QShowEvent *event)
 TDatiStampaListatoTicket TWnRpListatoTicket::ControllaDate()
 {
     TDatiStampaListatoTicket d;
-    d.DataInizio = QDateTime(checkedDate(m_dataIni), QTime(0, 0));
-    d.DataFine = QDateTime(checkedDate(m_dataFine), QTime(23, 59, 59));
+    std::tie(d.DataInizio, d.DataFine) = checkedDays(m_dataIni, m_dataFine);
     d.Colonne = m_colonne->value();
-    bool ok = false;
-    d.Ditta = m_ditta->text().trimmed().toInt(&ok);
-    if (!ok)
-        d.Ditta = 0;
+    d.Ditta = typedCode(m_ditta);
     const QString taglio = m_taglio->text().trimmed();
     if (!taglio.isEmpty() && taglio != QLatin1String("0")) {
         bool number = false;
@@ -63,16 +60,13 @@ TDatiStampaListatoTicket TWnRpListatoTicket::ControllaDate()
 void TWnRpListatoTicket::Execute(int tag)
 {
     const TDatiStampaListatoTicket d = ControllaDate();
-    if (!m_sales || !m_cuvoro)
-        throw OperationError(
-            QStringLiteral("TWnRpListatoTicket.Execute: archivio non disponibile"));
+    checkArchive(m_sales, "TWnRpListatoTicket.Execute");
+    checkArchive(m_cuvoro, "TWnRpListatoTicket.Execute");
     const DeskReportLook look = DeskReportLook::of(settings());
     TRpListatoTicket::Options o;
     o.bandColor = look.bandColor;
     o.frameWidth = look.frameWidth;
     o.companyName = TDmRpListatoTicket::RagioneSociale(*m_sales);
     TDmRpListatoTicket data(*m_sales, *m_cuvoro);
-    const ReportDocument doc = TRpListatoTicket::Esegui(data, d, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    sendPages(TRpListatoTicket::Esegui(data, d, o), tag, true);
 }

@@ -49,9 +49,6 @@ TParametriRiBa TWnRpRiBa::ControllaParametri()
 void TWnRpRiBa::Execute(int tag)
 {
     const TParametriRiBa p = ControllaParametri();
-    if (!m_db)
-        throw OperationError(QStringLiteral("TWnRpRiBa.Execute: archivio non disponibile"));
-    const ReportDocument doc = StampaRicevuteBancarie(*m_db, p);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    checkArchive(m_db, "TWnRpRiBa.Execute");
+    sendPages(StampaRicevuteBancarie(*m_db, p), tag, true);
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "InvoiceKeys.h"
+#include "InvoiceTotals.h"
 #include "Query.h"
 
 #include <QLocale>
@@ -45,17 +46,10 @@ double RoundToThousandths(double value)
 
 void CalcolaTotaliFattura(FatturaTestata &t)
 {
-    double sconto = 0;
-    if (t.sconto != 0)
-        sconto = RoundToCents(t.lordo * t.sconto * 0.01);
-    t.totaleScontato = RoundToCents(t.lordo - sconto);
-    if (t.aliquota != 0) {
-        t.imponibile = RoundToCents(t.totaleScontato * 100 / (t.aliquota + 100));
-        t.iva = t.totaleScontato - t.imponibile;
-    } else {
-        t.imponibile = t.totaleScontato;
-        t.iva = 0;
-    }
+    const InvoiceTotals totals = InvoiceTotals::of(t.lordo, t.sconto, t.aliquota);
+    t.totaleScontato = totals.discounted;
+    t.imponibile = totals.taxable;
+    t.iva = totals.vat;
 }
 
 QString NumeroFatturaStampato(

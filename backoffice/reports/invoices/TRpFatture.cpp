@@ -1,6 +1,7 @@
 #include "TRpFatture.h"
 
 #include "DbError.h"
+#include "ListingBands.h"
 #include "ReportError.h"
 #include "ReportText.h"
 
@@ -42,11 +43,7 @@ constexpr double LineHeight = 5;
 
 ReportPageSetup invoicePage(const QString &title)
 {
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 18);
-    s.title = title;
-    return s;
+    return ListingBands::a4(title, false, QMarginsF(10, 10, 10, 18));
 }
 
 const QString DLgs13610 = QStringLiteral(

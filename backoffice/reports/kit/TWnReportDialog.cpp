@@ -33,10 +33,8 @@ TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidge
     setWindowTitle(caption);
     setHelpContext(helpContext);
     auto *root = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *bar = newToolPanel();
+    QWidget *panel = bar->parentWidget();
     auto tool = [&](const QString &text, const QString &hint) {
         auto *b = new QToolButton(panel);
         b->setText(text);
@@ -235,6 +233,27 @@ QDate TWnReportDialog::checkedDate(QLineEdit *edit)
     return d;
 }
 
+void TWnReportDialog::checkArchive(const Database *db, const char *operation)
+{
+    if (!db)
+        throw OperationError(
+            QString::fromLatin1(operation) + QStringLiteral(": archivio non disponibile"));
+}
+
+std::pair<QDateTime, QDateTime> TWnReportDialog::checkedDays(QLineEdit *from, QLineEdit *to)
+{
+    const QDate first = checkedDate(from);
+    const QDate last = checkedDate(to);
+    return {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59))};
+}
+
+int TWnReportDialog::typedCode(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int code = edit->text().trimmed().toInt(&ok);
+    return ok ? code : 0;
+}
+
 std::optional<QTime> TWnReportDialog::readTime(const QString &text)
 {
     QString t = text.trimmed();
@@ -243,6 +262,12 @@ std::optional<QTime> TWnReportDialog::readTime(const QString &text)
     if (!time.isValid())
         return std::nullopt;
     return time;
+}
+
+void TWnReportDialog::sendPages(const ReportDocument &document, int tag, bool printerDialog)
+{
+    if (document.pageCount() > 0)
+        send(document, tag == 0, printerDialog);
 }
 
 void TWnReportDialog::send(const ReportDocument &document, bool preview, bool printerDialog)

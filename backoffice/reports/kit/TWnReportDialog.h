@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <functional>
 
+class Database;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -64,8 +65,16 @@ protected:
     void addDateRange(QLineEdit *&from, QLineEdit *&to);
     // "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
     void addDateRows(QLineEdit *&from, QLineEdit *&to);
+    // A dialog opened without its database fails "<operation>: archivio non disponibile".
+    static void checkArchive(const Database *db, const char *operation);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.
     static QDate checkedDate(QLineEdit *edit);
+    // The whole days of two date edits: from 00:00 of the first to 23:59:59 of the
+    // second, each checked as checkedDate does.
+    static std::pair<QDateTime, QDateTime> checkedDays(QLineEdit *from, QLineEdit *to);
+    // The code typed in a decode field; 0 (no selection) when it is empty or no whole
+    // number.
+    static int typedCode(const QLineEdit *edit);
     // The period of two date edits and two time edits: the dates checked first, then the
     // times ("Ora errata o mancante", the bad one taking the focus).
     static std::pair<QDateTime, QDateTime> checkedPeriod(
@@ -75,6 +84,9 @@ protected:
     // "hh.mm" or "hh:mm"; nullopt when it does not convert.
     static std::optional<QTime> readTime(const QString &text);
     void send(const ReportDocument &document, bool preview, bool printerDialog);
+    // Sends the document for the button of `tag` (0 previews); a document without pages
+    // has nothing to print and goes nowhere.
+    void sendPages(const ReportDocument &document, int tag, bool printerDialog);
 
 private:
     void run(int tag);

@@ -8,6 +8,17 @@
 // A listing over the rows of its data module (a class with rows()), with the options it
 // is printed with; the subclass fills the bands.
 template<class Data, class Options = ListingOptions> class ListingReport : public BandReport {
+public:
+    // The listing titled `title`; an empty document (no page) when the data has no row.
+    ReportDocument document(const QString &title)
+    {
+        if (rowCount() == 0)
+            return {};
+        ReportDocument doc = build();
+        doc.title = title;
+        return doc;
+    }
+
 protected:
     ListingReport(const ReportPageSetup &setup, const Data &data, Options options)
         : BandReport(setup)

@@ -61,10 +61,8 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     setWindowTitle(QStringLiteral("Modifica operazioni di Vendita"));
     setHelpContext(6040);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     QPushButton *apply
         = AddButton(panel, tools, QStringLiteral("BtnSelezione"), QStringLiteral("Applica filtri"));
     apply->setToolTip(QStringLiteral("Conferma selezione"));

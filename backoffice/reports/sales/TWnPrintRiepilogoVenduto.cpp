@@ -116,9 +116,7 @@ TDatiStampaRiepilogoVenduto TWnPrintRiepilogoVenduto::Parameters()
 
 void TWnPrintRiepilogoVenduto::Execute(int tag)
 {
-    if (!m_db)
-        throw OperationError(
-            QStringLiteral("TWnPrintRiepilogoVenduto.Execute: archivio non disponibile"));
+    checkArchive(m_db, "TWnPrintRiepilogoVenduto.Execute");
     const TDatiStampaRiepilogoVenduto d = Parameters();
     TDmRpRiepilogoVenduto data(*m_db, *m_db);
     if (m_usaConti->isChecked()) {
@@ -150,7 +148,5 @@ void TWnPrintRiepilogoVenduto::Execute(int tag)
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;
     o.frameWidth = look.frameWidth;
-    const ReportDocument doc = TRpRiepilogoVenduto::Execute(data, d, o);
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, false);
+    sendPages(TRpRiepilogoVenduto::Execute(data, d, o), tag, false);
 }

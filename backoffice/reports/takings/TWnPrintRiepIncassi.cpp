@@ -81,10 +81,8 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     const bool brov = m_personalizzazione == QLatin1String("BROV");
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     m_anteprima = bottone(panel, tools, QStringLiteral("SbStampa"), QStringLiteral("Anteprima"),
         QStringLiteral("Anteprima"), 0);
     m_stampa = bottone(panel, tools, QStringLiteral("SpeedButton2"), QStringLiteral("Stampa"),

@@ -1,15 +1,11 @@
 #include "TakingsDeskSettings.h"
 
 #include "TGlobalSettings.h"
-#include "VclColor.h"
 
 TakingsDeskSettings TakingsDeskSettings::of(const TGlobalSettings &g)
 {
     TakingsDeskSettings s;
-    s.companyName = g.CompanyName;
-    s.bandColor = VclColor::toQColor(g.ColorBandeIntesta);
-    s.frameWidth = g.FrameWidth > 0 ? 0.2 * g.FrameWidth : 0.2;
-    s.printer = g.StampanteDefault;
+    static_cast<DeskReportLook &>(s) = DeskReportLook::of(g);
     s.cassa = g.Cassa;
     return s;
 }

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QColor>
-#include <QString>
+#include "TWnReportDialog.h"
 
-class TGlobalSettings;
-
-// What the back office's program settings give the takings reports. A unit of its own:
-// the settings' font type and the report engine's share a name.
-struct TakingsDeskSettings {
-    QString companyName;
-    QColor bandColor;
-    double frameWidth = 0.2;
-    QString printer; // [Stampa Default] StampanteDefault
-    int cassa = 0; // this workstation's cash desk
+// What the back office's program settings give the takings reports: the reports' look and
+// this workstation's cash desk. A unit of its own: the settings' font type and the report
+// engine's share a name.
+struct TakingsDeskSettings : DeskReportLook {
+    int cassa = 0;
 
     static TakingsDeskSettings of(const TGlobalSettings &settings);
 };

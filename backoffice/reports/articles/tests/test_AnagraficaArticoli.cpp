@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpAnagraficaArticoli.h"
 
@@ -6,12 +7,10 @@
 
 namespace {
 
-class AnagraficaArticoliTest : public ::testing::TestWithParam<DriverKind> {
+class AnagraficaArticoliTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("TAB_TIPR", {{"ID", 1}, {"DESCRIZIONE", "Cibo"}});
         f->insert("Tab_cdc", {{"ID", 1}, {"DESCRIZIONE", "Cucina"}});
         f->insert("Tab_cdc", {{"ID", 2}, {"DESCRIZIONE", "Bar"}});
@@ -37,13 +36,8 @@ protected:
     {
         TDmRpAnagraficaArticoli m(f->db());
         m.OpenArticlesQuery(BuildArticlesWhere(s), order);
-        QList<int> out;
-        for (const AnagraficaArticoliRow &r : m.rows())
-            out << r.ID;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &AnagraficaArticoliRow::ID);
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(AnagraficaArticoliTest, SelectionsAndOrders)

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "OperationError.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListaBadge.h"
 
@@ -7,12 +8,10 @@
 
 namespace {
 
-class ListaBadgeTest : public ::testing::TestWithParam<DriverKind> {
+class ListaBadgeTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Tab_cli", {{"ID", 7}, {"RAGIONESOCIALE", "Officine Rossi"}});
         f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Banca Verde"}});
         f->insert("MenuT", {{"ID", "M1"}, {"DESCRIZIONE", "Menu lavoro"}});
@@ -34,13 +33,8 @@ protected:
     QList<int> badges(TDmListaBadge &m, const QString &c, const QString &b, int order)
     {
         m.PrepareBadgeList(c, b, order);
-        QList<int> out;
-        for (const ListaBadgeRow &r : m.rows())
-            out << r.BADGE;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &ListaBadgeRow::BADGE);
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(ListaBadgeTest, CustomerByCustomerInTheChosenOrder)
@@ -86,9 +80,8 @@ TEST_P(ListaBadgeTest, ListPagesPerCustomer)
     ReportDocument doc = TRpListaBadge::Document(m, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Cliente 7 Officine Rossi")) << all.toStdString();
-    EXPECT_TRUE(all.contains("101 Zeta 8,00 Menu lavoro 15/01/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Cliente 0\n")) << all.toStdString();
+    ReportTestKit::expectContains(
+        all, {"Cliente 7 Officine Rossi", "101 Zeta 8,00 Menu lavoro 15/01/2026", "Cliente 0\n"});
     o.nuovaPagina = true;
     doc = TRpListaBadge::Document(m, o);
     ASSERT_EQ(doc.pageCount(), 3);

@@ -7,11 +7,8 @@
 // Badge and voucher sales of May and June 2026 with their cover-charge lines.
 class DatiFatture : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         db->exec(QStringLiteral("UPDATE Tab_cli SET RAGIONESOCIALE = DESCRIZIONE"));
         db->exec(QStringLiteral(
             "UPDATE Tab_cli SET RAGIONESOCIALE = 'Rossi; \"Figli\" S.r.l.' WHERE ID = 7"));

@@ -1,11 +1,9 @@
 #include "Database.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "RowWrite.h"
 #include "SalesFixture.h"
 #include "TRpListatoConti.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,12 +17,10 @@ QDateTime at(int h, int m, int s = 0)
 
 // Two cash desks, four sales of the day and one just after its end, covers, bookings
 // and a set menu.
-class ListatoContiTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoContiTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"CODICECOPERTO", 900}});
         f->insert("TAB_CASS", {{"ID", 1}, {"DESCRIZIONE", "Cassa bar"}});
         f->insert("TAB_CASS", {{"ID", 2}, {"DESCRIZIONE", "Cassa sala"}});
@@ -61,16 +57,13 @@ protected:
         d.DataFine = at(23, 59);
     }
 
-    QList<int> sales(TDmListatoConti &m)
+    static QList<int> sales(TDmListatoConti &m, const TDatiStampaListatoConti &dati)
     {
-        m.OpenBillsQuery(d);
-        QList<int> out;
-        for (const ListatoContiRow &r : m.rows())
-            out << r.PROGRESSIVO;
-        return out;
+        m.OpenBillsQuery(dati);
+        return ReportTestKit::keysOf(m.rows(), &ListatoContiRow::PROGRESSIVO);
     }
+    QList<int> sales(TDmListatoConti &m) const { return sales(m, d); }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoConti d;
 };
 
@@ -95,23 +88,15 @@ TEST_P(ListatoContiTest, SalesOfThePeriodByDeskWithCoversAndBookings)
     EXPECT_TRUE(m.rows()[2].NR_TICKET.isEmpty());
 
     // Selections and the order by amount.
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaListatoConti &)> set;
-        QList<int> sales;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaListatoConti, QList<int>>;
     const QList<Case> cases = {
         {"by amount within the desk", [](auto &s) { s.Ordinamento = 1; }, {11, 10, 14, 13}},
         {"one desk", [](auto &s) { s.Cassa = 2; }, {13, 14}},
         {"invoices", [](auto &s) { s.TipoDocumento = 2; }, {13}},
         {"test bills of the main database", [](auto &s) { s.TipoDocumento = 3; }, {14}},
     };
-    const TDatiStampaListatoConti base = d;
-    for (const Case &c : cases) {
-        d = base;
-        c.set(d);
-        EXPECT_EQ(sales(m), c.sales) << c.name;
-    }
+    ReportTestKit::expectSelections(
+        d, cases, [&](const TDatiStampaListatoConti &s) { return sales(m, s); });
 }
 
 TEST_P(ListatoContiTest, SavedTestBillsComeFromTheirDatabaseByEntryDate)
@@ -146,26 +131,18 @@ TEST_P(ListatoContiTest, ListingTotalsPerDeskAndOverall)
     EXPECT_TRUE(
         all.contains("10 4 2 50,00 -3,00 47,00 47,00 10,00 RI 10/03/2026 12:00:00 P7 Bianchi"))
         << all.toStdString();
-    EXPECT_TRUE(all.contains("11 30,00 30,00 30,00 0,00 SC 10/03/2026 13:00:00 7 123 P8 Verdi"))
-        << all.toStdString();
-    // Desk 1, desk 2 (no covers: blank), then the whole period.
-    EXPECT_TRUE(all.contains("Totali 2 80,00 -3,00 77,00 30,00 47,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 35,00 35,00 20,00 15,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 2 115,00 -3,00 112,00 30,00 20,00 62,00"))
-        << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"11 30,00 30,00 30,00 0,00 SC 10/03/2026 13:00:00 7 123 P8 Verdi",
+            // Desk 1, desk 2 (no covers: blank), then the whole period.
+            "Totali 2 80,00 -3,00 77,00 30,00 47,00", "Totali 35,00 35,00 20,00 15,00",
+            "Totali 2 115,00 -3,00 112,00 30,00 20,00 62,00"});
     // The amounts end under their headings.
     const ReportItem *heading = doc.findText(0, "Contanti");
     const ReportItem *value = doc.findText(0, "62,00");
     ASSERT_TRUE(heading && value);
     EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("conti.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Listato conti"));
     EXPECT_TRUE(text.contains("Cassa sala"));
     EXPECT_TRUE(text.contains("112,00")) << text.toStdString();

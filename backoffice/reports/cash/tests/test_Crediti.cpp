@@ -13,12 +13,10 @@ const QDate Day(2026, 3, 10);
 
 // A customer on account with documents of 10, 20 and 5 (oldest first), one of another
 // customer and one already settled.
-class CreditiTest : public ::testing::TestWithParam<DriverKind> {
+class CreditiTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Tab_cli",
             {{"ID", 7}, {"RAGIONESOCIALE", "Rossi Srl"}, {"ACCONTO", 0.0}, {"LIQUIDITA", 100.0}});
         sale(3, QTime(9, 0), 7, 10);
@@ -45,8 +43,6 @@ protected:
                 out << r.PROGRESSIVO;
         return out;
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(CreditiTest, OpenDocumentsAndTheOldestThePaymentCovers)

@@ -1,11 +1,9 @@
 #include "Database.h"
 #include "DbError.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoCarteCredito.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,13 +12,10 @@ const QDate Day(2026, 3, 10);
 
 // Two card kinds; sales by card within the day (one in its last minute), one without a
 // card and one of the next day.
-class ListatoCarteCreditoTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoCarteCreditoTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Mario Srl"}});
         f->insert("T_CarteCredito", {{"ID", 1}, {"DESCRIZIONE", "Visa"}});
         f->insert("T_CarteCredito", {{"ID", 2}, {"DESCRIZIONE", "Amex"}});
@@ -33,7 +28,6 @@ protected:
         d.DataInizio = QDateTime(Day, QTime(0, 0));
         d.DataFine = QDateTime(Day, QTime(23, 59, 59));
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void sale(int n, const QTime &at, int card, double net, double onCard, const char *doc = "SC")
     {
@@ -46,13 +40,9 @@ protected:
     {
         TDmListatoCarteCredito m(f->db());
         m.Apri(dati);
-        QList<int> out;
-        for (const CartaCreditoRow &r : m.rows())
-            out << r.PROGRESSIVO;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &CartaCreditoRow::PROGRESSIVO);
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaCarteCredito d;
 };
 
@@ -69,27 +59,13 @@ TEST_P(ListatoCarteCreditoTest, SalesByCardKindAndTheirTotals)
     const ReportDocument doc = TRpListatoCarteCredito::Execute(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Mario Srl")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Lista Carte di Credito")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Periodo dal : 10/03/2026   al:   10/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Visa 1")) << all.toStdString();
-    EXPECT_TRUE(all.contains("10/03/2026 12:00:00 20 4 50,00 30,00 RI")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 60,00 40,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Amex 2")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 40,00 40,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali generali 100,00 80,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Mario Srl", "Lista Carte di Credito", "Periodo dal : 10/03/2026   al:   10/03/2026",
+            "Visa 1", "10/03/2026 12:00:00 20 4 50,00 30,00 RI", "Totali 60,00 40,00", "Amex 2",
+            "Totali 40,00 40,00", "Totali generali 100,00 80,00", "Pagina: 1"});
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("carte.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains("Lista Carte di Credito")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Amex")) << text.toStdString();
-    EXPECT_TRUE(text.contains("100,00")) << text.toStdString();
+    const QString text = ReportTestKit::pdfTextOf(doc);
+    ReportTestKit::expectContains(text, {"Lista Carte di Credito", "Amex", "100,00"});
 }
 
 TEST_P(ListatoCarteCreditoTest, TwoPageColumns)

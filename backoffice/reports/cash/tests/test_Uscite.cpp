@@ -1,12 +1,9 @@
 #include "Database.h"
 #include "DbError.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpUscite.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,13 +17,10 @@ QDateTime at(int h, int m)
 
 // A cash-out at midnight, a difference without operator, a cash-out of a till that is
 // not in the table and one of the next day.
-class UsciteTest : public ::testing::TestWithParam<DriverKind> {
+class UsciteTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("TAB_CASS", {{"ID", 1}, {"DESCRIZIONE", "Cassa bar"}});
         f->insert("T_operatore", {{"ID", 2}, {"DESCRIZIONE", "Mario"}});
         row(1, "U", at(0, 0), 1, 2, 25.5);
@@ -36,7 +30,6 @@ protected:
         d.DataInizio = at(0, 1);
         d.DataFine = at(23, 59);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void row(
         int id, const char *causale, const QDateTime &when, int cassa, int operatore, double euro)
@@ -50,23 +43,15 @@ protected:
     {
         TDmRpUscite m(f->db());
         m.ApriUscite(dati);
-        QList<int> out;
-        for (const UsciteRow &r : m.rows())
-            out << r.ID_CODICE;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &UsciteRow::ID_CODICE);
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaUscite d;
 };
 
 TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
 {
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaUscite &)> set;
-        QList<int> codes;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaUscite, QList<int>>;
     const QList<Case> cases = {
         {"from 00:01 the midnight cash-out is left out", [](auto &) {}, {2, 3}},
         {"from midnight", [](auto &s) { s.DataInizio = at(0, 0); }, {1, 2, 3}},
@@ -94,11 +79,7 @@ TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
         {"every year since", [](auto &s) { s.DataInizio = at(0, 0).addYears(-3); }, {5, 1, 2, 3}},
     };
     row(5, "U", at(18, 0).addYears(-3), 1, 2, 12);
-    for (const Case &c : cases) {
-        TDatiStampaUscite s = d;
-        c.set(s);
-        EXPECT_EQ(codes(s), c.codes) << c.name;
-    }
+    ReportTestKit::expectSelections(d, cases, [&](const TDatiStampaUscite &s) { return codes(s); });
 }
 
 TEST_P(UsciteTest, AnEmptyPeriodHasNoPageAFailingTableIsAnError)
@@ -127,31 +108,19 @@ TEST_P(UsciteTest, PrintLinesAndTotal)
     const ReportDocument doc = TRpUscite::Execute(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Data e ora stampa: 10/03/2026 23:00:00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Codice Data Cassa Operatore Causale Importo €")) << all.toStdString();
-    EXPECT_TRUE(all.contains("1 10/03/2026 00:00:00 Cassa bar Mario Uscita di Cassa 25,50"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("2 10/03/2026 12:00:00 Cassa bar Differenza di Cassa -3,00"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("3 10/03/2026 18:30:00 Mario Uscita di Cassa 1.000,00"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("Totale 1.022,50")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Data e ora stampa: 10/03/2026 23:00:00", "Codice Data Cassa Operatore Causale Importo €",
+            "1 10/03/2026 00:00:00 Cassa bar Mario Uscita di Cassa 25,50",
+            "2 10/03/2026 12:00:00 Cassa bar Differenza di Cassa -3,00",
+            "3 10/03/2026 18:30:00 Mario Uscita di Cassa 1.000,00", "Totale 1.022,50",
+            "Pagina: 1"});
     const ReportItem *heading = doc.findText(0, "Importo €");
     const ReportItem *total = doc.findText(0, "1.022,50");
     ASSERT_TRUE(heading && total);
     EXPECT_NEAR(heading->rect.right(), total->rect.right(), 0.5);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("spese.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains("Spese")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Differenza di Cassa")) << text.toStdString();
-    EXPECT_TRUE(text.contains("1.022,50")) << text.toStdString();
+    const QString text = ReportTestKit::pdfTextOf(doc);
+    ReportTestKit::expectContains(text, {"Spese", "Differenza di Cassa", "1.022,50"});
 }
 
 TEST_P(UsciteTest, HeaderOnTheFirstPageFooterOnTheLast)

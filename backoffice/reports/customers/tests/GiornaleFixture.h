@@ -38,16 +38,7 @@ inline void FillJournalVenue(SalesFixture &f)
 }
 
 // A test on either engine over that venue, with Italian number formats.
-class JournalVenueTest : public ::testing::TestWithParam<DriverKind> {
+class JournalVenueTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
-    {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
-        FillJournalVenue(*f);
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    std::unique_ptr<SalesFixture> f;
+    void fill() override { FillJournalVenue(*f); }
 };

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "GiornaleFixture.h"
+#include "ReportTestKit.h"
 #include "TRpEstrattoConto.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,9 @@ const QDate To(2026, 3, 31);
 
 class EstrattoContoTest : public JournalVenueTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        JournalVenueTest::SetUp();
-        if (IsSkipped())
-            return;
+        JournalVenueTest::fill();
         // A customer without a relationship code.
         f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Senza rapporto"}});
         f->sale(60, QDateTime(QDate(2026, 3, 4), QTime(9, 0)),
@@ -66,11 +65,10 @@ TEST_P(EstrattoContoTest, StatementBalancesFromBeforeThePeriod)
     const ReportDocument doc = TRpEstrattoConto::Execute(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Cliente 7 Rossi Srl")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Saldo precedente al 01/03/2026 -15,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("RI 12 02/03/2026 10:00:00 40,00 -55,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("P 06/03/2026 00:00:00 20,00 15,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali/saldo 65,00 50,00 20,00 -10,00")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Cliente 7 Rossi Srl", "Saldo precedente al 01/03/2026 -15,00",
+            "RI 12 02/03/2026 10:00:00 40,00 -55,00", "P 06/03/2026 00:00:00 20,00 15,00",
+            "Totali/saldo 65,00 50,00 20,00 -10,00"});
 }
 
 TEST_P(EstrattoContoTest, ControlListingMarksWhatTheJournalHolds)
@@ -85,9 +83,8 @@ TEST_P(EstrattoContoTest, ControlListingMarksWhatTheJournalHolds)
     const ReportDocument doc = TRpListatoControllo::Execute(m, d, false, {});
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("7 RI Nr. 12 del 02/03/2026 10:00:00 40,00 0,00 X Rossi Srl"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali/saldo 70,00 50,00")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"7 RI Nr. 12 del 02/03/2026 10:00:00 40,00 0,00 X Rossi Srl", "Totali/saldo 70,00 50,00"});
 }
 
 POS_INSTANTIATE_ON_ENGINES(EstrattoContoTest);

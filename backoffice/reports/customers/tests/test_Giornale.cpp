@@ -1,10 +1,8 @@
 #include "Database.h"
 #include "GiornaleFixture.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "TRpGiornale.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,26 +37,16 @@ TEST_P(GiornaleTest, JournalLinesAndTotals)
     const ReportDocument doc = TRpGiornale::Execute(m, From, To, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Periodo dal : 01/03/2026 al 31/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Tipo Nr.op. Dare Avere Saldo Data Cliente")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Saldo precedente al 01/03/2026 45,00 10,00 -35,00"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("RI 12 40,00 0,00 -75,00 02/03/2026 10:00:00 7 Rossi Srl"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("P 0,00 50,00 -25,00 05/03/2026 00:00:00 7 Rossi Srl"))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali/saldo 110,00 60,00 -50,00")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Periodo dal : 01/03/2026 al 31/03/2026", "Tipo Nr.op. Dare Avere Saldo Data Cliente",
+            "Saldo precedente al 01/03/2026 45,00 10,00 -35,00",
+            "RI 12 40,00 0,00 -75,00 02/03/2026 10:00:00 7 Rossi Srl",
+            "P 0,00 50,00 -25,00 05/03/2026 00:00:00 7 Rossi Srl",
+            "Totali/saldo 110,00 60,00 -50,00"});
     EXPECT_FALSE(all.contains("Convenzionata")) << all.toStdString();
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("giornale.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains("Giornale clienti")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Totali/saldo")) << text.toStdString();
+    const QString text = ReportTestKit::pdfTextOf(doc);
+    ReportTestKit::expectContains(text, {"Giornale clienti", "Totali/saldo"});
 }
 
 TEST_P(GiornaleTest, LongJournalKeepsOneBalanceAcrossPages)

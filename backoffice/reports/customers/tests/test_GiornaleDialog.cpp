@@ -126,12 +126,16 @@ namespace {
 // table that cannot be read stops the print with the database's reason.
 TEST_F(GiornaleDialogTest, StatementAndListingSayWhenEmptyAndFailLoudly)
 {
+    // The dialog on the control listing or the statement, asking through the prompter.
+    const auto choose = [](TWnRpEstrattoConto &w, bool listing, ScriptedPrompter &prompter) {
+        w.setPrompter(&prompter);
+        (listing ? w.RbListato() : w.RbEstratto())->setChecked(true);
+    };
     for (const bool listing : {false, true}) {
         SCOPED_TRACE(listing ? "listing" : "statement");
         ScriptedPrompter prompter;
         TWnRpEstrattoConto w(&f->db());
-        w.setPrompter(&prompter);
-        (listing ? w.RbListato() : w.RbEstratto())->setChecked(true);
+        choose(w, listing, prompter);
         int sent = 0;
         w.setSender([&](const ReportDocument &, bool, bool) { ++sent; });
         w.DEInizio()->setText("01/01/2020");
@@ -148,8 +152,7 @@ TEST_F(GiornaleDialogTest, StatementAndListingSayWhenEmptyAndFailLoudly)
         SCOPED_TRACE(listing ? "listing" : "statement");
         ScriptedPrompter prompter;
         TWnRpEstrattoConto w(&f->db());
-        w.setPrompter(&prompter);
-        (listing ? w.RbListato() : w.RbEstratto())->setChecked(true);
+        choose(w, listing, prompter);
         w.setSender([](const ReportDocument &, bool, bool) { ADD_FAILURE() << "sent"; });
         w.DEInizio()->setText("01/03/2026");
         w.DEFine()->setText("31/03/2026");

@@ -1,25 +1,20 @@
 #include "Database.h"
 #include "DbError.h"
 #include "InvoiceRunControl.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoFatture.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Two meal-ticket issuers and a customer; ticket invoices of March (one provisional, one
 // whose issuer is gone, one of April), a badge invoice and a cash-deposit invoice.
-class ListatoFattureTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoFattureTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("T_iva", {{"ID", 1}, {"DESCRIZIONE", "Iva 22"}, {"IVA", 22.0}});
         f->insert("T_iva", {{"ID", 2}, {"DESCRIZIONE", "Esente"}, {"IVA", 0.0}});
         f->insert("Tab_tick", {{"ID", 3}, {"RAGIONESOCIALE", "Ticket Uno Spa"}});
@@ -48,23 +43,15 @@ protected:
     {
         TDmRpListatoFatture m(f->db());
         m.ApriListato(dati);
-        QList<int> out;
-        for (const ListatoFattureRow &r : m.rows())
-            out << r.NUMEROFATTURA;
-        return out;
+        return ReportTestKit::keysOf(m.rows(), &ListatoFattureRow::NUMEROFATTURA);
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoFatture d;
 };
 
 TEST_P(ListatoFattureTest, SelectionsOfKindStateRecipientAndOrder)
 {
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaListatoFatture &)> set;
-        QList<int> numbers;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaListatoFatture, QList<int>>;
     const QList<Case> cases = {
         {"definitive tickets; the one without issuer and April's left out", [](auto &) {}, {5}},
         {"both states", [](auto &s) { s.TipoElaborazione = "T"; }, {5, 6}},
@@ -89,11 +76,8 @@ TEST_P(ListatoFattureTest, SelectionsOfKindStateRecipientAndOrder)
         {"a day's period includes that day",
             [](auto &s) { s.DataInizio = s.DataFine = QDate(2026, 3, 10); }, {5}},
     };
-    for (const Case &c : cases) {
-        TDatiStampaListatoFatture s = d;
-        c.set(s);
-        EXPECT_EQ(numbers(s), c.numbers) << c.name;
-    }
+    ReportTestKit::expectSelections(
+        d, cases, [&](const TDatiStampaListatoFatture &s) { return numbers(s); });
 }
 
 TEST_P(ListatoFattureTest, TotalsTakeTheVatOutOfTheDiscountedGross)
@@ -135,31 +119,21 @@ TEST_P(ListatoFattureTest, ListingLinesTotalsAndPdf)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_FALSE(doc.isLandscape());
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Lista fatture ticket")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Data e ora stampa: 02/04/2026 09:30:00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Periodo dal : 01/03/2026 al 31/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Ticket Uno Spa 5 10/03/2026 122,00 10 12,20 109,80 22 19,80 90,00 D"))
-        << all.toStdString();
-    // No discount and no VAT: blank cells, not zeros.
-    EXPECT_TRUE(all.contains("Alfa Buoni 6 11/03/2026 50,00 50,00 50,00 P")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 172,00 12,20 159,80 19,80 140,00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Lista fatture ticket", "Data e ora stampa: 02/04/2026 09:30:00",
+            "Periodo dal : 01/03/2026 al 31/03/2026",
+            "Ticket Uno Spa 5 10/03/2026 122,00 10 12,20 109,80 22 19,80 90,00 D",
+            // No discount and no VAT: blank cells, not zeros.
+            "Alfa Buoni 6 11/03/2026 50,00 50,00 50,00 P",
+            "Totali 172,00 12,20 159,80 19,80 140,00", "Pagina: 1"});
     // The amounts end under their headings.
     const ReportItem *heading = doc.findText(0, "Imponibile");
     const ReportItem *value = doc.findText(0, "140,00");
     ASSERT_TRUE(heading && value);
     EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("fatture.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains("Lista fatture ticket")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Ticket Uno Spa")) << text.toStdString();
-    EXPECT_TRUE(text.contains("159,80")) << text.toStdString();
+    const QString text = ReportTestKit::pdfTextOf(doc);
+    ReportTestKit::expectContains(text, {"Lista fatture ticket", "Ticket Uno Spa", "159,80"});
 }
 
 TEST_P(ListatoFattureTest, NoPageWithoutInvoices)

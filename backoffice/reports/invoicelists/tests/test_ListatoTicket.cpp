@@ -1,12 +1,9 @@
 #include "Database.h"
 #include "DbError.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoTicket.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,13 +12,10 @@ const QDate Day(2026, 3, 10);
 
 // Two issuers; a sale paid with both, one with an issuer that is gone, one in the last
 // minute of the day, one days later, and a customer's deposit in tickets.
-class ListatoTicketTest : public ::testing::TestWithParam<DriverKind> {
+class ListatoTicketTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Tab_tick", {{"ID", 3}, {"RAGIONESOCIALE", "Ticket Uno"}});
         f->insert("Tab_tick", {{"ID", 4}, {"RAGIONESOCIALE", "Alfa Buoni"}});
         f->insert("Tab_cli", {{"ID", 7}, {"RAGIONESOCIALE", "Rossi Srl"}});
@@ -40,29 +34,22 @@ protected:
         d.DataInizio = QDateTime(Day, QTime(0, 0));
         d.DataFine = QDateTime(Day, QTime(23, 59, 59));
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     QStringList listed(const TDatiStampaListatoTicket &dati)
     {
         TDmRpListatoTicket m(f->db(), f->db());
         m.Carica(dati);
-        QStringList out;
-        for (const ListatoTicketRow &r : m.rows())
-            out << QStringLiteral("%1:%2:%3").arg(r.CODICE).arg(r.NR_OPERAZIONE).arg(r.TOTALE);
-        return out;
+        return ReportTestKit::keysOf(m.rows(), [](const ListatoTicketRow &r) {
+            return QStringLiteral("%1:%2:%3").arg(r.CODICE).arg(r.NR_OPERAZIONE).arg(r.TOTALE);
+        });
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaListatoTicket d;
 };
 
 TEST_P(ListatoTicketTest, SlotsByIssuerFaceValueAndPeriod)
 {
-    struct Case {
-        const char *name;
-        std::function<void(TDatiStampaListatoTicket &)> set;
-        QStringList rows;
-    };
+    using Case = ReportTestKit::SelectionCase<TDatiStampaListatoTicket, QStringList>;
     const QList<Case> cases = {
         {"every issuer; the gone one nowhere; the day to its last second", [](auto &) {},
             {"3:10:10.58", "3:13:21", "3:0:21.16", "4:10:7"}},
@@ -76,11 +63,8 @@ TEST_P(ListatoTicketTest, SlotsByIssuerFaceValueAndPeriod)
             },
             {}},
     };
-    for (const Case &c : cases) {
-        TDatiStampaListatoTicket s = d;
-        c.set(s);
-        EXPECT_EQ(listed(s), c.rows) << c.name;
-    }
+    ReportTestKit::expectSelections(
+        d, cases, [&](const TDatiStampaListatoTicket &s) { return listed(s); });
 }
 
 TEST_P(ListatoTicketTest, ListingByIssuerWithItsTotals)
@@ -92,26 +76,16 @@ TEST_P(ListatoTicketTest, ListingByIssuerWithItsTotals)
     const ReportDocument doc = TRpListatoTicket::Esegui(m, d, o);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString all = doc.pageLines(0).join('\n');
-    EXPECT_TRUE(all.contains("Periodo dal : 10/03/2026   al:   10/03/2026")) << all.toStdString();
-    EXPECT_TRUE(all.contains("3 Ticket Uno")) << all.toStdString();
-    EXPECT_TRUE(all.contains("10/03/2026 10 2 5,29 10,58")) << all.toStdString();
-    EXPECT_TRUE(all.contains("10/03/2026 VERSA 4 5,29 21,16 Rossi Srl")) << all.toStdString();
-    EXPECT_TRUE(all.contains("9 52,74")) << all.toStdString();
-    EXPECT_TRUE(all.contains("4 Alfa Buoni")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Periodo dal : 10/03/2026   al:   10/03/2026", "3 Ticket Uno",
+            "10/03/2026 10 2 5,29 10,58", "10/03/2026 VERSA 4 5,29 21,16 Rossi Srl", "9 52,74",
+            "4 Alfa Buoni"});
     EXPECT_TRUE(all.contains("1 7,00")) << "the totals restart at each issuer\n"
                                         << all.toStdString();
     EXPECT_FALSE(all.contains("59,74")) << "no grand total";
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("ticket.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains("Lista Ticket")) << text.toStdString();
-    EXPECT_TRUE(text.contains("VERSA")) << text.toStdString();
-    EXPECT_TRUE(text.contains("52,74")) << text.toStdString();
+    const QString text = ReportTestKit::pdfTextOf(doc);
+    ReportTestKit::expectContains(text, {"Lista Ticket", "VERSA", "52,74"});
 }
 
 TEST_P(ListatoTicketTest, NoPageWithoutTickets)

@@ -1,23 +1,18 @@
 #include "Database.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpRiBa.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Customers and an issuer paying by bank receipt or not, two presentation banks and
 // one missing, and invoices of 2026.
-class RiBaTest : public ::testing::TestWithParam<DriverKind> {
+class RiBaTest : public ItalianSalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Mario"}});
         // The payment codes as a venue has them: one letter each.
         for (const auto &[id, name, riba] : {std::tuple {"C", "Contanti", "N"},
@@ -47,7 +42,6 @@ protected:
         invoice(15, 7, 40, 0, "C");
         invoice(20, 7, 99, 0, "B");
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void invoice(int number, int party, double gross, double discount, const char *kind)
     {
@@ -56,8 +50,6 @@ protected:
                 {"DATAOPERAZIONE", QDate(2026, 3, number)}, {"LORDOIVA1", gross},
                 {"SCONTO", discount}, {"FT_TIPOSTAMPA", kind}, {"FTTIPOELABORAZIONE", "D"}});
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(RiBaTest, ReceiptsOfTheRangeByPresentationBank)
@@ -87,25 +79,13 @@ TEST_P(RiBaTest, APagePerBankWithItsTotal)
     ASSERT_EQ(doc.pageCount(), 3);
     EXPECT_TRUE(doc.isLandscape());
     const QString bank = doc.pageLines(1).join('\n');
-    EXPECT_TRUE(bank.contains("DISTINTA DI PRESENTAZIONE DISPOSIZIONI RI.BA."))
-        << bank.toStdString();
-    EXPECT_TRUE(bank.contains("DELLA DITTA Trattoria da Mario")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("FOGLIO N. 2")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("Banca Uno")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("CC1 Euro 140,00 SI")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("Euro 90,00 Rossi Srl 10 10/03/2026")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("20100 Milano MI")) << bank.toStdString();
-    EXPECT_TRUE(bank.contains("P. IVA: 01234567890")) << bank.toStdString();
+    ReportTestKit::expectContains(bank,
+        {"DISTINTA DI PRESENTAZIONE DISPOSIZIONI RI.BA.", "DELLA DITTA Trattoria da Mario",
+            "FOGLIO N. 2", "Banca Uno", "CC1 Euro 140,00 SI", "Euro 90,00 Rossi Srl 10 10/03/2026",
+            "20100 Milano MI", "P. IVA: 01234567890"});
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("riba.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains("Banca Uno")) << text.toStdString();
-    EXPECT_TRUE(text.contains("140,00")) << text.toStdString();
+    const QString text = ReportTestKit::pdfTextOf(doc);
+    ReportTestKit::expectContains(text, {"Banca Uno", "140,00"});
 }
 
 POS_INSTANTIATE_ON_ENGINES(RiBaTest);

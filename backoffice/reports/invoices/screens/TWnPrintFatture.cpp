@@ -96,10 +96,8 @@ TWnPrintFatture::TWnPrintFatture(
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     auto *preview = new QPushButton(QStringLiteral("Anteprima"), panel);
     preview->setObjectName(QStringLiteral("SbStampa"));
     preview->setToolTip(QStringLiteral("Anteprima"));

@@ -41,10 +41,8 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     auto *apply = button(QStringLiteral("Applica filtro"), "sbApplicaFiltro",
         QStringLiteral("Conferma selezione"), panel);
     auto *exit = button(QString(), "BTN_ESC", QStringLiteral("uscita dalla funzione"), panel);

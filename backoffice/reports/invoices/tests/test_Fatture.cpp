@@ -153,11 +153,8 @@ QString joined(const ReportDocument &doc, int page)
 
 class Fatture : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         db->exec(QStringLiteral(
             "UPDATE Cliente SET RAGIONESOCIALE = 'Trattoria Da Gino', VIA = 'Via Roma 1', "
             "CAP = '00100', COMUNE = 'Roma', PROVINCIA = 'RM', TELEFONO = '06 123', "
@@ -512,11 +509,8 @@ DESK_DB_INSTANTIATE(Fatture);
 // database.
 class FattureOnInvoiceAlias : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         addAlias(QStringLiteral("ZARP"));
         zarp = openDb(QStringLiteral("ZARP"));
         // An invoice database of the venue's own layout.

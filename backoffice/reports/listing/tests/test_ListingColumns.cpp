@@ -1,5 +1,6 @@
 #include "ListingBands.h"
 #include "ListingColumns.h"
+#include "ListingReport.h"
 #include "OperationError.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,43 @@ TEST(ListingBands, PageNumberFooterKeepsItsHeightWhenItShowsNothing)
     const ReportBand hidden = ListingBands::pageNumberFooter(190, Font, false, 7);
     EXPECT_TRUE(hidden.items().isEmpty());
     EXPECT_EQ(hidden.height(), 7);
+}
+
+namespace {
+
+struct Lines {
+    QStringList lines;
+    const QStringList &rows() const { return lines; }
+};
+
+class LinesReport : public ListingReport<Lines> {
+public:
+    explicit LinesReport(const Lines &data)
+        : ListingReport(ListingBands::a4(QStringLiteral("Righe")), data, {})
+    {
+    }
+
+protected:
+    ReportBand detail(int row) override
+    {
+        ReportBand band(5);
+        band.addText(QRectF(0, 0, 50, 5), m_data.rows()[row], Font);
+        return band;
+    }
+};
+
+} // namespace
+
+TEST(ListingReport, DocumentIsEmptyWithoutRowsAndTitledWithThem)
+{
+    const Lines none;
+    const ReportDocument empty = LinesReport(none).document(QStringLiteral("Elenco"));
+    EXPECT_EQ(empty.pageCount(), 0);
+    EXPECT_TRUE(empty.title.isEmpty());
+
+    const Lines two {{QStringLiteral("prima"), QStringLiteral("seconda")}};
+    const ReportDocument doc = LinesReport(two).document(QStringLiteral("Elenco"));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.title, QStringLiteral("Elenco"));
+    EXPECT_NE(doc.findText(0, QStringLiteral("seconda")), nullptr);
 }

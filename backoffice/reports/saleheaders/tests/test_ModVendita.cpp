@@ -11,12 +11,10 @@ namespace {
 const QDate Day(2026, 3, 10);
 
 // Sale 45 split into two parts with lines and a variant, a receipt and an invoice.
-class ModVenditaTest : public ::testing::TestWithParam<DriverKind> {
+class ModVenditaTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->sale(45, QDateTime(Day, QTime(12, 0)),
             {{"TIPODOCUMENTO", "RI"}, {"NUMERORICEVUTA", 7}, {"CASSA", 1}});
         f->sale(45, QDateTime(Day, QTime(12, 5)),
@@ -47,8 +45,6 @@ protected:
                 return t;
         return {};
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 TEST_P(ModVenditaTest, SelectionByNumberOrByTypeTillAndPeriod)

@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
+#include "OperationError.h"
 #include "ReportDocument.h"
 #include "SalesFixture.h"
 #include "TWnPrintRiepilogoVenduto.h"
@@ -238,6 +239,38 @@ TEST_F(ReportDialogsTest, AFailingQueryIsAnErrorNotAnEmptyReport)
         c.dialog->Execute(0);
     }
     EXPECT_EQ(sent.count, 3) << "the three with rows print once their table is back";
+}
+
+// A dialog opened without its database says so, naming itself, and sends nothing.
+TEST_F(ReportDialogsTest, ADialogWithoutItsDatabaseRefusesToPrint)
+{
+    Sent sent;
+    TWnPrintRiepilogoVenduto sales(nullptr, std::make_unique<IniFile>(dir.filePath("C.ini")));
+    setPeriod(sales.DEInizio(), sales.DEFine());
+    TWnRpListatoConti bills(nullptr, false);
+    TWnRpListaBadge badges(nullptr);
+    TWnRpArticoli articles(nullptr);
+    const struct {
+        TWnReportDialog *dialog;
+        const char *name;
+    } cases[] = {
+        {&sales, "TWnPrintRiepilogoVenduto.Execute"},
+        {&bills, "TWnRpListatoConti.Execute"},
+        {&badges, "TWnRpListaBadge.Execute"},
+        {&articles, "TWnRpArticoli.Execute"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog->setSender(recorder(sent));
+        try {
+            c.dialog->Execute(0);
+            ADD_FAILURE() << "no error";
+        } catch (const OperationError &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                QString::fromLatin1(c.name) + QStringLiteral(": archivio non disponibile"));
+        }
+    }
+    EXPECT_EQ(sent.count, 0);
 }
 
 } // namespace

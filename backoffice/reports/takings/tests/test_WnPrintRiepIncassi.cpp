@@ -2,9 +2,9 @@
 // output, and each output reached with the fixture's sales.
 #include "Database.h"
 #include "IniFile.h"
-#include "ReportOutput.h"
+#include "RecordingPort.h"
+#include "ReportDevicesRecorder.h"
 #include "ScriptedPrompter.h"
-#include "SerialPort.h"
 #include "TDmPrintRiepilogoIncassi.h"
 #include "TWnPrintRiepIncassi.h"
 #include "TakingsFixture.h"
@@ -18,53 +18,16 @@
 
 namespace {
 
-class RecordingDevices : public ReportDevices {
-public:
-    void print(const ReportDocument &d, const QString &printer, int) override
-    {
-        printed << d;
-        printers << printer;
-    }
-    void preview(const ReportDocument &d) override { previewed << d; }
-    QList<ReportDocument> printed, previewed;
-    QStringList printers;
-};
-
-class MemoryPort : public SerialPort {
-public:
-    void setSettings(const SerialSettings &s) override { m_s = s; }
-    SerialSettings settings() const override { return m_s; }
-    bool open() override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    bool write(const QByteArray &b) override
-    {
-        data += b;
-        return true;
-    }
-    QString errorString() const override { return {}; }
-    QByteArray data;
-
-private:
-    SerialSettings m_s;
-    bool m_open = false;
-};
-
 class WnPrintRiepIncassi : public TakingsFixture {
 protected:
-    void SetUp() override
+    WnPrintRiepIncassi()
+        : TakingsFixture(true)
     {
-        TakingsFixture::SetUp();
-        if (IsSkipped())
-            return;
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    }
+    void fill() override
+    {
         ini = dir.filePath("Cuvodesk.ini");
         IniFile(ini).writeString("Stampe documenti vendita", "DistValImporto", "40");
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        TakingsFixture::TearDown();
     }
     std::unique_ptr<TWnPrintRiepIncassi> form()
     {
@@ -80,7 +43,7 @@ protected:
     QTemporaryDir dir;
     QString ini;
     ScriptedPrompter prompter;
-    RecordingDevices devices;
+    ReportDevicesRecorder devices;
     QStringList errors;
 };
 
@@ -118,7 +81,7 @@ TEST_P(WnPrintRiepIncassi, BadDatesAndTimesAreRefused)
     EXPECT_EQ(errors,
         (QStringList {"ATTENZIONE !!!\n\rData errata o mancante",
             "ATTENZIONE !!!\n\rOra errata o mancante"}));
-    EXPECT_TRUE(devices.printed.isEmpty());
+    EXPECT_TRUE(devices.sent.isEmpty());
 }
 
 TEST_P(WnPrintRiepIncassi, PageReportsByTheChoices)
@@ -128,16 +91,18 @@ TEST_P(WnPrintRiepIncassi, PageReportsByTheChoices)
     f->CbFlag()->setChecked(true);
     EXPECT_TRUE(f->MeOraIni()->isHidden());
     f->SbStampa()->click(); // preview, one page a day
-    ASSERT_EQ(devices.previewed.size(), 1);
-    EXPECT_EQ(devices.previewed[0].pageCount(), 3);
-    EXPECT_TRUE(devices.previewed[0].allTexts().contains("Cassa:"));
+    ASSERT_EQ(devices.sent.size(), 1);
+    EXPECT_TRUE(devices.sent[0].preview);
+    EXPECT_EQ(devices.sent[0].document.pageCount(), 3);
+    EXPECT_TRUE(devices.sent[0].document.allTexts().contains("Cassa:"));
 
     f->CbFlag()->setChecked(false);
     f->CbAliquote()->setChecked(true);
     f->SpeedButton2()->click(); // print, the VAT layout
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_EQ(devices.printed.size(), 1);
-    EXPECT_TRUE(devices.printed[0].allTexts().contains("    Vendite - articoli al 10%"));
+    ASSERT_EQ(devices.sent.size(), 2);
+    EXPECT_FALSE(devices.sent[1].preview);
+    EXPECT_TRUE(devices.sent[1].document.allTexts().contains("    Vendite - articoli al 10%"));
 
     // The customer layout: no per-day or VAT choice.
     IniFile(ini).writeString("Stampa Riepilogo Incassi", "Personalizzazione", "BROV");
@@ -147,15 +112,16 @@ TEST_P(WnPrintRiepIncassi, PageReportsByTheChoices)
     brov->CbFlag()->setChecked(true);
     EXPECT_FALSE(brov->Parametri().perGiorno);
     brov->SbStampa()->click();
-    ASSERT_EQ(devices.previewed.size(), 2);
-    EXPECT_TRUE(devices.previewed[1].allTexts().contains("  HOTEL (badge)"));
+    ASSERT_EQ(devices.sent.size(), 3);
+    EXPECT_TRUE(devices.sent[2].preview);
+    EXPECT_TRUE(devices.sent[2].document.allTexts().contains("  HOTEL (badge)"));
 }
 
 TEST_P(WnPrintRiepIncassi, BillPrinterText)
 {
     db->exec("INSERT INTO Stampanti (ID, NR_INTERVALLO_TIMER) VALUES (1, 1)");
     auto f = form();
-    MemoryPort port;
+    RecordingPort port;
     f->setPort(&port);
     f->ChkUsaStampanteConti()->setChecked(true);
     EXPECT_FALSE(f->SbStampa()->isEnabled());
@@ -167,7 +133,7 @@ TEST_P(WnPrintRiepIncassi, BillPrinterText)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f->dm()->InStampa(); }, 20000));
     EXPECT_TRUE(port.data.contains("Vendite lorde                     223,00\r\n"))
         << port.data.toStdString();
-    EXPECT_TRUE(devices.printed.isEmpty());
+    EXPECT_TRUE(devices.sent.isEmpty());
 
     if (!qEnvironmentVariableIsEmpty("POS_SCREENSHOTS"))
         for (const QSize size : {QSize(800, 600), QSize(1024, 768)}) {

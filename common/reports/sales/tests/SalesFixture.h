@@ -3,7 +3,9 @@
 #include "TempAliases.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QVariantMap>
+#include <gtest/gtest.h>
 #include <memory>
 
 class Database;
@@ -32,4 +34,44 @@ private:
     TestSupport::TempAliases m_aliases;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Database> m_prova;
+};
+
+// A test on each engine (skipped where the engine is not set up) over a fresh fixture `f`
+// that the test fills with its rows in fill(); `italian`: numbers and dates read and print
+// the Italian way until the test ends.
+class SalesFixtureTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    explicit SalesFixtureTest(bool italian = false)
+        : m_italian(italian)
+    {
+    }
+
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        if (m_italian)
+            QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        f = std::make_unique<SalesFixture>(GetParam());
+        fill();
+    }
+    void TearDown() override
+    {
+        if (m_italian)
+            QLocale::setDefault(QLocale::c());
+    }
+    virtual void fill() { }
+
+    std::unique_ptr<SalesFixture> f;
+
+private:
+    bool m_italian;
+};
+
+// The same with the Italian numbers and dates.
+class ItalianSalesFixtureTest : public SalesFixtureTest {
+protected:
+    ItalianSalesFixtureTest()
+        : SalesFixtureTest(true)
+    {
+    }
 };

@@ -1,11 +1,9 @@
 #include "Database.h"
-#include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TDmRpRiepilogoVenduto.h"
 #include "TRpRiepilogoVenduto.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,12 +16,10 @@ QDateTime at(int dayOffset, int h, int m, int s = 0)
 }
 
 // Three classes, five articles, two sales on the day and one on each side of it.
-class SalesSummaryTest : public ::testing::TestWithParam<DriverKind> {
+class SalesSummaryTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->merchClass("010100", "Vini", 10.0);
         f->merchClass("020100", "Pizze");
         f->merchClass("030100", "Dolci", 5.0);
@@ -61,8 +57,6 @@ protected:
         d.DataFine = at(0, 23, 59, 59);
         return d;
     }
-
-    std::unique_ptr<SalesFixture> f;
 };
 
 QString rowsOf(TDmRpRiepilogoVenduto &m, const TDatiStampaRiepilogoVenduto &d)
@@ -206,10 +200,10 @@ TEST_P(SalesSummaryTest, ReportGroupsTotalsAndShares)
     EXPECT_TRUE(
         all.contains("Periodo dal : 10/03/2026 00:00:00 al 10/03/2026 23:59:59 Sala grande"))
         << all.toStdString();
-    EXPECT_TRUE(all.contains("Classificazione merceologica: 010100 Vini")) << all.toStdString();
-    // Sale 100 only (room 1), completed lines: the wine, 2 at 12,00, accrues 10%.
-    EXPECT_TRUE(all.contains("1 Rosso 2 24,00 10 2,40 00:10:00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Totali 2 24,00 2,40 Perc. su Totale:")) << all.toStdString();
+    ReportTestKit::expectContains(all,
+        {"Classificazione merceologica: 010100 Vini",
+            // Sale 100 only (room 1), completed lines: the wine, 2 at 12,00, accrues 10%.
+            "1 Rosso 2 24,00 10 2,40 00:10:00", "Totali 2 24,00 2,40 Perc. su Totale:"});
     EXPECT_NE(doc.findText(0, "100,00 %"), nullptr);
     // The value columns line up under their headings.
     const ReportItem *heading = doc.findText(0, "Prezzo");
@@ -234,20 +228,13 @@ TEST_P(SalesSummaryTest, WholeDayReportReadBackFromThePdf)
     TDmRpRiepilogoVenduto m(f->db(), f->db());
     const ReportDocument doc = TRpRiepilogoVenduto::Execute(m, d, {});
     ASSERT_EQ(doc.pageCount(), 1);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("riepilogo.pdf");
-    ReportOutput::writePdf(doc, pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Stampa riepilogativa venduto"));
     // Wines: 46 of 61,50; the accrued sums 1,00 + 3,60 and the gift blank.
-    EXPECT_TRUE(text.contains("74,80 %")) << text.toStdString();
-    EXPECT_TRUE(text.contains("4,60")) << text.toStdString();
-    EXPECT_TRUE(text.contains("61,50")) << text.toStdString();
-    // Report total of the accrued: 4,60 + 0,40.
-    EXPECT_TRUE(text.contains("5,00")) << text.toStdString();
+    ReportTestKit::expectContains(text,
+        {"74,80 %", "4,60", "61,50",
+            // Report total of the accrued: 4,60 + 0,40.
+            "5,00"});
     EXPECT_TRUE(text.contains("Pagina: 1"));
 }
 

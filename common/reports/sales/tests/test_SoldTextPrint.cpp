@@ -4,9 +4,9 @@
 #include "IniFile.h"
 #include "PrinterText.h"
 #include "ProgramFolder.h"
+#include "RecordingPort.h"
 #include "SalesFixture.h"
-#include "SerialPort.h"
-#include "TDeskPrompter.h"
+#include "ScriptedAnswers.h"
 #include "TSoldTextPrint.h"
 #include "TestSupport.h"
 
@@ -15,44 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A port that keeps the bytes written to it.
-class RecordingPort : public SerialPort {
-public:
-    void setSettings(const SerialSettings &s) override { m_settings = s; }
-    SerialSettings settings() const override { return m_settings; }
-    bool open() override { return opened = true; }
-    void close() override { opened = false; }
-    bool isOpen() const override { return opened; }
-    bool write(const QByteArray &b) override
-    {
-        bytes += b;
-        return true;
-    }
-    QString errorString() const override { return {}; }
-
-    SerialSettings m_settings;
-    bool opened = false;
-    QByteArray bytes;
-};
-
-class Answers : public TDeskPrompter {
-public:
-    void showError(const QString &) override { }
-    void showInformation(const QString &) override { }
-    void showMessage(const QString &) override { }
-    bool askWarningYesNo(const QString &t) override { return next(t); }
-    bool askConfirmYesNo(const QString &t) override { return next(t); }
-    bool askOkCancel(const QString &t) override { return next(t); }
-    bool askFirstUser(FirstUser &) override { return false; }
-    bool next(const QString &t)
-    {
-        questions << t;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-    QStringList questions;
-    QList<bool> answers;
-};
 
 TEST(SoldTextBody, AmountsEndAtTheLineWidth)
 {
@@ -73,12 +35,10 @@ TEST(SoldTextBody, AmountsEndAtTheLineWidth)
                 "                    7,50", "", "TOTALE VENDUTO   1242,00"}));
 }
 
-class SoldTextPrintTest : public ::testing::TestWithParam<DriverKind> {
+class SoldTextPrintTest : public SalesFixtureTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        f = std::make_unique<SalesFixture>(GetParam());
         f->merchClass("010100", "Vini");
         f->article(1, "Rosso", "010100", 12);
         f->sale(1, QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
@@ -105,10 +65,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<SalesFixture> f;
     std::unique_ptr<IniFile> ini;
     TDatiStampaRiepilogoVenduto d;
-    Answers answers;
+    ScriptedAnswers answers {false};
     RecordingPort port;
 };
 
@@ -119,7 +78,7 @@ TEST_P(SoldTextPrintTest, BillPrinterGetsCodesBodyAndCutWithNewSheets)
     answers.answers = {true};
     ASSERT_TRUE(print.PrintSoldAsText(m, d, port));
     EXPECT_EQ(run(print), "");
-    const QList<QByteArray> lines = port.bytes.split('\n');
+    const QList<QByteArray> lines = port.data.split('\n');
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], QByteArray("\x1b@\r"));
     EXPECT_EQ(lines[1], QByteArray("\x0f\r"));
@@ -128,7 +87,7 @@ TEST_P(SoldTextPrintTest, BillPrinterGetsCodesBodyAndCutWithNewSheets)
     EXPECT_EQ(lines[10], QByteArray("TOTALE VENDUTO 24,00\r"));
     EXPECT_EQ(lines[11], QByteArray("\x1bi")) << "the cut ends the print, without a line end";
     // Ten lines to a sheet: one new sheet for the twelve lines.
-    EXPECT_EQ(answers.questions,
+    EXPECT_EQ(answers.asked,
         QStringList {"Attenzione! Inserire un nuovo modulo e premere ok per proseguire."});
 }
 
@@ -138,13 +97,13 @@ TEST_P(SoldTextPrintTest, ContinuousFormQuestionAndSheetRefusalStopThePrint)
     TDmRpRiepilogoVenduto m(f->db(), f->db());
     TSoldTextPrint print(f->db(), *ini, answers);
     EXPECT_FALSE(print.PrintSoldAsText(m, d, port));
-    EXPECT_TRUE(port.bytes.isEmpty());
+    EXPECT_TRUE(port.data.isEmpty());
 
     // Yes to the roll, no to the new sheet: ten lines went out.
     answers.answers = {true, false};
     ASSERT_TRUE(print.PrintSoldAsText(m, d, port));
     EXPECT_EQ(run(print), "");
-    EXPECT_EQ(port.bytes.count('\n'), 10);
+    EXPECT_EQ(port.data.count('\n'), 10);
 }
 
 TEST_P(SoldTextPrintTest, FiscalRollGetsOneNonFiscalReceiptAtItsWidth)

@@ -5,6 +5,8 @@
 #include "Session.h"
 #include "TempAliases.h"
 
+#include <QLocale>
+
 namespace {
 
 struct Vendita {
@@ -143,10 +145,15 @@ void TakingsFixture::SetUp()
                            ":S, :T)"),
             {{"N", f.numero}, {"D", QDate::fromString(f.data, Qt::ISODate)}, {"I", f.iva},
                 {"L", f.lordo}, {"S", f.sconto}, {"T", f.stato}});
+    if (m_italian)
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    fill();
 }
 
 void TakingsFixture::TearDown()
 {
+    if (m_italian)
+        QLocale::setDefault(QLocale::c());
     db.reset();
     aliases.reset();
 }

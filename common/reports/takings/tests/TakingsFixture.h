@@ -13,12 +13,23 @@ class Database;
 // sale the day after the period. The expected sums are worked out in the tests.
 class TakingsFixture : public ::testing::TestWithParam<DriverKind> {
 protected:
+    // italian: numbers and dates read and print the Italian way until the test ends.
+    explicit TakingsFixture(bool italian = false)
+        : m_italian(italian)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
+    // What a test adds to these rows, once they are written.
+    virtual void fill() { }
 
     // The whole period, 30/03 00:00 to 01/04 23:59:59.
     static TDatiStampaRiepIncassi periodo();
 
     std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
+
+private:
+    bool m_italian;
 };

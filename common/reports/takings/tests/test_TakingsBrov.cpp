@@ -8,11 +8,8 @@ namespace {
 
 class TakingsBrov : public TakingsFixture {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        TakingsFixture::SetUp();
-        if (IsSkipped())
-            return;
         Database &d = *db;
         d.exec("UPDATE Cliente SET CT_CLIENTE_HOTEL = 11, CONVLIREEURO = 1936.27");
         d.exec("INSERT INTO TAB_CASS (ID, DESCRIZIONE, IVA) VALUES (1, 'Cassa sala', 10)");

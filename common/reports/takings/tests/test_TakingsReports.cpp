@@ -1,6 +1,7 @@
 // The page reports: their lines and positions, one page a day, and the PDF read back.
 #include "Database.h"
 #include "ReportOutput.h"
+#include "ReportTestKit.h"
 #include "TRpRiepIncassi.h"
 #include "TRpRiepIncassiIVA.h"
 #include "TakingsFixture.h"
@@ -117,12 +118,11 @@ TEST_P(TakingsReports, VatSummarySlotsAndLabels)
     QString joined;
     for (int p = 0; p < doc.pageCount(); ++p)
         joined += doc.pageLines(p).join('\n') + '\n';
-    EXPECT_TRUE(joined.contains("    Vendite - articoli al 10% 164,20")) << joined.toStdString();
-    EXPECT_TRUE(joined.contains("    Vendite - incassato al 22% 32,80 Imposta : 5,91"))
-        << joined.toStdString();
-    EXPECT_TRUE(joined.contains("    Fatture sospesi - IVA al 10% 1 99,00 Imposta : 9,00"))
-        << joined.toStdString();
-    EXPECT_TRUE(joined.contains("  Fatture sospesi 2 119,00")) << joined.toStdString();
+    ReportTestKit::expectContains(joined,
+        {"    Vendite - articoli al 10% 164,20",
+            "    Vendite - incassato al 22% 32,80 Imposta : 5,91",
+            "    Fatture sospesi - IVA al 10% 1 99,00 Imposta : 9,00",
+            "  Fatture sospesi 2 119,00"});
     if (!qEnvironmentVariableIsEmpty("POS_SCREENSHOTS"))
         ReportOutput::writePdf(doc, qEnvironmentVariable("POS_SCREENSHOTS") + "/riepilogo_iva.pdf");
     EXPECT_EQ(TRpRiepIncassiIVA::EtichettaSlot("    Vendite - articoli", 5.5, "esenti"),

@@ -6,9 +6,9 @@
 #include "GoldenBytes.h"
 #include "IniFile.h"
 #include "PrinterText.h"
+#include "RecordingPort.h"
 #include "RigheRiepilogo.h"
-#include "SerialPort.h"
-#include "TDeskPrompter.h"
+#include "ScriptedAnswers.h"
 #include "TDmPrintRiepilogoIncassi.h"
 #include "TakingsFixture.h"
 
@@ -21,55 +21,14 @@
 
 namespace {
 
-class RecordingPort : public SerialPort {
-public:
-    void setSettings(const SerialSettings &s) override { m_settings = s; }
-    SerialSettings settings() const override { return m_settings; }
-    bool open() override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    bool write(const QByteArray &bytes) override
-    {
-        if (++writes == failAt)
-            return false;
-        data += bytes;
-        return true;
-    }
-    QString errorString() const override { return QStringLiteral("porta guasta"); }
-
-    QByteArray data;
-    int writes = 0;
-    int failAt = 0;
-
-private:
-    SerialSettings m_settings;
-    bool m_open = false;
-};
-
-class Answers : public TDeskPrompter {
-public:
-    void showError(const QString &) override { }
-    void showInformation(const QString &) override { }
-    void showMessage(const QString &) override { }
-    bool askWarningYesNo(const QString &t) override { return askConfirmYesNo(t); }
-    bool askConfirmYesNo(const QString &t) override
-    {
-        asked << t;
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
-    bool askFirstUser(FirstUser &) override { return false; }
-    QStringList asked;
-    QList<bool> answers;
-};
-
 class TakingsText : public TakingsFixture {
 protected:
-    void SetUp() override
+    TakingsText()
+        : TakingsFixture(true)
     {
-        TakingsFixture::SetUp();
-        if (IsSkipped())
-            return;
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    }
+    void fill() override
+    {
         ini = dir.filePath(QStringLiteral("Cuvodesk.ini"));
         IniFile i(ini);
         i.writeString(QStringLiteral("Stampe documenti vendita"), QStringLiteral("PortaStampante"),
@@ -83,11 +42,6 @@ protected:
         db->exec(
             QStringLiteral("INSERT INTO Stampanti (ID, PRIMARIGA, SCOMPRESSO, STAGLIO, "
                            "NR_INTERVALLO_TIMER) VALUES (1, '027064', '015', '029086066000', 1)"));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        TakingsFixture::TearDown();
     }
 
     // Runs a bill-printer request to its end; the error it ended with.
@@ -108,7 +62,7 @@ protected:
 
     QTemporaryDir dir;
     QString ini;
-    Answers prompter;
+    ScriptedAnswers prompter;
 };
 
 const QDateTime Ora(QDate(2026, 4, 2), QTime(8, 15, 30));
@@ -148,6 +102,7 @@ TEST_P(TakingsText, BillPrinterStopsWhereTheOperatorOrThePortDoes)
     // A refused line stops the print and says why.
     RecordingPort port;
     port.failAt = 5;
+    port.error = QStringLiteral("porta guasta");
     TDmPrintRiepilogoIncassi dm(db.get(), ini, prompter);
     dm.SetPort(&port);
     EXPECT_EQ(printOnBillPrinter(dm), QStringLiteral("porta guasta"));

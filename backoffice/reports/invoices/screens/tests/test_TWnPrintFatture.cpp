@@ -36,11 +36,8 @@ public:
 
 class PrintFattureForm : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         DeskGlobals::InitGlobals();
         dm = std::make_unique<TDmRpFatture>(db.get());
         print = std::make_unique<TDmPrintFatture>(db.get(), QStringLiteral("ZARP"));

@@ -13,11 +13,8 @@ namespace {
 
 class ModFattureForm : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         DeskGlobals::InitGlobals();
         db->exec(
             QStringLiteral("UPDATE Tab_cli SET RAGIONESOCIALE = 'Ditta Cinque Srl' WHERE ID = 5"));
