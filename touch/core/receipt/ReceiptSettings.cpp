@@ -134,7 +134,7 @@ QString TouchIniReceiptSettings::LogContiPath() const
 }
 int TouchIniReceiptSettings::Cassa() const
 {
-    return GetCassa();
+    return TouchIni::GetCassa();
 }
 QString TouchIniReceiptSettings::PathFileHotel() const
 {
