@@ -1,4 +1,5 @@
 #include "OrderTestDb.h"
+#include "RistampaTestFakes.h"
 #include "TDmRistampaComanda.h"
 
 #include <QDate>
@@ -7,35 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct RecordingOutput : RistampaOutput {
-    QStringList calls;
-    RistampaPunti punti;
-    void ShowTotals(const QString &riga1, const QString &riga2) override { calls << riga1 + riga2; }
-    void PrintPageReceipt(const QString &layout, int numero, int fraz) override
-    {
-        calls << QStringLiteral("page:%1:%2:%3").arg(layout).arg(numero).arg(fraz);
-    }
-    void PrintSerialDocument(int numero, int fraz, const RistampaPunti &p, bool conTimer) override
-    {
-        punti = p;
-        calls << QStringLiteral("serial:%1:%2:%3")
-                     .arg(numero)
-                     .arg(fraz)
-                     .arg(conTimer ? "timer" : "pagina");
-    }
-    bool Printing() const override { return false; }
-};
-
-struct RecordingUi : RistampaUi {
-    QStringList messages;
-    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
-    }
-    void Beep() override { }
-};
 
 // Printed sales of tables 1 ("A1") and 2, waiters 7 "Mario" and 8; one test bill and one
 // unprinted sale that are never listed.
@@ -73,8 +45,8 @@ protected:
 
     OrderTestDb db;
     RistampaSettings settings;
-    RecordingOutput output;
-    RecordingUi ui;
+    RecordingRistampaOutput output;
+    RecordingRistampaUi ui;
     TDmRistampaComanda dm {db.cuvo(), settings, output, ui};
 };
 

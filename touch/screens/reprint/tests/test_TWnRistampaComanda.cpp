@@ -1,4 +1,5 @@
 #include "OrderTestDb.h"
+#include "RistampaTestFakes.h"
 #include "TColor95Button.h"
 #include "TDmRistampaComanda.h"
 #include "TWnRistampaComanda.h"
@@ -9,27 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct NullOutput : RistampaOutput {
-    QStringList stampati;
-    void ShowTotals(const QString &, const QString &) override { }
-    void PrintPageReceipt(const QString &, int, int) override { }
-    void PrintSerialDocument(int numero, int fraz, const RistampaPunti &, bool) override
-    {
-        stampati << QStringLiteral("%1/%2").arg(numero).arg(fraz);
-    }
-    bool Printing() const override { return false; }
-};
-
-struct Messages : RistampaUi {
-    QStringList messages;
-    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
-    }
-    void Beep() override { }
-};
 
 // Today's printed sales 301 (table 1 "A1", waiter 7) and 302 (table 2), an older one 300.
 class RistampaWindowTest : public ::testing::Test {
@@ -63,8 +43,8 @@ protected:
     }
 
     OrderTestDb db;
-    NullOutput output;
-    Messages ui;
+    RecordingRistampaOutput output;
+    RecordingRistampaUi ui;
     RistampaSettings settings;
     TDmRistampaComanda dm {db.cuvo(), settings, output, ui};
     TWnRistampaComanda w {dm};
@@ -88,7 +68,8 @@ TEST_F(RistampaWindowTest, OpenedForATableListsItsSalesOfToday)
     // Double touch prints the current row.
     w.GdSelection()->setCurrentCell(1, 0);
     emit w.GdSelection()->cellDoubleClicked(1, 0);
-    EXPECT_EQ(output.stampati, QStringList {QStringLiteral("301/1")});
+    ASSERT_EQ(output.calls.size(), 2);
+    EXPECT_EQ(output.calls.at(1), QStringLiteral("serial:301:1:timer"));
 }
 
 TEST_F(RistampaWindowTest, ASaleNumberClearsTheOtherFieldsAndSelectsAgain)
@@ -117,7 +98,7 @@ TEST_F(RistampaWindowTest, RefusesWithoutParametersAndPrintsOnlyAChosenRow)
     EXPECT_EQ(messages,
         QStringList({QStringLiteral("1:Occorre inserire i parametri di selezione"),
             QStringLiteral("0:Selezionare la comanda da ristampare!")}));
-    EXPECT_TRUE(output.stampati.isEmpty());
+    EXPECT_TRUE(output.calls.isEmpty());
 
     // A table name that names no table changes nothing.
     messages.clear();
