@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderTestDb.h"
 #include "ReceiptSettings.h"
 #include "SerialPort.h"
 #include "TDmScontrinoFile.h"
@@ -97,6 +98,19 @@ struct DeadPort : SerialPort {
     }
     QString errorString() const override { return QStringLiteral("time-out"); }
 };
+
+// Closed sale numero of table 4, a document of kind tipo: one line "Pizza" (article 1),
+// qta x prezzo, paid contanti in cash.
+inline void insertPizzaSale(
+    OrderTestDb &db, int numero, const char *tipo, int qta, double prezzo, double contanti)
+{
+    db.insert(db.cuvo(), QStringLiteral("Venditat"),
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 4},
+            {"IMPORTONETTO", qta * prezzo}, {"IMPCONTANTI", contanti}, {"TIPODOCUMENTO", tipo}});
+    db.insert(db.cuvo(), QStringLiteral("Venditad"),
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 1},
+            {"DESCRIZIONE", "Pizza"}, {"PREZZOUNITARIO", prezzo}, {"QTAORDINATA", qta}});
+}
 
 template<typename F> bool attendi(F condizione, int ms = 20000)
 {
