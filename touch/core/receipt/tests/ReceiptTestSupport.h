@@ -2,6 +2,7 @@
 
 #include "OrderTestDb.h"
 #include "ReceiptSettings.h"
+#include "RecordedMessages.h"
 #include "SerialPort.h"
 #include "TDmScontrinoFile.h"
 #include "TestSupport.h"
@@ -70,12 +71,10 @@ struct FixedReceiptSettings : ReceiptSettings {
     int SecondiVisualizzazioneTotali() const override { return secondiTotali; }
 };
 
-struct ScriptedReceiptUi : ReceiptUi {
-    QStringList messages;
+struct ScriptedReceiptUi : ReceiptUi, RecordedMessages {
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     bool StartProgram(const QString &, const QStringList &, bool) override { return true; }
     bool IsWindowOpen(const QString &) override { return false; }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "RecordedMessages.h"
 #include "TDmRistampaComanda.h"
-#include "TouchMessageKind.h"
 
 #include <QStringList>
 
@@ -27,13 +27,11 @@ struct RecordingRistampaOutput : RistampaOutput {
     bool Printing() const override { return false; }
 };
 
-// The reprint's messages recorded as "kind:text", each answered "Ok".
-struct RecordingRistampaUi : RistampaUi {
-    QStringList messages;
+// The reprint's messages, recorded.
+struct RecordingRistampaUi : RistampaUi, RecordedMessages {
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     void Beep() override { }
 };
