@@ -537,10 +537,7 @@ ModalResult mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouc
 {
     Dialogo dlg(rooms, tables, lock, prompts, parent);
     dlg.Prepara(sorgente);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        destinazione = dlg.Destinazione();
-    return result;
+    return execInto(dlg, destinazione, &Dialogo::Destinazione);
 }
 } // namespace
 
