@@ -1,5 +1,5 @@
 #include "OrderTestDb.h"
-#include "RistampaTestFakes.h"
+#include "RistampaTestSupport.h"
 #include "TColor95Button.h"
 #include "TDmRistampaComanda.h"
 #include "TWnRistampaComanda.h"
@@ -12,27 +12,18 @@
 namespace {
 
 // Today's printed sales 301 (table 1 "A1", waiter 7) and 302 (table 2), an older one 300.
-class RistampaWindowTest : public ::testing::Test {
+class RistampaWindowTest : public RistampaTestBase {
 protected:
     RistampaWindowTest()
     {
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-            {{"ID", 1}, {"ID_SALA", 1}, {"ID_ALTERNATIVO", "A1"}});
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 2}, {"ID_SALA", 1}});
         const QDateTime oggi(QDate::currentDate(), QTime(0, 5));
-        vendita(300, 1, oggi.addDays(-3));
-        vendita(301, 1, oggi);
-        vendita(302, 2, oggi.addSecs(60));
+        vendita(300, 1, 7, oggi.addDays(-3), 10);
+        vendita(301, 1, 7, oggi, 10);
+        vendita(302, 2, 7, oggi.addSecs(60), 10);
         w.messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QString::number(int(kind)) + QLatin1Char(':') + text;
             return mrOk;
         };
-    }
-    void vendita(int numero, int tavolo, const QDateTime &quando)
-    {
-        db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", tavolo}, {"OPERATORE", 7},
-                {"DATAINSERIMENTO", quando}, {"IMPORTONETTO", 10}, {"DOCUMENTOSTAMPATO", "S"}});
     }
     QStringList colonna0()
     {
@@ -42,11 +33,6 @@ protected:
         return out;
     }
 
-    OrderTestDb db;
-    RecordingRistampaOutput output;
-    RecordingRistampaUi ui;
-    RistampaSettings settings;
-    TDmRistampaComanda dm {db.cuvo(), settings, output, ui};
     TWnRistampaComanda w {dm};
     QStringList messages;
 };
