@@ -22,6 +22,8 @@ QRect available()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+} // namespace
+
 QString describe(const QWidget *w, const QRect &r)
 {
     QString name = w->objectName();
@@ -35,8 +37,6 @@ QString describe(const QWidget *w, const QRect &r)
         .arg(r.width())
         .arg(r.height());
 }
-
-} // namespace
 
 QStringList unreachable(QWidget *window)
 {

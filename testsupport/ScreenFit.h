@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QRect;
 class QWidget;
 
 // Checks of a window at the size of a till's screen, shared by the screen tests.
@@ -22,6 +23,10 @@ QStringList cutTexts(QWidget *window);
 
 // Saves a picture of the window into the folder POS_SHOTS_DIR names, when it is set.
 void shot(QWidget *window, const QString &name);
+
+// "TColor95Button BtnOk \"Ok\" at 10,20 80x60": a widget's class, its object name, a
+// button's text, and the rectangle r given for it.
+QString describe(const QWidget *w, const QRect &r);
 
 // "800x600": the size of the primary screen.
 QString screenName();

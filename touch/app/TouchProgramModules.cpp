@@ -1,6 +1,5 @@
 #include "TouchProgramModules.h"
 
-#include "Clessidra.h"
 #include "ContiDivisiDialogs.h"
 #include "ContoWiring.h"
 #include "FiscalJobFileDriver.h"
@@ -66,6 +65,7 @@
 #include "TouchTableActions.h"
 #include "TouchTableLock.h"
 #include "UApplication.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -420,7 +420,7 @@ bool TouchProgramModules::ApriComanda(
     QString stato = QStringLiteral("L");
     bool parcheggiato = false;
     {
-        Clessidra clessidra;
+        WaitCursor clessidra;
         parcheggiato = m_rooms->IsTavoloParcheggiato(tavolo);
         if (m_tables->FindTavoloApp(tavolo))
             stato = m_tables->TtTavoloApp().value(QStringLiteral("FL_STATO")).toString().trimmed();

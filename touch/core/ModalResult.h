@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Results of the touch dialogs and of the touch message box. A dialog closes with one of these
 // as its QDialog result code (done(mrOk)); modalResult() reads the code exec() gives back.
 enum ModalResult : int {
@@ -16,4 +18,15 @@ enum ModalResult : int {
 constexpr ModalResult modalResult(int dialogCode)
 {
     return static_cast<ModalResult>(dialogCode);
+}
+
+// Runs a touch dialog; when it closes with "Ok", value takes what get reads from it (a
+// member function of the dialog or a callable on it).
+template<class Dialog, class Value, class Get>
+ModalResult execInto(Dialog &dialog, Value &value, Get get)
+{
+    const ModalResult result = modalResult(dialog.exec());
+    if (result == mrOk)
+        value = std::invoke(get, dialog);
+    return result;
 }

@@ -4,6 +4,14 @@
 
 using namespace TouchIni;
 
+QString SettingFolder(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
 int TouchIniReceiptSettings::DriverCassa() const
 {
     return GetDriverCassa();
@@ -134,7 +142,7 @@ QString TouchIniReceiptSettings::LogContiPath() const
 }
 int TouchIniReceiptSettings::Cassa() const
 {
-    return GetCassa();
+    return TouchIni::GetCassa();
 }
 QString TouchIniReceiptSettings::PathFileHotel() const
 {

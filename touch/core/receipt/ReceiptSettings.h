@@ -60,6 +60,10 @@ public:
     }
 };
 
+// A folder a setting names, as the receipt output writes into it: backslashes turned
+// into '/', with its trailing '/'. An empty setting stays empty (the current folder).
+QString SettingFolder(QString path);
+
 class TouchIniReceiptSettings : public ReceiptSettings {
 public:
     int DriverCassa() const override;

@@ -20,14 +20,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-QString cartella(QString path)
-{
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
 // "%11.2f" with the locale's decimal separator.
 QString campo112(double v)
 {
@@ -77,7 +69,7 @@ QString TDmSaleLogs::RigaLogConto(int cassa, const QDate &data, const QString &t
 
 void TDmSaleLogs::ScriviLogConto(int numero, const QString &tipoDocumento)
 {
-    const QString dir = cartella(m_settings.LogContiPath());
+    const QString dir = SettingFolder(m_settings.LogContiPath());
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
@@ -129,7 +121,7 @@ void TDmSaleLogs::EsportaProvaHotel(int numero)
     if (!t.next())
         return;
     const int tavolo = t.value(QStringLiteral("NTAVOLO")).toInt();
-    const QString dir = cartella(m_settings.PathFileHotel());
+    const QString dir = SettingFolder(m_settings.PathFileHotel());
     if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
         throw OperationError(QStringLiteral("Impossibile creare ") + dir);
     const QString nome = dir + QLatin1Char('H') + QString::number(numero) + QLatin1Char('.')

@@ -27,14 +27,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-QString conBarra(QString path)
-{
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
 QString percorso(QString path)
 {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -111,7 +103,7 @@ void TDmScontrinoFile::debug(const QString &text)
 
 QString TDmScontrinoFile::cartella() const
 {
-    return conBarra(m_settings.PathFile());
+    return SettingFolder(m_settings.PathFile());
 }
 
 // A name of the current second that no earlier file took (in the folder, or in the

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TouchDialogSettings.h"
+#include "UIniParams.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,7 +13,7 @@
 // Cuvomat.ini, or the file named by [Generale] IniCuvodesk). Getters of the
 // back-office INI throw what GetBackOfficeIni throws when that file is missing.
 // Keys shared with the handheld server and the touch dialogs are read by their units
-// (UIniParams, TouchDialogSettings); the getters here hand them on.
+// (UIniParams, TouchDialogSettings) and named here as well.
 namespace TouchIni {
 
 // ---- Sale INI, [Generale]
@@ -39,7 +42,7 @@ bool GetRicercaPerContenuto();
 bool GetCalcolaMancia();
 bool GetGestioneBanchetti();
 bool GetGestioneVendita();
-bool GetRisoluzione800x600();
+using TouchDialogSettings::GetRisoluzione800x600;
 int GetIdSalaAsporto();
 bool GetBtnCameriere();
 bool GetRicercaVarianti();
@@ -51,7 +54,7 @@ bool GetDocumentoInSala();
 QString GetPulsanteDiInizio();
 bool GetRicevutaInStampante();
 bool GetStampaBuonoConsumazione();
-bool GetVisualizzaHintTavolo();
+using TouchDialogSettings::GetVisualizzaHintTavolo;
 bool GetVisualizzaBtnGiacenza();
 int GetBtnAperturaCassetto();
 bool GetDataOperazioneComePrenotazione();
@@ -81,13 +84,13 @@ int GetTimeOut();
 QString GetParamImpostazione();
 int GetArtNonPagato();
 int GetTempoattesa();
-bool GetScontrinoStampaProgressivo();
-bool GetStampaNrTavolo();
+using ::GetScontrinoStampaProgressivo;
+using ::GetStampaNrTavolo;
 bool GetCPInCRF();
 bool GetUsaDisplayCRF();
 
 // ---- Sale INI, [Esportazione]
-int GetArticoloBuono();
+using ::GetArticoloBuono;
 QString GetTipoDocDaEsp();
 int GetArticoloSconto();
 
@@ -97,7 +100,7 @@ QString GetLogDir();
 
 // ---- Sale INI, [Prenotazioni]
 bool GetGestionePrenotazioni();
-bool GetGestioneAsporto();
+using TouchDialogSettings::GetGestioneAsporto;
 bool GetConteggioAutomatico();
 int GetDefaultIntervall();
 int GetMinAnticipo();
@@ -157,9 +160,9 @@ int GetNumeratore();
 int GetMaxNumeratore();
 // The next order-export number (1 again after MaxNumeratore when that is above 0),
 // written back at once; text gets its decimal text.
-int GetNextNumeratore(QString &text);
-void SetNumeratore(int value);
-QString GetEstensioneFile();
+using ::GetEstensioneFile;
+using ::GetNextNumeratore;
+using ::SetNumeratore;
 int GetTavoloPartenza();
 int GetTavoloFine();
 QString GetParamPathFileExport();
@@ -181,18 +184,18 @@ bool GetStampaDatiPrenotazione();
 QString GetStampePersonalizzazione();
 
 // ---- Back-office INI, [Stampa Settori] and [Log Conti]
-bool GetUsaStampaSettori();
+using ::GetUsaStampaSettori;
 QString GetLogContiPath();
 
 // ---- Back-office INI, print sector n: section "Settore<n>"
-QString GetSettoreStampante(int n);
-bool GetSettoreSendLineFeed(int n);
-int GetSettoreLineSpacing(int n);
-int GetSettorePitch(int n);
+using ::GetSettoreLineSpacing;
+using ::GetSettorePitch;
+using ::GetSettoreSendLineFeed;
+using ::GetSettoreStampante;
 // The program folder with its trailing separator followed by the stored value.
-QString GetSettoreFileModello(int n);
-bool GetSettoreSendCut(int n);
-int GetSettoreRighePretaglio(int n);
-bool GetSettoreUsaColore(int n);
+using ::GetSettoreFileModello;
+using ::GetSettoreRighePretaglio;
+using ::GetSettoreSendCut;
+using ::GetSettoreUsaColore;
 
 } // namespace TouchIni

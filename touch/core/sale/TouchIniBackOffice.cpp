@@ -159,18 +159,6 @@ int GetMaxNumeratore()
 {
     return i(EsportaComanda, "MaxNumeratore", 0);
 }
-int GetNextNumeratore(QString &text)
-{
-    return ::GetNextNumeratore(text);
-}
-void SetNumeratore(int value)
-{
-    ::SetNumeratore(value);
-}
-QString GetEstensioneFile()
-{
-    return ::GetEstensioneFile();
-}
 int GetTavoloPartenza()
 {
     return i(EsportaComanda, "TavoloPartenza", 0);
@@ -237,47 +225,11 @@ QString GetStampePersonalizzazione()
 }
 
 // [Stampa Settori], [Log Conti]
-bool GetUsaStampaSettori()
-{
-    return ::GetUsaStampaSettori();
-}
 QString GetLogContiPath()
 {
     return s(QStringLiteral("Log Conti"), "Path");
 }
 
 // Settore<n>
-QString GetSettoreStampante(int n)
-{
-    return ::GetSettoreStampante(n);
-}
-bool GetSettoreSendLineFeed(int n)
-{
-    return ::GetSettoreSendLineFeed(n);
-}
-int GetSettoreLineSpacing(int n)
-{
-    return ::GetSettoreLineSpacing(n);
-}
-int GetSettorePitch(int n)
-{
-    return ::GetSettorePitch(n);
-}
-QString GetSettoreFileModello(int n)
-{
-    return ::GetSettoreFileModello(n);
-}
-bool GetSettoreSendCut(int n)
-{
-    return ::GetSettoreSendCut(n);
-}
-int GetSettoreRighePretaglio(int n)
-{
-    return ::GetSettoreRighePretaglio(n);
-}
-bool GetSettoreUsaColore(int n)
-{
-    return ::GetSettoreUsaColore(n);
-}
 
 } // namespace TouchIni

@@ -126,10 +126,6 @@ bool GetGestioneVendita()
 {
     return b(Generale, "GestioneVendita", false);
 }
-bool GetRisoluzione800x600()
-{
-    return TouchDialogSettings::GetRisoluzione800x600();
-}
 int GetIdSalaAsporto()
 {
     return i(Generale, "IdSalaAsporto", 0);
@@ -173,10 +169,6 @@ bool GetRicevutaInStampante()
 bool GetStampaBuonoConsumazione()
 {
     return b(Generale, "StampaBuonoConsumazione", false);
-}
-bool GetVisualizzaHintTavolo()
-{
-    return TouchDialogSettings::GetVisualizzaHintTavolo();
 }
 bool GetVisualizzaBtnGiacenza()
 {
@@ -286,14 +278,6 @@ int GetTempoattesa()
 {
     return i(Scontrino, "Tempoattesa", 1000);
 }
-bool GetScontrinoStampaProgressivo()
-{
-    return ::GetScontrinoStampaProgressivo();
-}
-bool GetStampaNrTavolo()
-{
-    return ::GetStampaNrTavolo();
-}
 bool GetCPInCRF()
 {
     return b(Scontrino, "CPInCRF", false);
@@ -304,10 +288,6 @@ bool GetUsaDisplayCRF()
 }
 
 // [Esportazione]
-int GetArticoloBuono()
-{
-    return ::GetArticoloBuono();
-}
 QString GetTipoDocDaEsp()
 {
     return s(Esportazione, "TipoDocDaEsp");
@@ -331,10 +311,6 @@ QString GetLogDir()
 bool GetGestionePrenotazioni()
 {
     return b(Prenotazioni, "GestionePrenotazioni", false);
-}
-bool GetGestioneAsporto()
-{
-    return TouchDialogSettings::GetGestioneAsporto();
 }
 bool GetConteggioAutomatico()
 {

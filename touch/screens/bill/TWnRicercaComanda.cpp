@@ -4,8 +4,8 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QVBoxLayout>
 
 TWnRicercaComanda::TWnRicercaComanda(Database &cuvo, Database *prova, int cassa, QWidget *parent)
@@ -37,9 +37,10 @@ void TWnRicercaComanda::Imposta(bool contiProva)
 
 void TWnRicercaComanda::ultimaComanda()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int numero = UltimaComandaStampata(m_cuvo, m_contiProva ? m_prova : nullptr, m_cassa);
-    QApplication::restoreOverrideCursor();
+    const int numero = [this] {
+        WaitCursor clessidra;
+        return UltimaComandaStampata(m_cuvo, m_contiProva ? m_prova : nullptr, m_cassa);
+    }();
     EtValue()->setText(QString::number(numero));
     EtValue()->setFocus();
     Conferma();

@@ -386,8 +386,5 @@ ModalResult ShowTicket(ContoTicket &ticket, long double netto, const QList<Ditta
 {
     TWnTicket dlg(ditte, ticketPerTagli, clienteBuono, ticket, netto, parent);
     dlg.messageLog = log;
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        ticket = dlg.Modello().Ticket();
-    return result;
+    return execInto(dlg, ticket, [](TWnTicket &d) { return d.Modello().Ticket(); });
 }

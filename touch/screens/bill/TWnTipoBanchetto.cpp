@@ -47,8 +47,5 @@ ModalResult ShowTipoBanchetto(int &tipo, QWidget *parent)
 {
     TWnTipoBanchetto dlg(parent);
     dlg.Imposta(tipo);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        tipo = dlg.Tipo();
-    return result;
+    return execInto(dlg, tipo, &TWnTipoBanchetto::Tipo);
 }

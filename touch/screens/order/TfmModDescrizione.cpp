@@ -60,8 +60,5 @@ ModalResult ShowModDescrizione(const QString &attuale, QString &nuova, QWidget *
 {
     TfmModDescrizione dlg(parent);
     dlg.SetAttuale(attuale);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        nuova = dlg.Nuova();
-    return result;
+    return execInto(dlg, nuova, &TfmModDescrizione::Nuova);
 }

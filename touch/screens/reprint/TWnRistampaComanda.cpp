@@ -1,6 +1,5 @@
 #include "TWnRistampaComanda.h"
 
-#include "Clessidra.h"
 #include "ModalResult.h"
 #include "SystemClock.h"
 #include "TColor95Button.h"
@@ -13,6 +12,7 @@
 #include "TWnTastiera.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -275,7 +275,7 @@ bool TWnRistampaComanda::Seleziona()
     }
     bool trovato = false;
     {
-        Clessidra clessidra;
+        WaitCursor clessidra;
         m_cercato = true;
         // An empty table field selects every table.
         const int tavolo = m_dm.TavoloDaTesto(m_etTavolo->text());

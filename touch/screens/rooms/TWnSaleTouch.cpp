@@ -2,7 +2,6 @@
 
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
-#include "Clessidra.h"
 #include "DataMenu.h"
 #include "PasswordCipherKey.h"
 #include "PrevInstance.h"
@@ -21,6 +20,7 @@
 #include "TouchCodeTables.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "WaitCursor.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -769,7 +769,7 @@ void TWnSaleTouch::PulisciSale()
     if (Messaggio(TouchMessageKind::Conferma, domanda) != mrOk)
         return;
     {
-        Clessidra clessidra;
+        WaitCursor clessidra;
         Data().PulisciSale();
         m_btnTutti->setDown(true);
         for (TSaladxfColorButton *b : BottoniSala()) {

@@ -1,10 +1,10 @@
 // The table actions of the rooms screen: join, divide, joined tables, move, restore and
 // repeat, each with the table lock of this station where it changes a table.
-#include "Clessidra.h"
 #include "RoomsTableActions.h"
 #include "TWnSaleTouch.h"
 #include "TableErrors.h"
 #include "TouchButtons.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -135,7 +135,7 @@ void TWnSaleTouch::Unione(TTavoloColor95Button *button)
         return;
     Sblocco sblocco(*m_azioni);
     {
-        Clessidra clessidra;
+        WaitCursor clessidra;
         m_azioni->UnisciTavoli(destinazione, sorgente);
         AggiornaBottoneTavolo(QStringLiteral("U"), sorgente, true, 0, 0);
         AggiornaOccupazioneSala(Data().GetSalaTavolo(sorgente));
@@ -178,7 +178,7 @@ void TWnSaleTouch::TavoliUniti(TTavoloColor95Button *button)
 {
     QString testo;
     {
-        Clessidra clessidra;
+        WaitCursor clessidra;
         testo = m_azioni->GetDescrizioneTavoliUniti(button->idTavolo);
     }
     if (testo.isEmpty())
@@ -230,7 +230,7 @@ void TWnSaleTouch::Ripristina(TTavoloColor95Button *button)
     if (Messaggio(TouchMessageKind::Conferma,
             testo + QStringLiteral("\n\r") + QStringLiteral("Confermi il ripristino del tavolo?"))
         == mrOk) {
-        Clessidra clessidra;
+        WaitCursor clessidra;
         m_azioni->DividiTavolo(tavolo, principale);
         AggiornaBottoneTavolo(
             QStringLiteral("L"), tavolo, true, 0, m_azioni->GetNrCopertiTavolo(tavolo));
@@ -264,7 +264,7 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
     enum class Esito { Ripetuta, Occupato, Inesistente, Fallita } esito = Esito::Fallita;
     {
         Sblocco sblocco(*m_azioni);
-        Clessidra clessidra;
+        WaitCursor clessidra;
         // Read again under the lock: another station may have opened an order meanwhile.
         const std::optional<TavoloRow> row = Data().Tavolo(tavolo);
         int operazione = 0;

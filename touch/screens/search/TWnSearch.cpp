@@ -12,6 +12,7 @@
 #include "TouchGeometry.h"
 #include "TouchIni.h"
 #include "UpperCaseValidator.h"
+#include "WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -363,17 +364,15 @@ void TWnSearch::Trova()
 {
     if (!m_contains)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        WaitCursor clessidra;
         m_source->CercaContenuto(m_record, m_criterio1->isDown(), m_search->text());
     } catch (const std::exception &e) {
         m_source->QySearch()->close();
-        QApplication::restoreOverrideCursor();
         Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
         AggiornaSelezione();
         return;
     }
-    QApplication::restoreOverrideCursor();
     Rilega();
     AggiornaSelezione();
 }

@@ -61,8 +61,5 @@ ModalResult ShowSearchDataMenu(QDate &data, const QString &titolo,
         dlg.setTitleText(titolo);
     if (data.isValid())
         dlg.Calendario()->setSelectedDate(data);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        data = dlg.DataScelta();
-    return result;
+    return execInto(dlg, data, &TWnSearchDataMenu::DataScelta);
 }

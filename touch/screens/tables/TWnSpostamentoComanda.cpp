@@ -1,6 +1,5 @@
 #include "TWnSpostamentoComanda.h"
 
-#include "Clessidra.h"
 #include "ModalResult.h"
 #include "OperationError.h"
 #include "TColor95Button.h"
@@ -10,6 +9,7 @@
 #include "TableErrors.h"
 #include "TouchCodeTables.h"
 #include "TouchTableLock.h"
+#include "WaitCursor.h"
 
 #include <QDropEvent>
 #include <QGridLayout>
@@ -511,7 +511,7 @@ void TWnSpostamentoComanda::Conferma()
     {
         Sblocco sblocco(m_lock);
         {
-            Clessidra clessidra;
+            WaitCursor clessidra;
             try {
                 m_rooms.SpostaComanda(m_sorgente, m_destinazione, righe);
             } catch (const EProgComanda &e) {
@@ -537,10 +537,7 @@ ModalResult mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouc
 {
     Dialogo dlg(rooms, tables, lock, prompts, parent);
     dlg.Prepara(sorgente);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        destinazione = dlg.Destinazione();
-    return result;
+    return execInto(dlg, destinazione, &Dialogo::Destinazione);
 }
 } // namespace
 

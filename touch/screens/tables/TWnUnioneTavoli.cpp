@@ -38,8 +38,5 @@ ModalResult ShowUnioneTavoli(
     if (!titolo.isEmpty())
         dlg.SetTipoPagamento(titolo);
     dlg.SetSorgente(sorgente);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        destinazione = dlg.Destinazione();
-    return result;
+    return execInto(dlg, destinazione, &TWnUnioneTavoli::Destinazione);
 }

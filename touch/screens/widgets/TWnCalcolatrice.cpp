@@ -87,8 +87,5 @@ ModalResult ShowCalcolatrice(double &valore, QWidget *parent)
 {
     TWnCalcolatrice dlg(parent);
     dlg.Imposta(valore);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        valore = dlg.Valore();
-    return result;
+    return execInto(dlg, valore, &TWnCalcolatrice::Valore);
 }

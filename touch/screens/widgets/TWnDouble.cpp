@@ -16,8 +16,5 @@ ModalResult ShowDouble(double &value, const QString &title, const QString &label
         dlg.SetTipoPagamento(title);
     if (!label.isEmpty())
         dlg.SetNomePagamento(label);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        value = dlg.Valore();
-    return result;
+    return execInto(dlg, value, &TWnDouble::Valore);
 }

@@ -32,8 +32,5 @@ ModalResult ShowNumero(
     if (!label.isEmpty())
         dlg.SetNomePagamento(label);
     dlg.Key(QStringLiteral("Annulla"))->setVisible(showAnnulla);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        value = dlg.Numero();
-    return result;
+    return execInto(dlg, value, &TWnNumero::Numero);
 }

@@ -127,8 +127,5 @@ ModalResult ShowOra(QDateTime &value, QWidget *parent)
 {
     TWnOra dlg(parent);
     dlg.SetOrario(value);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        value = dlg.Risultato();
-    return result;
+    return execInto(dlg, value, &TWnOra::Risultato);
 }

@@ -15,8 +15,5 @@ ModalResult ShowSearchData(QDate &date, const QString &title, QWidget *parent)
     dlg.SetTitolo(title);
     if (date.isValid())
         dlg.Calendario()->setSelectedDate(date);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        date = dlg.Data();
-    return result;
+    return execInto(dlg, date, &TWnSearchData::Data);
 }

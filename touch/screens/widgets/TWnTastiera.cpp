@@ -141,8 +141,5 @@ ModalResult ShowTastiera(QString &text, const QString &dateText, const QString &
     if (bookings)
         dlg.SetBookingMode(
             *bookings, QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy")), text);
-    const ModalResult result = modalResult(dlg.exec());
-    if (result == mrOk)
-        text = dlg.Risultato();
-    return result;
+    return execInto(dlg, text, &TWnTastiera::Risultato);
 }

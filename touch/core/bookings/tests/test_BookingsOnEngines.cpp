@@ -2,6 +2,7 @@
 // PostgreSQL: the same statements on both engines.
 #include "Database.h"
 #include "DemoVenue.h"
+#include "RecordedMessages.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TDmPrenotazioni.h"
@@ -15,12 +16,10 @@
 
 namespace {
 
-struct Messages : PrenotazioniUi, RistampaUi, RistampaOutput {
-    QStringList messages;
+struct Messages : PrenotazioniUi, RistampaUi, RistampaOutput, RecordedMessages {
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     void AggiornaTavolo(int, int, const QString &) override { }
     void Beep() override { }

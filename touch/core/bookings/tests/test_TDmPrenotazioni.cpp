@@ -1,5 +1,6 @@
 #include "OrderTestDb.h"
 #include "PrenotazioniDatiTavolo.h"
+#include "RecordedMessages.h"
 #include "TDmPrenotazioni.h"
 
 #include <QSqlQuery>
@@ -15,13 +16,11 @@ QDateTime alle(int h, int m, int giorno = 17)
     return QDateTime(QDate(2026, 12, giorno), QTime(h, m));
 }
 
-struct RecordingUi : PrenotazioniUi {
-    QStringList messages;
+struct RecordingUi : PrenotazioniUi, RecordedMessages {
     QStringList repaint;
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
     {

@@ -1,6 +1,7 @@
 #include "ComandaExportTouchLookup.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
+#include "RecordedMessages.h"
 #include "TDmExportComanda.h"
 #include "Table.h"
 #include "TestSupport.h"
@@ -32,11 +33,9 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
 
 namespace {
 
-// Scripted waiter: every message recorded as "kind:text", questions answered in turn
-// (1 when none left), the export-kind choice from a script of (result, whole order).
-struct ScriptedExportUi : TouchExportUi {
-    QStringList messages;
-    QList<ModalResult> answers;
+// Scripted waiter: the messages recorded, the export-kind choice from a script of
+// (result, whole order).
+struct ScriptedExportUi : TouchExportUi, RecordedMessages {
     QList<QPair<int, bool>> scelte;
     QList<bool> parzialeOfferta;
     QStringList attese;
@@ -44,9 +43,7 @@ struct ScriptedExportUi : TouchExportUi {
 
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return kind == TouchMessageKind::Conferma && !answers.isEmpty() ? answers.takeFirst()
-                                                                        : mrOk;
+        return record(kind, text);
     }
     int ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa) override
     {

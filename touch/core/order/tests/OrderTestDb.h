@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "RecordedMessages.h"
 #include "SaleStation.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -39,18 +40,13 @@ struct FixedOrderSettings : TouchOrderSettings {
     bool StampaConTimer() const override { return false; }
 };
 
-// Scripted answers; every message is recorded as "kind:text".
-struct ScriptedOrderUi : TouchOrderUi {
-    QStringList messages;
-    QList<ModalResult> answers; // answers to questions, in order; mrOk when none left
+// Scripted answers to the order module's messages, recorded.
+struct ScriptedOrderUi : TouchOrderUi, RecordedMessages {
     int beeps = 0;
     std::function<ModalResult(const QString &, TScegliArticoloMenuList &)> scegli;
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        if (kind == TouchMessageKind::Conferma && !answers.isEmpty())
-            return answers.takeFirst();
-        return mrOk;
+        return record(kind, text);
     }
     void Beep() override { ++beeps; }
     void SetBusy(bool) override { }

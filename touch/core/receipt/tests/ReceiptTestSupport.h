@@ -1,6 +1,8 @@
 #pragma once
 
+#include "OrderTestDb.h"
 #include "ReceiptSettings.h"
+#include "RecordedMessages.h"
 #include "SerialPort.h"
 #include "TDmScontrinoFile.h"
 #include "TestSupport.h"
@@ -69,12 +71,10 @@ struct FixedReceiptSettings : ReceiptSettings {
     int SecondiVisualizzazioneTotali() const override { return secondiTotali; }
 };
 
-struct ScriptedReceiptUi : ReceiptUi {
-    QStringList messages;
+struct ScriptedReceiptUi : ReceiptUi, RecordedMessages {
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     bool StartProgram(const QString &, const QStringList &, bool) override { return true; }
     bool IsWindowOpen(const QString &) override { return false; }
@@ -97,6 +97,19 @@ struct DeadPort : SerialPort {
     }
     QString errorString() const override { return QStringLiteral("time-out"); }
 };
+
+// Closed sale numero of table 4, a document of kind tipo: one line "Pizza" (article 1),
+// qta x prezzo, paid contanti in cash.
+inline void insertPizzaSale(
+    OrderTestDb &db, int numero, const char *tipo, int qta, double prezzo, double contanti)
+{
+    db.insert(db.cuvo(), QStringLiteral("Venditat"),
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 4},
+            {"IMPORTONETTO", qta * prezzo}, {"IMPCONTANTI", contanti}, {"TIPODOCUMENTO", tipo}});
+    db.insert(db.cuvo(), QStringLiteral("Venditad"),
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 1},
+            {"DESCRIZIONE", "Pizza"}, {"PREZZOUNITARIO", prezzo}, {"QTAORDINATA", qta}});
+}
 
 template<typename F> bool attendi(F condizione, int ms = 20000)
 {

@@ -1,21 +1,14 @@
+#include "ItalianLocale.h"
 #include "ReceiptCommandLines.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace ReceiptLines;
 
 namespace {
 
-class ReceiptLinesTest : public ::testing::Test {
+class ReceiptLinesTest : public ItalianLocale {
 protected:
-    void SetUp() override
-    {
-        m_saved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    }
-    void TearDown() override { QLocale::setDefault(m_saved); }
-
     // One article "Pizza" 2 x 3.50 of department 1, net 7.00.
     static ReceiptSale pizza(double contanti)
     {
@@ -26,9 +19,6 @@ protected:
         v.impContanti = contanti;
         return v;
     }
-
-private:
-    QLocale m_saved;
 };
 
 } // namespace

@@ -1,24 +1,24 @@
 #include "CustomerDisplay.h"
 #include "FakePort.h"
 #include "IniFile.h"
+#include "ItalianLocale.h"
 #include "OrderTestDb.h"
 #include "ReceiptTestSupport.h"
 #include "TDmDisplayCliente.h"
 #include "TDmScontrinoFile.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-class DisplayClienteTest : public ::testing::Test {
+class DisplayClienteTest : public ItalianLocale {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        ItalianLocale::SetUp();
         QFile f(dir.filePath(QStringLiteral("Cuvodesk.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Display Cliente]\r\nPortaDisplay=COM3\r\nEscClear=012\r\n"
@@ -38,7 +38,6 @@ protected:
         dm->ShowMessage
             = [this](TouchMessageKind k, const QString &t) { return ui.ShowMessage(k, t); };
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     const QList<QByteArray> benvenuto {"\x0c",
         "\x1bQ\x02"

@@ -1,24 +1,22 @@
+#include "ItalianLocale.h"
 #include "OrderTestDb.h"
 #include "ReceiptTestSupport.h"
 #include "TDmSaleLogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class SaleLogsTest : public ::testing::Test {
+class SaleLogsTest : public ItalianLocale {
 protected:
     void SetUp() override
     {
-        m_saved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        ItalianLocale::SetUp();
         logs.Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
     }
-    void TearDown() override { QLocale::setDefault(m_saved); }
     static QByteArray leggi(const QString &nome)
     {
         QFile f(nome);
@@ -29,9 +27,6 @@ protected:
     QTemporaryDir out;
     FixedReceiptSettings settings;
     TDmSaleLogs logs {db.cuvo(), db.prova(), settings};
-
-private:
-    QLocale m_saved;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ClickProbe.h"
+#include "ItalianLocale.h"
 #include "OrderTestDb.h"
 #include "PseudoTerminal.h"
 #include "ReceiptSettings.h"
@@ -11,17 +12,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-class ScontrinoFileTest : public ::testing::Test {
+class ScontrinoFileTest : public ItalianLocale {
 protected:
     void SetUp() override
     {
-        m_saved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        ItalianLocale::SetUp();
         settings.pathFile = out.path();
         // Sale 12: 2 x 3.50 "Pizza" (article 1), paid 10.00 in cash.
         vendita(12, 3.5, 10);
@@ -31,16 +30,11 @@ protected:
     void TearDown() override
     {
         module.reset();
-        QLocale::setDefault(m_saved);
+        ItalianLocale::TearDown();
     }
     void vendita(int numero, double prezzo, double contanti)
     {
-        db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 4},
-                {"IMPORTONETTO", prezzo * 2}, {"IMPCONTANTI", contanti}, {"TIPODOCUMENTO", "SC"}});
-        db.insert(db.cuvo(), QStringLiteral("Venditad"),
-            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 1},
-                {"DESCRIZIONE", "Pizza"}, {"PREZZOUNITARIO", prezzo}, {"QTAORDINATA", 2}});
+        insertPizzaSale(db, numero, "SC", 2, prezzo, contanti);
     }
     static QByteArray leggi(const QString &nome)
     {
@@ -57,9 +51,6 @@ protected:
     FixedReceiptSettings settings;
     ScriptedReceiptUi ui;
     std::unique_ptr<TDmScontrinoFile> module;
-
-private:
-    QLocale m_saved;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ClickProbe.h"
+#include "ItalianLocale.h"
 #include "OperationError.h"
 #include "OrderTestDb.h"
 #include "ReceiptTestSupport.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -60,12 +60,11 @@ struct FakeWindow : FiscalReceiptWindow {
     int CaratteriPerRiga() const override { return 32; }
 };
 
-class StampaDocumentoTest : public ::testing::Test {
+class StampaDocumentoTest : public ItalianLocale {
 protected:
     void SetUp() override
     {
-        m_saved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        ItalianLocale::SetUp();
         settings.pathFile = out.path();
         // Sale 12, a fiscal receipt: 3 x 2.00 "Pizza" (article 1, department 5), paid 10.00.
         vendita(12, "SC");
@@ -80,17 +79,9 @@ protected:
     {
         doc.reset();
         file.reset();
-        QLocale::setDefault(m_saved);
+        ItalianLocale::TearDown();
     }
-    void vendita(int numero, const char *tipo)
-    {
-        db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 4}, {"IMPORTONETTO", 6.0},
-                {"IMPCONTANTI", 10.0}, {"TIPODOCUMENTO", tipo}});
-        db.insert(db.cuvo(), QStringLiteral("Venditad"),
-            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 1},
-                {"DESCRIZIONE", "Pizza"}, {"PREZZOUNITARIO", 2.0}, {"QTAORDINATA", 3}});
-    }
+    void vendita(int numero, const char *tipo) { insertPizzaSale(db, numero, tipo, 3, 2, 10); }
 
     OrderTestDb db;
     QTemporaryDir out;
@@ -100,9 +91,6 @@ protected:
     FakeWindow window;
     std::unique_ptr<TDmScontrinoFile> file;
     std::unique_ptr<TDmStampaDocumento> doc;
-
-private:
-    QLocale m_saved;
 };
 
 } // namespace

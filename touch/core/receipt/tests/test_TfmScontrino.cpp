@@ -1,6 +1,7 @@
 #include "CustomerDisplay.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
+#include "ItalianLocale.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
 #include "ReceiptTestSupport.h"
@@ -13,7 +14,6 @@
 #include "TfmScontrino.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -32,23 +32,18 @@ struct NoOutput : SaleDocumentOutput {
 };
 
 // Driver 8 on the simulated fiscal printer, in a program folder with a Temp folder.
-class FmScontrinoTest : public ::testing::Test {
+class FmScontrinoTest : public ItalianLocale {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        ItalianLocale::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
         ProgramFolder::setPath(dir.path());
         printer.start(5);
         driver.setTimeoutMs(3000);
         settings.driver = 8;
         settings.pathFile = dir.path();
-        db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", 12}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 4}, {"IMPORTONETTO", 6.0},
-                {"IMPCONTANTI", 10.0}, {"TIPODOCUMENTO", "SC"}});
-        db.insert(db.cuvo(), QStringLiteral("Venditad"),
-            {{"PROGRESSIVO", 12}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 1},
-                {"DESCRIZIONE", "Pizza"}, {"PREZZOUNITARIO", 2.0}, {"QTAORDINATA", 3}});
+        insertPizzaSale(db, 12, "SC", 3, 2, 10);
         file = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
         doc = std::make_unique<TDmStampaDocumento>(*file, output);
         doc->PausaDopoDocumentoMs = 0;
@@ -57,7 +52,7 @@ protected:
     {
         doc.reset();
         file.reset();
-        QLocale::setDefault(QLocale::c());
+        ItalianLocale::TearDown();
     }
 
     QTemporaryDir dir;

@@ -1,4 +1,4 @@
-#include "OrderTestDb.h"
+#include "RistampaTestSupport.h"
 #include "TDmRistampaComanda.h"
 
 #include <QDate>
@@ -8,60 +8,18 @@
 
 namespace {
 
-struct RecordingOutput : RistampaOutput {
-    QStringList calls;
-    RistampaPunti punti;
-    void ShowTotals(const QString &riga1, const QString &riga2) override { calls << riga1 + riga2; }
-    void PrintPageReceipt(const QString &layout, int numero, int fraz) override
-    {
-        calls << QStringLiteral("page:%1:%2:%3").arg(layout).arg(numero).arg(fraz);
-    }
-    void PrintSerialDocument(int numero, int fraz, const RistampaPunti &p, bool conTimer) override
-    {
-        punti = p;
-        calls << QStringLiteral("serial:%1:%2:%3")
-                     .arg(numero)
-                     .arg(fraz)
-                     .arg(conTimer ? "timer" : "pagina");
-    }
-    bool Printing() const override { return false; }
-};
-
-struct RecordingUi : RistampaUi {
-    QStringList messages;
-    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
-    }
-    void Beep() override { }
-};
-
 // Printed sales of tables 1 ("A1") and 2, waiters 7 "Mario" and 8; one test bill and one
 // unprinted sale that are never listed.
-class RistampaTest : public ::testing::Test {
+class RistampaTest : public RistampaTestBase {
 protected:
     void SetUp() override
     {
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-            {{"ID", 1}, {"ID_SALA", 1}, {"ID_ALTERNATIVO", "A1"}});
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 2}, {"ID_SALA", 1}});
         db.insert(db.cuvo(), QStringLiteral("T_operatore"), {{"ID", 7}, {"DESCRIZIONE", "Mario"}});
         vendita(101, 1, 7, QDateTime(QDate(2026, 12, 15), QTime(20, 0)), 30);
         vendita(102, 2, 8, QDateTime(QDate(2026, 12, 16), QTime(12, 0)), 12.5);
         vendita(103, 1, 7, QDateTime(QDate(2026, 12, 16), QTime(23, 59, 30)), 44);
         vendita(104, 1, 7, QDateTime(QDate(2026, 12, 17), QTime(0, 0)), 5);
         vendita(105, 1, 7, QDateTime(QDate(2026, 12, 16), QTime(13, 0)), 9, "N");
-    }
-    void vendita(int numero, int tavolo, int cameriere, const QDateTime &quando, double netto,
-        const char *stampato = "S", const QVariantMap &altro = {})
-    {
-        QVariantMap v {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", tavolo},
-            {"OPERATORE", cameriere}, {"DATAINSERIMENTO", quando}, {"DATAEMISSIONEDOC", quando},
-            {"IMPORTONETTO", netto}, {"IMPCONTANTI", netto}, {"DOCUMENTOSTAMPATO", stampato},
-            {"TIPOCONTO", "NO"}};
-        v.insert(altro);
-        db.insert(db.cuvo(), QStringLiteral("Venditat"), v);
     }
     QList<int> numeri() const
     {
@@ -70,12 +28,6 @@ protected:
             out << r.PROGRESSIVO;
         return out;
     }
-
-    OrderTestDb db;
-    RistampaSettings settings;
-    RecordingOutput output;
-    RecordingUi ui;
-    TDmRistampaComanda dm {db.cuvo(), settings, output, ui};
 };
 
 } // namespace

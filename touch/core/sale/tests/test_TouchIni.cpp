@@ -127,7 +127,7 @@ const QList<Key> &keys()
         S("Magazzino", "AliasMagazzino", GetAliasMagazzino, "", "MAG", "MAG"),
         S("Debug", "Scrivi", GetDebugScrivi, false, "1", true),
 
-        B("Vendita", "Cassa", GetCassa, 0, "3", 3),
+        B("Vendita", "Cassa", TouchIni::GetCassa, 0, "3", 3),
         B("Vendita", "ModificaPrezzi", GetModificaPrezzi, true, "0", false),
         B("Personalizzazioni", "ClienteBuono", GetClienteBuono, 0, "4", 4),
         B("Personalizzazioni", "GestioneGiacenza", GetGestioneGiacenza, false, "1", true),
@@ -266,7 +266,7 @@ TEST(TouchIni, BackOfficeIniNamedBySaleIniOrFoundBesideTheProgram)
     // A name that does not exist falls back to the program folder's Cuvodesk.ini.
     folder.writeSaleIni("[Generale]\r\nIniCuvodesk=/nessuna/cartella/Cuvodesk.ini\r\n");
     folder.writeBackOfficeIni("[Vendita]\r\nCassa=4\r\n");
-    EXPECT_EQ(GetCassa(), 4);
+    EXPECT_EQ(TouchIni::GetCassa(), 4);
 }
 
 TEST(TouchIni, MissingBackOfficeIniThrowsOnEveryCall)
@@ -276,7 +276,7 @@ TEST(TouchIni, MissingBackOfficeIniThrowsOnEveryCall)
     ResetApplicationIni();
     for (int n = 0; n < 2; ++n) {
         try {
-            GetCassa();
+            TouchIni::GetCassa();
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(

@@ -1,67 +1,13 @@
 // Split bills on a table's open order: the rows read with their variants, step bills
 // and equal parts closed through the bill module, and what is left written back.
-#include "ContiDivisiModel.h"
-#include "ContoTestDb.h"
-#include "TDmContiDivisi.h"
-#include "TDmSaleTouch.h"
-#include "TouchRoomsUi.h"
+#include "SplitBillTest.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The cashier's answers; each part's bill window closes the part with "Scontrino" through
-// the real bill module, or leaves it as scripted.
-struct SplitUi : ContiDivisiUi {
-    explicit SplitUi(ContoTestDb &t)
-        : t(t)
-    {
-    }
-    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override
-    {
-        messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return kind == TouchMessageKind::Conferma && !risposte.isEmpty() ? risposte.takeFirst()
-                                                                         : mrOk;
-    }
-    void Beep() override { ++beep; }
-    ModalResult ShowDouble(double &valore, const QString &, const QString &) override
-    {
-        valore = qta;
-        return mrOk;
-    }
-    ModalResult ShowNumero(int &valore, const QString &, const QString &) override
-    {
-        valore = numero;
-        return mrOk;
-    }
-    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
-    {
-        titoli << a.titolo;
-        importi.push_back(parte.IMPORTO);
-        const ModalResult esito = esitiConto.isEmpty() ? mrOk : esitiConto.takeFirst();
-        if (esito != mrOk)
-            return esito;
-        t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
-        t.conto->ImpostaConto(parte, a);
-        t.conto->BtnScontrinoClick();
-        t.conto->RestituisciConto(parte);
-        return t.conto->Esito();
-    }
-    void AttendiStampa() override { }
-
-    ContoTestDb &t;
-    QStringList messaggi;
-    QList<ModalResult> risposte;
-    int beep = 0;
-    double qta = 0;
-    int numero = 0;
-    QList<ModalResult> esitiConto;
-    QStringList titoli;
-    std::vector<long double> importi;
-};
-
-class ContiDivisiTest : public ::testing::Test {
+class ContiDivisiTest : public SplitBillTest {
 protected:
     void SetUp() override
     {
@@ -74,10 +20,7 @@ protected:
              "VALUES (:OP, 0, 1, 7, 'ben cotta')");
         exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO, DESCRIZIONE) "
              "VALUES (:OP, 0, 2, 8, 'fredda')");
-        rooms = std::make_unique<TDmSaleTouch>(t.db.cuvo(), *t.numeri, 1, noUi);
-        dm = std::make_unique<TDmContiDivisi>(t.db.cuvo(), t.db.dm(), *rooms);
-        model = std::make_unique<ContiDivisiModel>(*dm, t.db.dm(), *t.store, ui);
-        t.db.dm().contiDivisi = true;
+        apriModuli();
         TFieldsVenditat conto;
         InitFieldsVenditat(conto);
         model->Imposta(conto, 5);
@@ -132,13 +75,7 @@ protected:
         return -1;
     }
 
-    ContoTestDb t;
-    SplitUi ui {t};
-    NoRoomsUi noUi;
     int operazione = 0;
-    std::unique_ptr<TDmSaleTouch> rooms;
-    std::unique_ptr<TDmContiDivisi> dm;
-    std::unique_ptr<ContiDivisiModel> model;
 };
 
 TEST_F(ContiDivisiTest, LoadsTheLinesWithTheirVariants)

@@ -1,4 +1,5 @@
 #include "OrderTestDb.h"
+#include "RecordedMessages.h"
 #include "SqlHelpers.h"
 #include "TColor95Button.h"
 #include "TWnPrenotazioni.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
-struct NoUi : PrenotazioniUi {
-    QStringList messages;
+struct NoUi : PrenotazioniUi, RecordedMessages {
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     void AggiornaTavolo(int, int, const QString &) override { }
 };

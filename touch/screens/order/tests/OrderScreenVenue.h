@@ -2,6 +2,7 @@
 
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
+#include "RecordedMessages.h"
 #include "SaleTestVenue.h"
 #include "TouchMessageKind.h"
 #include "TouchOrderUi.h"
@@ -19,13 +20,11 @@ class TDmTouchTables;
 class TouchIniOrderSettings;
 struct TouchComandaEnv;
 
-// The order module's answers recorded as "kind:text"; questions answered "Ok".
-struct RecordingOrderUi : TouchOrderUi {
-    QStringList messages;
+// The order module's messages, recorded.
+struct RecordingOrderUi : TouchOrderUi, RecordedMessages {
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
+        return record(kind, text);
     }
     void Beep() override { }
     void SetBusy(bool) override { }

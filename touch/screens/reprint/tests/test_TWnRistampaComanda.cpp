@@ -1,4 +1,5 @@
 #include "OrderTestDb.h"
+#include "RistampaTestSupport.h"
 #include "TColor95Button.h"
 #include "TDmRistampaComanda.h"
 #include "TWnRistampaComanda.h"
@@ -10,49 +11,19 @@
 
 namespace {
 
-struct NullOutput : RistampaOutput {
-    QStringList stampati;
-    void ShowTotals(const QString &, const QString &) override { }
-    void PrintPageReceipt(const QString &, int, int) override { }
-    void PrintSerialDocument(int numero, int fraz, const RistampaPunti &, bool) override
-    {
-        stampati << QStringLiteral("%1/%2").arg(numero).arg(fraz);
-    }
-    bool Printing() const override { return false; }
-};
-
-struct Messages : RistampaUi {
-    QStringList messages;
-    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
-    }
-    void Beep() override { }
-};
-
 // Today's printed sales 301 (table 1 "A1", waiter 7) and 302 (table 2), an older one 300.
-class RistampaWindowTest : public ::testing::Test {
+class RistampaWindowTest : public RistampaTestBase {
 protected:
     RistampaWindowTest()
     {
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-            {{"ID", 1}, {"ID_SALA", 1}, {"ID_ALTERNATIVO", "A1"}});
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 2}, {"ID_SALA", 1}});
         const QDateTime oggi(QDate::currentDate(), QTime(0, 5));
-        vendita(300, 1, oggi.addDays(-3));
-        vendita(301, 1, oggi);
-        vendita(302, 2, oggi.addSecs(60));
+        vendita(300, 1, 7, oggi.addDays(-3), 10);
+        vendita(301, 1, 7, oggi, 10);
+        vendita(302, 2, 7, oggi.addSecs(60), 10);
         w.messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QString::number(int(kind)) + QLatin1Char(':') + text;
             return mrOk;
         };
-    }
-    void vendita(int numero, int tavolo, const QDateTime &quando)
-    {
-        db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", tavolo}, {"OPERATORE", 7},
-                {"DATAINSERIMENTO", quando}, {"IMPORTONETTO", 10}, {"DOCUMENTOSTAMPATO", "S"}});
     }
     QStringList colonna0()
     {
@@ -62,11 +33,6 @@ protected:
         return out;
     }
 
-    OrderTestDb db;
-    NullOutput output;
-    Messages ui;
-    RistampaSettings settings;
-    TDmRistampaComanda dm {db.cuvo(), settings, output, ui};
     TWnRistampaComanda w {dm};
     QStringList messages;
 };
@@ -88,7 +54,8 @@ TEST_F(RistampaWindowTest, OpenedForATableListsItsSalesOfToday)
     // Double touch prints the current row.
     w.GdSelection()->setCurrentCell(1, 0);
     emit w.GdSelection()->cellDoubleClicked(1, 0);
-    EXPECT_EQ(output.stampati, QStringList {QStringLiteral("301/1")});
+    ASSERT_EQ(output.calls.size(), 2);
+    EXPECT_EQ(output.calls.at(1), QStringLiteral("serial:301:1:timer"));
 }
 
 TEST_F(RistampaWindowTest, ASaleNumberClearsTheOtherFieldsAndSelectsAgain)
@@ -117,7 +84,7 @@ TEST_F(RistampaWindowTest, RefusesWithoutParametersAndPrintsOnlyAChosenRow)
     EXPECT_EQ(messages,
         QStringList({QStringLiteral("1:Occorre inserire i parametri di selezione"),
             QStringLiteral("0:Selezionare la comanda da ristampare!")}));
-    EXPECT_TRUE(output.stampati.isEmpty());
+    EXPECT_TRUE(output.calls.isEmpty());
 
     // A table name that names no table changes nothing.
     messages.clear();

@@ -1,13 +1,10 @@
 // The split-bill form at a till's screen sizes: it fits with touch-sized buttons, and
 // its buttons drive the split of a table's order.
-#include "ContoTestDb.h"
 #include "ModalDriver.h"
+#include "SplitBillTest.h"
 #include "TColor95Button.h"
-#include "TDmContiDivisi.h"
-#include "TDmSaleTouch.h"
 #include "TfmContiDivisi.h"
 #include "TouchGeometry.h"
-#include "TouchRoomsUi.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -19,50 +16,14 @@
 
 namespace {
 
-// Each part's bill window closes the part through the real bill module.
-struct FormUi : ContiDivisiUi {
-    explicit FormUi(ContoTestDb &t)
-        : t(t)
-    {
-    }
-    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override
-    {
-        messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return mrOk;
-    }
-    void Beep() override { }
-    ModalResult ShowDouble(double &valore, const QString &, const QString &) override
-    {
-        valore = 1;
-        return mrOk;
-    }
-    ModalResult ShowNumero(int &valore, const QString &, const QString &) override
-    {
-        valore = 2;
-        return mrOk;
-    }
-    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
-    {
-        t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
-        t.conto->ImpostaConto(parte, a);
-        t.conto->BtnScontrinoClick();
-        t.conto->RestituisciConto(parte);
-        return t.conto->Esito();
-    }
-    void AttendiStampa() override { }
-    ContoTestDb &t;
-    QStringList messaggi;
-};
-
-class TfmContiDivisiTest : public ::testing::Test {
+class TfmContiDivisiTest : public SplitBillTest {
 protected:
     void SetUp() override
     {
         t.ordine();
-        rooms = std::make_unique<TDmSaleTouch>(t.db.cuvo(), *t.numeri, 1, noUi);
-        dm = std::make_unique<TDmContiDivisi>(t.db.cuvo(), t.db.dm(), *rooms);
-        model = std::make_unique<ContiDivisiModel>(*dm, t.db.dm(), *t.store, ui);
-        t.db.dm().contiDivisi = true;
+        apriModuli();
+        ui.qta = 1;
+        ui.numero = 2;
     }
     // Runs `passi` on the form once it is shown, and returns the form's result.
     int mostra(const std::function<void(TfmContiDivisi &)> &passi)
@@ -84,12 +45,6 @@ protected:
         return g->item(r, c) ? g->item(r, c)->text() : QString();
     }
 
-    ContoTestDb t;
-    FormUi ui {t};
-    NoRoomsUi noUi;
-    std::unique_ptr<TDmSaleTouch> rooms;
-    std::unique_ptr<TDmContiDivisi> dm;
-    std::unique_ptr<ContiDivisiModel> model;
     TFieldsVenditat totali;
 };
 

@@ -2,9 +2,7 @@
 
 #include <QGuiApplication>
 
-namespace quorlo {
-
-// The wait cursor while an operation runs, restored however it ends.
+// The hourglass while an operation runs, restored however the scope ends.
 class WaitCursor {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -12,5 +10,3 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
-
-} // namespace quorlo
