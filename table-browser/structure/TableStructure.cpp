@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "FieldKind.h"
 #include "FieldTypeNames.h"
 #include "SqlDialect.h"
 
@@ -143,18 +144,14 @@ QString fieldValueText(const QVariant &value, FieldKind kind)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    if (const std::optional<QString> calendar = fieldCalendarText(value, kind))
+        return *calendar;
     switch (kind) {
     case FieldKind::Number:
     case FieldKind::Money: {
         QString t = QString::number(value.toDouble(), 'g', 15);
         return t.replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    case FieldKind::Date:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::Time:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::Timestamp:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case FieldKind::Logical:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::Blob:
