@@ -96,6 +96,17 @@ Database *openVenue(benchmark::State &state, Venues &venues)
     return v->db.get();
 }
 
+// The venue's article table on the benchmark's engine, open; none when the engine is skipped.
+std::unique_ptr<Table> openArticles(benchmark::State &state, Venues &venues)
+{
+    Database *db = openVenue(state, venues);
+    if (!db)
+        return nullptr;
+    auto t = std::make_unique<Table>(db, QStringLiteral("BENCH_ARTI"));
+    t->open();
+    return t;
+}
+
 void BM_ReadRows(benchmark::State &state, Venues &venues)
 {
     Database *db = openVenue(state, venues);
@@ -116,11 +127,10 @@ void BM_ReadRows(benchmark::State &state, Venues &venues)
 
 void BM_LocateKey(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
+    Table &t = *articles;
     int key = 1;
     for (auto _ : state) {
         key = (key * 7919) % kRows + 1;
@@ -131,11 +141,10 @@ void BM_LocateKey(benchmark::State &state, Venues &venues)
 
 void BM_FindKey(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
+    Table &t = *articles;
     int key = 1;
     for (auto _ : state) {
         key = (key * 7919) % kRows + 1;
@@ -146,11 +155,10 @@ void BM_FindKey(benchmark::State &state, Venues &venues)
 
 void BM_PostEditedRow(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
+    Table &t = *articles;
     double price = 1;
     for (auto _ : state) {
         t.edit();
@@ -163,11 +171,10 @@ void BM_PostEditedRow(benchmark::State &state, Venues &venues)
 
 void BM_LockUnlock(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
+    Table &t = *articles;
     t.findKey({42});
     for (auto _ : state) {
         t.edit();
