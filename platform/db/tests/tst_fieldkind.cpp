@@ -23,5 +23,6 @@ TEST(FieldKind, CalendarValuesHaveOneTextAndOtherKindsNone)
         {true, FieldKind::Logical, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(fieldCalendarText(c.value, c.kind), c.expected) << fieldKindName(c.kind).toStdString();
+        EXPECT_EQ(fieldCalendarText(c.value, c.kind), c.expected)
+            << fieldKindName(c.kind).toStdString();
 }
