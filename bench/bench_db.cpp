@@ -125,32 +125,29 @@ void BM_ReadRows(benchmark::State &state, Venues &venues)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_LocateKey(benchmark::State &state, Venues &venues)
+// One key a turn, spread over the whole table, looked up on the open article table.
+template<class Lookup> void lookUpKeys(benchmark::State &state, Venues &venues, Lookup lookUp)
 {
     const std::unique_ptr<Table> articles = openArticles(state, venues);
     if (!articles)
         return;
-    Table &t = *articles;
     int key = 1;
     for (auto _ : state) {
         key = (key * 7919) % kRows + 1;
-        benchmark::DoNotOptimize(t.locate(QStringLiteral("CODICE"), {key}));
+        benchmark::DoNotOptimize(lookUp(*articles, key));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_LocateKey(benchmark::State &state, Venues &venues)
+{
+    lookUpKeys(
+        state, venues, [](Table &t, int key) { return t.locate(QStringLiteral("CODICE"), {key}); });
+}
+
 void BM_FindKey(benchmark::State &state, Venues &venues)
 {
-    const std::unique_ptr<Table> articles = openArticles(state, venues);
-    if (!articles)
-        return;
-    Table &t = *articles;
-    int key = 1;
-    for (auto _ : state) {
-        key = (key * 7919) % kRows + 1;
-        benchmark::DoNotOptimize(t.findKey({key}));
-    }
-    state.SetItemsProcessed(state.iterations());
+    lookUpKeys(state, venues, [](Table &t, int key) { return t.findKey({key}); });
 }
 
 void BM_PostEditedRow(benchmark::State &state, Venues &venues)

@@ -78,13 +78,7 @@ void addFiftyLines(TDmTouchTables &dm)
                                 .orderTime = now,
                                 .waiter = 1},
             course);
-        dm.AggiungiElemento({.code = QString::number(101 + i % 3),
-                                .kind = 2,
-                                .quantity = 0,
-                                .price = 0.5,
-                                .orderTime = now,
-                                .waiter = 1},
-            course);
+        addVariant(dm, i, now, course);
     }
 }
 

@@ -43,13 +43,7 @@ void addHundredLines(TDmTouchTables &dm)
         dm.AggiungiElemento(
             {.code = art, .kind = 1, .price = 2.0 + 1 + i % 10, .orderTime = now, .waiter = 1},
             course);
-        dm.AggiungiElemento({.code = QString::number(101 + i % 3),
-                                .kind = 2,
-                                .quantity = 0,
-                                .price = 0.5,
-                                .orderTime = now,
-                                .waiter = 1},
-            course);
+        addVariant(dm, i, now, course);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "TDmTouchTables.h"
 #include "YearOfTrading.h"
 
+#include <QDateTime>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -24,8 +25,9 @@ struct BenchOrderStation {
     {
         cuvo->exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
         for (int v = 1; v <= 3; ++v)
-            cuvo->exec(QStringLiteral(
-                           "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
+            cuvo->exec(
+                QStringLiteral(
+                    "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
                 {{QStringLiteral("ID"), 100 + v},
                     {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
     }
@@ -56,3 +58,15 @@ struct BenchOrderStation {
     std::unique_ptr<TDmTouchTables> dm;
     bool year = false;
 };
+
+// The station's variant 101 + n % 3 (0,50) on the order line added last, by waiter 1.
+inline void addVariant(TDmTouchTables &dm, int n, const QDateTime &orderTime, int &course)
+{
+    dm.AggiungiElemento({.code = QString::number(101 + n % 3),
+                            .kind = 2,
+                            .quantity = 0,
+                            .price = 0.5,
+                            .orderTime = orderTime,
+                            .waiter = 1},
+        course);
+}
