@@ -93,6 +93,16 @@ void SaleReportTestDb::insertVariant(
             {"DESCRIZIONE", description}, {"PREZZO", price}});
 }
 
+void SaleReportTestDb::insertDemoLines(int sale)
+{
+    insertLine(sale, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
+    insertLine(sale, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
+    insertVariant(sale, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
+    insertLine(sale, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
+    insertLine(sale, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
+    insertLine(sale, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
+}
+
 void SaleReportTestDb::addDemoInvoice()
 {
     insertSale(1001,
@@ -100,12 +110,7 @@ void SaleReportTestDb::addDemoInvoice()
             {"DATAEMISSIONEDOC", QDateTime(QDate(2024, 3, 14), QTime(21, 30))}, {"NTAVOLO", 12},
             {"OPERATORE", 3}, {"CLIENTEINTESTA", 3}, {"IMPORTO", 35.40}, {"IMPORTOSCONTATO", 0.40},
             {"IMPORTONETTO", 35.00}, {"IMPCONTANTI", 35.00}, {"IVA", 10.0}});
-    insertLine(1001, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
-    insertLine(1001, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
-    insertVariant(1001, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
-    insertLine(1001, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1001, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1001, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
+    insertDemoLines(1001);
 }
 
 void SaleReportTestDb::addDemoReceipt()
@@ -116,10 +121,5 @@ void SaleReportTestDb::addDemoReceipt()
             {"OPERATORE", 2}, {"CLIENTEINTESTA", 4}, {"IMPORTO", 35.40}, {"SCONTO", 10.0},
             {"IMPORTOSCONTATO", 3.54}, {"IMPORTONETTO", 31.86}, {"IMPCONTANTI", 21.86},
             {"IMPTICKET", 10.0}, {"IVA", 10.0}});
-    insertLine(1003, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
-    insertLine(1003, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
-    insertVariant(1003, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
-    insertLine(1003, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1003, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1003, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
+    insertDemoLines(1003);
 }

@@ -41,6 +41,10 @@ public:
     void addDemoReceipt();
 
 private:
+    // The demo sales' lines: tagliatelle, a pizza with its priced variant, water on two
+    // lines, coffee.
+    void insertDemoLines(int sale);
+
     TestSupport::TempAliases m_aliases;
     std::unique_ptr<Database> m_db;
 };
