@@ -1,20 +1,11 @@
 #include "SaleReportTestDb.h"
 
-#include "Catalogue.h"
-#include "RowWrite.h"
-#include "Session.h"
-#include "TempAliases.h"
-
 #include <QDateTime>
 #include <QLocale>
 
 SaleReportTestDb::SaleReportTestDb()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    m_aliases.useInSession(TestSupport::session());
-    TestSupport::session().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
-    m_aliases.add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
-    m_db = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
 
     insert(QStringLiteral("Cliente"),
         {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Gino di Gino Fabbri"},
@@ -55,42 +46,9 @@ SaleReportTestDb::SaleReportTestDb()
         {{"ID", 2}, {"DESCRIZIONE", "Doppia porzione"}, {"PREZZO", 0.0}, {"NR_FATT_MOLT", 2.0}});
 }
 
-SaleReportTestDb::~SaleReportTestDb() = default;
-
-void SaleReportTestDb::insert(const QString &table, const QVariantMap &values)
-{
-    RowWrite::insertRow(*m_db, table, values);
-}
-
 void SaleReportTestDb::update(const QString &sql, const QVariantMap &params)
 {
-    m_db->exec(sql, params);
-}
-
-void SaleReportTestDb::insertSale(int sale, const QVariantMap &fields)
-{
-    QVariantMap row {{"PROGRESSIVO", sale}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 0}, {"OPERATORE", 0},
-        {"IMPORTO", 0.0}, {"IMPORTONETTO", 0.0}, {"TIPODOCUMENTO", "RI"}};
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        row.insert(it.key(), it.value());
-    insert(QStringLiteral("Venditat"), row);
-}
-
-void SaleReportTestDb::insertLine(int sale, int line, int article, double qty, double price,
-    const QString &description, double vat)
-{
-    insert(QStringLiteral("Venditad"),
-        {{"PROGRESSIVO", sale}, {"FRAZIONAMENTO", 1}, {"RIGA", line}, {"ARTICOLO", article},
-            {"QTAORDINATA", qty}, {"PREZZOUNITARIO", price}, {"IVA", vat},
-            {"DESCRIZIONE", description}});
-}
-
-void SaleReportTestDb::insertVariant(
-    int sale, int line, int variant, const QString &description, double price)
-{
-    insert(QStringLiteral("M_Varianti"),
-        {{"PROGRESSIVO", sale}, {"FRAZIONAMENTO", 1}, {"RIGA", line}, {"ID_VARIANTE", variant},
-            {"DESCRIZIONE", description}, {"PREZZO", price}});
+    db().exec(sql, params);
 }
 
 void SaleReportTestDb::insertDemoLines(int sale)
