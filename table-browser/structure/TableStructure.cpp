@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "FieldKind.h"
 #include "FieldTypeNames.h"
+#include "NamedLookup.h"
 #include "SqlDialect.h"
 
 #include <QDateTime>
@@ -70,20 +71,12 @@ QString StructureIndex::displayName() const
 
 const StructureField *TableStructure::field(const QString &name) const
 {
-    for (const StructureField &f : fields) {
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
-    }
-    return nullptr;
+    return findByName(fields, name);
 }
 
 const StructureIndex *TableStructure::index(const QString &name) const
 {
-    for (const StructureIndex &ix : indexes) {
-        if (ix.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &ix;
-    }
-    return nullptr;
+    return findByName(indexes, name);
 }
 
 bool TableStructure::isIndexField(const QString &name) const
