@@ -153,6 +153,9 @@ TEST_P(DbConfigTest, ReportsFieldKindsAndHandsOutTypedValues)
     EXPECT_EQ(t.value(QStringLiteral("DATAINS")).typeId(), QMetaType::QDate);
     EXPECT_EQ(t.fieldByName(QStringLiteral("DATAINS")).asDate(), QDate(2024, 3, 1));
     EXPECT_EQ(t.fieldByName(QStringLiteral("ORA")).asTime(), QTime(12, 1));
+    // As text, dates and times read as in every grid and export.
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATAINS")).asString(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ORA")).asString(), QStringLiteral("12:01:00"));
     EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("PREZZO")).asFloat(), 6.5);
     EXPECT_EQ(t.value(QStringLiteral("GRUPPO")).typeId(), QMetaType::Int);
     EXPECT_TRUE(t.fieldByName(QStringLiteral("NOTE")).isNull());
@@ -167,6 +170,8 @@ TEST_P(DbConfigTest, ReportsFieldKindsAndHandsOutTypedValues)
     Table again(m_db.get(), QStringLiteral("TAB_ARTI"));
     again.open();
     EXPECT_EQ(again.fieldByName(QStringLiteral("DATAMODIFICA")).asDateTime(), stamp);
+    EXPECT_EQ(again.fieldByName(QStringLiteral("DATAMODIFICA")).asString(),
+        QStringLiteral("06/05/2024 07:08:09"));
     // Alpha values are cut to the field's size, as the original did.
     EXPECT_EQ(again.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
         QStringLiteral("A name longer than thirty char"));
