@@ -2,7 +2,6 @@
 #include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
 #include "ScreenFit.h"
-#include "ScreenPlace.h"
 #include "TComandaTableModel.h"
 #include "TDmTouchTables.h"
 #include "TWnBtUnione.h"
@@ -49,9 +48,26 @@
 
 namespace {
 
-using ScreenFit::available;
-using ScreenFit::describe;
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
 using ScreenFit::screenName;
+
+QString describe(const QWidget *w, const QRect &r)
+{
+    QString name = w->objectName();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w);
+        b && !b->text().trimmed().isEmpty())
+        name += QStringLiteral(" \"") + b->text().simplified() + QLatin1Char('"');
+    return QStringLiteral("%1 %2 at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(w->metaObject()->className()), name)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
 
 // The buttons of the window that are shown but not whole: cut by a panel, by the
 // window's edge or by the screen's.
