@@ -173,8 +173,32 @@ QDate yearEnd()
     return SystemClock::today();
 }
 
-void pages(benchmark::State &state, const ReportDocument &doc)
+// The year from its first moment to its last second.
+QDateTime yearFrom()
 {
+    return QDateTime(yearStart(), QTime(0, 0));
+}
+QDateTime yearTo()
+{
+    return QDateTime(yearEnd(), QTime(23, 59, 59));
+}
+
+// The month of the monthly reports: the last one that ended two days ago.
+QDate monthEnd()
+{
+    return yearEnd().addDays(-2);
+}
+QDate monthStart()
+{
+    return monthEnd().addMonths(-1).addDays(1);
+}
+
+// The report made once a turn; the pages of the last one counted.
+template<class Report> void measure(benchmark::State &state, Report report)
+{
+    ReportDocument doc;
+    for (auto _ : state)
+        doc = report();
     state.counters["pages"] = doc.pageCount();
     if (doc.pageCount() == 0)
         state.SkipWithError("an empty report");
@@ -187,67 +211,57 @@ void BM_CustomerStatementOfTheYear(benchmark::State &state)
     d.DataInizio = yearStart();
     d.DataFine = yearEnd();
     d.CodCliente = 5007;
-    ReportDocument doc;
-    for (auto _ : state) {
+    measure(state, [&] {
         TDmEstrattoConto data(db);
-        doc = TRpEstrattoConto::Execute(data, d, {});
-    }
-    pages(state, doc);
+        return TRpEstrattoConto::Execute(data, d, {});
+    });
 }
 
 void BM_ControlListingOfAMonth(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaEstrattoConto d;
-    d.DataFine = yearEnd().addDays(-2);
-    d.DataInizio = d.DataFine.addMonths(-1).addDays(1);
-    ReportDocument doc;
-    for (auto _ : state) {
+    d.DataInizio = monthStart();
+    d.DataFine = monthEnd();
+    measure(state, [&] {
         TDmEstrattoConto data(db);
-        doc = TRpListatoControllo::Execute(data, d, false, {});
-    }
-    pages(state, doc);
+        return TRpListatoControllo::Execute(data, d, false, {});
+    });
 }
 
 void BM_CustomerJournalOfAMonth(benchmark::State &state)
 {
     Database &db = mat(state);
-    const QDate fine = yearEnd().addDays(-2);
-    const QDate inizio = fine.addMonths(-1).addDays(1);
-    ReportDocument doc;
-    for (auto _ : state) {
+    const QDate inizio = monthStart();
+    const QDate fine = monthEnd();
+    measure(state, [&] {
         TDmGiornale data(db);
-        doc = TRpGiornale::Execute(data, inizio, fine, {});
-    }
-    pages(state, doc);
+        return TRpGiornale::Execute(data, inizio, fine, {});
+    });
 }
 
 void BM_CashOutsOfTheYear(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaUscite d;
-    d.DataInizio = QDateTime(yearStart(), QTime(0, 0));
+    d.DataInizio = yearFrom();
     d.DataFine = QDateTime(yearEnd(), QTime(23, 59));
-    ReportDocument doc;
-    for (auto _ : state) {
+    measure(state, [&] {
         TDmRpUscite data(db);
-        doc = TRpUscite::Execute(data, d, {});
-    }
-    pages(state, doc);
+        return TRpUscite::Execute(data, d, {});
+    });
 }
 
 void BM_CardListingOfAMonth(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaCarteCredito d;
-    d.DataFine = QDateTime(yearEnd().addDays(-2), QTime(23, 59, 59));
-    d.DataInizio = QDateTime(d.DataFine.date().addMonths(-1).addDays(1), QTime(0, 0));
-    ReportDocument doc;
-    for (auto _ : state) {
+    d.DataInizio = QDateTime(monthStart(), QTime(0, 0));
+    d.DataFine = QDateTime(monthEnd(), QTime(23, 59, 59));
+    measure(state, [&] {
         TDmListatoCarteCredito data(db);
-        doc = TRpListatoCarteCredito::Execute(data, d, {});
-    }
-    pages(state, doc);
+        return TRpListatoCarteCredito::Execute(data, d, {});
+    });
 }
 
 void BM_InvoiceListingOfTheYear(benchmark::State &state)
@@ -257,64 +271,54 @@ void BM_InvoiceListingOfTheYear(benchmark::State &state)
     d.DataInizio = yearStart();
     d.DataFine = yearEnd();
     d.TipoFattura = QStringLiteral("B");
-    ReportDocument doc;
-    for (auto _ : state) {
+    measure(state, [&] {
         TDmRpListatoFatture data(db);
-        doc = TRpListatoFatture::Esegui(data, d, {});
-    }
-    pages(state, doc);
+        return TRpListatoFatture::Esegui(data, d, {});
+    });
 }
 
 void BM_TicketListingOfTheYear(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaListatoTicket d;
-    d.DataInizio = QDateTime(yearStart(), QTime(0, 0));
-    d.DataFine = QDateTime(yearEnd(), QTime(23, 59, 59));
-    ReportDocument doc;
-    for (auto _ : state) {
+    d.DataInizio = yearFrom();
+    d.DataFine = yearTo();
+    measure(state, [&] {
         TDmRpListatoTicket data(db, db);
-        doc = TRpListatoTicket::Esegui(data, d, {});
-    }
-    pages(state, doc);
+        return TRpListatoTicket::Esegui(data, d, {});
+    });
 }
 
 void BM_BadgeBillingDataOfAMonth(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaFattBadgeBuoni d;
-    d.to = yearEnd().addDays(-2);
-    d.from = d.to.addMonths(-1).addDays(1);
-    ReportDocument doc;
-    for (auto _ : state) {
+    d.from = monthStart();
+    d.to = monthEnd();
+    measure(state, [&] {
         TDmRpDatiFatture data(&db);
         TRpDatiFattureBadge report;
-        doc = report.Run(data, d);
-    }
-    pages(state, doc);
+        return report.Run(data, d);
+    });
 }
 
 void BM_ArticleMasterList(benchmark::State &state)
 {
     Database &db = mat(state);
-    ReportDocument doc;
-    for (auto _ : state) {
+    measure(state, [&] {
         TDmRpAnagraficaArticoli data(db);
-        doc = TRpAnagraficaArticoli::Execute(data, {}, 0, {});
-    }
-    pages(state, doc);
+        return TRpAnagraficaArticoli::Execute(data, {}, 0, {});
+    });
 }
 
 void BM_BadgeList(benchmark::State &state)
 {
     Database &db = mat(state);
-    ReportDocument doc;
-    for (auto _ : state) {
+    measure(state, [&] {
         TDmListaBadge data(db);
         data.PrepareBadgeList({}, {}, 0);
-        doc = TRpListaBadge::Document(data, {});
-    }
-    pages(state, doc);
+        return TRpListaBadge::Document(data, {});
+    });
 }
 
 // The test-bill program reads its own database; here the year's closed sales stand for
@@ -323,27 +327,22 @@ void BM_TestBillTakingsOfTheYear(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaRiepIncassi d;
-    d.inizio = QDateTime(yearStart(), QTime(0, 0));
-    d.fine = QDateTime(yearEnd(), QTime(23, 59, 59));
-    ReportDocument doc;
-    for (auto _ : state)
-        doc = sondeo::DocumentoRiepIncassiSondeo(db, db, d, true, {});
-    pages(state, doc);
+    d.inizio = yearFrom();
+    d.fine = yearTo();
+    measure(state, [&] { return sondeo::DocumentoRiepIncassiSondeo(db, db, d, true, {}); });
 }
 
 void BM_TestBillSalesSummaryOfTheYear(benchmark::State &state)
 {
     Database &db = mat(state);
     TDatiStampaRiepilogoVenduto d;
-    d.DataInizio = QDateTime(yearStart(), QTime(0, 0));
-    d.DataFine = QDateTime(yearEnd(), QTime(23, 59, 59));
+    d.DataInizio = yearFrom();
+    d.DataFine = yearTo();
     d.PercMaturato = true;
-    ReportDocument doc;
-    for (auto _ : state) {
+    measure(state, [&] {
         TDmRpRiepilogoVenduto data(db, db, SoldFlavour::TestBills);
-        doc = TRpRiepilogoVenduto::Execute(data, d, {});
-    }
-    pages(state, doc);
+        return TRpRiepilogoVenduto::Execute(data, d, {});
+    });
 }
 
 } // namespace

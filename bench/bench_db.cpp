@@ -96,6 +96,17 @@ Database *openVenue(benchmark::State &state, Venues &venues)
     return v->db.get();
 }
 
+// The venue's article table on the benchmark's engine, open; none when the engine is skipped.
+std::unique_ptr<Table> openArticles(benchmark::State &state, Venues &venues)
+{
+    Database *db = openVenue(state, venues);
+    if (!db)
+        return nullptr;
+    auto t = std::make_unique<Table>(db, QStringLiteral("BENCH_ARTI"));
+    t->open();
+    return t;
+}
+
 void BM_ReadRows(benchmark::State &state, Venues &venues)
 {
     Database *db = openVenue(state, venues);
@@ -114,43 +125,37 @@ void BM_ReadRows(benchmark::State &state, Venues &venues)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_LocateKey(benchmark::State &state, Venues &venues)
+// One key a turn, spread over the whole table, looked up on the open article table.
+template<class Lookup> void lookUpKeys(benchmark::State &state, Venues &venues, Lookup lookUp)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
     int key = 1;
     for (auto _ : state) {
         key = (key * 7919) % kRows + 1;
-        benchmark::DoNotOptimize(t.locate(QStringLiteral("CODICE"), {key}));
+        benchmark::DoNotOptimize(lookUp(*articles, key));
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LocateKey(benchmark::State &state, Venues &venues)
+{
+    lookUpKeys(
+        state, venues, [](Table &t, int key) { return t.locate(QStringLiteral("CODICE"), {key}); });
 }
 
 void BM_FindKey(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
-        return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
-    int key = 1;
-    for (auto _ : state) {
-        key = (key * 7919) % kRows + 1;
-        benchmark::DoNotOptimize(t.findKey({key}));
-    }
-    state.SetItemsProcessed(state.iterations());
+    lookUpKeys(state, venues, [](Table &t, int key) { return t.findKey({key}); });
 }
 
 void BM_PostEditedRow(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
+    Table &t = *articles;
     double price = 1;
     for (auto _ : state) {
         t.edit();
@@ -163,11 +168,10 @@ void BM_PostEditedRow(benchmark::State &state, Venues &venues)
 
 void BM_LockUnlock(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state, venues);
-    if (!db)
+    const std::unique_ptr<Table> articles = openArticles(state, venues);
+    if (!articles)
         return;
-    Table t(db, QStringLiteral("BENCH_ARTI"));
-    t.open();
+    Table &t = *articles;
     t.findKey({42});
     for (auto _ : state) {
         t.edit();

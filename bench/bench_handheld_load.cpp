@@ -234,22 +234,16 @@ void BM_CaricoPalmariPostgres(benchmark::State &state)
     carico(state, true);
 }
 
+// One run on the empty venue and one after a year of trading, on the wall clock.
+void onBothVenues(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("year")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_CaricoPalmariSqlite)
-    ->ArgName("year")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_CaricoPalmariPostgres)
-    ->ArgName("year")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(BM_CaricoPalmariSqlite)->Apply(onBothVenues);
+BENCHMARK(BM_CaricoPalmariPostgres)->Apply(onBothVenues);
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,7 @@
 // line in the order grid, and the opening of a table whose open order has 50 lines.
 #include "BenchEngine.h"
 #include "BenchMain.h"
+#include "BenchOpenOrder.h"
 #include "BenchTouchOrder.h"
 #include "Database.h"
 #include "DemoVenue.h"
@@ -163,25 +164,7 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
 void BM_OpenTableWith50Lines(benchmark::State &state)
 {
     Station &s = station(state);
-    s.dm->SvuotaComanda();
-    int course = 0;
-    const QDateTime now = SystemClock::now();
-    QSqlQuery q = s.dbs->DbCuvo()->exec(QStringLiteral("SELECT ID FROM Tab_arti ORDER BY ID"));
-    QStringList articles;
-    while (q.next())
-        articles << q.value(QStringLiteral("ID")).toString();
-    for (int i = 0; i < 50; ++i)
-        s.dm->AggiungiElemento({.code = articles[i % articles.size()],
-                                   .kind = 1,
-                                   .price = 3.5 + i * 0.1,
-                                   .vat = 10,
-                                   .orderTime = now,
-                                   .waiter = 1},
-            course);
-    TFieldsVenditat bill;
-    QString stato;
-    s.openOrder->SalvaComanda(bill, s.tavolo, stato, false, false);
-    s.dm->SvuotaComanda();
+    const QString stato = saveFiftyLineOrder(*s.dm, *s.openOrder, *s.dbs->DbCuvo(), s.tavolo);
     for (auto _ : state) {
         TWnTouchComanda form(
             *s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(), s.services);

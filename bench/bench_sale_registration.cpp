@@ -1,21 +1,15 @@
 // The sale registration on a station: a counter sale of 50 order lines (50 different
 // articles, each with a variant, stock-managed) closed as a receipt: regroup, header,
 // lines, variants, counters, stock, in one transaction.
-#include "BenchEngine.h"
 #include "BenchMain.h"
-#include "BenchTouchOrder.h"
+#include "BenchOrderStation.h"
 #include "Catalogue.h"
-#include "Database.h"
-#include "SaleStation.h"
 #include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmTouchLookup.h"
-#include "TDmTouchTables.h"
 #include "TestBillStore.h"
 #include "TouchRegistrationSettings.h"
-#include "YearOfTrading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,20 +31,12 @@ struct Registration : TouchRegistrationSettings {
     bool UsaStampaSettori() const override { return false; }
 };
 
-struct Station {
-    // The station's databases on the run's engine, temporary.
-    std::unique_ptr<TestSupport::SaleStation> sale;
-    Database *touch = nullptr, *cuvo = nullptr, *temp = nullptr, *prova = nullptr;
-    BenchOrderSettings settings;
+struct Station : BenchOrderStation {
     Registration registration;
-    SilentOrderUi ui;
-    std::unique_ptr<TDmTouchLookup> lookup;
-    std::unique_ptr<TDmTouchTables> dm;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
     std::unique_ptr<TestBillStore> sondeo;
     std::unique_ptr<TDmRegistraVendita> reg;
-    bool year = false;
 };
 
 // Freed before the application object, so the databases close while Qt is up.
@@ -62,13 +48,7 @@ Station &station()
     if (s)
         return *s;
     s = std::make_unique<Station>();
-    s->sale = std::make_unique<TestSupport::SaleStation>(BenchEngine());
-    s->touch = &s->sale->touch();
-    s->cuvo = &s->sale->cuvo();
-    s->prova = &s->sale->prova();
-    s->temp = &s->sale->temp();
     Database &m = *s->cuvo;
-    m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
     m.exec(QStringLiteral("INSERT INTO TAB_TIPR (ID, GIACENZA) VALUES (1, 'S')"));
     for (int a = 1; a <= 50; ++a)
         m.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, "
@@ -76,14 +56,7 @@ Station &station()
                               "NR_GIACENZA) VALUES (:ID, :D, :P, :R, 1, 1000000)"),
             {{QStringLiteral("ID"), a}, {QStringLiteral("D"), QStringLiteral("Articolo %1").arg(a)},
                 {QStringLiteral("P"), 2.0 + a % 7}, {QStringLiteral("R"), a % 3}});
-    for (int v = 1; v <= 3; ++v)
-        m.exec(QStringLiteral(
-                   "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
-            {{QStringLiteral("ID"), 100 + v},
-                {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
-    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo, s->settings);
-    s->dm = std::make_unique<TDmTouchTables>(
-        TouchOrderDatabases {s->touch, s->cuvo, s->temp, s->prova}, *s->lookup, s->settings, s->ui);
+    s->openOrderModule();
     s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo);
     s->store = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
     s->sondeo = std::make_unique<TestBillStore>(s->prova, false);
@@ -105,24 +78,14 @@ void addFiftyLines(TDmTouchTables &dm)
                                 .orderTime = now,
                                 .waiter = 1},
             course);
-        dm.AggiungiElemento({.code = QString::number(101 + i % 3),
-                                .kind = 2,
-                                .quantity = 0,
-                                .price = 0.5,
-                                .orderTime = now,
-                                .waiter = 1},
-            course);
+        addVariant(dm, i, now, course);
     }
 }
 
 void BM_RegisterFiftyLineSale(benchmark::State &state)
 {
     Station &s = station();
-    if (state.range(0) && !s.year) {
-        AddYearOfTrading(*s.cuvo);
-        s.year = true;
-    }
-    state.SetLabel(VenueLabel(s.year));
+    s.useVenueOf(state);
     for (auto _ : state) {
         state.PauseTiming();
         s.dm->SvuotaComanda();

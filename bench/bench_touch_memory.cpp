@@ -5,6 +5,7 @@
 // the peak (hwm). Runs once per process, so nothing else has grown the heap before.
 #include "BenchEngine.h"
 #include "BenchMain.h"
+#include "BenchOpenOrder.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
@@ -80,26 +81,9 @@ void BM_TouchInServiceMemory(benchmark::State &state)
         // A 50-line order left open on the venue's first table.
         TDmTouchTables &dm = program.modules().tables();
         Database &cuvo = *program.databases().DbCuvo();
-        QSqlQuery q = cuvo.exec(QStringLiteral("SELECT ID FROM Tab_arti ORDER BY ID"));
-        QStringList articles;
-        while (q.next())
-            articles << q.value(QStringLiteral("ID")).toString();
-        q = cuvo.exec(QStringLiteral("SELECT MIN(ID) AS PRIMO FROM T_tavolo"));
+        QSqlQuery q = cuvo.exec(QStringLiteral("SELECT MIN(ID) AS PRIMO FROM T_tavolo"));
         const int tavolo = q.next() ? q.value(QStringLiteral("PRIMO")).toInt() : 1;
-        dm.SvuotaComanda();
-        int course = 0;
-        const QDateTime now = SystemClock::now();
-        for (int i = 0; i < 50; ++i)
-            dm.AggiungiElemento({.code = articles[i % articles.size()],
-                                    .price = 3.5 + i * 0.1,
-                                    .vat = 10,
-                                    .orderTime = now,
-                                    .waiter = 1},
-                course);
-        TFieldsVenditat bill;
-        QString stato;
-        program.modules().openOrder().SalvaComanda(bill, tavolo, stato, false, false);
-        dm.SvuotaComanda();
+        saveFiftyLineOrder(dm, program.modules().openOrder(), cuvo, tavolo);
 
         // The order screen is modal: its figures are read once it has painted, then every
         // event loop is left.

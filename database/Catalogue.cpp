@@ -1,16 +1,13 @@
 #include "Catalogue.h"
 
+#include "NamedLookup.h"
 #include "OperationError.h"
 
 #include <stdexcept>
 
 const FieldDef *TableDef::field(const QString &fieldName) const
 {
-    for (const FieldDef &f : fields) {
-        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return &f;
-    }
-    return nullptr;
+    return findByName(fields, fieldName);
 }
 
 bool TableDef::inAlias(const QString &alias) const

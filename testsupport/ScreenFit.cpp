@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace ScreenFit {
 
@@ -148,6 +149,15 @@ QStringList cutTexts(QWidget *window)
                        .arg(a->horizontalScrollBar()->maximum());
     }
     return out;
+}
+
+void expectWhole(QWidget *window, const QString &where)
+{
+    const QString before = where.isEmpty() ? QString() : where + QStringLiteral(": ");
+    const QStringList cut = unreachable(window);
+    EXPECT_TRUE(cut.isEmpty()) << (before + cut.join(QStringLiteral("; "))).toStdString();
+    const QStringList texts = cutTexts(window);
+    EXPECT_TRUE(texts.isEmpty()) << (before + texts.join(QStringLiteral("; "))).toStdString();
 }
 
 void shot(QWidget *window, const QString &name)

@@ -21,6 +21,10 @@ QStringList unreachable(QWidget *window);
 // right). Grids that scroll sideways through their columns are not counted.
 QStringList cutTexts(QWidget *window);
 
+// The test's check of a shown window: nothing unreachable and no text cut, each failure
+// listed after `where` (the page or the tab the window shows) when one is given.
+void expectWhole(QWidget *window, const QString &where = {});
+
 // Saves a picture of the window into the folder POS_SHOTS_DIR names, when it is set.
 void shot(QWidget *window, const QString &name);
 

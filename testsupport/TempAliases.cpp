@@ -149,6 +149,14 @@ std::unique_ptr<Database> TempAliases::create(Session &session, const QString &a
     return db;
 }
 
+std::unique_ptr<Database> TempAliases::createVenueIn(Session &session, const QString &folder)
+{
+    TempAliases aliases(DriverKind::Sqlite, folder);
+    aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
+    aliases.useInSession(session);
+    return create(session, QStringLiteral("CUVOMATEURO"));
+}
+
 void TempAliases::dropSchemas()
 {
     if (m_schemas.isEmpty())

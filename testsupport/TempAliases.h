@@ -53,6 +53,10 @@ public:
     static std::unique_ptr<Database> open(Session &session, const QString &alias);
     // Opens an alias and creates its tables from the catalogue.
     static std::unique_ptr<Database> create(Session &session, const QString &alias);
+    // The sale database of a program folder as its program finds it: CUVOMATEURO on SQLite
+    // in data/ of the folder, written into the folder's dbengine.ini, that made the
+    // session's, the tables created.
+    static std::unique_ptr<Database> createVenueIn(Session &session, const QString &folder);
     // In a helper process: makes the test's dbengine.ini the session's and opens one of
     // its aliases.
     static std::unique_ptr<Database> openIn(

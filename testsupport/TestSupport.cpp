@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "HelperProcess.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -99,6 +102,17 @@ void unknownColumnHandler(QtMsgType type, const QMessageLogContext &context, con
         g_previousHandler(type, context, text);
 }
 } // namespace
+
+int runTests(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int roleExit = 0;
+    if (runHelperRole(argc, argv, roleExit))
+        return roleExit;
+    ::testing::InitGoogleTest(&argc, argv);
+    failOnUnknownColumns();
+    return RUN_ALL_TESTS();
+}
 
 void failOnUnknownColumns()
 {

@@ -35,4 +35,8 @@ bool settle(QWidget *widget);
 // does not give (Qt only warns and hands out an empty value). Called by the test mains.
 void failOnUnknownColumns();
 
+// What a test main does once the platform is chosen: the one QApplication of the process,
+// then either a run as a helper process of one of its own tests or the tests.
+int runTests(int argc, char **argv);
+
 } // namespace TestSupport

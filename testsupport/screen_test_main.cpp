@@ -1,12 +1,9 @@
-#include "HelperProcess.h"
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
-#include <gtest/gtest.h>
 
 // The test main of the screen tests: one offscreen screen of the size given by
 // "--screen=WxH" (1024x768 without it), with no window manager's frame, so that the
@@ -41,12 +38,5 @@ int main(int argc, char **argv)
             .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    // Run again as a helper process of one of its own tests.
-    int roleExit = 0;
-    if (TestSupport::runHelperRole(argc, argv, roleExit))
-        return roleExit;
-    ::testing::InitGoogleTest(&argc, argv);
-    TestSupport::failOnUnknownColumns();
-    return RUN_ALL_TESTS();
+    return TestSupport::runTests(argc, argv);
 }

@@ -50,28 +50,32 @@ std::vector<RigaVenditaExport> Leggi(Database &cuvo, int progressivo, int frazio
             righe.push_back(r);
         }
 
-        QSqlQuery v = cuvo.exec(
+        // Variants and messages go with the line of their RIGA; those of no line are left out.
+        const auto perRiga
+            = [&](const QString &sql,
+                  const std::function<void(RigaVenditaExport &, const QSqlQuery &)> &add) {
+                  QSqlQuery q = cuvo.exec(sql, chiave);
+                  while (q.next()) {
+                      const auto i = indice.constFind(q.value(QStringLiteral("RIGA")).toInt());
+                      if (i != indice.cend())
+                          add(righe[*i], q);
+                  }
+              };
+        perRiga(
             QStringLiteral("SELECT RIGA, ID_VARIANTE, PREZZO FROM M_Varianti "
                            "WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO "
                            "ORDER BY RIGA, ID_VARIANTE"),
-            chiave);
-        while (v.next()) {
-            const auto i = indice.constFind(v.value(QStringLiteral("RIGA")).toInt());
-            if (i != indice.cend())
-                righe[*i].varianti.append({v.value(QStringLiteral("ID_VARIANTE")).toInt(),
-                    v.value(QStringLiteral("PREZZO")).toDouble()});
-        }
-
-        QSqlQuery m = cuvo.exec(
+            [](RigaVenditaExport &r, const QSqlQuery &q) {
+                r.varianti.append({q.value(QStringLiteral("ID_VARIANTE")).toInt(),
+                    q.value(QStringLiteral("PREZZO")).toDouble()});
+            });
+        perRiga(
             QStringLiteral("SELECT RIGA, ID_MESSAGGIO FROM W_Messaggi "
                            "WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO "
                            "ORDER BY RIGA, ID_MESSAGGIO"),
-            chiave);
-        while (m.next()) {
-            const auto i = indice.constFind(m.value(QStringLiteral("RIGA")).toInt());
-            if (i != indice.cend())
-                righe[*i].messaggi.append(m.value(QStringLiteral("ID_MESSAGGIO")).toInt());
-        }
+            [](RigaVenditaExport &r, const QSqlQuery &q) {
+                r.messaggi.append(q.value(QStringLiteral("ID_MESSAGGIO")).toInt());
+            });
     } catch (const std::exception &e) {
         if (mancante)
             throw;

@@ -1,6 +1,5 @@
 #include "TRpRicevutaA5.h"
 
-#include "IniFile.h"
 #include "SalesReportFormats.h"
 
 namespace {
@@ -9,21 +8,10 @@ const ReportFont Normal = ReportFont::sans(9);
 const ReportFont Bold = ReportFont::sans(9, true);
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-ReportPageSetup pageSetupOf(const TRpRicevutaSettings &s)
-{
-    ReportPageSetup setup;
-    setup.paperSize = QSizeF(2 * TRpRicevutaA5::CopyWidth, 210);
-    setup.margins = QMarginsF(s.LeftMargin, s.TopMargin, s.RightMargin, s.BottomMargin);
-    setup.title = QStringLiteral("Ricevuta");
-    return setup;
-}
-
 } // namespace
 
 TRpRicevutaA5::TRpRicevutaA5(TRpRicevutaContent content, const TRpRicevutaSettings &settings)
-    : BandReport(pageSetupOf(settings))
-    , m_content(std::move(content))
-    , m_settings(settings)
+    : TRpRicevutaReport(QSizeF(2 * CopyWidth, 210), std::move(content), settings)
 {
 }
 
@@ -96,9 +84,7 @@ ReportBand TRpRicevutaA5::pageFooter(const ReportPageInfo &)
 ReportDocument BuildRicevutaA5(
     TDmStampaVendita &dm, const TRpRicevutaInput &input, const IniFile &backOfficeIni)
 {
-    const TRpRicevutaSettings settings = TRpRicevutaSettings::read(backOfficeIni);
-    TRpRicevutaA5 report(PrepareRicevuta(dm, input, settings), settings);
-    return report.build();
+    return BuildRicevutaLayout<TRpRicevutaA5>(dm, input, backOfficeIni);
 }
 
 void StampaRicevutaA5(TDmStampaVendita &dm, const TRpRicevutaInput &input,

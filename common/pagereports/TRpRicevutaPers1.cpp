@@ -1,6 +1,5 @@
 #include "TRpRicevutaPers1.h"
 
-#include "IniFile.h"
 #include "ReportText.h"
 #include "SalesReportFormats.h"
 
@@ -11,15 +10,6 @@ constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 // Width of the box an amount is right-aligned in.
 constexpr double AmountWidth = 14;
 
-ReportPageSetup pageSetupOf(const TRpRicevutaSettings &s)
-{
-    ReportPageSetup setup;
-    setup.paperSize = QSizeF(210, 297);
-    setup.margins = QMarginsF(s.LeftMargin, s.TopMargin, s.RightMargin, s.BottomMargin);
-    setup.title = QStringLiteral("Ricevuta");
-    return setup;
-}
-
 void addAmount(ReportBand &band, double left, double y, const QString &text)
 {
     if (!text.isEmpty())
@@ -29,9 +19,7 @@ void addAmount(ReportBand &band, double left, double y, const QString &text)
 } // namespace
 
 TRpRicevutaPers1::TRpRicevutaPers1(TRpRicevutaContent content, const TRpRicevutaSettings &settings)
-    : BandReport(pageSetupOf(settings))
-    , m_content(std::move(content))
-    , m_settings(settings)
+    : TRpRicevutaReport(QSizeF(210, 297), std::move(content), settings)
 {
 }
 
@@ -124,9 +112,7 @@ ReportBand TRpRicevutaPers1::pageFooter(const ReportPageInfo &)
 ReportDocument BuildRicevutaPers1(
     TDmStampaVendita &dm, const TRpRicevutaInput &input, const IniFile &backOfficeIni)
 {
-    const TRpRicevutaSettings settings = TRpRicevutaSettings::read(backOfficeIni);
-    TRpRicevutaPers1 report(PrepareRicevuta(dm, input, settings), settings);
-    return report.build();
+    return BuildRicevutaLayout<TRpRicevutaPers1>(dm, input, backOfficeIni);
 }
 
 void StampaRicevutaPers1(TDmStampaVendita &dm, const TRpRicevutaInput &input,

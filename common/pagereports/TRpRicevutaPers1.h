@@ -1,10 +1,6 @@
 #pragma once
 
-#include "BandReport.h"
-#include "ReportOutput.h"
-#include "TRpRicevuta.h"
-
-class IniFile;
+#include "TRpRicevutaReport.h"
 
 // The customised receipt ("PERS1"): one copy on an A4 pre-printed sheet, its items at the
 // Dist... positions of the settings (millimetres from the left margin; texts start at
@@ -15,7 +11,7 @@ class IniFile;
 // unpaid amounts without labels, the cross on the sheet's document-kind box (211 mm for
 // "Ricevuta", 233 mm for "Fattura"), the total and the VAT lines of an invoice. The
 // title itself is not printed.
-class TRpRicevutaPers1 : public BandReport {
+class TRpRicevutaPers1 : public TRpRicevutaReport {
 public:
     static constexpr double FooterTop = 190;
     static constexpr double CrossRicevuta = 211;
@@ -24,14 +20,9 @@ public:
     TRpRicevutaPers1(TRpRicevutaContent content, const TRpRicevutaSettings &settings);
 
 protected:
-    int rowCount() const override { return int(m_content.DxDettaglio.size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand pageFooter(const ReportPageInfo &info) override;
-
-private:
-    TRpRicevutaContent m_content;
-    TRpRicevutaSettings m_settings;
 };
 
 void StampaRicevutaPers1(TDmStampaVendita &dm, const TRpRicevutaInput &input,

@@ -19,51 +19,26 @@ inline FieldDef alpha(const char *name, int size)
 {
     return field(QString::fromLatin1(name), FieldKind::Alpha, size);
 }
-inline FieldDef number(const char *name)
+// A field of a kind that takes no size.
+template<FieldKind Kind> FieldDef sizeless(const char *name)
 {
-    return field(QString::fromLatin1(name), FieldKind::Number, 0);
+    return field(QString::fromLatin1(name), Kind, 0);
 }
-inline FieldDef money(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Money, 0);
-}
-inline FieldDef shortInt(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Short, 0);
-}
-inline FieldDef longInt(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Long, 0);
-}
-inline FieldDef autoInc(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::AutoInc, 0);
-}
-inline FieldDef date(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Date, 0);
-}
-inline FieldDef timeOfDay(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Time, 0);
-}
-inline FieldDef timestamp(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Timestamp, 0);
-}
-inline FieldDef logical(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Logical, 0);
-}
+inline constexpr auto number = sizeless<FieldKind::Number>;
+inline constexpr auto money = sizeless<FieldKind::Money>;
+inline constexpr auto shortInt = sizeless<FieldKind::Short>;
+inline constexpr auto longInt = sizeless<FieldKind::Long>;
+inline constexpr auto autoInc = sizeless<FieldKind::AutoInc>;
+inline constexpr auto date = sizeless<FieldKind::Date>;
+inline constexpr auto timeOfDay = sizeless<FieldKind::Time>;
+inline constexpr auto timestamp = sizeless<FieldKind::Timestamp>;
+inline constexpr auto logical = sizeless<FieldKind::Logical>;
 // Memo size: the characters the original showed or kept in the record (0: none stated).
 inline FieldDef memo(const char *name, int size = 0)
 {
     return field(QString::fromLatin1(name), FieldKind::Memo, size);
 }
-inline FieldDef blob(const char *name)
-{
-    return field(QString::fromLatin1(name), FieldKind::Blob, 0);
-}
+inline constexpr auto blob = sizeless<FieldKind::Blob>;
 // "S"/"N" flags.
 inline FieldDef flag(const char *name)
 {

@@ -37,10 +37,7 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
         window.Avvia();
         window.show();
         ASSERT_TRUE(TestSupport::settle(&window));
-        const QStringList cut = ScreenFit::unreachable(&window);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-        const QStringList texts = ScreenFit::cutTexts(&window);
-        EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::expectWhole(&window);
         ScreenFit::shot(&window, QStringLiteral("tessapod-%1.png").arg(ScreenFit::screenName()));
 
         // "Menù del giorno" without a date: its calendar opens on the current month and

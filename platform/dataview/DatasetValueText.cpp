@@ -68,13 +68,9 @@ QString display(const QVariant &value, FieldKind kind)
         return {};
     if (isNumeric(kind))
         return numberText(value, kind, QLocale());
+    if (const std::optional<QString> calendar = fieldCalendarText(value, kind))
+        return *calendar;
     switch (kind) {
-    case FieldKind::Date:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::Time:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::Timestamp:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case FieldKind::Logical:
         return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
     case FieldKind::Blob:

@@ -3,6 +3,23 @@
 #include "Dataset.h"
 #include "SqlDialect.h"
 
+namespace {
+
+// The kind whose text a date, a time or a timestamp takes, by the value's own type.
+std::optional<FieldKind> calendarKindOf(const QVariant &v)
+{
+    const int type = v.typeId();
+    if (type == QMetaType::QDate)
+        return FieldKind::Date;
+    if (type == QMetaType::QTime)
+        return FieldKind::Time;
+    if (type == QMetaType::QDateTime)
+        return FieldKind::Timestamp;
+    return std::nullopt;
+}
+
+} // namespace
+
 Field::Field(Dataset *dataset, int index)
     : m_dataset(dataset)
     , m_index(index)
@@ -48,13 +65,9 @@ QString Field::asString() const
     const QVariant v = value();
     if (v.isNull())
         return {};
+    if (const std::optional<FieldKind> calendar = calendarKindOf(v))
+        return *fieldCalendarText(v, *calendar);
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Double:
         return QString::number(v.toDouble(), 'g', 15);
     case QMetaType::Bool:

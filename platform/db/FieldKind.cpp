@@ -1,5 +1,8 @@
 #include "FieldKind.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <array>
 
 namespace {
@@ -41,4 +44,18 @@ bool fieldKindFromName(const QString &name, FieldKind *kind)
         }
     }
     return false;
+}
+
+std::optional<QString> fieldCalendarText(const QVariant &value, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Date:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldKind::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::Timestamp:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    default:
+        return std::nullopt;
+    }
 }

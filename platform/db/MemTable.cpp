@@ -1,6 +1,7 @@
 #include "MemTable.h"
 
 #include "DbError.h"
+#include "NamedLookup.h"
 #include "ValueCompare.h"
 
 MemTable::MemTable(QObject *parent)
@@ -61,10 +62,8 @@ void MemTable::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 
 QStringList MemTable::indexFields(const QString &indexName) const
 {
-    for (const Index &ix : m_indexes) {
-        if (ix.name.compare(indexName, Qt::CaseInsensitive) == 0)
-            return ix.fields;
-    }
+    if (const Index *ix = findByName(m_indexes, indexName))
+        return ix->fields;
     fail(
         QStringLiteral("setIndexName"), QStringLiteral("indice \"%1\" non trovato").arg(indexName));
 }

@@ -1,4 +1,5 @@
 #include "DbError.h"
+#include "NamedLookup.h"
 #include "SqlDialect.h"
 
 #include <QRegularExpression>
@@ -43,20 +44,12 @@ QString canonicalSqliteType(const QString &declared)
 
 const StoredColumn *StoredTable::column(const QString &name) const
 {
-    for (const StoredColumn &c : columns) {
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    }
-    return nullptr;
+    return findByName(columns, name);
 }
 
 const StoredIndex *StoredTable::index(const QString &name) const
 {
-    for (const StoredIndex &i : indexes) {
-        if (i.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &i;
-    }
-    return nullptr;
+    return findByName(indexes, name);
 }
 
 namespace SqlDialect {

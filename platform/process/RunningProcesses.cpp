@@ -15,10 +15,28 @@ QByteArray readSmallFile(const QString &path)
     return f.read(4096);
 }
 
-// The names a process goes by: the kernel's (at most 15 characters) and the file
-// name of its first argument (the full name, also when it was started by a link).
-QStringList processNames(const QString &procFolder)
+template<typename F> void forEachProcess(F visit)
 {
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList entries
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        entry.toLongLong(&numeric);
+        if (!numeric || entry == own)
+            continue;
+        if (visit(RunningProcesses::namesOf(entry.toLongLong())))
+            return;
+    }
+}
+
+} // namespace
+
+namespace RunningProcesses {
+
+QStringList namesOf(qint64 pid)
+{
+    const QString procFolder = QStringLiteral("/proc/%1").arg(pid);
     QStringList result;
     const QByteArray stat = readSmallFile(procFolder + QStringLiteral("/stat"));
     const qsizetype close = stat.lastIndexOf(')');
@@ -36,25 +54,6 @@ QStringList processNames(const QString &procFolder)
     }
     return result;
 }
-
-template<typename F> void forEachProcess(F visit)
-{
-    const QString own = QString::number(QCoreApplication::applicationPid());
-    const QStringList entries
-        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool numeric = false;
-        entry.toLongLong(&numeric);
-        if (!numeric || entry == own)
-            continue;
-        if (visit(processNames(QStringLiteral("/proc/") + entry)))
-            return;
-    }
-}
-
-} // namespace
-
-namespace RunningProcesses {
 
 bool isRunning(const QString &executableName)
 {

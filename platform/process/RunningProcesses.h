@@ -14,4 +14,9 @@ bool isRunning(const QString &executableName);
 // The executable names of the running processes, as the system reports them.
 QStringList names();
 
+// The names one process goes by: the kernel's (at most 15 characters) and the file name
+// of its first argument (the full name, also when it was started by a link); none for a
+// process that ended (gone, or a zombie).
+QStringList namesOf(qint64 pid);
+
 } // namespace RunningProcesses

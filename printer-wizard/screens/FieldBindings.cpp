@@ -41,47 +41,44 @@ void FieldBindings::check(QCheckBox *box, Dataset *ds, const QString &field, con
         }});
 }
 
-void FieldBindings::spin(QSpinBox *spin, Dataset *ds, const QString &field, const QString &hint)
+template<class T>
+void FieldBindings::bindValue(QWidget *control, Dataset *ds, const QString &field,
+    const QString &hint, std::function<T(const QVariant &)> fromField,
+    std::function<void(const T &)> show, std::function<T()> shown)
 {
     if (!hint.isEmpty())
-        spin->setToolTip(hint);
+        control->setToolTip(hint);
     m_bindings.append({[=] {
                            if (usable(ds))
-                               spin->setValue(ds->value(field).toInt());
+                               show(fromField(ds->value(field)));
                        },
         [=] {
-            if (usable(ds) && ds->value(field).toInt() != spin->value())
-                set(ds, field, spin->value());
+            if (usable(ds) && fromField(ds->value(field)) != shown())
+                set(ds, field, shown());
         }});
+}
+
+void FieldBindings::spin(QSpinBox *spin, Dataset *ds, const QString &field, const QString &hint)
+{
+    bindValue<int>(
+        spin, ds, field, hint, [](const QVariant &v) { return v.toInt(); },
+        [spin](const int &v) { spin->setValue(v); }, [spin] { return spin->value(); });
 }
 
 void FieldBindings::edit(QLineEdit *edit, Dataset *ds, const QString &field, const QString &hint)
 {
-    if (!hint.isEmpty())
-        edit->setToolTip(hint);
-    m_bindings.append({[=] {
-                           if (usable(ds))
-                               edit->setText(ds->value(field).toString());
-                       },
-        [=] {
-            if (usable(ds) && ds->value(field).toString() != edit->text())
-                set(ds, field, edit->text());
-        }});
+    bindValue<QString>(
+        edit, ds, field, hint, [](const QVariant &v) { return v.toString(); },
+        [edit](const QString &v) { edit->setText(v); }, [edit] { return edit->text(); });
 }
 
 void FieldBindings::comboText(
     QComboBox *combo, Dataset *ds, const QString &field, const QString &hint)
 {
-    if (!hint.isEmpty())
-        combo->setToolTip(hint);
-    m_bindings.append({[=] {
-                           if (usable(ds))
-                               combo->setCurrentText(ds->value(field).toString());
-                       },
-        [=] {
-            if (usable(ds) && ds->value(field).toString() != combo->currentText())
-                set(ds, field, combo->currentText());
-        }});
+    bindValue<QString>(
+        combo, ds, field, hint, [](const QVariant &v) { return v.toString(); },
+        [combo](const QString &v) { combo->setCurrentText(v); },
+        [combo] { return combo->currentText(); });
 }
 
 void FieldBindings::radio(QButtonGroup *group, Dataset *ds, const QString &field,

@@ -38,6 +38,12 @@ private:
         std::function<void()> load;
         std::function<void()> store;
     };
+    // A control that shows the field's value as a T: load() shows it, store() sets the
+    // field to the control's value where the two differ.
+    template<class T>
+    void bindValue(QWidget *control, Dataset *ds, const QString &field, const QString &hint,
+        std::function<T(const QVariant &)> fromField, std::function<void(const T &)> show,
+        std::function<T()> shown);
     static void set(Dataset *ds, const QString &field, const QVariant &value);
     static bool usable(Dataset *ds);
     QList<Binding> m_bindings;

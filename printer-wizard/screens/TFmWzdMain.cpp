@@ -1014,6 +1014,14 @@ void TFmWzdMain::buildSectors()
             DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60),
             DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 240)};
     };
+    // A read-only list of the dataset's codes and descriptions.
+    const auto codeList = [&sectorColumns](Dataset &dataset) {
+        auto *grid = new DatasetGrid;
+        grid->setDataset(&dataset);
+        grid->setColumns(sectorColumns());
+        grid->setReadOnly(true);
+        return grid;
+    };
     // Page 3.1.
     {
         Page &p = m_page[WizardPages::GestioneSettori];
@@ -1087,10 +1095,7 @@ void TFmWzdMain::buildSectors()
         lower->addWidget(printers);
         auto *sectors = new QGroupBox(QStringLiteral("Settore da stampare "));
         auto *sl = new QVBoxLayout(sectors);
-        m_sectors32 = new DatasetGrid;
-        m_sectors32->setDataset(&s.tabT_Settori());
-        m_sectors32->setColumns(sectorColumns());
-        m_sectors32->setReadOnly(true);
+        m_sectors32 = codeList(s.tabT_Settori());
         sl->addWidget(m_sectors32);
         lower->addWidget(sectors);
         p.body->addLayout(lower);
@@ -1217,18 +1222,12 @@ void TFmWzdMain::buildSectors()
         auto *gl = new QHBoxLayout(group);
         auto *rl = new QVBoxLayout;
         rl->addWidget(new QLabel(QStringLiteral("Elenco sale")));
-        m_rooms = new DatasetGrid;
-        m_rooms->setDataset(&s.tblT_Sala());
-        m_rooms->setColumns(sectorColumns());
-        m_rooms->setReadOnly(true);
+        m_rooms = codeList(s.tblT_Sala());
         rl->addWidget(m_rooms);
         gl->addLayout(rl);
         auto *sl = new QVBoxLayout;
         sl->addWidget(new QLabel(QStringLiteral("Elenco settori")));
-        m_roomSectors = new DatasetGrid;
-        m_roomSectors->setDataset(&s.tabT_Settori());
-        m_roomSectors->setColumns(sectorColumns());
-        m_roomSectors->setReadOnly(true);
+        m_roomSectors = codeList(s.tabT_Settori());
         sl->addWidget(m_roomSectors);
         gl->addLayout(sl);
         p.body->addWidget(group);

@@ -65,7 +65,6 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
         EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
             << "page " << window->currentPage() << ": the window is "
             << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-        const QStringList cut = ScreenFit::unreachable(window.get());
         // Whole on the screen as it is, without scrolling to reach "Avanti".
         EXPECT_EQ(WindowFit::scrollAreaOf(window.get()), nullptr)
             << "page " << window->currentPage() << " needs scrolling";
@@ -74,11 +73,7 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
         EXPECT_TRUE(least.width() <= room.width() && least.height() <= room.height())
             << "page " << window->currentPage() << " needs " << least.width() << "x"
             << least.height();
-        EXPECT_TRUE(cut.isEmpty()) << "page " << window->currentPage() << ": "
-                                   << cut.join(QStringLiteral("; ")).toStdString();
-        const QStringList texts = ScreenFit::cutTexts(window.get());
-        EXPECT_TRUE(texts.isEmpty()) << "page " << window->currentPage() << ": "
-                                     << texts.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::expectWhole(window.get(), QStringLiteral("page %1").arg(window->currentPage()));
         ScreenFit::shot(window.get(),
             QStringLiteral("prelvo-%1-%2.png")
                 .arg(window->currentPage())

@@ -34,11 +34,8 @@ void ZelvarFixture::writeIni(const QByteArray &text)
 
 void ZelvarFixture::createVenue()
 {
-    TestSupport::TempAliases aliases(DriverKind::Sqlite, m_dir.path());
-    aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-    aliases.useInSession(TestSupport::session());
     const auto created
-        = TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
+        = TestSupport::TempAliases::createVenueIn(TestSupport::session(), m_dir.path());
     Database &db = *created;
     db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE, "
                            "FL_TIPOCONTO) VALUES (12, 'U', 4, 10, 3)"));

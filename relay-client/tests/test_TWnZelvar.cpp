@@ -1,3 +1,4 @@
+#include "BusMessagesReceived.h"
 #include "BusWindow.h"
 #include "Database.h"
 #include "Session.h"
@@ -16,17 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The messages a window received: (msg, wParam, lParam).
-struct Received {
-    QList<std::array<qint64, 3>> list;
-    explicit Received(BusWindow &w)
-    {
-        QObject::connect(&w, &BusWindow::messagePosted, &w, [this](quint32 m, qint64 a, qint64 b) {
-            list.append({qint64(m), a, b});
-        });
-    }
-};
 
 constexpr qint64 Packed12 = 4 + 4 * 256 + 10 * 65536; // "U", 4 covers, 10 joined seats
 constexpr qint64 Packed13 = 5 + 2 * 256; // "CT", 2 covers
@@ -63,9 +53,9 @@ TEST_F(TWnZelvarTest, RelaysTheTablesToTheTableViewsOfThisPc)
     BusWindow saleTouch(TableChange::SaleTouchClass);
     BusWindow comanda(TableChange::TouchComandaClass);
     ASSERT_TRUE(vista.isRegistered());
-    Received vistaSpy(vista);
-    Received saleSpy(saleTouch);
-    Received comandaSpy(comanda);
+    BusMessagesReceived vistaSpy(vista);
+    BusMessagesReceived saleSpy(saleTouch);
+    BusMessagesReceived comandaSpy(comanda);
 
     TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
     const quint32 id = TableChange::messageId();
@@ -103,7 +93,7 @@ TEST_F(TWnZelvarTest, RelaysTheTablesToTheTableViewsOfThisPc)
 TEST_F(TWnZelvarTest, ReconnectsAfterTheServerRestarts)
 {
     BusWindow vista(TableChange::VistaTavoliClass);
-    Received vistaSpy(vista);
+    BusMessagesReceived vistaSpy(vista);
     TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
     ASSERT_TRUE(waitFor([&] { return peer && window.Client().isConnected(); }));
 

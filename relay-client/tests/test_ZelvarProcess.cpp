@@ -73,11 +73,7 @@ TEST_F(ZelvarProcess, TwoVenuesOnOnePcEachClientReachesItsOwnServer)
         TestSupport::writeFile(v.dir.filePath(QStringLiteral("Gorvik.ini")),
             QStringLiteral("[Client]\nPortClient=%1\n").arg(v.server.serverPort()).toLatin1());
         // Each venue's data: the relay client reads its tables from its own venue.
-        TestSupport::TempAliases aliases(DriverKind::Sqlite, v.dir.path());
-        aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-        aliases.useInSession(TestSupport::session());
-        (void)TestSupport::TempAliases::create(
-            TestSupport::session(), QStringLiteral("CUVOMATEURO"));
+        TestSupport::TempAliases::createVenueIn(TestSupport::session(), v.dir.path());
     }
     for (Locale &v : venues) {
         LocalBus::setFolder(v.bus.path());

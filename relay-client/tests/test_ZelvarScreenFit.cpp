@@ -28,10 +28,7 @@ TEST_F(ZelvarScreenFitTest, TheWindowFitsTheScreen)
         TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
         window.show();
         ASSERT_TRUE(TestSupport::settle(&window));
-        const QStringList cut = ScreenFit::unreachable(&window);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-        const QStringList texts = ScreenFit::cutTexts(&window);
-        EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::expectWhole(&window);
         ScreenFit::shot(&window, QStringLiteral("zelvar-%1.png").arg(ScreenFit::screenName()));
 
         // No notification area here: the window's own "Chiudi" is the way out, and it

@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "FieldKind.h"
 #include "FieldTypeNames.h"
+#include "NamedLookup.h"
 #include "SqlDialect.h"
 
 #include <QDateTime>
@@ -69,20 +71,12 @@ QString StructureIndex::displayName() const
 
 const StructureField *TableStructure::field(const QString &name) const
 {
-    for (const StructureField &f : fields) {
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
-    }
-    return nullptr;
+    return findByName(fields, name);
 }
 
 const StructureIndex *TableStructure::index(const QString &name) const
 {
-    for (const StructureIndex &ix : indexes) {
-        if (ix.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &ix;
-    }
-    return nullptr;
+    return findByName(indexes, name);
 }
 
 bool TableStructure::isIndexField(const QString &name) const
@@ -143,18 +137,14 @@ QString fieldValueText(const QVariant &value, FieldKind kind)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    if (const std::optional<QString> calendar = fieldCalendarText(value, kind))
+        return *calendar;
     switch (kind) {
     case FieldKind::Number:
     case FieldKind::Money: {
         QString t = QString::number(value.toDouble(), 'g', 15);
         return t.replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    case FieldKind::Date:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::Time:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::Timestamp:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case FieldKind::Logical:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::Blob:

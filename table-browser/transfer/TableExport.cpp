@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FieldKind.h"
 #include "FieldTypeNames.h"
 #include "SqlDialect.h"
 #include "TableStructure.h"
@@ -68,6 +69,8 @@ QString asciiValue(const QVariant &value, FieldKind kind)
     if (value.isNull())
         return kind == FieldKind::Alpha || kind == FieldKind::Memo ? QStringLiteral("\"\"")
                                                                    : QString();
+    if (const std::optional<QString> calendar = fieldCalendarText(value, kind))
+        return *calendar;
     switch (kind) {
     case FieldKind::Alpha:
     case FieldKind::Memo:
@@ -76,12 +79,6 @@ QString asciiValue(const QVariant &value, FieldKind kind)
     case FieldKind::Number:
     case FieldKind::Money:
         return QString::number(value.toDouble(), 'g', 15);
-    case FieldKind::Date:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::Time:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::Timestamp:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case FieldKind::Logical:
         return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     case FieldKind::Blob:

@@ -2,45 +2,13 @@
 
 #include "BusEndpoint.h"
 #include "LocalBus.h"
+#include "RunningProcesses.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <exception>
-
-namespace {
-
-QByteArray readSmall(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
-}
-
-// The names a live process goes by: the kernel's (at most 15 characters) and the file
-// name of its first argument; none for a process that ended (gone, or a zombie).
-QStringList processNames(qint64 pid)
-{
-    const QString folder = QStringLiteral("/proc/%1").arg(pid);
-    QStringList names;
-    const QByteArray stat = readSmall(folder + QStringLiteral("/stat"));
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0 || close + 2 >= stat.size() || stat.at(close + 2) == 'Z')
-        return names;
-    const QByteArray comm = readSmall(folder + QStringLiteral("/comm")).trimmed();
-    if (!comm.isEmpty())
-        names << QString::fromLocal8Bit(comm);
-    const QByteArray cmdline = readSmall(folder + QStringLiteral("/cmdline"));
-    const QByteArray first = cmdline.left(cmdline.indexOf('\0'));
-    if (!first.isEmpty()) {
-        const QString name = QFileInfo(QString::fromLocal8Bit(first)).fileName();
-        if (!name.isEmpty() && !names.contains(name))
-            names << name;
-    }
-    return names;
-}
-
-} // namespace
 
 const QList<RunningProgramRow> &RunningProgramRows()
 {
@@ -89,7 +57,7 @@ RunningProgramProbe RunningProgramProbe::system()
             if (e.pid <= 0 || visti.contains(e.pid))
                 continue;
             visti.insert(e.pid);
-            if (processNames(e.pid).contains(executable, Qt::CaseInsensitive))
+            if (RunningProcesses::namesOf(e.pid).contains(executable, Qt::CaseInsensitive))
                 return true;
         }
         return false;

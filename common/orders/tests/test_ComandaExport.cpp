@@ -94,6 +94,14 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // The identifiers that start the export's table, article and variant lines.
+    void writeIdentifiers() const
+    {
+        IniFile bo(file("Cuvodesk.ini"));
+        bo.writeString("Esporta Comanda", "IDEN_TAVOLO", "T");
+        bo.writeString("Esporta Comanda", "IDEN_ARTICOLO", "A");
+        bo.writeString("Esporta Comanda", "IDEN_VARIANTE", "V");
+    }
     QByteArray read(const QString &path) const
     {
         QFile f(path);
@@ -397,10 +405,8 @@ TEST_F(ExportVenue, OrderRowsMarkedSentOnlyAfterTheFileIsWritten)
 
 TEST_F(ExportVenue, DataModuleExportsWithForcedTableAndSingleRow)
 {
+    writeIdentifiers();
     IniFile bo(file("Cuvodesk.ini"));
-    bo.writeString("Esporta Comanda", "IDEN_TAVOLO", "T");
-    bo.writeString("Esporta Comanda", "IDEN_ARTICOLO", "A");
-    bo.writeString("Esporta Comanda", "IDEN_VARIANTE", "V");
     bo.writeString("Esporta Comanda", "ForzaTavolo", "1");
     bo.writeString("Esporta Comanda", "TavoloPartenza", "0");
     bo.writeString("Esporta Comanda", "TavoloFine", "3");
@@ -441,10 +447,8 @@ TEST_F(ExportVenue, DataModuleExportsWithForcedTableAndSingleRow)
 
 TEST_F(ExportVenue, ClosedSaleExport)
 {
+    writeIdentifiers();
     IniFile bo(file("Cuvodesk.ini"));
-    bo.writeString("Esporta Comanda", "IDEN_TAVOLO", "T");
-    bo.writeString("Esporta Comanda", "IDEN_ARTICOLO", "A");
-    bo.writeString("Esporta Comanda", "IDEN_VARIANTE", "V");
     bo.writeString("Esporta Comanda", "IDEN_MESSAGGIO", "M");
     IniFile(file("Tessarino.ini")).writeString("Esportazione", "ArticoloBuono", "77");
     StoredTable t;

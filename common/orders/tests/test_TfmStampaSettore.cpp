@@ -4,6 +4,7 @@
 #include "TfmStampaSettore.h"
 
 #include <QFile>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace {
@@ -51,6 +52,39 @@ protected:
     {
         f.SetIntestazione(tavolo, QStringLiteral("Mario"), riepilogo, sconto, {}, {});
     }
+    // An element of the order as AddElemento takes it.
+    struct Elemento {
+        int id;
+        int riga;
+        const char *tipo;
+        double quantita = 0;
+        double prezzo = 0;
+        int sala = 0;
+    };
+    static void add(TfmStampaSettore &f, std::initializer_list<Elemento> elementi)
+    {
+        for (const Elemento &e : elementi)
+            f.AddElemento(e.id, e.riga, QString::fromLatin1(e.tipo), e.quantita, e.prezzo, e.sala);
+    }
+    // The order on table 12 for Mario, printed.
+    void print(TfmStampaSettore &f, std::initializer_list<Elemento> elementi)
+    {
+        start(f);
+        add(f, elementi);
+        f.DoStampaSettori();
+    }
+    // The kitchen (sector 1) with its lasagne and the bar (sector 2) with its coffee,
+    // one of each ordered and printed.
+    std::unique_ptr<TfmStampaSettore> printKitchenAndBar()
+    {
+        addSettore(1, QStringLiteral("CUCINA"));
+        addSettore(2, QStringLiteral("BAR"));
+        addArticolo(10, QStringLiteral("Lasagne"), 1);
+        addArticolo(20, QStringLiteral("Caffe"), 2);
+        auto f = makeForm();
+        print(*f, {{10, 1, "A", 1}, {20, 2, "A", 1}});
+        return f;
+    }
 };
 
 TEST_F(SectorPrinting, CourseBreakBetweenArticlesOfOneSector)
@@ -60,11 +94,7 @@ TEST_F(SectorPrinting, CourseBreakBetweenArticlesOfOneSector)
     addArticolo(10, QStringLiteral("Lasagne"), 1);
     addArticolo(11, QStringLiteral("Tagliata"), 1);
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 2, 9.5, 0);
-    f->AddElemento(0, 1, QStringLiteral("I"), 0, 0, 0);
-    f->AddElemento(11, 2, QStringLiteral("A"), 1, 15, 0);
-    f->DoStampaSettori();
+    print(*f, {{10, 1, "A", 2, 9.5}, {0, 1, "I"}, {11, 2, "A", 1, 15}});
 
     // Byte for byte: line spacing 1 (ESC 3 34), the header, the lines, the feed.
     const QByteArray expected = QByteArray("\x1b"
@@ -90,14 +120,8 @@ TEST_F(SectorPrinting, CourseBreaksAreCaughtUpPerSector)
     addArticolo(20, QStringLiteral("Caffe"), 2);
     addArticolo(30, QStringLiteral("Margherita"), 3);
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(0, 1, QStringLiteral("I"), 0, 0, 0);
-    f->AddElemento(20, 2, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(0, 2, QStringLiteral("I"), 0, 0, 0);
-    f->AddElemento(0, 2, QStringLiteral("I"), 0, 0, 0);
-    f->AddElemento(30, 3, QStringLiteral("A"), 1, 0, 0);
-    f->DoStampaSettori();
+    print(*f,
+        {{10, 1, "A", 1}, {0, 1, "I"}, {20, 2, "A", 1}, {0, 2, "I"}, {0, 2, "I"}, {30, 3, "A", 1}});
 
     // The sector that got the article before the break prints no break.
     EXPECT_EQ(body(ticket(1)), (QStringList {"   1  Lasagne", Cut}));
@@ -120,14 +144,8 @@ TEST_F(SectorPrinting, AVariantOfAnotherSectorTakesACopyOfItsArticle)
     addVariante(52, QStringLiteral("Ben cotta"), 1);
     addVariante(53, QStringLiteral("Senza glutine"), 0);
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 2, 0, 0);
-    f->AddElemento(50, 1, QStringLiteral("V"), 0, 0, 0);
-    f->AddElemento(51, 1, QStringLiteral("V"), 0, 0, 0);
-    f->AddElemento(52, 1, QStringLiteral("V"), 0, 0, 0);
-    f->AddElemento(53, 1, QStringLiteral("V"), 0, 0, 0);
-    f->AddElemento(11, 2, QStringLiteral("A"), 1, 0, 0);
-    f->DoStampaSettori();
+    print(*f,
+        {{10, 1, "A", 2}, {50, 1, "V"}, {51, 1, "V"}, {52, 1, "V"}, {53, 1, "V"}, {11, 2, "A", 1}});
 
     EXPECT_EQ(body(ticket(1)),
         (QStringList {"   2  Bruschetta", "      Piccante", "      Doppia mozz.", "      Ben cotta",
@@ -147,13 +165,7 @@ TEST_F(SectorPrinting, MessagesFollowTheirArticleOnly)
     addMessaggio(91, QStringLiteral("Subito"));
     addMessaggio(92, QStringLiteral("Poco sale"), QString(), {"FL_ESPNORMMESS"});
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(20, 1, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(91, 1, QStringLiteral("M"), 0, 0, 0);
-    f->AddElemento(21, 2, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(92, 2, QStringLiteral("M"), 0, 0, 0);
-    f->AddElemento(99, 2, QStringLiteral("M"), 0, 0, 0);
-    f->DoStampaSettori();
+    print(*f, {{20, 1, "A", 1}, {91, 1, "M"}, {21, 2, "A", 1}, {92, 2, "M"}, {99, 2, "M"}});
 
     // The message after an article of no sector is printed nowhere; the others go
     // to every sector of their article (format 5: ESC @).
@@ -171,12 +183,7 @@ TEST_F(SectorPrinting, GroupingsOrderTheLinesOfALevel)
     addArticolo(31, QStringLiteral("Primo"), 1, 0, 0, 1);
     addArticolo(32, QStringLiteral("Dolce"), 1, 0, 0, 1);
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(30, 1, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(31, 2, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(0, 2, QStringLiteral("I"), 0, 0, 0);
-    f->AddElemento(32, 3, QStringLiteral("A"), 1, 0, 0);
-    f->DoStampaSettori();
+    print(*f, {{30, 1, "A", 1}, {31, 2, "A", 1}, {0, 2, "I"}, {32, 3, "A", 1}});
     EXPECT_EQ(body(ticket(1)),
         (QStringList {"   1  Primo", "   1  Secondo", "      --- SEGUE ---", "   1  Dolce", Cut}));
 }
@@ -190,11 +197,7 @@ TEST_F(SectorPrinting, PricesAndTotalOnASectorThatPrintsThem)
     addArticolo(41, QStringLiteral("Birra"), 2);
     addVariante(60, QStringLiteral("Bufala"), 0);
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(40, 1, QStringLiteral("A"), 2, 3.5, 0);
-    f->AddElemento(60, 1, QStringLiteral("V"), 0, 0.5, 0);
-    f->AddElemento(41, 2, QStringLiteral("A"), 1, 4, 0);
-    f->DoStampaSettori();
+    print(*f, {{40, 1, "A", 2, 3.5}, {60, 1, "V", 0, 0.5}, {41, 2, "A", 1, 4}});
     // The variant's price counts once per article ordered.
     EXPECT_EQ(body(ticket(1)),
         (QStringList {"   2  Pizza                    7,00", "      Bufala                   1,00",
@@ -212,8 +215,7 @@ TEST_F(SectorPrinting, SummaryModeGoesToTheRoomSectorWithDiscount)
     addArticolo(11, QStringLiteral("Vino"), 2);
     auto f = makeForm();
     start(*f, true, 2, QStringLiteral("T5"));
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 6, 0);
-    f->AddElemento(11, 2, QStringLiteral("A"), 2, 2, 0);
+    add(*f, {{10, 1, "A", 1, 6}, {11, 2, "A", 2, 2}});
     f->DoStampaSettori();
 
     EXPECT_FALSE(QFile::exists(printerFile(1)));
@@ -232,17 +234,13 @@ TEST_F(SectorPrinting, TheRoomReplacesAnArticlesSector)
     addSettoreSala(2, 1, 3);
     addArticolo(10, QStringLiteral("Lasagne"), 1, 3);
     auto f = makeForm();
-    start(*f);
     // Room 2: sector 1 becomes 3, and the second sector, now the same, drops out.
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 2);
-    f->DoStampaSettori();
+    print(*f, {{10, 1, "A", 1, 0, 2}});
     EXPECT_FALSE(QFile::exists(printerFile(1)));
     EXPECT_EQ(body(ticket(3)), (QStringList {"   1  Lasagne", Cut}));
 
     QFile::remove(printerFile(3));
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 1);
-    f->DoStampaSettori();
+    print(*f, {{10, 1, "A", 1, 0, 1}});
     EXPECT_EQ(body(ticket(1)), (QStringList {"   1  Lasagne", Cut}));
     EXPECT_EQ(body(ticket(3)), (QStringList {"   1  Lasagne", Cut}));
 }
@@ -259,9 +257,7 @@ TEST_F(SectorPrinting, AGroupOfOrdersReadsTheMasterDataOnce)
     const auto stampa = [&](int settore) {
         QFile::remove(printerFile(1));
         QFile::remove(printerFile(3));
-        start(*f);
-        f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 2);
-        f->DoStampaSettori();
+        print(*f, {{10, 1, "A", 1, 0, 2}});
         return body(ticket(settore));
     };
     {
@@ -281,15 +277,7 @@ TEST_F(SectorPrinting, TemplatesReplaceTheHeaderOfTheirSectorOnly)
     // Windows-1252 bytes (0xC9 is the format-6 marker).
     writeFile(QStringLiteral("modelli/cucina.TXT"),
         "\xc9<SETT:-8>|Tav.<TAV:-6>/\r\n<CAM:0>\r\nCam. <CAM:3>\r\n\r\nOra <DATA>\r\n");
-    addSettore(1, QStringLiteral("CUCINA"));
-    addSettore(2, QStringLiteral("BAR"));
-    addArticolo(10, QStringLiteral("Lasagne"), 1);
-    addArticolo(20, QStringLiteral("Caffe"), 2);
-    auto f = makeForm();
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(20, 2, QStringLiteral("A"), 1, 0, 0);
-    f->DoStampaSettori();
+    const auto f = printKitchenAndBar();
     // Lines left empty by the fields are dropped.
     EXPECT_EQ(lines(ticket(1)),
         (QStringList {"{ESC}3\"{ESC}!{10}CUCINA  {ESC}-{00}Tav.12    /", "Cam. Mar",
@@ -303,7 +291,7 @@ TEST_F(SectorPrinting, TemplatesReplaceTheHeaderOfTheirSectorOnly)
     // 7, not the kitchen template of the order before. The file is appended to.
     const qsizetype before = ticket(2).size();
     start(*f, false, 0, QStringLiteral("7"));
-    f->AddElemento(20, 1, QStringLiteral("A"), 3, 0, 0);
+    add(*f, {{20, 1, "A", 3}});
     f->DoStampaSettori();
     QStringList seven = header(QStringLiteral("BAR"), QStringLiteral("7"));
     seven.first().prepend(QStringLiteral("{ESC}3\""));
@@ -315,15 +303,7 @@ TEST_F(SectorPrinting, FeedCutLineSpacingAndLineEndsComeFromTheSectorSettings)
 {
     writeIni({{1, {"SendCut=1", "RighePretaglio=3", "LineSpacing=2"}},
         {2, {"SendLineFeed=0", "LineSpacing=0", "RighePretaglio=300"}}});
-    addSettore(1, QStringLiteral("CUCINA"));
-    addSettore(2, QStringLiteral("BAR"));
-    addArticolo(10, QStringLiteral("Lasagne"), 1);
-    addArticolo(20, QStringLiteral("Caffe"), 2);
-    auto f = makeForm();
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(20, 2, QStringLiteral("A"), 1, 0, 0);
-    f->DoStampaSettori();
+    const auto f = printKitchenAndBar();
 
     const QStringList one = lines(ticket(1));
     EXPECT_TRUE(one.first().startsWith(QStringLiteral("{ESC}3${ESC}!{10}")))
@@ -348,10 +328,7 @@ TEST_F(SectorPrinting, ColourAndFormatMarkersBecomePrinterCodes)
         {"FL_COMPRDALTART", "FL_COLOREART", "FL_NEROART"});
     addVariante(50, QStringLiteral("Caffè"), 0, {"FL_NEROVAR"});
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(10, 1, QStringLiteral("A"), 1, 4, 0);
-    f->AddElemento(50, 1, QStringLiteral("V"), 0, 0, 0);
-    f->DoStampaSettori();
+    print(*f, {{10, 1, "A", 1, 4}, {50, 1, "V"}});
     // Format 2 (ESC ! 0x11), second colour (ESC r 1); "!" in a text is a marker too
     // (ESC ! 0x81); è is Windows-1252 0xE8.
     EXPECT_EQ(body(ticket(1)),
@@ -406,11 +383,7 @@ TEST_F(SectorPrinting, AnOrderThatReachesNoSectorPrintsNothing)
     addSettore(1, QStringLiteral("CUCINA"));
     addArticolo(20, QStringLiteral("Acqua"), 0);
     auto f = makeForm();
-    start(*f);
-    f->AddElemento(20, 1, QStringLiteral("A"), 1, 0, 0);
-    f->AddElemento(0, 1, QStringLiteral("I"), 0, 0, 0);
-    f->AddElemento(999, 2, QStringLiteral("A"), 1, 0, 0);
-    f->DoStampaSettori();
+    print(*f, {{20, 1, "A", 1}, {0, 1, "I"}, {999, 2, "A", 1}});
     EXPECT_FALSE(QFile::exists(printerFile(1)));
     EXPECT_EQ(f->righeStampa(), 0);
 }

@@ -1,20 +1,11 @@
 #include "SaleReportTestDb.h"
 
-#include "Catalogue.h"
-#include "RowWrite.h"
-#include "Session.h"
-#include "TempAliases.h"
-
 #include <QDateTime>
 #include <QLocale>
 
 SaleReportTestDb::SaleReportTestDb()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    m_aliases.useInSession(TestSupport::session());
-    TestSupport::session().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
-    m_aliases.add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
-    m_db = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
 
     insert(QStringLiteral("Cliente"),
         {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Gino di Gino Fabbri"},
@@ -55,42 +46,19 @@ SaleReportTestDb::SaleReportTestDb()
         {{"ID", 2}, {"DESCRIZIONE", "Doppia porzione"}, {"PREZZO", 0.0}, {"NR_FATT_MOLT", 2.0}});
 }
 
-SaleReportTestDb::~SaleReportTestDb() = default;
-
-void SaleReportTestDb::insert(const QString &table, const QVariantMap &values)
-{
-    RowWrite::insertRow(*m_db, table, values);
-}
-
 void SaleReportTestDb::update(const QString &sql, const QVariantMap &params)
 {
-    m_db->exec(sql, params);
+    db().exec(sql, params);
 }
 
-void SaleReportTestDb::insertSale(int sale, const QVariantMap &fields)
+void SaleReportTestDb::insertDemoLines(int sale)
 {
-    QVariantMap row {{"PROGRESSIVO", sale}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 0}, {"OPERATORE", 0},
-        {"IMPORTO", 0.0}, {"IMPORTONETTO", 0.0}, {"TIPODOCUMENTO", "RI"}};
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        row.insert(it.key(), it.value());
-    insert(QStringLiteral("Venditat"), row);
-}
-
-void SaleReportTestDb::insertLine(int sale, int line, int article, double qty, double price,
-    const QString &description, double vat)
-{
-    insert(QStringLiteral("Venditad"),
-        {{"PROGRESSIVO", sale}, {"FRAZIONAMENTO", 1}, {"RIGA", line}, {"ARTICOLO", article},
-            {"QTAORDINATA", qty}, {"PREZZOUNITARIO", price}, {"IVA", vat},
-            {"DESCRIZIONE", description}});
-}
-
-void SaleReportTestDb::insertVariant(
-    int sale, int line, int variant, const QString &description, double price)
-{
-    insert(QStringLiteral("M_Varianti"),
-        {{"PROGRESSIVO", sale}, {"FRAZIONAMENTO", 1}, {"RIGA", line}, {"ID_VARIANTE", variant},
-            {"DESCRIZIONE", description}, {"PREZZO", price}});
+    insertLine(sale, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
+    insertLine(sale, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
+    insertVariant(sale, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
+    insertLine(sale, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
+    insertLine(sale, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
+    insertLine(sale, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
 }
 
 void SaleReportTestDb::addDemoInvoice()
@@ -100,12 +68,7 @@ void SaleReportTestDb::addDemoInvoice()
             {"DATAEMISSIONEDOC", QDateTime(QDate(2024, 3, 14), QTime(21, 30))}, {"NTAVOLO", 12},
             {"OPERATORE", 3}, {"CLIENTEINTESTA", 3}, {"IMPORTO", 35.40}, {"IMPORTOSCONTATO", 0.40},
             {"IMPORTONETTO", 35.00}, {"IMPCONTANTI", 35.00}, {"IVA", 10.0}});
-    insertLine(1001, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
-    insertLine(1001, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
-    insertVariant(1001, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
-    insertLine(1001, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1001, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1001, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
+    insertDemoLines(1001);
 }
 
 void SaleReportTestDb::addDemoReceipt()
@@ -116,10 +79,5 @@ void SaleReportTestDb::addDemoReceipt()
             {"OPERATORE", 2}, {"CLIENTEINTESTA", 4}, {"IMPORTO", 35.40}, {"SCONTO", 10.0},
             {"IMPORTOSCONTATO", 3.54}, {"IMPORTONETTO", 31.86}, {"IMPCONTANTI", 21.86},
             {"IMPTICKET", 10.0}, {"IVA", 10.0}});
-    insertLine(1003, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
-    insertLine(1003, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
-    insertVariant(1003, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
-    insertLine(1003, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1003, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
-    insertLine(1003, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
+    insertDemoLines(1003);
 }

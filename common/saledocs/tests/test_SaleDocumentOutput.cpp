@@ -36,6 +36,14 @@ protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
+    // The single-sheet layout on a port that prints into a file of the folder.
+    void loadSheetsIntoFile(PrinterPort &port, const QTemporaryDir &dir)
+    {
+        demo.loadLayout(QStringLiteral("foglio"), port);
+        port.setSettings({QStringLiteral("file:") + dir.filePath(QStringLiteral("out.prn")), 9600,
+            8, SerialParity::None});
+    }
+
     DemoSaleDocs demo;
 };
 
@@ -180,9 +188,7 @@ TEST_F(SaleDocumentOutput, SingleSheetsAskForANewSheetBetweenPages)
 {
     QTemporaryDir dir;
     PrinterPort port;
-    demo.loadLayout(QStringLiteral("foglio"), port);
-    port.setSettings({QStringLiteral("file:") + dir.filePath(QStringLiteral("out.prn")), 9600, 8,
-        SerialParity::None});
+    loadSheetsIntoFile(port, dir);
     QList<int> pagesAtPrompt;
     demo.printer().newSheetPrompt = [&] { pagesAtPrompt << demo.printer().pageState().page; };
     ASSERT_EQ(demo.printByTicks(1001, QStringLiteral("FA"), port), QString());
@@ -256,9 +262,7 @@ TEST_F(SaleDocumentOutput, TheHourglassShowsWhileADocumentGoesOut)
 {
     QTemporaryDir dir;
     PrinterPort port;
-    demo.loadLayout(QStringLiteral("foglio"), port);
-    port.setSettings({QStringLiteral("file:") + dir.filePath(QStringLiteral("out.prn")), 9600, 8,
-        SerialParity::None});
+    loadSheetsIntoFile(port, dir);
     const auto waiting = [] {
         return QGuiApplication::overrideCursor()
             && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;

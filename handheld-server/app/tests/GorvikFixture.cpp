@@ -34,10 +34,7 @@ void GorvikFixture::writeIni(const QByteArray &text)
 
 void GorvikFixture::createVenue()
 {
-    TestSupport::TempAliases aliases(DriverKind::Sqlite, m_dir.path());
-    aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-    aliases.useInSession(TestSupport::session());
-    TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
+    TestSupport::TempAliases::createVenueIn(TestSupport::session(), m_dir.path());
 }
 
 bool GorvikFixture::waitFor(const std::function<bool()> &pred, int ms)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <initializer_list>
 
 namespace {
 
@@ -27,6 +28,15 @@ void ImportFixture::attach(const QString &folder)
     TestSupport::session().setConfigFileName(folder + QStringLiteral("/dbengine.ini"));
 }
 
+QByteArray ImportFixture::backOfficeIni() const
+{
+    return "[Vendita]\r\nCassa=1\r\n"
+           "[Esporta Comanda]\r\nEstensioneFile=CMD\r\nParamPathFileExport=Cartella\r\n"
+           "[Tabelle da esportare]\r\nMonitorFileIni="
+        + file(QStringLiteral("nuvex/Nuvex.ini")).toUtf8()
+        + "\r\nMonitorFileIniSection=Percorsi\r\n";
+}
+
 void ImportFixture::SetUp()
 {
     POS_SKIP_WITHOUT_ENGINE(GetParam());
@@ -36,12 +46,7 @@ void ImportFixture::SetUp()
 
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
         "[Generale]\r\nPrivateDir=\\Priv\r\nBaseSommaTavoloErrore=100\r\n");
-    TestSupport::writeFile(file(QStringLiteral("Cuvodesk.ini")),
-        "[Vendita]\r\nCassa=1\r\n"
-        "[Esporta Comanda]\r\nEstensioneFile=CMD\r\nParamPathFileExport=Cartella\r\n"
-        "[Tabelle da esportare]\r\nMonitorFileIni="
-            + file(QStringLiteral("nuvex/Nuvex.ini")).toUtf8()
-            + "\r\nMonitorFileIniSection=Percorsi\r\n");
+    TestSupport::writeFile(file(QStringLiteral("Cuvodesk.ini")), backOfficeIni());
     TestSupport::writeFile(
         file(QStringLiteral("nuvex/Nuvex.ini")), "[Percorsi]\r\nCartella=ordini\\\r\n");
     attach(m_dir.path());
@@ -63,19 +68,22 @@ void ImportFixture::SetUp()
                         "values (1, 0, 0)"));
     exec(QStringLiteral("insert into TAB_CASS (ID, SETTORE_STAMPA_BAR, SETTORE_STAMPA_PIZZA) "
                         "values (1, 8, 9)"));
-    const char *articoli[] = {
-        "12, 'Pasta', 12.5, 10, 2, 0, 0, 7, 'N', 'N', 'N'",
-        "13, 'Torta', 4, 10, 2, 6, 0, 0, 'N', 'N', 'N'",
-        "14, 'Birra', 3, 22, 2, 5, 0, 0, 'N', 'S', 'N'",
-        "15, 'Pizza', 6, 10, 4, 0, 0, 3, 'S', 'N', 'S'",
-        "98, 'Generico', 1, 22, 1, 0, 0, 0, 'N', 'N', 'N'",
-        "99, 'Coperto', 2, 10, 1, 0, 0, 0, 'N', 'N', 'N'",
+    // One insert a row, its values written as SQL.
+    const auto insertRows = [this](const char *into, std::initializer_list<const char *> rows) {
+        for (const char *row : rows)
+            exec(QStringLiteral("%1 values (%2)").arg(QLatin1String(into), QLatin1String(row)));
     };
-    for (const char *a : articoli)
-        exec(QStringLiteral("insert into Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA, "
-                            "SETTORESTAMPA, SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, "
-                            "FLAGLT, FL_FORZA_SETT_BAR, FL_FORZA_SETT_PIZZA) values (%1)")
-                 .arg(QLatin1String(a)));
+    insertRows("insert into Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA, SETTORESTAMPA, "
+               "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, FLAGLT, FL_FORZA_SETT_BAR, "
+               "FL_FORZA_SETT_PIZZA)",
+        {
+            "12, 'Pasta', 12.5, 10, 2, 0, 0, 7, 'N', 'N', 'N'",
+            "13, 'Torta', 4, 10, 2, 6, 0, 0, 'N', 'N', 'N'",
+            "14, 'Birra', 3, 22, 2, 5, 0, 0, 'N', 'S', 'N'",
+            "15, 'Pizza', 6, 10, 4, 0, 0, 3, 'S', 'N', 'S'",
+            "98, 'Generico', 1, 22, 1, 0, 0, 0, 'N', 'N', 'N'",
+            "99, 'Coperto', 2, 10, 1, 0, 0, 0, 'N', 'N', 'N'",
+        });
     exec(QStringLiteral("insert into T_varianti (ID, DESCRIZIONE, PREZZO, NR_FATT_MOLT) values "
                         "(3, 'Funghi', 1, 1), (4, 'Mezza', 0, 0.5)"));
     exec(QStringLiteral("insert into T_messaggi (ID, DESCRIZIONE, FL_CANCELLA) values "
@@ -85,19 +93,16 @@ void ImportFixture::SetUp()
     exec(QStringLiteral("insert into T_SettoreSala (SALA, SETTORESTAMPA, SETTORESTAMPA2) "
                         "values (1, 2, 3)"));
     exec(QStringLiteral("insert into T_operatore (ID, DESCRIZIONE) values (7, 'Mario')"));
-    const char *tavoli[] = {
-        "5, 1, '5', 'L', 0, 0, 'N', null",
-        "6, 1, '6', 'C', 0, 0, 'S', null",
-        "7, 1, '7', 'U', 0, 0, 'N', 8",
-        "8, 2, '12B', 'L', 0, 0, 'N', null",
-        "9, 2, '', 'L', 500, 0, 'N', null",
-        "105, 9, '', 'L', 0, 0, 'N', null",
-    };
-    for (const char *t : tavoli)
-        exec(QStringLiteral("insert into T_tavolo (ID, ID_SALA, ID_ALTERNATIVO, FL_STATO, "
-                            "NR_OP_PROGRESSIVO, NR_OP_FRAZIONAMENTO, FL_PARCHEGGIATO, "
-                            "ID_TAVOLO_UNIONE) values (%1)")
-                 .arg(QLatin1String(t)));
+    insertRows("insert into T_tavolo (ID, ID_SALA, ID_ALTERNATIVO, FL_STATO, NR_OP_PROGRESSIVO, "
+               "NR_OP_FRAZIONAMENTO, FL_PARCHEGGIATO, ID_TAVOLO_UNIONE)",
+        {
+            "5, 1, '5', 'L', 0, 0, 'N', null",
+            "6, 1, '6', 'C', 0, 0, 'S', null",
+            "7, 1, '7', 'U', 0, 0, 'N', 8",
+            "8, 2, '12B', 'L', 0, 0, 'N', null",
+            "9, 2, '', 'L', 500, 0, 'N', null",
+            "105, 9, '', 'L', 0, 0, 'N', null",
+        });
 
     dm = std::make_unique<TDmImportComande>(TestSupport::session());
     dm->setAvviso([this](const QString &t) { avvisi << t; });

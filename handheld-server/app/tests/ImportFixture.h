@@ -30,6 +30,9 @@ protected:
     QVariant value(const QString &sql, const QVariantMap &params = {});
     int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
     QString file(const QString &name) const { return m_dir.filePath(name); }
+    // Cuvodesk.ini as the fixture writes it: sale desk 1, orders exported as .CMD files
+    // into the folder that the order monitor's INI names.
+    QByteArray backOfficeIni() const;
     // The text of every line of the monitor list.
     QStringList monitor() const;
     bool importa(const QString &testo, const QString &palmare = QStringLiteral("TESSARO1"));

@@ -112,12 +112,7 @@ TEST_P(EsportaComanda, SummarySlipOnTheTestBillPrinter)
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
         "[Generale]\r\nPrivateDir=\\Priv\r\nStampaRiepilogo=1\r\n");
     TestSupport::writeFile(file(QStringLiteral("Cuvodesk.ini")),
-        "[Vendita]\r\nCassa=1\r\n[Esporta Comanda]\r\nEstensioneFile=CMD\r\n"
-        "ParamPathFileExport=Cartella\r\n[Tabelle da esportare]\r\n"
-        "MonitorFileIni="
-            + file(QStringLiteral("nuvex/Nuvex.ini")).toUtf8()
-            + "\r\nMonitorFileIniSection=Percorsi\r\n"
-              "[Stampe vendita CP]\r\nPortaStampante=file:slip.txt\r\n");
+        backOfficeIni() + "[Stampe vendita CP]\r\nPortaStampante=file:slip.txt\r\n");
     ResetApplicationIni();
     dm->EsportaComanda(QStringLiteral("x|007|T5|A012|"), false);
     TSlipPrinter &slip = dm->SlipPrinter();

@@ -207,10 +207,7 @@ TEST_F(GorvikProcess, TwoVenuesOnOnePcRunAServerEach)
     const QString cartelle[2] = {m_dir.path(), altra.path()};
     quint16 porte[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        TestSupport::TempAliases aliases(DriverKind::Sqlite, cartelle[i]);
-        aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-        aliases.useInSession(TestSupport::session());
-        TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
+        TestSupport::TempAliases::createVenueIn(TestSupport::session(), cartelle[i]);
         const auto [port, relayPort] = twoFreePorts();
         porte[i] = port;
         TestSupport::writeFile(QDir(cartelle[i]).filePath(QStringLiteral("Gorvik.ini")),

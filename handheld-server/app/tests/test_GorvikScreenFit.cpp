@@ -33,10 +33,7 @@ TEST_F(GorvikScreenFitTest, TheMonitorFitsTheScreen)
     TWnMonitor monitor;
     monitor.show();
     ASSERT_TRUE(TestSupport::settle(&monitor));
-    const QStringList cut = ScreenFit::unreachable(&monitor);
-    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-    const QStringList texts = ScreenFit::cutTexts(&monitor);
-    EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
+    ScreenFit::expectWhole(&monitor);
     ScreenFit::shot(&monitor, QStringLiteral("gorvik-%1.png").arg(ScreenFit::screenName()));
 }
 

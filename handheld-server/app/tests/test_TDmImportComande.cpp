@@ -1,3 +1,4 @@
+#include "BusMessagesReceived.h"
 #include "BusWindow.h"
 #include "Database.h"
 #include "GorvikFixture.h"
@@ -10,19 +11,6 @@
 
 #include <QDir>
 #include <array>
-
-namespace {
-// The messages a window received: (msg, wParam, lParam).
-struct Received {
-    QList<std::array<qint64, 3>> list;
-    explicit Received(BusWindow &w)
-    {
-        QObject::connect(&w, &BusWindow::messagePosted, &w, [this](quint32 m, qint64 a, qint64 b) {
-            list.append({qint64(m), a, b});
-        });
-    }
-};
-} // namespace
 
 class TDmImportComandeTest : public GorvikFixture {
 protected:
@@ -72,8 +60,8 @@ TEST_F(TDmImportComandeTest, NotifyTableWindowsPostsToTheTableViews)
     BusWindow vista(QStringLiteral("TWnVistaTavoli"));
     BusWindow comanda(QStringLiteral("TWnTouchComanda"));
     ASSERT_TRUE(vista.isRegistered());
-    Received vistaSpy(vista);
-    Received comandaSpy(comanda);
+    BusMessagesReceived vistaSpy(vista);
+    BusMessagesReceived comandaSpy(comanda);
 
     dm->NotifyTableWindows(7);
     dm->NotifyTableWindows(8); // no document kind: the order screen gets nothing

@@ -1,12 +1,8 @@
 #include "HotelFile.h"
-#include "ProgramFolder.h"
-#include "TestSupport.h"
-#include "UApplication.h"
+#include "IniFixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
@@ -27,22 +23,13 @@ HotelRecord spaghetti()
 
 } // namespace
 
-class HotelFileTest : public ::testing::Test {
+class HotelFileTest : public IniFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ProgramFolder::setPath(dir.path());
-        ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
-        ResetApplicationIni();
-    }
-    void TearDown() override { ResetApplicationIni(); }
     void writeIni(const QByteArray &text)
     {
-        TestSupport::writeFile(dir.filePath(QStringLiteral("Gorvik.ini")), text);
+        write(QStringLiteral("Gorvik.ini"), text);
         ResetApplicationIni();
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(HotelFileTest, RecordLayoutByteForByte)

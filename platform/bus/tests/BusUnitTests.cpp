@@ -1,4 +1,5 @@
 #include "BusEndpoint.h"
+#include "BusMessagesReceived.h"
 #include "BusWindow.h"
 #include "LocalBus.h"
 #include "MessageRegistry.h"
@@ -39,16 +40,6 @@ protected:
     }
 
     QTemporaryDir dir;
-};
-
-struct Received {
-    QList<std::array<qint64, 3>> posts;
-    void attach(BusWindow &w)
-    {
-        QObject::connect(&w, &BusWindow::messagePosted, [this](quint32 m, qint64 wp, qint64 lp) {
-            posts.append({qint64(m), wp, lp});
-        });
-    }
 };
 
 } // namespace
@@ -135,16 +126,14 @@ TEST_F(BusFolderTest, PostReachesWindowsOfTheClassOnTheEventLoopOnly)
     ASSERT_NE(msg, 0u);
     BusWindow vista("TWnVistaTavoli"), other("TWnAltro");
     ASSERT_TRUE(vista.isRegistered());
-    Received gotVista, gotOther;
-    gotVista.attach(vista);
-    gotOther.attach(other);
+    BusMessagesReceived gotVista(vista), gotOther(other);
 
     EXPECT_TRUE(LocalBus::postMessage("twnvistatavoli", msg, 12, 34));
-    EXPECT_TRUE(gotVista.posts.isEmpty()); // not inside the caller's call
+    EXPECT_TRUE(gotVista.list.isEmpty()); // not inside the caller's call
     QCoreApplication::processEvents();
-    ASSERT_EQ(gotVista.posts.size(), 1);
-    EXPECT_EQ(gotVista.posts[0], (std::array<qint64, 3> {msg, 12, 34}));
-    EXPECT_TRUE(gotOther.posts.isEmpty());
+    ASSERT_EQ(gotVista.list.size(), 1);
+    EXPECT_EQ(gotVista.list[0], (std::array<qint64, 3> {msg, 12, 34}));
+    EXPECT_TRUE(gotOther.list.isEmpty());
     EXPECT_FALSE(LocalBus::postMessage("TWnNessuna", msg, 1, 1));
 }
 
@@ -153,15 +142,14 @@ TEST_F(BusFolderTest, DeadSocketFileIsSkippedAndRemoved)
     // The dead one is older, so it comes first.
     const QString dead = leaveDeadSocket("TWnVistaTavoli", 1);
     BusWindow vista("TWnVistaTavoli");
-    Received got;
-    got.attach(vista);
+    BusMessagesReceived got(vista);
     ASSERT_EQ(LocalBus::windows("TWnVistaTavoli").size(), 2);
     ASSERT_EQ(LocalBus::windows("TWnVistaTavoli").first().path, dead);
 
     EXPECT_TRUE(LocalBus::postMessage("TWnVistaTavoli", 0xC001, 5, 6));
     EXPECT_FALSE(QFile::exists(dead));
     QCoreApplication::processEvents();
-    EXPECT_EQ(got.posts.size(), 1);
+    EXPECT_EQ(got.list.size(), 1);
 
     const QString dead2 = leaveDeadSocket("TWnVistaTavoli", 2);
     EXPECT_FALSE(LocalBus::sendMessage(

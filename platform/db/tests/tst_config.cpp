@@ -3,14 +3,18 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "EngineInfo.h"
+#include "FieldKind.h"
 #include "Session.h"
 #include "SqlDialect.h"
 #include "Table.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTime>
 
 TEST(DbEngineConfig, ReadsAddsAndRemovesAliases)
 {
@@ -153,6 +157,9 @@ TEST_P(DbConfigTest, ReportsFieldKindsAndHandsOutTypedValues)
     EXPECT_EQ(t.value(QStringLiteral("DATAINS")).typeId(), QMetaType::QDate);
     EXPECT_EQ(t.fieldByName(QStringLiteral("DATAINS")).asDate(), QDate(2024, 3, 1));
     EXPECT_EQ(t.fieldByName(QStringLiteral("ORA")).asTime(), QTime(12, 1));
+    // As text, dates and times read as in every grid and export.
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATAINS")).asString(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ORA")).asString(), QStringLiteral("12:01:00"));
     EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("PREZZO")).asFloat(), 6.5);
     EXPECT_EQ(t.value(QStringLiteral("GRUPPO")).typeId(), QMetaType::Int);
     EXPECT_TRUE(t.fieldByName(QStringLiteral("NOTE")).isNull());
@@ -167,6 +174,8 @@ TEST_P(DbConfigTest, ReportsFieldKindsAndHandsOutTypedValues)
     Table again(m_db.get(), QStringLiteral("TAB_ARTI"));
     again.open();
     EXPECT_EQ(again.fieldByName(QStringLiteral("DATAMODIFICA")).asDateTime(), stamp);
+    EXPECT_EQ(again.fieldByName(QStringLiteral("DATAMODIFICA")).asString(),
+        QStringLiteral("06/05/2024 07:08:09"));
     // Alpha values are cut to the field's size, as the original did.
     EXPECT_EQ(again.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
         QStringLiteral("A name longer than thirty char"));
@@ -278,3 +287,26 @@ TEST_P(DbConfigTest, OneReaderGivesTheSameStructureToEveryUser)
 }
 
 POS_DB_INSTANTIATE(DbConfigTest);
+
+// A date, time or timestamp reads the same in a field's text, a grid and an export.
+TEST(FieldKind, CalendarValuesHaveOneTextAndOtherKindsNone)
+{
+    const QDate day(2026, 3, 5);
+    const QTime time(7, 4, 9);
+    struct Case {
+        QVariant value;
+        FieldKind kind;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {day, FieldKind::Date, QStringLiteral("05/03/2026")},
+        {time, FieldKind::Time, QStringLiteral("07:04:09")},
+        {QDateTime(day, time), FieldKind::Timestamp, QStringLiteral("05/03/2026 07:04:09")},
+        {QStringLiteral("05/03/2026"), FieldKind::Alpha, std::nullopt},
+        {2.5, FieldKind::Money, std::nullopt},
+        {true, FieldKind::Logical, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fieldCalendarText(c.value, c.kind), c.expected)
+            << fieldKindName(c.kind).toStdString();
+}

@@ -68,8 +68,12 @@ TEST(RunningProcesses, SeesAProgramByItsExecutableName)
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return RunningProcesses::isRunning(name.toUpper()); }, 10000));
+    EXPECT_TRUE(RunningProcesses::namesOf(pid).contains(name))
+        << RunningProcesses::namesOf(pid).join(QLatin1Char(' ')).toStdString();
     TestSupport::writeFile(exe + QStringLiteral(".fine"), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !RunningProcesses::isRunning(name); }, 10000));
+    // An ended process goes by no name.
+    EXPECT_EQ(RunningProcesses::namesOf(pid), QStringList());
     EXPECT_FALSE(RunningProcesses::isRunning(QString()));
     // This process itself is not counted.
     EXPECT_FALSE(RunningProcesses::isRunning(QCoreApplication::applicationName()));

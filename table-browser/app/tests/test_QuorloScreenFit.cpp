@@ -39,13 +39,8 @@ TEST(QuorloScreenFit, EveryTabFitsTheScreen)
         for (int tab = 0; tab < w.TabbedNotebook1->count(); ++tab) {
             w.TabbedNotebook1->setCurrentIndex(tab);
             ASSERT_TRUE(TestSupport::settle(&w));
-            const QStringList cut = ScreenFit::unreachable(&w);
-            EXPECT_TRUE(cut.isEmpty())
-                << "tab " << tab << ": " << cut.join(QStringLiteral("; ")).toStdString();
+            ScreenFit::expectWhole(&w, QStringLiteral("tab %1").arg(tab));
             EXPECT_EQ(WindowFit::scrollAreaOf(&w), nullptr) << "tab " << tab << " scrolls";
-            const QStringList texts = ScreenFit::cutTexts(&w);
-            EXPECT_TRUE(texts.isEmpty())
-                << "tab " << tab << ": " << texts.join(QStringLiteral("; ")).toStdString();
             ScreenFit::shot(
                 &w, QStringLiteral("quorlo-%1-%2.png").arg(tab).arg(ScreenFit::screenName()));
         }

@@ -33,14 +33,7 @@ protected:
     void expectFits(QWidget *w, const QString &name)
     {
         ASSERT_TRUE(TestSupport::settle(w)) << name.toStdString();
-        const QStringList cut = ScreenFit::unreachable(w);
-        EXPECT_TRUE(cut.isEmpty())
-            << name.toStdString() << " at " << ScreenFit::screenName().toStdString() << ": "
-            << cut.join(QStringLiteral("; ")).toStdString();
-        const QStringList texts = ScreenFit::cutTexts(w);
-        EXPECT_TRUE(texts.isEmpty())
-            << name.toStdString() << " at " << ScreenFit::screenName().toStdString() << ": "
-            << texts.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::expectWhole(w, name + QStringLiteral(" at ") + ScreenFit::screenName());
         EXPECT_EQ(WindowFit::scrollAreaOf(w), nullptr)
             << name.toStdString() << " needs scrolling at "
             << ScreenFit::screenName().toStdString();

@@ -31,10 +31,7 @@ TEST(RifoloScreenFit, TheWindowFitsTheScreen)
         TWnRifolo window(venue, QDir(venue).filePath(QStringLiteral("dbengine.ini")), iniMessages);
         window.show();
         ASSERT_TRUE(TestSupport::settle(&window));
-        const QStringList cut = ScreenFit::unreachable(&window);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-        const QStringList texts = ScreenFit::cutTexts(&window);
-        EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::expectWhole(&window);
         ScreenFit::shot(&window, QStringLiteral("rifolo-%1.png").arg(ScreenFit::screenName()));
     }
     qApp->removeEventFilter(&fit);
