@@ -21,14 +21,13 @@
 //
 // Not aside (a short period, where opening a connection would cost more than it saves),
 // the read runs on `like` itself, in the caller's thread, when its result is taken.
-template <class Read>
+template<class Read>
 std::future<std::invoke_result_t<Read &, Database &>> ReadAside(
     Database &like, bool aside, Read read)
 {
     if (!aside)
-        return std::async(std::launch::deferred, [&like, read = std::move(read)]() mutable {
-            return read(like);
-        });
+        return std::async(std::launch::deferred,
+            [&like, read = std::move(read)]() mutable { return read(like); });
     Session &session = like.session();
     const AliasParams params = like.params();
     const QList<AliasParams> added = like.addedAliases();

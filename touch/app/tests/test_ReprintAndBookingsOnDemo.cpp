@@ -1,6 +1,7 @@
 #include "GoldenBytes.h"
 #include "ProgramOnDemo.h"
 #include "PseudoTerminal.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TDmPrenotazioni.h"
 #include "TDmRistampaComanda.h"
@@ -38,7 +39,7 @@ TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
-    const QDateTime adesso = QDateTime::currentDateTime();
+    const QDateTime adesso = SystemClock::now();
     p.cuvo().exec(
         QStringLiteral(
             "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, OPERATORE, "
@@ -103,7 +104,7 @@ TEST(TouchProgramOnDemo, AReprintGoesToTheDemoPrinterAsTheReceiptWas)
             "DATAINSERIMENTO, DATAEMISSIONEDOC, TIPODOCUMENTO, TIPOCONTO, IMPORTO, IMPORTONETTO, "
             "IMPCONTANTI, DOCUMENTOSTAMPATO, NUMERORICEVUTA) VALUES (987654, 1, :T, 1, 2, :D, :D, "
             "'RI', 'NO', 19, 19, 20, 'S', 7)"),
-        {{QStringLiteral("T"), tavolo}, {QStringLiteral("D"), QDateTime::currentDateTime()}});
+        {{QStringLiteral("T"), tavolo}, {QStringLiteral("D"), SystemClock::now()}});
     // Two Margheritas and a water.
     p.cuvo().exec(QStringLiteral(
         "INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
@@ -162,7 +163,7 @@ TEST(TouchProgramOnDemo, ABookingLoadsOntoItsTableOnTheRoomsScreen)
         };
         b->Coperti();
         b->chiediOra = [](QDateTime &t) {
-            t = QDateTime::currentDateTime();
+            t = SystemClock::now();
             return mrOk;
         };
         b->CambiaOra();

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "ProgramOnDemo.h"
 #include "RowWrite.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TWnSpostamentoComanda.h"
@@ -69,7 +70,7 @@ void ordine(ProgramOnDemo &p, int tavoloId, int operazione,
 {
     RowWrite::insertRow(p.cuvo(), QStringLiteral("TempVenditat"),
         {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"NTAVOLO", tavoloId},
-            {"TIPOCONTO", "NO"}, {"CASSA", 1}, {"DATAINSERIMENTO", QDateTime::currentDateTime()}});
+            {"TIPOCONTO", "NO"}, {"CASSA", 1}, {"DATAINSERIMENTO", SystemClock::now()}});
     int riga = 0;
     for (const auto &[articolo, qta, prezzo] : linee)
         RowWrite::insertRow(p.cuvo(), QStringLiteral("TempVenditad"),

@@ -84,7 +84,7 @@ int chiudiRicevuta(ProgramOnDemo &p, const QList<Riga> &righe, double importo)
                                .quantity = r.quantity,
                                .price = r.price,
                                .vat = 10,
-                               .orderTime = QDateTime::currentDateTime()},
+                               .orderTime = SystemClock::now()},
             course);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);

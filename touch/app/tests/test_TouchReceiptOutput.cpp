@@ -1,6 +1,7 @@
 #include "GoldenBytes.h"
 #include "ProgramOnDemo.h"
 #include "SimulatedCashRegister.h"
+#include "SystemClock.h"
 #include "TDmRegistraVendita.h"
 #include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
@@ -33,7 +34,7 @@ void ordina(ProgramOnDemo &p, int righe = 1)
                                .quantity = 2,
                                .price = 7,
                                .vat = 10,
-                               .orderTime = QDateTime::currentDateTime()},
+                               .orderTime = SystemClock::now()},
             course);
 }
 
@@ -293,7 +294,7 @@ int chiudiAlTavolo(
                                .quantity = r.quantity,
                                .price = r.price,
                                .vat = 10,
-                               .orderTime = QDateTime::currentDateTime()},
+                               .orderTime = SystemClock::now()},
             course);
         totale += r.quantity * r.price;
     }

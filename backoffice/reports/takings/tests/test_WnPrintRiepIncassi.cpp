@@ -5,6 +5,7 @@
 #include "RecordingPort.h"
 #include "ReportDevicesRecorder.h"
 #include "ScriptedPrompter.h"
+#include "SystemClock.h"
 #include "TDmPrintRiepilogoIncassi.h"
 #include "TWnPrintRiepIncassi.h"
 #include "TakingsFixture.h"
@@ -49,25 +50,27 @@ protected:
 
 TEST_P(WnPrintRiepIncassi, ProposedPeriod)
 {
+    // The programs' today, on the first of a month so that yesterday is in another.
+    const QDate oggi(2026, 3, 1);
+    const ScopedSystemClock clock(QDateTime(oggi, QTime(10, 0)));
     {
         TWnPrintRiepIncassi f(db.get(), ini);
-        const QString oggi = QDate::currentDate().toString("dd/MM/yyyy");
-        EXPECT_EQ(f.DEInizio()->text(), oggi);
-        EXPECT_EQ(f.DEFine()->text(), oggi);
+        EXPECT_EQ(f.DEInizio()->text(), "01/03/2026");
+        EXPECT_EQ(f.DEFine()->text(), "01/03/2026");
         EXPECT_EQ(f.MeOraIni()->text(), "00.00");
         EXPECT_EQ(f.MeOraFine()->text(), "23.59");
         const TDatiStampaRiepIncassi d = f.Parametri();
-        EXPECT_EQ(d.fine, QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+        EXPECT_EQ(d.fine, QDateTime(oggi, QTime(23, 59, 59)));
     }
     // A business day across midnight: yesterday from 06.00 to today 05.59 (and 59 s).
     IniFile(ini).writeString("Stampa Riepilogo Incassi", "Ora", "06.00");
     TWnPrintRiepIncassi f(db.get(), ini);
-    EXPECT_EQ(f.DEInizio()->text(), QDate::currentDate().addDays(-1).toString("dd/MM/yyyy"));
+    EXPECT_EQ(f.DEInizio()->text(), "28/02/2026");
     EXPECT_EQ(f.MeOraIni()->text(), "06.00");
     EXPECT_EQ(f.MeOraFine()->text(), "05.59");
     const TDatiStampaRiepIncassi d = f.Parametri();
-    EXPECT_EQ(d.inizio, QDateTime(QDate::currentDate().addDays(-1), QTime(6, 0)));
-    EXPECT_EQ(d.fine, QDateTime(QDate::currentDate(), QTime(5, 59, 59)));
+    EXPECT_EQ(d.inizio, QDateTime(QDate(2026, 2, 28), QTime(6, 0)));
+    EXPECT_EQ(d.fine, QDateTime(oggi, QTime(5, 59, 59)));
 }
 
 TEST_P(WnPrintRiepIncassi, BadDatesAndTimesAreRefused)

@@ -1,4 +1,5 @@
 #include "ContoTestDb.h"
+#include "SystemClock.h"
 #include "TDmBadge.h"
 
 #include <QDate>
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, BadgeNumber,
 TEST_F(BadgeReading, AnUnknownOrExpiredBadgeLeavesTheBillsBadge)
 {
     t.db.insert(t.db.cuvo(), "Badge",
-        {{"BADGE", 79}, {"CLIENTE", 300}, {"DATASCADENZA", QDate::currentDate().addDays(-1)}});
+        {{"BADGE", 79}, {"CLIENTE", 300}, {"DATASCADENZA", SystemClock::today().addDays(-1)}});
     ContoBadge b;
     b.numero = 78;
     b.cliente = 301;
@@ -78,14 +79,14 @@ TEST_F(BadgeReading, AnUnknownOrExpiredBadgeLeavesTheBillsBadge)
     lettore().Conferma(QStringLiteral("79"), true, true, b);
     EXPECT_EQ(b.numero, 78);
     const QString scaduto = QStringLiteral("Badge nr. 79 scaduto il ")
-        + QDate::currentDate().addDays(-1).toString("dd/MM/yyyy");
+        + SystemClock::today().addDays(-1).toString("dd/MM/yyyy");
     EXPECT_EQ(b.log.messaggio, scaduto);
     EXPECT_EQ(t.ui.messaggi,
         QStringList(
             {"1:Badge nr. 4242 non presente in anagrafica", QStringLiteral("1:") + scaduto}));
 
     // The same expiry already on the bill is accepted.
-    b.scadenza = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0));
+    b.scadenza = QDateTime(SystemClock::today().addDays(-1), QTime(0, 0));
     lettore().Conferma(QStringLiteral("79"), true, true, b);
     EXPECT_EQ(b.numero, 79);
     EXPECT_EQ(b.cliente, 300);

@@ -1,4 +1,5 @@
 #include "ContoTestDb.h"
+#include "SystemClock.h"
 #include "TDmBadge.h"
 #include "Table.h"
 
@@ -270,7 +271,7 @@ TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
         "UPDATE Tab_cli SET FT_STRISCIATAGG = 'S', DESCRIZIONE = 'Mensa Rossi' WHERE ID = 300");
     t.db.exec(t.db.cuvo(),
         "UPDATE Badge SET DD_ULTIMASTRISCIATA = :D, NOME = 'Anna' WHERE BADGE = 77",
-        {{"D", QDate::currentDate()}});
+        {{"D", SystemClock::today()}});
     const QString testo = QStringLiteral(
         "Dip: Anna Ditta: Mensa Rossi Badge: 77 già usato\n\rPremere OK per continuare");
     for (const ModalResult risposta : {mrNo, mrOk}) {

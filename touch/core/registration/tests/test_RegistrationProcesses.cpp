@@ -5,6 +5,7 @@
 #include "HelperProcess.h"
 #include "OrderTestDb.h"
 #include "SaleStation.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -41,7 +42,7 @@ POS_HELPER_ROLE(registra_vendita)
                                 .kind = 1,
                                 .price = 6,
                                 .vat = 10,
-                                .orderTime = QDateTime::currentDateTime()},
+                                .orderTime = SystemClock::now()},
             course);
         TFieldsVenditat bill;
         InitFieldsVenditat(bill, false);
