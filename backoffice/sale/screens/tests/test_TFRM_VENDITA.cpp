@@ -26,6 +26,7 @@
 #include "VenditaComandi.h"
 #include "VenditaErrori.h"
 #include "VenditaFixture.h"
+#include "WelcomePole.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -633,17 +634,10 @@ TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
     // The pole display shows the total at once in table mode, and the welcome after.
-    QTemporaryDir dir;
-    IniFile ini(dir.filePath("Cuvodesk.ini"));
-    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
-    ini.writeString("Display Cliente", "EscClear", "012");
-    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
-    FakePort port;
-    CustomerDisplay display;
-    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
-    port.writes.clear();
+    WelcomePole pole;
+    ASSERT_TRUE(pole.load());
     auto f = form();
-    f->setDisplay({&display, &port, true});
+    f->setDisplay({&pole.display, &pole.port, true});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
@@ -656,11 +650,11 @@ TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
     QApplication::processEvents();
     grab(*f, "vendita-tavolo");
     const int p = f->comanda().progressivo();
-    EXPECT_TRUE(port.all().contains("Tot. Euro: 0,00 / ")) << port.all().toStdString();
-    port.writes.clear();
+    EXPECT_TRUE(pole.port.all().contains("Tot. Euro: 0,00 / ")) << pole.port.all().toStdString();
+    pole.port.writes.clear();
     QTest::keyClick(f->DBGVendita, Qt::Key_F10);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
+    EXPECT_TRUE(pole.port.all().contains("Buon appetito")) << pole.port.all().toStdString();
     EXPECT_EQ(
         scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         7);
