@@ -1,5 +1,6 @@
 #include "VenditaRighe.h"
 
+#include "ControlsOff.h"
 #include "Database.h"
 #include "DatasetHelpers.h"
 #include "Table.h"
@@ -10,22 +11,6 @@
 namespace {
 const QStringList kTabelleRiga
     = {QStringLiteral("W_VARIANTI"), QStringLiteral("W_MESSAGGI"), QStringLiteral("M_VARIANTI")};
-
-// Controls of a dataset disabled for the length of a scope.
-class ControlsOff {
-public:
-    explicit ControlsOff(Dataset &ds)
-        : m_ds(ds)
-    {
-        m_ds.disableControls();
-    }
-    ~ControlsOff() { m_ds.enableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-private:
-    Dataset &m_ds;
-};
 } // namespace
 
 VenditaRighe::VenditaRighe(Database *db, Settings settings)

@@ -1,6 +1,7 @@
 #pragma once
 
 // Pieces shared by the source files of TDmTouchTables.
+#include "ControlsOff.h"
 #include "Dataset.h"
 #include "TDmTouchTables.h"
 
@@ -29,22 +30,6 @@ inline const QString comandaTable()
 {
     return QStringLiteral("M_COMANDA_TOUCH");
 }
-
-// Suspends a dataset's screen updates for a scope, also when it is left by an error.
-class ControlsOff {
-public:
-    explicit ControlsOff(Dataset &ds)
-        : m_ds(ds)
-    {
-        m_ds.disableControls();
-    }
-    ~ControlsOff() { m_ds.enableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-private:
-    Dataset &m_ds;
-};
 
 // The hourglass for a scope.
 class Busy {
