@@ -48,6 +48,26 @@
 
 namespace {
 
+// The closing of the form's sales with the venue's documents; printing once printsOn is
+// called.
+struct ChiusuraConDocumenti {
+    ChiusuraConDocumenti(Database &db, TDmVendita &dm)
+        : numeri(&db)
+        , documenti(db)
+        , chiusura(dm, numeri, nullptr, &documenti)
+    {
+    }
+    // The documents printer as the INI sets it up, on the port, paced by the timer.
+    void printsOn(const IniFile &ini, SerialPort &port, QTimer &timer)
+    {
+        documenti.LoadDocPrinterSettings(ini, &port);
+        chiusura.setStampante(&port, &timer);
+    }
+    TDmModificaTavolo numeri;
+    desk::DeskSaleDocuments documenti;
+    TChiusuraVendita chiusura;
+};
+
 class VenditaFormTest : public VenditaTest {
 protected:
     // The form shown as the active window.
@@ -204,14 +224,12 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 // A close that cannot be written leaves the order open and says why.
 TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
 {
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    ChiusuraConDocumenti banco(db(), dm());
     auto f = form();
     QStringList dialoghi;
     TChiusuraVendita::Esito scelta = TChiusuraVendita::StampaEChiudi;
     TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
+    c.modulo = &banco.chiusura;
     c.dialogo = [&](const QString &tipo, Dataset &, bool park, int) {
         dialoghi << tipo + (park ? "+park" : "");
         return scelta;
@@ -588,11 +606,9 @@ TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
 // F4 closes it with the number it had, and the form closes again.
 TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
 {
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    ChiusuraConDocumenti banco(db(), dm());
     TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
+    c.modulo = &banco.chiusura;
     c.dialogo = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::Parcheggia; };
     auto f = form();
     f->setChiusura(c);
@@ -728,14 +744,11 @@ TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
     FakePort port;
     QTimer timer;
     timer.setInterval(3600 * 1000);
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    documenti.LoadDocPrinterSettings(IniFile(dir.filePath("Cuvodesk.ini")), &port);
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
-    chiusura.setStampante(&port, &timer);
+    ChiusuraConDocumenti banco(db(), dm());
+    banco.printsOn(IniFile(dir.filePath("Cuvodesk.ini")), port, timer);
     auto f = form();
     TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
+    c.modulo = &banco.chiusura;
     f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
@@ -747,13 +760,13 @@ TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
     prompter.answers = {false};
     f->BtnStampa->click();
     EXPECT_EQ(prompter.questions, QStringList {"Stampa Ricevuta"});
-    EXPECT_FALSE(documenti.printer().busy());
+    EXPECT_FALSE(banco.documenti.printer().busy());
 
     prompter.answers = {true};
     f->BtnStampa->click();
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
-    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
-        documenti.printer().SendNextDocumentLine();
+    for (int i = 0; banco.documenti.printer().busy() && i < 10000; ++i)
+        banco.documenti.printer().SendNextDocumentLine();
     EXPECT_TRUE(port.all().contains("RICEVUTA n. 77")) << port.all().toStdString();
     EXPECT_TRUE(port.all().contains("MARGHERITA")) << port.all().toStdString();
     EXPECT_EQ(
@@ -1075,14 +1088,11 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &polo));
     QTimer timer;
     timer.setInterval(3600 * 1000);
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    documenti.LoadDocPrinterSettings(ini, &stampante);
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
-    chiusura.setStampante(&stampante, &timer);
+    ChiusuraConDocumenti banco(db(), dm());
+    banco.printsOn(ini, stampante, timer);
     exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");
     auto f = form();
-    stampaEChiude(*f, chiusura);
+    stampaEChiude(*f, banco.chiusura);
     f->setDisplay({&display, &polo, false});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
@@ -1091,15 +1101,15 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     polo.writes.clear();
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
-    ASSERT_TRUE(documenti.printer().busy());
+    ASSERT_TRUE(banco.documenti.printer().busy());
     EXPECT_TRUE(polo.all().contains("7,00")) << polo.all().toStdString();
     EXPECT_TRUE(f->isVisible());
     f->close();
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(
         prompter.messages, QStringList {"Attendere il termine della stampa prima di uscire!"});
-    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
-        documenti.printer().SendNextDocumentLine();
+    for (int i = 0; banco.documenti.printer().busy() && i < 10000; ++i)
+        banco.documenti.printer().SendNextDocumentLine();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible()) << "closed once the document has gone";
 }
