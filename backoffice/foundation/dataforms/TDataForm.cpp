@@ -141,6 +141,15 @@ QHBoxLayout *TDataForm::newToolPanel()
     return row;
 }
 
+QLabel *TDataForm::addStatusBar(QBoxLayout *layout)
+{
+    auto *bar = new QLabel(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(bar);
+    setStatusPanel(bar);
+    return bar;
+}
+
 void TDataForm::EnableToolPanel(bool enabled)
 {
     QWidget *panel = toolPanel();

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
 class TDeskLookups;
 class TDeskPrompter;
 class TGlobalSettings;
@@ -62,6 +64,8 @@ public:
     // A new tool panel "Panel1" of the form, its controls in a row without margins: the
     // row's layout (the panel is its parentWidget()).
     QHBoxLayout *newToolPanel();
+    // The status bar "StatusBar1" added to the layout, the panel the field hints go to.
+    QLabel *addStatusBar(QBoxLayout *layout);
     // Enables or disables the tool panel's controls tagged 0.
     void EnableToolPanel(bool enabled);
     // Where the form's failures go (default: the program's error boundary).

@@ -92,10 +92,7 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     buildDataPage(dati);
     buildGridPage(griglia);
     col->addWidget(m_pages, 1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_status);
-    setStatusPanel(m_status);
+    m_status = addStatusBar(col);
 
     // The pop-up menu and the keys of the commands.
     auto *menu = new QMenu(this);

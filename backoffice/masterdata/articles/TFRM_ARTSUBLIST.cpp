@@ -105,10 +105,7 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     m_grid->setErrorHandler(onError);
     m_grid->setSortable(false);
     col->addWidget(m_grid, 1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_status);
-    setStatusPanel(m_status);
+    m_status = addStatusBar(col);
     if (kind == Kind::Clienti)
         SetKeyViolationHandler();
     m_dm->setMaster(article);

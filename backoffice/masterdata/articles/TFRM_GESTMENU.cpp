@@ -121,10 +121,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     cols[5].display = ArticleFormats::TwoDecimals;
     m_lines->setColumns(cols);
     col->addWidget(m_lines, 1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_status);
-    setStatusPanel(m_status);
+    m_status = addStatusBar(col);
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
