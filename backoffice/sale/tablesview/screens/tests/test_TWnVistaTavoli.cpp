@@ -37,11 +37,8 @@ namespace {
 // table 9101, beside the demo venue's rooms; the view shown on room 90.
 class VistaTavoliFormTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (90, 'Veranda', 'N')");
         exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (91, 'Giardino', 'N')");
         for (int t = 9001; t <= 9006; ++t)
