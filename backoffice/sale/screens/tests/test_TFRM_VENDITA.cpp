@@ -99,6 +99,14 @@ protected:
         f.CBOp->setFocus();
         QTest::keyClick(f.CBOp, Qt::Key_Return);
     }
+    // The till's last printed operation recalled: "R" in "Op. :", then "Ultima op. stampata".
+    static void richiamaUltima(TFRM_VENDITA &f)
+    {
+        f.CBOp->setCurrentIndex(1);
+        ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
+        f.AvviaOperazione();
+        ASSERT_TRUE(f.comanda().richiamata());
+    }
     // Keys typed to the widget with the focus, as a cashier types them, then Enter.
     static void digita(const char *testo)
     {
@@ -694,10 +702,7 @@ TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
 
     // The last printed operation of the till.
-    f->CBOp->setCurrentIndex(1);
-    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
-    f->AvviaOperazione();
-    ASSERT_TRUE(f->comanda().richiamata());
+    ASSERT_NO_FATAL_FAILURE(richiamaUltima(*f));
     EXPECT_EQ(f->comanda().progressivo(), 10021);
     EXPECT_TRUE(f->BtnStampa->isVisible());
     EXPECT_FALSE(f->CBDocumento->isVisible());
@@ -752,10 +757,7 @@ TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
     f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setCurrentIndex(1);
-    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
-    f->AvviaOperazione();
-    ASSERT_TRUE(f->comanda().richiamata());
+    ASSERT_NO_FATAL_FAILURE(richiamaUltima(*f));
 
     prompter.answers = {false};
     f->BtnStampa->click();
