@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +55,24 @@ QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, 
     b->setProperty("Tag", tag);
     layout->addWidget(b);
     return b;
+}
+
+QPushButton *addExitButton(QDialog *form, QWidget *panel, QBoxLayout *layout, const QString &hint)
+{
+    layout->addStretch(1);
+    QPushButton *esc
+        = addButton(panel, layout, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), hint, 2);
+    QObject::connect(esc, &QPushButton::clicked, form, &QDialog::reject);
+    return esc;
+}
+
+QAction *addReturnEntry(QDialog *form, QMenu *menu)
+{
+    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    exit->setProperty("Tag", 2);
+    QObject::connect(exit, &QAction::triggered, form, &QDialog::reject);
+    return exit;
 }
 
 void ReleaseDatasets(QObject *module)

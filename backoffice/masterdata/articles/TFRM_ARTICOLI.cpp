@@ -78,9 +78,7 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     for (QPushButton *hidden : {forn, visu, m_locali, settori})
         hidden->setVisible(false);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QStringLiteral("Ritorno al menù"), 2);
+    FormParts::addExitButton(this, panel, tools, QStringLiteral("Ritorno al menù"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -131,7 +129,6 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     connect(visu, &QPushButton::clicked, this, &TFRM_ARTICOLI::ApriVisuArtSett);
     connect(m_locali, &QPushButton::clicked, this, [this] { ApriSottoLista(Locali); });
     connect(settori, &QPushButton::clicked, this, [this] { ApriSottoLista(Settori); });
-    connect(esc, &QPushButton::clicked, this, &TFRM_ARTICOLI::reject);
     connect(m_exportButton, &QPushButton::clicked, this, &TFRM_ARTICOLI::EsportaDati);
     updateExport();
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {

@@ -95,10 +95,7 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
     FormParts::addMasterNavigators(panel, tools, &t, onError);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
-    connect(esc, &QPushButton::clicked, this, &TFRM_ARTSUBLIST::reject);
+    FormParts::addExitButton(this, panel, tools, QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
     m_grid = new DatasetGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));

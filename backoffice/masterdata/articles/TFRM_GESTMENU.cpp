@@ -48,9 +48,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
         [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *head = new QFormLayout;
@@ -129,16 +127,12 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     bolle->setShortcut(Qt::Key_F3);
     QAction *arti = menu->addAction(QStringLiteral("Ricerca articolo"));
     arti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    exit->setProperty("Tag", 2);
+    FormParts::addReturnEntry(this, menu);
     addActions(menu->actions());
     connect(bolle, &QAction::triggered, this, &TFRM_GESTMENU::RicercaMenu);
     connect(arti, &QAction::triggered, this, &TFRM_GESTMENU::RicercaArticolo);
-    connect(exit, &QAction::triggered, this, &TFRM_GESTMENU::reject);
     connect(search, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaMenu);
     connect(art, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaArticolo);
-    connect(esc, &QPushButton::clicked, this, &TFRM_GESTMENU::reject);
     connect(&t, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
     connect(&d, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
     connect(&t, &Dataset::stateChanged, this, [this] {

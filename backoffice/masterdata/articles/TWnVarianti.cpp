@@ -63,9 +63,7 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
     m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -302,16 +300,12 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    exit->setProperty("Tag", 2);
+    FormParts::addReturnEntry(this, menu);
     m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
     m_exportAction->setShortcut(Qt::Key_F3);
     addActions(menu->actions());
     connect(m_exportAction, &QAction::triggered, this, &TWnVarianti::EsportaDati);
     connect(m_exportButton, &QPushButton::clicked, this, &TWnVarianti::EsportaDati);
-    connect(exit, &QAction::triggered, this, &TWnVarianti::reject);
-    connect(esc, &QPushButton::clicked, this, &TWnVarianti::reject);
     connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
     connect(m_pages, &QTabWidget::currentChanged, this, &TWnVarianti::pageChanged);
     connect(&v, &Dataset::dataChanged, this, [this] { DecodeFields(0); });

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -102,6 +103,41 @@ TEST_F(SubFormsTest, EveryFormFitsA1024x768Screen)
         EXPECT_LE(f->width(), screen.width()) << f->objectName().toStdString();
         EXPECT_LE(f->height(), screen.height()) << f->objectName().toStdString();
     }
+}
+
+// The exit button and the pop-up's "Ritorno al menù" close each form.
+TEST_F(SubFormsTest, EveryFormClosesFromItsExitButtonAndItsReturnEntry)
+{
+    // The menu structures' window has no pop-up menu.
+    std::vector<std::pair<std::unique_ptr<TDataForm>, bool>> forms;
+    forms.emplace_back(std::make_unique<TFRM_ARTICOLI>(cuvoro(), config()), true);
+    forms.emplace_back(std::make_unique<TFRM_GESTMENU>(cuvoro(), true), true);
+    forms.emplace_back(std::make_unique<TWnMenuGiorno>(cuvoro(), nullptr), true);
+    forms.emplace_back(std::make_unique<TWnStruMenu>(cuvoro()), false);
+    forms.emplace_back(std::make_unique<TWnRpMenuGiorno>(cuvoro()), true);
+    forms.emplace_back(std::make_unique<TWnVarianti>(cuvoro(), TDmVarianti::Generatore {}), true);
+    for (const auto &[f, hasMenu] : forms) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->setPrompter(&prompter);
+        auto *esc = f->findChild<QPushButton *>(QStringLiteral("BTN_ESC"));
+        ASSERT_NE(esc, nullptr);
+        EXPECT_EQ(esc->property("Tag").toInt(), 2);
+        f->show();
+        esc->click();
+        EXPECT_FALSE(f->isVisible());
+        if (!hasMenu)
+            continue;
+        QAction *entry = nullptr;
+        for (QAction *a : f->actions())
+            if (a->text() == QString::fromUtf8("Ritorno al menù"))
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U));
+        f->show();
+        entry->trigger();
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
 } // namespace
