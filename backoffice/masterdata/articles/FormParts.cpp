@@ -1,6 +1,8 @@
 #include "FormParts.h"
 
 #include "Dataset.h"
+#include "TDataForm.h"
+#include "TDeskPrompter.h"
 #include "UtilsNumber.h"
 
 #include <QAction>
@@ -26,6 +28,13 @@ DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString
     nav->setErrorHandler(onError);
     layout->addWidget(nav);
     return nav;
+}
+
+std::function<bool()> confirmDelete(const TDataForm &form)
+{
+    return [&form] {
+        return form.prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?"));
+    };
 }
 
 MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,

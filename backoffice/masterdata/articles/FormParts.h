@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeView;
 class QWidget;
+class TDataForm;
 
 // The pieces the article, menu and variant forms build their tool panels and edits from.
 namespace FormParts {
@@ -35,6 +36,8 @@ struct MasterNavigators {
     DatasetNavigator *post = nullptr;
     DatasetNavigator *insertDelete = nullptr;
 };
+// The question the form asks before a record is deleted: "Cancellare il record?".
+std::function<bool()> confirmDelete(const TDataForm &form);
 MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
     const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
 // A tool button with its hint; Tag as the insert protocol uses it.

@@ -57,9 +57,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    const FormParts::MasterNavigators navs
-        = FormParts::addMasterNavigators(panel, tools, &a, onError,
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    const FormParts::MasterNavigators navs = FormParts::addMasterNavigators(
+        panel, tools, &a, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));

@@ -44,8 +44,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    FormParts::addMasterNavigators(panel, tools, &t, onError,
-        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    FormParts::addMasterNavigators(panel, tools, &t, onError, FormParts::confirmDelete(*this));
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));

@@ -52,9 +52,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    const FormParts::MasterNavigators navs
-        = FormParts::addMasterNavigators(panel, tools, &v, onError,
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    const FormParts::MasterNavigators navs = FormParts::addMasterNavigators(
+        panel, tools, &v, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     m_nav1 = navs.post;
     m_nav3 = navs.insertDelete;

@@ -1,6 +1,7 @@
 #include "ArticlesFixture.h"
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "DatasetNavigator.h"
 #include "IniFile.h"
 #include "TDmArtSubList.h"
 #include "TDmArticoli.h"
@@ -138,6 +139,32 @@ TEST_F(SubFormsTest, EveryFormClosesFromItsExitButtonAndItsReturnEntry)
         EXPECT_FALSE(f->isVisible());
     }
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+// Each master form asks before its record goes; No keeps the record.
+TEST_F(SubFormsTest, TheMasterFormsAskBeforeDeletingTheirRecord)
+{
+    TFRM_ARTICOLI articoli(cuvoro(), config());
+    TFRM_GESTMENU menu(cuvoro(), true);
+    TWnVarianti varianti(cuvoro(), TDmVarianti::Generatore {});
+    const std::pair<TDataForm *, Table *> forms[] = {{&articoli, &articoli.dm().TB_0()},
+        {&menu, &menu.dm().TB_0()}, {&varianti, &varianti.dm().TB_0()}};
+    for (const auto &[form, table] : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->setPrompter(&prompter);
+        form->show();
+        ASSERT_TRUE(table->active());
+        ASSERT_FALSE(table->isEmpty());
+        const int rows = table->recordCount();
+        auto *nav = form->findChild<DatasetNavigator *>(QStringLiteral("DB_NAV3"));
+        ASSERT_NE(nav, nullptr);
+        prompter.questions.clear();
+        prompter.answers = {false};
+        EXPECT_FALSE(nav->btnClick(DatasetNavigator::Delete));
+        EXPECT_EQ(prompter.questions, QStringList {QStringLiteral("Cancellare il record?")});
+        EXPECT_EQ(table->recordCount(), rows);
+        form->close();
+    }
 }
 
 } // namespace
