@@ -1,6 +1,8 @@
 #include "FormParts.h"
 
 #include "Dataset.h"
+#include "DatasetMapper.h"
+#include "PrintStyles.h"
 #include "TDataForm.h"
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
@@ -8,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -182,4 +186,40 @@ void AmountBinding::submit()
     }
     if (!m_edit->hasFocus())
         show();
+}
+
+PrintStyleBoxes::PrintStyleBoxes(Dataset *record, DatasetMapper *mapper, QObject *parent)
+    : QObject(parent)
+    , m_record(record)
+    , m_mapper(mapper)
+{
+}
+
+QGroupBox *PrintStyleBoxes::addGroup(const QString &suffix, const QString &caption)
+{
+    auto *group = new QGroupBox(caption);
+    auto *v = new QVBoxLayout(group);
+    for (const QString &style : PrintStyles::Styles()) {
+        const QString field = QStringLiteral("FL_") + style + suffix;
+        auto *check = new QCheckBox(PrintStyles::Caption(style));
+        check->setObjectName(field);
+        v->addWidget(check);
+        m_mapper->addCheckMapping(check, field, QStringLiteral("S"), QStringLiteral("N"));
+        m_boxes.insert(field, check);
+        connect(check, &QCheckBox::clicked, this, [this, field] { ticked(field); });
+    }
+    return group;
+}
+
+void PrintStyleBoxes::ticked(const QString &field)
+{
+    if (m_busy || !m_record || !m_record->isEditing())
+        return;
+    m_busy = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset {m_busy};
+    for (const QString &other : PrintStyles::ExcludedBy(field))
+        m_record->setValue(other, QStringLiteral("N"));
 }

@@ -4,6 +4,7 @@
 #include "DatasetNavigator.h"
 #include "ExportHooks.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -11,8 +12,11 @@
 #include <functional>
 
 class Dataset;
+class DatasetMapper;
 class QAction;
 class QBoxLayout;
+class QCheckBox;
+class QGroupBox;
 class QDialog;
 class QMenu;
 class QLineEdit;
@@ -83,4 +87,25 @@ private:
     bool m_signed;
     std::function<QString(const QVariant &)> m_format;
     DatasetErrors::Handler m_onError;
+};
+
+// The print-style flags of a record as check boxes: per suffix a group of the ten styles,
+// each box named after its field FL_<style><suffix> and bound to it ("S"/"N"). Ticking a
+// style while the record is edited unticks the styles it excludes.
+class PrintStyleBoxes : public QObject {
+    Q_OBJECT
+public:
+    PrintStyleBoxes(Dataset *record, DatasetMapper *mapper, QObject *parent);
+    // The group of the suffix's styles, under the caption; the caller places it.
+    QGroupBox *addGroup(const QString &suffix, const QString &caption);
+    QCheckBox *box(const QString &field) const { return m_boxes.value(field); }
+
+private:
+    void ticked(const QString &field);
+
+    QPointer<Dataset> m_record;
+    DatasetMapper *m_mapper;
+    QHash<QString, QCheckBox *> m_boxes;
+    // The unticking moves other boxes, whose clicks come back here.
+    bool m_busy = false;
 };

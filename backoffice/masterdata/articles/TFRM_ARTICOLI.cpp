@@ -152,6 +152,11 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     SetKeyViolationHandler();
 }
 
+QCheckBox *TFRM_ARTICOLI::styleBox(const QString &field) const
+{
+    return m_styles->box(field);
+}
+
 TFRM_ARTICOLI::~TFRM_ARTICOLI()
 {
     FormParts::ReleaseDatasets(m_dm.get());
@@ -292,19 +297,10 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     row->addWidget(attr);
     const std::pair<const char *, const char *> groups[]
         = {{"ART", " Parametri stampa articolo "}, {"RIEP", " Parametri stampa riepilogativa "}};
+    m_styles = new PrintStyleBoxes(&m_dm->TB_0(), m_mapper, this);
     for (const auto &[suffix, caption] : groups) {
-        auto *box = new QGroupBox(QLatin1String(caption));
-        auto *v = new QVBoxLayout(box);
-        v->setSpacing(0);
-        for (const QString &style : PrintStyles::Styles()) {
-            const QString field = QStringLiteral("FL_") + style + QLatin1String(suffix);
-            auto *check = new QCheckBox(PrintStyles::Caption(style));
-            check->setObjectName(field);
-            v->addWidget(check);
-            m_mapper->addCheckMapping(check, field, QStringLiteral("S"), QStringLiteral("N"));
-            m_styles.insert(field, check);
-            connect(check, &QCheckBox::clicked, this, [this, field] { styleClicked(field); });
-        }
+        QGroupBox *box = m_styles->addGroup(QLatin1String(suffix), QLatin1String(caption));
+        box->layout()->setSpacing(0);
         row->addWidget(box);
     }
     outer->addStretch(1);
@@ -373,20 +369,6 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
     m_grid->setColumns(cols);
     connect(chooser, &QPushButton::clicked, this,
         [this, chooser] { FormParts::ChooseColumns(m_grid, chooser); });
-}
-
-void TFRM_ARTICOLI::styleClicked(const QString &field)
-{
-    Table &a = m_dm->TB_0();
-    if (m_styleGuard || !a.isEditing())
-        return;
-    m_styleGuard = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_styleGuard};
-    for (const QString &other : PrintStyles::ExcludedBy(field))
-        a.setValue(other, QStringLiteral("N"));
 }
 
 void TFRM_ARTICOLI::reportError(const QString &message)

@@ -121,20 +121,9 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     dv->addLayout(groups);
     const std::pair<const char *, const char *> sets[]
         = {{"VAR", " Parametri stampa variante "}, {"RIEP", " Parametri stampa riepilogativa "}};
-    for (const auto &[suffix, caption] : sets) {
-        auto *box = new QGroupBox(QLatin1String(caption));
-        auto *bv = new QVBoxLayout(box);
-        for (const QString &style : PrintStyles::Styles()) {
-            const QString name = QStringLiteral("FL_") + style + QLatin1String(suffix);
-            auto *check = new QCheckBox(PrintStyles::Caption(style));
-            check->setObjectName(name);
-            bv->addWidget(check);
-            m_variantMapper->addCheckMapping(check, name, QStringLiteral("S"), QStringLiteral("N"));
-            m_styles.insert(name, check);
-            connect(check, &QCheckBox::clicked, this, [this, name] { styleClicked(name); });
-        }
-        groups->addWidget(box);
-    }
+    m_styles = new PrintStyleBoxes(&v, m_variantMapper, this);
+    for (const auto &[suffix, caption] : sets)
+        groups->addWidget(m_styles->addGroup(QLatin1String(suffix), QLatin1String(caption)));
     dv->addStretch(1);
     m_pages->addTab(dati, QStringLiteral("&1 Dati"));
 
@@ -315,6 +304,11 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     updateExport();
 }
 
+QCheckBox *TWnVarianti::styleBox(const QString &field) const
+{
+    return m_styles->box(field);
+}
+
 TWnVarianti::~TWnVarianti()
 {
     FormParts::ReleaseDatasets(m_dm.get());
@@ -353,20 +347,6 @@ void TWnVarianti::AbilitaPrezzi()
             on ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         it.value()->setPalette(p);
     }
-}
-
-void TWnVarianti::styleClicked(const QString &field)
-{
-    Table &v = m_dm->TB_0();
-    if (m_styleGuard || !v.isEditing())
-        return;
-    m_styleGuard = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_styleGuard};
-    for (const QString &other : PrintStyles::ExcludedBy(field))
-        v.setValue(other, QStringLiteral("N"));
 }
 
 void TWnVarianti::CollegaGeneratore()

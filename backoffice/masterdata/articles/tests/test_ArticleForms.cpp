@@ -165,6 +165,28 @@ TEST_F(ArticleFormsTest, ASetMenuBuiltInTheFormCarriesItsTotal)
     form.reject();
 }
 
+// A variant's print styles exclude one another within each group, as an article's do.
+TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
+{
+    TWnVarianti form(cuvoro(), TDmVarianti::Generatore {});
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Table &v = form.dm().TB_0();
+    ASSERT_FALSE(v.isEmpty());
+    v.edit();
+    form.styleBox("FL_COMPRNORMVAR")->click();
+    form.styleBox("FL_COMPRNORMRIEP")->click();
+    form.styleBox("FL_ESPNORMVAR")->click();
+    EXPECT_EQ(v.value("FL_COMPRNORMVAR").toString(), "N");
+    EXPECT_EQ(v.value("FL_ESPNORMVAR").toString(), "S");
+    EXPECT_EQ(v.value("FL_COMPRNORMRIEP").toString(), "S");
+    EXPECT_FALSE(form.styleBox("FL_COMPRNORMVAR")->isChecked());
+    v.cancel();
+    prompter.answers = {true};
+    form.reject();
+}
+
 TEST_F(ArticleFormsTest,
     TheVariantsFormEnablesThePricesOfTheGeneratorsKindAndAsksBeforeLeavingUnregenerated)
 {
