@@ -11,6 +11,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class TDeskLookups;
 class TDeskPrompter;
 class TGlobalSettings;
@@ -66,6 +67,10 @@ public:
     QHBoxLayout *newToolPanel();
     // The status bar "StatusBar1" added to the layout, the panel the field hints go to.
     QLabel *addStatusBar(QBoxLayout *layout);
+    // The form's exit at the end of its tool panel, after a stretch: a button with Tag 2 (so
+    // an insert leaves it enabled) that closes the form as Escape does.
+    QPushButton *addExitButton(
+        QHBoxLayout *tools, const QString &name, const QString &text, const QString &hint);
     // Enables or disables the tool panel's controls tagged 0.
     void EnableToolPanel(bool enabled);
     // Where the form's failures go (default: the program's error boundary).

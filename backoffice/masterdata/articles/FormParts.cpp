@@ -70,15 +70,6 @@ QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, 
     return b;
 }
 
-QPushButton *addExitButton(QDialog *form, QWidget *panel, QBoxLayout *layout, const QString &hint)
-{
-    layout->addStretch(1);
-    QPushButton *esc
-        = addButton(panel, layout, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), hint, 2);
-    QObject::connect(esc, &QPushButton::clicked, form, &QDialog::reject);
-    return esc;
-}
-
 QAction *addReturnEntry(QDialog *form, QMenu *menu)
 {
     QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));

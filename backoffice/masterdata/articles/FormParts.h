@@ -47,9 +47,6 @@ MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset
 // A tool button with its hint; Tag as the insert protocol uses it.
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag = 0);
-// The form's exit, after a stretch at the end of its tool panel: "BTN_ESC" ("Esci", Tag 2,
-// so an insert leaves it enabled) closes the form as Escape does.
-QPushButton *addExitButton(QDialog *form, QWidget *panel, QBoxLayout *layout, const QString &hint);
 // The pop-up menu's "Ritorno al menù" (Alt+U, Tag 2), closing the form as Escape does.
 QAction *addReturnEntry(QDialog *form, QMenu *menu);
 // Before a form's data module goes: its datasets signal nothing more, so closing them

@@ -77,7 +77,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     for (QPushButton *hidden : {forn, visu, m_locali, settori})
         hidden->setVisible(false);
-    FormParts::addExitButton(this, panel, tools, QStringLiteral("Ritorno al menù"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("Ritorno al menù"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);

@@ -95,7 +95,8 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
     FormParts::addMasterNavigators(panel, tools, &t, onError);
-    FormParts::addExitButton(this, panel, tools, QStringLiteral("uscita dalla funzione"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
     m_grid = new DatasetGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));

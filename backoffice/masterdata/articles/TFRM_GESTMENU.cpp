@@ -47,7 +47,8 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     FormParts::addMasterNavigators(panel, tools, &t, onError, FormParts::confirmDelete(*this));
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *head = new QFormLayout;

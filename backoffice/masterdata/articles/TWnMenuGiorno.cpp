@@ -83,7 +83,8 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         QStringLiteral("Ricerca Articolo"), QStringLiteral("Ricerca Articolo"));
     QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
-    FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *split = new QSplitter(this);
@@ -366,7 +367,8 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     FormParts::addMasterNavigators(panel, tools, &t, onError);
-    FormParts::addExitButton(this, panel, tools, QStringLiteral("uscita dalla funzione"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
     auto *grid = new DatasetGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -407,7 +409,8 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"),
         QStringLiteral("Stampa"), QStringLiteral("Stampa"));
-    FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
     auto *form = new QFormLayout;
     m_date = new QLineEdit(this);

@@ -62,7 +62,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
     m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
-    FormParts::addExitButton(this, panel, tools, QString::fromUtf8("Ritorno al menù"));
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
