@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace FormParts {
@@ -206,11 +207,7 @@ void PrintStyleBoxes::ticked(const QString &field)
 {
     if (m_busy || !m_record || !m_record->isEditing())
         return;
-    m_busy = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_busy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
     for (const QString &other : PrintStyles::ExcludedBy(field))
         m_record->setValue(other, QStringLiteral("N"));
 }
