@@ -2,9 +2,10 @@
 
 #include "Dataset.h"
 
-// Suspends a dataset's screen updates for a scope, also when it is left by an error:
+// Suspends a dataset's screen updates for the length of a scope, also when the scope is
+// left by an error:
 //   ControlsOff off(t);
-//   for (t.first(); !t.eof(); t.next()) ...
+//   ... moves and edits that the grids over t need not follow ...
 class ControlsOff {
 public:
     explicit ControlsOff(Dataset &ds)

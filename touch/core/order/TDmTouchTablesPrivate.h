@@ -2,7 +2,6 @@
 
 // Pieces shared by the source files of TDmTouchTables.
 #include "ControlsOff.h"
-#include "Dataset.h"
 #include "TDmTouchTables.h"
 
 #include <QString>
