@@ -7,6 +7,7 @@
 #include "SaleDocPrinters.h"
 #include "SaleDocumentFormat.h"
 #include "SaleDocumentLayout.h"
+#include "SaleDocumentLines.h"
 #include "UtilsCurrency.h"
 
 #include <cmath>
@@ -306,10 +307,7 @@ void SaleDocumentLayout::AppendCustomerBlock(QStringList &footer)
     const QVariantMap c = customerRow(v.customer);
     if (c.isEmpty())
         return;
-    footer << margin() + text(c, "RAGIONESOCIALE");
-    footer << margin() + text(c, "VIA") + QStringLiteral("  ") + text(c, "COMUNE")
-            + QStringLiteral("  ") + cap5(c.value(QStringLiteral("CAP"))) + QStringLiteral("  ")
-            + text(c, "PROVINCIA");
+    footer << customerLines(c, margin());
     footer << TaxLine(c);
     if (Dataset *booking = m_input.booking) {
         const QVariantMap t = tableRow(v.tableText.toInt());

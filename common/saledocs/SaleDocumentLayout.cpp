@@ -7,6 +7,7 @@
 #include "PrinterText.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentFormat.h"
+#include "SaleDocumentLines.h"
 #include "Table.h"
 #include "UtilsStr.h"
 
@@ -203,10 +204,7 @@ void SaleDocumentLayout::AppendPreHeading(QStringList &header)
         header << QString() << QString() << QString();
         return;
     }
-    header << margin() + text(c, "RAGIONESOCIALE");
-    header << margin() + text(c, "VIA") + QStringLiteral("  ") + text(c, "COMUNE")
-            + QStringLiteral("  ") + cap5(c.value(QStringLiteral("CAP"))) + QStringLiteral("  ")
-            + text(c, "PROVINCIA");
+    header << customerLines(c, margin());
     header << TaxLine(c);
 }
 
@@ -217,8 +215,7 @@ void SaleDocumentLayout::AppendVenueHeading(QStringList &lines)
         return;
     lines << margin() + text(v, "RAGIONESOCIALE");
     lines << margin() + text(v, "VIA");
-    lines << margin() + cap5(v.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(v, "COMUNE")
-            + QLatin1Char(' ') + text(v, "PROVINCIA");
+    lines << margin() + townLine(v);
     lines << margin() + text(v, "TELEFONO");
     lines << TaxLine(v);
     lines << QString();
@@ -335,7 +332,6 @@ QString SaleDocumentLayout::ColumnHeadingLine() const
 void SaleDocumentLayout::AppendArticleLines(QStringList &body)
 {
     const PrinterSettings &w = working();
-    const int m = w.MargineSinistro;
     m_module.FillArticleLines(
         *m_input.lines, m_values.documentType, m_printPriceless, VariantSource::ClosedSale);
     m_module.DropZeroQuantityLines();
@@ -344,11 +340,7 @@ void SaleDocumentLayout::AppendArticleLines(QStringList &body)
         const TFieldArticoli r = m_module.CurrentArticleLine();
         const int slot = VatSlotOf(m_vat, r.IVA);
 
-        QString line;
-        QString qty = quantity(r.QTAORDINATA);
-        if (qty.size() > m + w.DistQta)
-            qty = qty.left(m + w.DistQta);
-        placeRight(line, qty, m + w.DistQta);
+        QString line = quantityColumn(r.QTAORDINATA, w);
         if (r.ARTICOLO == m_values.coverArticle)
             m_covers += qRound(r.QTAORDINATA);
 

@@ -49,9 +49,8 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     QWidget *panel = tools->parentWidget();
     AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
         ->setProperty("Tag", 2);
-    tools->addStretch(1);
-    QPushButton *exit = AddButton(
-        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);
+    addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
 
     auto *mapper = new DatasetMapper(this);
@@ -211,7 +210,6 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     connect(t, &Dataset::fieldChanged, this, &TFRM_PARGENE::mostraStili);
     connect(t, &Dataset::stateChanged, this, &TFRM_PARGENE::mostraStili);
     mostraStili();
-    connect(exit, &QPushButton::clicked, this, &TFRM_PARGENE::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     resize(1000, 700);
 }

@@ -34,9 +34,8 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         = AddButton(panel, tools, QStringLiteral("DB_NAV1"), QStringLiteral("Conferma"), 2);
     QPushButton *cancel
         = AddButton(panel, tools, QStringLiteral("BtnAnnulla"), QStringLiteral("Annulla"), 2);
-    tools->addStretch(1);
-    QPushButton *exit = AddButton(
-        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("Uscita dalla funzione"), 2);
+    addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("Uscita dalla funzione"),
+        QStringLiteral("Uscita dalla funzione"));
     col->addWidget(panel);
 
     auto *login = new QGroupBox(QStringLiteral(" Login di accesso alla procedura "), this);
@@ -72,7 +71,6 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         m_nuova->clear();
         m_veri->clear();
     });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this, this, [this] { Conferma(); });
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     resize(420, 260);

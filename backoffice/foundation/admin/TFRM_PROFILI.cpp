@@ -89,9 +89,8 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     m_navs << AddMasterNavigators(panel, tools, users);
-    tools->addStretch(1);
-    QPushButton *exit = AddButton(
-        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);
+    addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -206,7 +205,6 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
         [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_profilo, t); });
     connect(m_profilo, &QTreeWidget::currentItemChanged, this, &TFRM_PROFILI::mostraFlag);
     connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_PROFILI::paginaCambiata);
-    connect(exit, &QPushButton::clicked, this, &TFRM_PROFILI::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     m_dm->Carica(profiles->isEmpty() ? 0 : profiles->value(QStringLiteral("ID")).toInt());
     ricarica();

@@ -25,9 +25,8 @@ TWnExportDati::TWnExportDati(TExportTarget *target, bool configured, QWidget *pa
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    tools->addStretch(1);
-    QPushButton *exit = DeskFormKit::AddButton(
-        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);
+    addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
     m_tables = new QListWidget(this);
     m_tables->setObjectName(QStringLiteral("CbTables"));
@@ -48,7 +47,6 @@ TWnExportDati::TWnExportDati(TExportTarget *target, bool configured, QWidget *pa
     m_export->setEnabled(configured && target);
     col->addWidget(m_export);
     connect(m_export, &QPushButton::clicked, this, &TWnExportDati::Esporta);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     resize(420, 200);
 }

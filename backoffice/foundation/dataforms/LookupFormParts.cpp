@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,6 +94,33 @@ void AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool
         QObject::connect(radios[i], &QRadioButton::clicked, form, [onOrder, i] { onOrder(i); });
     }
     row.row->addWidget(ordine);
+}
+
+LookupGroupSearch AddLookupGroupSearch(const LookupSearchRow &row)
+{
+    QWidget *box = row.search;
+    LookupGroupSearch g;
+    g.code = new QLineEdit(box);
+    g.code->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    g.code->setProperty("Tag", 3);
+    g.code->setMaxLength(6);
+    g.name = new QLabel(QStringLiteral("...."), box);
+    g.name->setObjectName(QStringLiteral("LBL_DECOD3"));
+    g.name->setProperty("Tag", 5);
+    g.button = new QPushButton(QStringLiteral("..."), box);
+    g.button->setObjectName(QStringLiteral("BTN_DECOD3"));
+    g.button->setAutoDefault(false);
+    row.searchLayout->addWidget(g.code);
+    row.searchLayout->addWidget(g.button);
+    row.searchLayout->addWidget(g.name, 1);
+    return g;
+}
+
+void LookupGroupSearch::setVisible(bool visible) const
+{
+    code->setVisible(visible);
+    name->setVisible(visible);
+    button->setVisible(visible);
 }
 
 QString ChooseProductGroup(TDeskLookups &lookups, const std::function<QString()> &chooser)

@@ -7,6 +7,8 @@ class DatasetGrid;
 class QDialog;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +45,17 @@ struct LookupSearchRow {
 LookupSearchRow AddLookupSearchRow(QWidget *form, QVBoxLayout *column);
 void AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
     QRadioButton **radios, const std::function<void(int)> &onOrder);
+
+// The product-group search of the article lookups, added to the search row after what the
+// form put there: the group code "FIELD_DECOD3" (Tag 3, six characters), its button
+// "BTN_DECOD3" and the group's name "LBL_DECOD3" (Tag 5). Shown only in the group order.
+struct LookupGroupSearch {
+    QLineEdit *code = nullptr;
+    QPushButton *button = nullptr;
+    QLabel *name = nullptr;
+    void setVisible(bool visible) const;
+};
+LookupGroupSearch AddLookupGroupSearch(const LookupSearchRow &row);
 
 // The product group the operator picks in the group tree (through chooser instead, when
 // given); empty when none is picked.

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -139,6 +140,29 @@ QHBoxLayout *TDataForm::newToolPanel()
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     return row;
+}
+
+QLabel *TDataForm::addStatusBar(QBoxLayout *layout)
+{
+    auto *bar = new QLabel(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(bar);
+    setStatusPanel(bar);
+    return bar;
+}
+
+QPushButton *TDataForm::addExitButton(
+    QHBoxLayout *tools, const QString &name, const QString &text, const QString &hint)
+{
+    tools->addStretch(1);
+    auto *exit = new QPushButton(text, tools->parentWidget());
+    exit->setObjectName(name);
+    exit->setToolTip(hint);
+    exit->setAutoDefault(false);
+    exit->setProperty("Tag", 2);
+    tools->addWidget(exit);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    return exit;
 }
 
 void TDataForm::EnableToolPanel(bool enabled)

@@ -8,7 +8,10 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class TDeskLookups;
 class TDeskPrompter;
 class TGlobalSettings;
@@ -62,6 +65,12 @@ public:
     // A new tool panel "Panel1" of the form, its controls in a row without margins: the
     // row's layout (the panel is its parentWidget()).
     QHBoxLayout *newToolPanel();
+    // The status bar "StatusBar1" added to the layout, the panel the field hints go to.
+    QLabel *addStatusBar(QBoxLayout *layout);
+    // The form's exit at the end of its tool panel, after a stretch: a button with Tag 2 (so
+    // an insert leaves it enabled) that closes the form as Escape does.
+    QPushButton *addExitButton(
+        QHBoxLayout *tools, const QString &name, const QString &text, const QString &hint);
     // Enables or disables the tool panel's controls tagged 0.
     void EnableToolPanel(bool enabled);
     // Where the form's failures go (default: the program's error boundary).

@@ -1,5 +1,6 @@
 #include "TDmViewLog.h"
 
+#include "ControlsOff.h"
 #include "Database.h"
 #include "Query.h"
 
@@ -94,11 +95,7 @@ void TDmViewLog::Aggiorna(const Filter &filter)
     sql += QStringLiteral(" ORDER BY ID");
 
     Query &q = *m_log;
-    q.disableControls();
-    struct Enable {
-        Query &q;
-        ~Enable() { q.enableControls(); }
-    } enable {q};
+    const ControlsOff off(q);
     try {
         openWith(sql, params);
     } catch (...) {

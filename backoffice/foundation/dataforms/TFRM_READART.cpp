@@ -64,23 +64,11 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
     m_edit = new TMrvEdit(ricerca);
     m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_group = new QLineEdit(ricerca);
-    m_group->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    m_group->setProperty("Tag", 3);
-    m_group->setMaxLength(6);
-    m_group->setFixedWidth(chars(this, 7));
-    m_groupLabel = new QLabel(QStringLiteral("...."), ricerca);
-    m_groupLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
-    m_groupLabel->setProperty("Tag", 5);
-    m_groupButton = new QPushButton(QStringLiteral("..."), ricerca);
-    m_groupButton->setObjectName(QStringLiteral("BTN_DECOD3"));
-    m_groupButton->setAutoDefault(false);
-    m_groupButton->setFixedWidth(28);
     r->addWidget(m_label);
     r->addWidget(m_edit);
-    r->addWidget(m_group);
-    r->addWidget(m_groupButton);
-    r->addWidget(m_groupLabel, 1);
+    m_group = AddLookupGroupSearch(bottom);
+    m_group.code->setFixedWidth(chars(this, 7));
+    m_group.button->setFixedWidth(28);
     AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
             QStringLiteral("&Class. Merc.")},
@@ -91,10 +79,10 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READART::Conferma);
     connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READART::search);
-    connect(m_group, &QLineEdit::textChanged, this, &TFRM_READART::groupSearch);
-    connect(m_groupButton, &QPushButton::clicked, this, &TFRM_READART::ScegliGruppo);
+    connect(m_group.code, &QLineEdit::textChanged, this, &TFRM_READART::groupSearch);
+    connect(m_group.button, &QPushButton::clicked, this, &TFRM_READART::ScegliGruppo);
     SearchEditKeys::install(m_edit, [this] { return m_arti.get(); });
-    SearchEditKeys::install(m_group, [this] { return m_arti.get(); });
+    SearchEditKeys::install(m_group.code, [this] { return m_arti.get(); });
     resize(760, 480);
 }
 
@@ -143,17 +131,15 @@ void TFRM_READART::SetOrder(Order order)
     }
     const bool group = order == ClassMerc;
     m_edit->setVisible(!group);
-    m_group->setVisible(group);
-    m_groupLabel->setVisible(group);
-    m_groupButton->setVisible(group);
+    m_group.setVisible(group);
     m_edit->setFixedWidth(order == Codice ? 56 : 157);
     QSignalBlocker blockEdit(m_edit);
-    QSignalBlocker blockGroup(m_group);
+    QSignalBlocker blockGroup(m_group.code);
     m_edit->clear();
-    m_group->clear();
+    m_group.code->clear();
     if (group) {
-        m_groupLabel->clear();
-        m_group->setFocus();
+        m_group.name->clear();
+        m_group.code->setFocus();
     } else {
         m_edit->setFocus();
     }
@@ -187,7 +173,7 @@ void TFRM_READART::search()
 
 void TFRM_READART::groupSearch()
 {
-    const QString code = m_group->text();
+    const QString code = m_group.code->text();
     if (code.isEmpty() || m_order != ClassMerc || !m_arti->active())
         return;
     m_arti->setRange({code, 0}, {code, 9999999});
@@ -203,9 +189,9 @@ void TFRM_READART::ScegliGruppo()
     } enable {this};
     const QString chosen = ChooseProductGroup(lookups(), m_groupLookup);
     if (!chosen.isEmpty())
-        m_group->setText(chosen);
+        m_group.code->setText(chosen);
     DecodeFields(3);
-    m_group->setFocus();
+    m_group.code->setFocus();
 }
 
 bool TFRM_READART::previewKey(QWidget *receiver, QKeyEvent *event)
@@ -246,10 +232,10 @@ void TFRM_READART::Conferma()
 void TFRM_READART::done(int result)
 {
     // The next activation starts clean (an emptied search shows every article again).
-    QSignalBlocker blockGroup(m_group);
+    QSignalBlocker blockGroup(m_group.code);
     m_edit->clear();
-    m_group->clear();
-    m_groupLabel->clear();
+    m_group.code->clear();
+    m_group.name->clear();
     m_grid->setFocus();
     TDataForm::done(result);
 }

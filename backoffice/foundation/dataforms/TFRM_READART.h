@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupFormParts.h"
 #include "TDataForm.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ public:
     Table &TB_ARTI() const { return *m_arti; }
     DatasetGrid *grid() const { return m_grid; }
     TMrvEdit *Edit1() const { return m_edit; }
-    QLineEdit *FIELD_DECOD3() const { return m_group; }
+    QLineEdit *FIELD_DECOD3() const { return m_group.code; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,9 +57,7 @@ private:
     DatasetGrid *m_grid;
     QLabel *m_label;
     TMrvEdit *m_edit;
-    QLineEdit *m_group;
-    QLabel *m_groupLabel;
-    QPushButton *m_groupButton;
+    LookupGroupSearch m_group;
     QRadioButton *m_radio[3];
     Order m_order = DescrBreve;
     std::function<QString()> m_groupLookup;

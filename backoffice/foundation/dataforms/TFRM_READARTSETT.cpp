@@ -53,20 +53,8 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
     QHBoxLayout *r = bottom.searchLayout;
     m_edit = new TMrvEdit(ricerca);
     m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    m_group = new QLineEdit(ricerca);
-    m_group->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    m_group->setProperty("Tag", 3);
-    m_group->setMaxLength(6);
-    m_groupLabel = new QLabel(QStringLiteral("...."), ricerca);
-    m_groupLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
-    m_groupLabel->setProperty("Tag", 5);
-    m_groupButton = new QPushButton(QStringLiteral("..."), ricerca);
-    m_groupButton->setObjectName(QStringLiteral("BTN_DECOD3"));
-    m_groupButton->setAutoDefault(false);
     r->addWidget(m_edit);
-    r->addWidget(m_group);
-    r->addWidget(m_groupButton);
-    r->addWidget(m_groupLabel, 1);
+    m_group = AddLookupGroupSearch(bottom);
     AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
             QStringLiteral("&Class. Merc.")},
@@ -75,12 +63,12 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFRM_READARTSETT::Conferma);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTSETT::Conferma);
-    connect(m_groupButton, &QPushButton::clicked, this, [this] {
+    connect(m_group.button, &QPushButton::clicked, this, [this] {
         // The new code is searched at the next Enter.
         EnableToolPanel(false);
         const QString chosen = ChooseProductGroup(lookups(), m_groupLookup);
         if (!chosen.isEmpty())
-            m_group->setText(chosen);
+            m_group.code->setText(chosen);
         DecodeFields(3);
         EnableToolPanel(true);
     });
@@ -116,9 +104,7 @@ void TFRM_READARTSETT::SetOrder(Order order)
         m_radio[i]->setChecked(i == order);
     const bool group = order == ClassMerc;
     m_edit->setVisible(!group);
-    m_group->setVisible(group);
-    m_groupLabel->setVisible(group);
-    m_groupButton->setVisible(group);
+    m_group.setVisible(group);
     m_edit->setFixedWidth(order == Codice ? 56 : 157);
     Cerca();
 }
@@ -145,7 +131,7 @@ void TFRM_READARTSETT::Cerca()
         filter.text = text;
     } else {
         filter.order = ArticleSearch::SectorArticles::ByGroup;
-        const int code = m_group->text().trimmed().toInt();
+        const int code = m_group.code->text().trimmed().toInt();
         if (code != 0)
             std::tie(filter.groupFrom, filter.groupTo) = GroupRange(code);
     }
@@ -158,7 +144,7 @@ void TFRM_READARTSETT::Cerca()
 
 bool TFRM_READARTSETT::previewKey(QWidget *receiver, QKeyEvent *event)
 {
-    if ((receiver == m_edit || receiver == m_group)
+    if ((receiver == m_edit || receiver == m_group.code)
         && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         Cerca();
         return true; // Enter searches and goes no further

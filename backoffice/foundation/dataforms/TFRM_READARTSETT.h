@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupFormParts.h"
 #include "TDataForm.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
     Query &Articoli() const { return *m_query; }
     DatasetGrid *grid() const { return m_grid; }
     TMrvEdit *MrvEdit1() const { return m_edit; }
-    QLineEdit *FIELD_DECOD3() const { return m_group; }
+    QLineEdit *FIELD_DECOD3() const { return m_group.code; }
     void setGroupLookup(std::function<QString()> choose) { m_groupLookup = std::move(choose); }
 
 protected:
@@ -53,9 +54,7 @@ private:
     std::unique_ptr<Query> m_query;
     DatasetGrid *m_grid;
     TMrvEdit *m_edit;
-    QLineEdit *m_group;
-    QLabel *m_groupLabel;
-    QPushButton *m_groupButton;
+    LookupGroupSearch m_group;
     QRadioButton *m_radio[3];
     Order m_order = DescrBreve;
     std::function<QString()> m_groupLookup;

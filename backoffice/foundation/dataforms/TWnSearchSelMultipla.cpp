@@ -1,5 +1,6 @@
 #include "TWnSearchSelMultipla.h"
 
+#include "ControlsOff.h"
 #include "DatasetGrid.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
@@ -109,11 +110,7 @@ void TWnSearchSelMultipla::Reload()
     tb.open();
     MemTable &sel = *m_selection;
     sel.close();
-    sel.disableControls();
-    struct Enable {
-        MemTable &sel;
-        ~Enable() { sel.enableControls(); }
-    } enable {sel};
+    const ControlsOff off(sel);
     sel.open();
     for (int r = 1; r <= tb.recordCount(); ++r) {
         sel.append();
@@ -183,11 +180,7 @@ void TWnSearchSelMultipla::tickAll(bool ticked)
     if (!sel.active())
         return;
     sel.checkBrowseMode();
-    sel.disableControls();
-    struct Enable {
-        MemTable &sel;
-        ~Enable() { sel.enableControls(); }
-    } enable {sel};
+    const ControlsOff off(sel);
     for (sel.first(); !sel.eof(); sel.next()) {
         if (sel.value(QStringLiteral("FL_SCELTO")).toBool() == ticked)
             continue;

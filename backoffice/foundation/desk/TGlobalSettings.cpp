@@ -40,6 +40,24 @@ void writeColor(IniFile &ini, const QString &s, const QString &k, int color)
     ini.writeString(s, k, VclColor::ColorToString(color));
 }
 
+// The holiday and shift colours, carried over: read and written back under these keys.
+struct CalendarColor {
+    const QString *section;
+    const char *key;
+    int TGlobalSettings::*field;
+    const char *fallback;
+};
+const CalendarColor kCalendarColors[] = {
+    {&sFerie, "Colore Sabato", &TGlobalSettings::FerieColoreSabato, "clYellow"},
+    {&sFerie, "Colore Domenica", &TGlobalSettings::FerieColoreDomenica, "cllime"},
+    {&sFerie, "Colore Festivo", &TGlobalSettings::FerieColoreFestivo, "clred"},
+    {&sFerie, "Programmate", &TGlobalSettings::FerieProgrammate, "clblue"},
+    {&sFerie, "Riprogrammate", &TGlobalSettings::FerieRiprogrammate, "clblue"},
+    {&sTurni, "Colore Turno", &TGlobalSettings::TurniColoreTurno, "clbtnface"},
+    {&sTurni, "Colore Assenza", &TGlobalSettings::TurniColoreAssenza, "clbtnface"},
+    {&sTurni, "Colore Elaborati", &TGlobalSettings::TurniColoreElaborati, "clbtnface"},
+};
+
 const char *const kBands[]
     = {"Title", "Summary", "PageHeader", "ColHeader", "PageFooter", "GroupHeader", "GroupFooter"};
 } // namespace
@@ -187,24 +205,11 @@ void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
     BalloonHint = ini.readInteger(sDesktop, QStringLiteral("BalloonHint"), 0);
 
     TurniCalcolaCosti = readFlag(ini, sTurni, QStringLiteral("CalcolaCosti"), true);
-    TurniColoreTurno
-        = readColor(ini, sTurni, QStringLiteral("Colore Turno"), QStringLiteral("clbtnface"));
-    TurniColoreAssenza
-        = readColor(ini, sTurni, QStringLiteral("Colore Assenza"), QStringLiteral("clbtnface"));
-    TurniColoreElaborati
-        = readColor(ini, sTurni, QStringLiteral("Colore Elaborati"), QStringLiteral("clbtnface"));
     TurniGiornoInizioSettimana
         = ini.readInteger(sTurni, QStringLiteral("Giorno Inizio Settimana"), 1);
-    FerieColoreSabato
-        = readColor(ini, sFerie, QStringLiteral("Colore Sabato"), QStringLiteral("clYellow"));
-    FerieColoreDomenica
-        = readColor(ini, sFerie, QStringLiteral("Colore Domenica"), QStringLiteral("cllime"));
-    FerieColoreFestivo
-        = readColor(ini, sFerie, QStringLiteral("Colore Festivo"), QStringLiteral("clred"));
-    FerieProgrammate
-        = readColor(ini, sFerie, QStringLiteral("Programmate"), QStringLiteral("clblue"));
-    FerieRiprogrammate
-        = readColor(ini, sFerie, QStringLiteral("Riprogrammate"), QStringLiteral("clblue"));
+    for (const CalendarColor &c : kCalendarColors)
+        this->*c.field
+            = readColor(ini, *c.section, QLatin1String(c.key), QLatin1String(c.fallback));
     FileINAIL = ini.readString(sInail, QStringLiteral("FileINAIL"));
     PortaStampante = ini.readString(sInail, QStringLiteral("PortaStampante"));
     StampaAvanzata.read(ini, QStringLiteral("Stampa Avanzata"));
@@ -243,14 +248,8 @@ void TGlobalSettings::SaveSettings(IniFile &ini) const
     ini.writeInteger(sDesktop, QStringLiteral("Nascondi Menu"), NascondiMenu);
     ini.writeInteger(sDesktop, QStringLiteral("Menu Sinistra"), MenuSinistra);
     ini.writeInteger(sDesktop, QStringLiteral("BalloonHint"), BalloonHint);
-    writeColor(ini, sFerie, QStringLiteral("Colore Sabato"), FerieColoreSabato);
-    writeColor(ini, sFerie, QStringLiteral("Colore Domenica"), FerieColoreDomenica);
-    writeColor(ini, sFerie, QStringLiteral("Colore Festivo"), FerieColoreFestivo);
-    writeColor(ini, sFerie, QStringLiteral("Programmate"), FerieProgrammate);
-    writeColor(ini, sFerie, QStringLiteral("Riprogrammate"), FerieRiprogrammate);
-    writeColor(ini, sTurni, QStringLiteral("Colore Turno"), TurniColoreTurno);
-    writeColor(ini, sTurni, QStringLiteral("Colore Assenza"), TurniColoreAssenza);
-    writeColor(ini, sTurni, QStringLiteral("Colore Elaborati"), TurniColoreElaborati);
+    for (const CalendarColor &c : kCalendarColors)
+        writeColor(ini, *c.section, QLatin1String(c.key), this->*c.field);
     StampaAvanzata.write(ini, QStringLiteral("Stampa Avanzata"));
     StampaNormale.write(ini, QStringLiteral("Stampa Normale"));
 }

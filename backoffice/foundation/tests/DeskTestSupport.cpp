@@ -44,6 +44,8 @@ void DeskOneDbTest::SetUp()
         return;
     addAlias(m_alias);
     db = openDb(m_alias);
+    if (!HasFatalFailure())
+        SetUpDb();
 }
 
 void DeskOneDbTest::TearDown()

@@ -27,12 +27,15 @@ protected:
 };
 
 // A test on one database of its own: the alias named at construction (the main database
-// unless told) is added and opened in SetUp, and closed in TearDown.
+// unless told) is added and opened in SetUp, then SetUpDb runs unless the engine is
+// missing or the opening failed; the database is closed in TearDown.
 class DeskOneDbTest : public DeskDbTest {
 protected:
     explicit DeskOneDbTest(QString alias = QStringLiteral("CUVOMATEURO"));
     void SetUp() override;
     void TearDown() override;
+    // What a test adds to its opened database.
+    virtual void SetUpDb() { }
 
     std::unique_ptr<Database> db;
 

@@ -108,6 +108,31 @@ TEST_F(SettingsTest, ValuesAndCarriedOverSectionsSurviveASave)
         QStringLiteral("clRed,4,1,2"));
     EXPECT_EQ(back.StampaAvanzata.colors.value(QStringLiteral("DetailColor")), 0x00E0E0E0);
     EXPECT_EQ(back.FerieColoreSabato, 0x00112233);
+    // Each carried-over colour comes back under its own key.
+    const struct {
+        const char *section, *key;
+        int TGlobalSettings::*field;
+    } colours[] = {{"Ferie", "Colore Sabato", &TGlobalSettings::FerieColoreSabato},
+        {"Ferie", "Colore Domenica", &TGlobalSettings::FerieColoreDomenica},
+        {"Ferie", "Colore Festivo", &TGlobalSettings::FerieColoreFestivo},
+        {"Ferie", "Programmate", &TGlobalSettings::FerieProgrammate},
+        {"Ferie", "Riprogrammate", &TGlobalSettings::FerieRiprogrammate},
+        {"Turni", "Colore Turno", &TGlobalSettings::TurniColoreTurno},
+        {"Turni", "Colore Assenza", &TGlobalSettings::TurniColoreAssenza},
+        {"Turni", "Colore Elaborati", &TGlobalSettings::TurniColoreElaborati}};
+    int colour = 0x00100000;
+    for (const auto &c : colours)
+        back.*c.field = ++colour;
+    back.SaveSettings(ini);
+    TGlobalSettings again;
+    again.LoadSettings(ini, &m_prompter);
+    colour = 0x00100000;
+    for (const auto &c : colours) {
+        EXPECT_EQ(again.*c.field, ++colour) << c.key;
+        EXPECT_EQ(ini.readString(QLatin1String(c.section), QLatin1String(c.key)),
+            QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper())
+            << c.key;
+    }
 
     // A value that is not a float keeps the default after a message.
     ini.writeString(QStringLiteral("Personalizzazioni"), QStringLiteral("DefaultPuntiPerEuro"),

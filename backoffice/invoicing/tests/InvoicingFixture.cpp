@@ -3,11 +3,8 @@
 #include "Database.h"
 #include "Query.h"
 
-void InvoicingTest::SetUp()
+void InvoicingTest::SetUpDb()
 {
-    DeskOneDbTest::SetUp();
-    if (IsSkipped())
-        return;
     db->exec(QStringLiteral("INSERT INTO Cliente (ID, RAPPCONVENZIONATO, FL_NUM_FATT_UNICO) "
                             "VALUES (1, 'C', 'N')"));
     struct Customer {

@@ -18,7 +18,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 // and its invoice numerator, on either engine, with helpers to add sales and read rows.
 class InvoicingTest : public DeskOneDbTest {
 protected:
-    void SetUp() override;
+    void SetUpDb() override;
     // A test's own rows, after the venue's (not called when the engine is skipped).
     virtual void seed() { }
 

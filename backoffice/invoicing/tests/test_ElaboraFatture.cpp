@@ -31,6 +31,15 @@ protected:
         addSale({109, at(3, 1, 9), 22, 7, 50.00, 0, 0, 1001});
     }
 
+    // One invoice series for the venue: the run's own numerator stands at 40, the
+    // customer invoices' at 57.
+    void oneNumbering()
+    {
+        db->exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'S'"));
+        db->exec(QStringLiteral("UPDATE T_numfatture SET ID = 40"));
+        db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (57)"));
+    }
+
     ElaboraFattureParams params(int mode = 0)
     {
         ElaboraFattureParams p;
@@ -209,9 +218,7 @@ TEST_P(ElaboraFatture, LineSummingModes)
 TEST_P(ElaboraFatture, DefinitiveStepContinuesTheSaleInvoiceNumbering)
 {
     addTwoMonths();
-    db->exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'S'"));
-    db->exec(QStringLiteral("UPDATE T_numfatture SET ID = 40"));
-    db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (57)"));
+    oneNumbering();
     TDmElaboraFatture dm(db.get());
     EXPECT_TRUE(dm.UnifiedNumbering());
     ScriptedRunUi ui;
@@ -273,9 +280,7 @@ TEST_P(ElaboraFatture, DefinitiveStepContinuesTheSaleInvoiceNumbering)
 TEST_P(ElaboraFatture, ForcedNumeratorKeepsTheCustomerNumberingApart)
 {
     addTwoMonths();
-    db->exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'S'"));
-    db->exec(QStringLiteral("UPDATE T_numfatture SET ID = 40"));
-    db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (57)"));
+    oneNumbering();
     TDmElaboraFatture dm(db.get());
     ScriptedRunUi ui;
     ElaboraFattureParams p = params();

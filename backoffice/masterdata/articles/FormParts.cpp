@@ -1,15 +1,23 @@
 #include "FormParts.h"
 
 #include "Dataset.h"
+#include "DatasetMapper.h"
+#include "PrintStyles.h"
+#include "TDataForm.h"
+#include "TDeskPrompter.h"
 #include "UtilsNumber.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace FormParts {
@@ -25,6 +33,13 @@ DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString
     nav->setErrorHandler(onError);
     layout->addWidget(nav);
     return nav;
+}
+
+std::function<bool()> confirmDelete(const TDataForm &form)
+{
+    return [&form] {
+        return form.prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?"));
+    };
 }
 
 MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
@@ -54,6 +69,15 @@ QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, 
     b->setProperty("Tag", tag);
     layout->addWidget(b);
     return b;
+}
+
+QAction *addReturnEntry(QDialog *form, QMenu *menu)
+{
+    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    exit->setProperty("Tag", 2);
+    QObject::connect(exit, &QAction::triggered, form, &QDialog::reject);
+    return exit;
 }
 
 void ReleaseDatasets(QObject *module)
@@ -154,4 +178,36 @@ void AmountBinding::submit()
     }
     if (!m_edit->hasFocus())
         show();
+}
+
+PrintStyleBoxes::PrintStyleBoxes(Dataset *record, DatasetMapper *mapper, QObject *parent)
+    : QObject(parent)
+    , m_record(record)
+    , m_mapper(mapper)
+{
+}
+
+QGroupBox *PrintStyleBoxes::addGroup(const QString &suffix, const QString &caption)
+{
+    auto *group = new QGroupBox(caption);
+    auto *v = new QVBoxLayout(group);
+    for (const QString &style : PrintStyles::Styles()) {
+        const QString field = QStringLiteral("FL_") + style + suffix;
+        auto *check = new QCheckBox(PrintStyles::Caption(style));
+        check->setObjectName(field);
+        v->addWidget(check);
+        m_mapper->addCheckMapping(check, field, QStringLiteral("S"), QStringLiteral("N"));
+        m_boxes.insert(field, check);
+        connect(check, &QCheckBox::clicked, this, [this, field] { ticked(field); });
+    }
+    return group;
+}
+
+void PrintStyleBoxes::ticked(const QString &field)
+{
+    if (m_busy || !m_record || !m_record->isEditing())
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    for (const QString &other : PrintStyles::ExcludedBy(field))
+        m_record->setValue(other, QStringLiteral("N"));
 }

@@ -4,6 +4,7 @@
 #include "DatasetNavigator.h"
 #include "ExportHooks.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -11,12 +12,18 @@
 #include <functional>
 
 class Dataset;
+class DatasetMapper;
 class QAction;
 class QBoxLayout;
+class QCheckBox;
+class QGroupBox;
+class QDialog;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
 class QWidget;
+class TDataForm;
 
 // The pieces the article, menu and variant forms build their tool panels and edits from.
 namespace FormParts {
@@ -33,11 +40,15 @@ struct MasterNavigators {
     DatasetNavigator *post = nullptr;
     DatasetNavigator *insertDelete = nullptr;
 };
+// The question the form asks before a record is deleted: "Cancellare il record?".
+std::function<bool()> confirmDelete(const TDataForm &form);
 MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
     const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
 // A tool button with its hint; Tag as the insert protocol uses it.
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag = 0);
+// The pop-up menu's "Ritorno al menù" (Alt+U, Tag 2), closing the form as Escape does.
+QAction *addReturnEntry(QDialog *form, QMenu *menu);
 // Before a form's data module goes: its datasets signal nothing more, so closing them
 // reaches no half-destroyed widget.
 void ReleaseDatasets(QObject *module);
@@ -73,4 +84,25 @@ private:
     bool m_signed;
     std::function<QString(const QVariant &)> m_format;
     DatasetErrors::Handler m_onError;
+};
+
+// The print-style flags of a record as check boxes: per suffix a group of the ten styles,
+// each box named after its field FL_<style><suffix> and bound to it ("S"/"N"). Ticking a
+// style while the record is edited unticks the styles it excludes.
+class PrintStyleBoxes : public QObject {
+    Q_OBJECT
+public:
+    PrintStyleBoxes(Dataset *record, DatasetMapper *mapper, QObject *parent);
+    // The group of the suffix's styles, under the caption; the caller places it.
+    QGroupBox *addGroup(const QString &suffix, const QString &caption);
+    QCheckBox *box(const QString &field) const { return m_boxes.value(field); }
+
+private:
+    void ticked(const QString &field);
+
+    QPointer<Dataset> m_record;
+    DatasetMapper *m_mapper;
+    QHash<QString, QCheckBox *> m_boxes;
+    // The unticking moves other boxes, whose clicks come back here.
+    bool m_busy = false;
 };

@@ -10,6 +10,7 @@
 #include "Transaction.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 
 const QString TDmGestMenu::CodiceMenuMancante
@@ -169,11 +170,7 @@ void TDmGestMenu::lineChanged(int fieldIndex)
     }
     if (!price.isValid())
         return;
-    m_defaulting = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_defaulting};
+    const QScopedValueRollback<bool> defaulting(m_defaulting, true);
     d.setValue(PREZZO, price);
 }
 

@@ -57,9 +57,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    const FormParts::MasterNavigators navs
-        = FormParts::addMasterNavigators(panel, tools, &a, onError,
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    const FormParts::MasterNavigators navs = FormParts::addMasterNavigators(
+        panel, tools, &a, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
@@ -78,9 +77,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     for (QPushButton *hidden : {forn, visu, m_locali, settori})
         hidden->setVisible(false);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QStringLiteral("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("Ritorno al menù"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -92,10 +90,7 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     buildDataPage(dati);
     buildGridPage(griglia);
     col->addWidget(m_pages, 1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_status);
-    setStatusPanel(m_status);
+    m_status = addStatusBar(col);
 
     // The pop-up menu and the keys of the commands.
     auto *menu = new QMenu(this);
@@ -134,7 +129,6 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     connect(visu, &QPushButton::clicked, this, &TFRM_ARTICOLI::ApriVisuArtSett);
     connect(m_locali, &QPushButton::clicked, this, [this] { ApriSottoLista(Locali); });
     connect(settori, &QPushButton::clicked, this, [this] { ApriSottoLista(Settori); });
-    connect(esc, &QPushButton::clicked, this, &TFRM_ARTICOLI::reject);
     connect(m_exportButton, &QPushButton::clicked, this, &TFRM_ARTICOLI::EsportaDati);
     updateExport();
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
@@ -157,6 +151,11 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     connect(&a, &Dataset::updateRecord, this, &TFRM_ARTICOLI::submitAmounts);
     setMasterDataset(&a, m_mapper);
     SetKeyViolationHandler();
+}
+
+QCheckBox *TFRM_ARTICOLI::styleBox(const QString &field) const
+{
+    return m_styles->box(field);
 }
 
 TFRM_ARTICOLI::~TFRM_ARTICOLI()
@@ -299,19 +298,10 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     row->addWidget(attr);
     const std::pair<const char *, const char *> groups[]
         = {{"ART", " Parametri stampa articolo "}, {"RIEP", " Parametri stampa riepilogativa "}};
+    m_styles = new PrintStyleBoxes(&m_dm->TB_0(), m_mapper, this);
     for (const auto &[suffix, caption] : groups) {
-        auto *box = new QGroupBox(QLatin1String(caption));
-        auto *v = new QVBoxLayout(box);
-        v->setSpacing(0);
-        for (const QString &style : PrintStyles::Styles()) {
-            const QString field = QStringLiteral("FL_") + style + QLatin1String(suffix);
-            auto *check = new QCheckBox(PrintStyles::Caption(style));
-            check->setObjectName(field);
-            v->addWidget(check);
-            m_mapper->addCheckMapping(check, field, QStringLiteral("S"), QStringLiteral("N"));
-            m_styles.insert(field, check);
-            connect(check, &QCheckBox::clicked, this, [this, field] { styleClicked(field); });
-        }
+        QGroupBox *box = m_styles->addGroup(QLatin1String(suffix), QLatin1String(caption));
+        box->layout()->setSpacing(0);
         row->addWidget(box);
     }
     outer->addStretch(1);
@@ -380,20 +370,6 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
     m_grid->setColumns(cols);
     connect(chooser, &QPushButton::clicked, this,
         [this, chooser] { FormParts::ChooseColumns(m_grid, chooser); });
-}
-
-void TFRM_ARTICOLI::styleClicked(const QString &field)
-{
-    Table &a = m_dm->TB_0();
-    if (m_styleGuard || !a.isEditing())
-        return;
-    m_styleGuard = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_styleGuard};
-    for (const QString &other : PrintStyles::ExcludedBy(field))
-        a.setValue(other, QStringLiteral("N"));
 }
 
 void TFRM_ARTICOLI::reportError(const QString &message)

@@ -12,6 +12,7 @@ class Database;
 class DatasetGrid;
 class DatasetMapper;
 class DatasetNavigator;
+class PrintStyleBoxes;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,7 @@ public:
     DatasetMapper &mapper() const { return *m_mapper; }
     QTabWidget *PageControl() const { return m_pages; }
     DatasetGrid *grid() const { return m_grid; }
-    QCheckBox *styleBox(const QString &field) const { return m_styles.value(field); }
+    QCheckBox *styleBox(const QString &field) const;
     QLineEdit *edit(const QString &field) const;
 
     // The article search (F3): the search dialog, then the article by the chosen order.
@@ -67,7 +68,6 @@ private:
     void buildGridPage(QWidget *page);
     QLineEdit *addDecode(class QGridLayout *grid, int row, int col, int n, const QString &field,
         int tag, const QString &caption);
-    void styleClicked(const QString &field);
     void reportError(const QString &message);
 
     Database *m_db;
@@ -80,11 +80,10 @@ private:
     QLabel *m_status;
     DatasetNavigator *m_nav2 = nullptr;
     QPushButton *m_locali = nullptr;
-    QHash<QString, QCheckBox *> m_styles;
+    PrintStyleBoxes *m_styles = nullptr;
     QHash<QString, QLineEdit *> m_edits;
     QList<AmountBinding *> m_amounts;
     std::function<void()> m_articleSearch;
-    bool m_styleGuard = false;
     void updateExport();
     QPushButton *m_exportButton = nullptr;
     QAction *m_exportAction = nullptr;

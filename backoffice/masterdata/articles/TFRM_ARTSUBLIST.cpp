@@ -95,20 +95,15 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
     FormParts::addMasterNavigators(panel, tools, &t, onError);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
-    connect(esc, &QPushButton::clicked, this, &TFRM_ARTSUBLIST::reject);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
     m_grid = new DatasetGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setErrorHandler(onError);
     m_grid->setSortable(false);
     col->addWidget(m_grid, 1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_status);
-    setStatusPanel(m_status);
+    m_status = addStatusBar(col);
     if (kind == Kind::Clienti)
         SetKeyViolationHandler();
     m_dm->setMaster(article);

@@ -44,13 +44,11 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    FormParts::addMasterNavigators(panel, tools, &t, onError,
-        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    FormParts::addMasterNavigators(panel, tools, &t, onError, FormParts::confirmDelete(*this));
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *head = new QFormLayout;
@@ -121,10 +119,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     cols[5].display = ArticleFormats::TwoDecimals;
     m_lines->setColumns(cols);
     col->addWidget(m_lines, 1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_status);
-    setStatusPanel(m_status);
+    m_status = addStatusBar(col);
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -132,16 +127,12 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     bolle->setShortcut(Qt::Key_F3);
     QAction *arti = menu->addAction(QStringLiteral("Ricerca articolo"));
     arti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    exit->setProperty("Tag", 2);
+    FormParts::addReturnEntry(this, menu);
     addActions(menu->actions());
     connect(bolle, &QAction::triggered, this, &TFRM_GESTMENU::RicercaMenu);
     connect(arti, &QAction::triggered, this, &TFRM_GESTMENU::RicercaArticolo);
-    connect(exit, &QAction::triggered, this, &TFRM_GESTMENU::reject);
     connect(search, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaMenu);
     connect(art, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaArticolo);
-    connect(esc, &QPushButton::clicked, this, &TFRM_GESTMENU::reject);
     connect(&t, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
     connect(&d, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
     connect(&t, &Dataset::stateChanged, this, [this] {

@@ -76,17 +76,15 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    FormParts::addMasterNavigators(panel, tools, &t, onError,
-        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    FormParts::addMasterNavigators(panel, tools, &t, onError, FormParts::confirmDelete(*this));
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
         QStringLiteral("Ricerca Articolo"), QStringLiteral("Ricerca Articolo"));
     QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *split = new QSplitter(this);
@@ -171,9 +169,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     anteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     QAction *stampa = menu->addAction(QStringLiteral("Stampa"));
     stampa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    exit->setProperty("Tag", 2);
+    FormParts::addReturnEntry(this, menu);
     stampa->setProperty("Tag", 2);
     addActions(menu->actions());
 
@@ -212,8 +208,6 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     connect(anteprima, &QAction::triggered, this, [this] { Stampa(1); });
     connect(preview, &QPushButton::clicked, this, [this] { Stampa(1); });
     connect(stampa, &QAction::triggered, this, [this] { Stampa(0); });
-    connect(exit, &QAction::triggered, this, &TWnMenuGiorno::reject);
-    connect(esc, &QPushButton::clicked, this, &TWnMenuGiorno::reject);
     connect(
         m_articles, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::ArticoloDoppioClick);
     connect(m_slotGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -373,10 +367,8 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     FormParts::addMasterNavigators(panel, tools, &t, onError);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
-    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
     auto *grid = new DatasetGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -417,9 +409,8 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"),
         QStringLiteral("Stampa"), QStringLiteral("Stampa"));
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
     auto *form = new QFormLayout;
     m_date = new QLineEdit(this);
@@ -451,7 +442,6 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
     connect(s, &QAction::triggered, this, [run] { run(0); });
     connect(print, &QPushButton::clicked, this, [run] { run(0); });
     connect(x, &QAction::triggered, this, &QDialog::reject);
-    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TWnRpMenuGiorno::~TWnRpMenuGiorno() = default;

@@ -52,9 +52,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    const FormParts::MasterNavigators navs
-        = FormParts::addMasterNavigators(panel, tools, &v, onError,
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    const FormParts::MasterNavigators navs = FormParts::addMasterNavigators(
+        panel, tools, &v, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     m_nav1 = navs.post;
     m_nav3 = navs.insertDelete;
@@ -63,9 +62,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
     m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
-    tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
-        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -124,20 +122,9 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     dv->addLayout(groups);
     const std::pair<const char *, const char *> sets[]
         = {{"VAR", " Parametri stampa variante "}, {"RIEP", " Parametri stampa riepilogativa "}};
-    for (const auto &[suffix, caption] : sets) {
-        auto *box = new QGroupBox(QLatin1String(caption));
-        auto *bv = new QVBoxLayout(box);
-        for (const QString &style : PrintStyles::Styles()) {
-            const QString name = QStringLiteral("FL_") + style + QLatin1String(suffix);
-            auto *check = new QCheckBox(PrintStyles::Caption(style));
-            check->setObjectName(name);
-            bv->addWidget(check);
-            m_variantMapper->addCheckMapping(check, name, QStringLiteral("S"), QStringLiteral("N"));
-            m_styles.insert(name, check);
-            connect(check, &QCheckBox::clicked, this, [this, name] { styleClicked(name); });
-        }
-        groups->addWidget(box);
-    }
+    m_styles = new PrintStyleBoxes(&v, m_variantMapper, this);
+    for (const auto &[suffix, caption] : sets)
+        groups->addWidget(m_styles->addGroup(QLatin1String(suffix), QLatin1String(caption)));
     dv->addStretch(1);
     m_pages->addTab(dati, QStringLiteral("&1 Dati"));
 
@@ -302,16 +289,12 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    exit->setProperty("Tag", 2);
+    FormParts::addReturnEntry(this, menu);
     m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
     m_exportAction->setShortcut(Qt::Key_F3);
     addActions(menu->actions());
     connect(m_exportAction, &QAction::triggered, this, &TWnVarianti::EsportaDati);
     connect(m_exportButton, &QPushButton::clicked, this, &TWnVarianti::EsportaDati);
-    connect(exit, &QAction::triggered, this, &TWnVarianti::reject);
-    connect(esc, &QPushButton::clicked, this, &TWnVarianti::reject);
     connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
     connect(m_pages, &QTabWidget::currentChanged, this, &TWnVarianti::pageChanged);
     connect(&v, &Dataset::dataChanged, this, [this] { DecodeFields(0); });
@@ -320,6 +303,11 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     pageChanged(0);
     AbilitaPrezzi();
     updateExport();
+}
+
+QCheckBox *TWnVarianti::styleBox(const QString &field) const
+{
+    return m_styles->box(field);
 }
 
 TWnVarianti::~TWnVarianti()
@@ -360,20 +348,6 @@ void TWnVarianti::AbilitaPrezzi()
             on ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         it.value()->setPalette(p);
     }
-}
-
-void TWnVarianti::styleClicked(const QString &field)
-{
-    Table &v = m_dm->TB_0();
-    if (m_styleGuard || !v.isEditing())
-        return;
-    m_styleGuard = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset {m_styleGuard};
-    for (const QString &other : PrintStyles::ExcludedBy(field))
-        v.setValue(other, QStringLiteral("N"));
 }
 
 void TWnVarianti::CollegaGeneratore()

@@ -11,6 +11,7 @@ class AmountBinding;
 class Database;
 class DatasetGrid;
 class DatasetMapper;
+class PrintStyleBoxes;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +31,7 @@ public:
     QTabWidget *pages() const { return m_pages; }
     QPushButton *aggiorna() const { return m_aggiorna; }
     QLineEdit *priceEdit(const QString &field) const { return m_prices.value(field); }
-    QCheckBox *styleBox(const QString &field) const { return m_styles.value(field); }
+    QCheckBox *styleBox(const QString &field) const;
     QCheckBox *generica() const { return m_generica; }
     DatasetGrid *generatorsGrid() const { return m_linkGenerators; }
 
@@ -53,7 +54,6 @@ protected:
 
 private:
     void pageChanged(int page);
-    void styleClicked(const QString &field);
     void reportError(const QString &message);
 
     std::unique_ptr<TDmVarianti> m_dm;
@@ -65,8 +65,7 @@ private:
     QCheckBox *m_generica;
     DatasetGrid *m_linkGenerators;
     QHash<QString, QLineEdit *> m_prices;
-    QHash<QString, QCheckBox *> m_styles;
-    bool m_styleGuard = false;
+    PrintStyleBoxes *m_styles = nullptr;
     void updateExport();
     QPushButton *m_exportButton = nullptr;
     QAction *m_exportAction = nullptr;

@@ -31,9 +31,8 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
     AddMasterNavigators(panel, tools, t);
     QPushButton *menu = AddButton(
         panel, tools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Seleziona codice menù"));
-    tools->addStretch(1);
-    QPushButton *exit = AddButton(
-        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
 
     m_grid = new TWyndxDBGrid(this);
@@ -60,7 +59,6 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
     setMasterDataset(t);
 
     connect(menu, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::RicercaMenu);
-    connect(exit, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::reject);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this, this, [this] { RicercaMenu(); });
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     resize(980, 460);

@@ -60,9 +60,8 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
         = AddButton(panel, tools, QStringLiteral("BTN_BADGE"), QStringLiteral("Badge"));
     QPushButton *excel = AddButton(
         panel, tools, QStringLiteral("SpeedButton2"), QStringLiteral("Esportazione a Excel"));
-    tools->addStretch(1);
-    QPushButton *exit
-        = AddButton(panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"),
+        QStringLiteral("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *mapper = new DatasetMapper(this);
@@ -245,7 +244,6 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     connect(search, &QPushButton::clicked, this, &TFRM_CLIENTI::RICERCA_AVANZATA);
     connect(badge, &QPushButton::clicked, this, &TFRM_CLIENTI::Badge);
     connect(excel, &QPushButton::clicked, this, &TFRM_CLIENTI::EsportazioneExcel);
-    connect(exit, &QPushButton::clicked, this, &TFRM_CLIENTI::reject);
     connect(m_ditte, &QComboBox::activated, this, [this](int index) {
         m_dm->SetDittaTicket(m_ditte->itemData(index).toInt());
         aggiornaImporti();

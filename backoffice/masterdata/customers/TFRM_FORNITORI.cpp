@@ -41,9 +41,8 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
         = AddButton(panel, tools, QStringLiteral("BTN_COPIA"), QStringLiteral("Copia da"), 2);
     QPushButton *articles = AddButton(
         panel, tools, QStringLiteral("BTN_VISUARTI"), QStringLiteral("Visualizzazione articoli"));
-    tools->addStretch(1);
-    QPushButton *exit
-        = AddButton(panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"), 2);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"),
+        QStringLiteral("Ritorno al menù"));
     col->addWidget(panel);
 
     auto *mapper = new DatasetMapper(this);
@@ -73,7 +72,6 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     connect(search, &QPushButton::clicked, this, &TFRM_FORNITORI::RICERCA_AVANZATA);
     connect(copy, &QPushButton::clicked, this, &TFRM_FORNITORI::COPIA);
     connect(articles, &QPushButton::clicked, this, &TFRM_FORNITORI::VisualizzaArticoli);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] { RICERCA_AVANZATA(); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this, this, [this] { COPIA(); });
     new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { VisualizzaArticoli(); });

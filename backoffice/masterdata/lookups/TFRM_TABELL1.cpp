@@ -87,10 +87,7 @@ TFRM_TABELL1::TFRM_TABELL1(
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setUsesScrollButtons(true);
     col->addWidget(m_pages, 1);
-    m_statusBar = new QLabel(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(m_statusBar);
-    setStatusPanel(m_statusBar);
+    m_statusBar = addStatusBar(col);
 
     m_dm->OpenAll();
     const QList<Tabell1Layout::Tab> &layout = tabs();
@@ -126,11 +123,9 @@ TFRM_TABELL1::~TFRM_TABELL1()
 
 void TFRM_TABELL1::buildToolBar()
 {
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    QHBoxLayout *row = newToolPanel();
+    QWidget *panel = row->parentWidget();
     setToolPanel(panel);
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
     auto nav
         = [this, panel, row](const char *name, const QList<DatasetNavigator::Button> &buttons) {
               auto *n = new DatasetNavigator(panel);

@@ -46,11 +46,9 @@ TFRM_TABELL2::TFRM_TABELL2(Database *cuvoro, QWidget *parent, TDeskPrompter *pro
     const DatasetErrors::Handler onError = [this](const QString &message) { showFailure(message); };
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    QHBoxLayout *row = newToolPanel();
+    QWidget *panel = row->parentWidget();
     setToolPanel(panel);
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator::Button;
     auto nav = [&](const char *name, const QList<B> &buttons, int tag) {
         auto *n = new DatasetNavigator(panel);
@@ -78,10 +76,7 @@ TFRM_TABELL2::TFRM_TABELL2(Database *cuvoro, QWidget *parent, TDeskPrompter *pro
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     col->addWidget(m_pages, 1);
-    auto *status = new QLabel(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    col->addWidget(status);
-    setStatusPanel(status);
+    addStatusBar(col);
 
     for (int n = 0; n < PageCount; ++n) {
         const PageDef &p = kPages[n];

@@ -69,11 +69,9 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     };
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    QHBoxLayout *row = newToolPanel();
+    QWidget *panel = row->parentWidget();
     setToolPanel(panel);
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
     auto *nav = new DatasetNavigator(panel);
     nav->setObjectName(QStringLiteral("DB_NAV2"));
     using B = DatasetNavigator::Button;

@@ -166,10 +166,8 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
         m_queries[i] = m_lookup->ApriRicerca(i + 1);
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     // No help files in this installation: the button stays off whatever the record does
     // (tag 2 keeps it out of the panel's enabling while a record is inserted).
     auto *help = new QPushButton(QStringLiteral("Guida in linea"), panel);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbRow.h"
+#include "RigaVenduta.h"
 
 #include <QList>
 #include <QSet>
@@ -11,12 +12,7 @@ namespace ControlloStorni {
 
 namespace {
 
-struct Riga {
-    int riga = 0;
-    int articolo = 0;
-    QString descrizione;
-    double qta = 0, prezzo = 0;
-};
+using Riga = RigaVenduta;
 
 QString quantita(double x)
 {
@@ -45,11 +41,7 @@ Esito ControllaStorni(Database &db, const Tabelle &t, int progressivo, int frazi
         const DbRow row(q);
         while (q.next()) {
             Riga r;
-            r.riga = row.integer(QStringLiteral("RIGA"));
-            r.articolo = row.integer(QStringLiteral("ARTICOLO"));
-            r.descrizione = row.text(QStringLiteral("DESCRIZIONE"));
-            r.qta = row.number(QStringLiteral("QTAORDINATA"));
-            r.prezzo = row.money(QStringLiteral("PREZZOUNITARIO"));
+            r.leggi(row);
             (r.qta < 0 ? stornate : vendute) << r;
         }
     }

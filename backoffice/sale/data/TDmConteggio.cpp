@@ -236,11 +236,7 @@ QList<TDmConteggio::Riga> TDmConteggio::righe(int progressivo, int frazionamento
     const DbRow row(q);
     while (q.next()) {
         Riga r;
-        r.riga = row.integer(QStringLiteral("RIGA"));
-        r.articolo = row.integer(QStringLiteral("ARTICOLO"));
-        r.descrizione = row.text(QStringLiteral("DESCRIZIONE"));
-        r.qta = row.number(QStringLiteral("QTAORDINATA"));
-        r.prezzo = row.money(QStringLiteral("PREZZOUNITARIO"));
+        r.leggi(row);
         r.conteggiata = row.number(QStringLiteral("QTACONTEGGIATA"));
         r.prezzoConto = row.money(QStringLiteral("PREZZOUNITARIOTOTRIC"));
         r.consumata = row.number(QStringLiteral("QTACONSUMATA"));

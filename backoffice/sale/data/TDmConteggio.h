@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RigaVenduta.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -114,11 +116,8 @@ public:
     static QString CorreggiQuantita(RigaScalare &riga, const QString &campo);
 
 private:
-    struct Riga {
-        int riga = 0;
-        int articolo = 0;
-        QString descrizione;
-        double qta = 0, prezzo = 0, conteggiata = 0, prezzoConto = 0, consumata = 0;
+    struct Riga : RigaVenduta {
+        double conteggiata = 0, prezzoConto = 0, consumata = 0;
         double importo() const { return qta * prezzo; }
     };
     QList<Riga> righe(int progressivo, int frazionamento) const;

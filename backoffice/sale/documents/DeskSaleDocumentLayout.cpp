@@ -5,6 +5,7 @@
 #include "MemTable.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentFormat.h"
+#include "SaleDocumentLines.h"
 #include "Table.h"
 #include "UtilsCurrency.h"
 #include "UtilsStr.h"
@@ -124,8 +125,7 @@ void DeskSaleDocumentLayout::AppendVenueHeading(QStringList &lines)
     lines << margin();
     lines << margin() + text(v, "RAGIONESOCIALE");
     lines << margin() + text(v, "VIA");
-    lines << margin() + cap5(v.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(v, "COMUNE")
-            + QLatin1Char(' ') + text(v, "PROVINCIA");
+    lines << margin() + townLine(v);
     lines << TaxLine(v);
     lines << QString();
 }
@@ -232,11 +232,7 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
         if (slot >= 0)
             m_vat.amounts[slot] += lineAmount;
 
-        QString line;
-        QString qty = quantity(r.QTAORDINATA);
-        if (qty.size() > m + w.DistQta)
-            qty = qty.left(m + w.DistQta);
-        placeRight(line, qty, m + w.DistQta);
+        QString line = quantityColumn(r.QTAORDINATA, w);
         if (r.ARTICOLO == m_values.coverArticle)
             m_covers += int(r.QTAORDINATA);
 
@@ -504,10 +500,7 @@ void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
     const QVariantMap c = customerRow(v.customer);
     if (c.isEmpty())
         return;
-    footer << margin() + text(c, "RAGIONESOCIALE");
-    footer << margin() + text(c, "VIA") + QStringLiteral("  ") + text(c, "COMUNE")
-            + QStringLiteral("  ") + cap5(c.value(QStringLiteral("CAP"))) + QStringLiteral("  ")
-            + text(c, "PROVINCIA");
+    footer << customerLines(c, margin());
     footer << customerTaxLine(c);
     const bool affiliated = text(c, "RAPPORTO") == v.affiliatedRelation;
     const bool hotel = v.customer == m_hotelCustomer;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <exception>
 
 namespace {
@@ -120,11 +121,7 @@ void TVenditaConti::CBConteggioExit()
     if (m_attivo || m_avvio || tipo == TVenditaComanda::Normale || !m_comanda.inCorso())
         return;
     // Hiding the box while the bill starts moves the focus again: one start at a time.
-    m_avvio = true;
-    struct Fine {
-        bool &avvio;
-        ~Fine() { avvio = false; }
-    } fine {m_avvio};
+    const QScopedValueRollback<bool> avvio(m_avvio, true);
     try {
         m_comanda.PostRiga();
         if (m_comanda.TB_VENDITAD().isEmpty()) {

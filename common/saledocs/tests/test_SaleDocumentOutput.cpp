@@ -1,6 +1,7 @@
 #include "DemoSaleDocs.h"
 #include "FakePort.h"
 #include "GoldenBytes.h"
+#include "PrintEachOnTimer.h"
 #include "PrinterPort.h"
 #include "PrinterText.h"
 #include "PseudoTerminal.h"
@@ -101,21 +102,11 @@ TEST_F(SaleDocumentOutput, APseudoTerminalGetsTheSameBytesOneLinePerTick)
     QTimer timer;
     demo.printers().ResetDocPrintTimer(timer);
     EXPECT_EQ(timer.interval(), 2);
-    int finished = 0;
-    QObject::connect(&printer, &SaleDocumentPrinter::documentFinished, [&](const QString &error) {
-        EXPECT_EQ(error, QString());
-        ++finished;
-    });
-    for (const QString &type : documentTypes) {
-        printer.PrintSaleDocument(demo.input(1001, type), port, timer);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                pty.read();
-                return !printer.busy();
-            },
-            60000));
-    }
-    EXPECT_EQ(finished, 3);
+    EXPECT_EQ(PrintEachOnTimer(printer, pty, documentTypes,
+                  [&](const QString &type) {
+                      printer.PrintSaleDocument(demo.input(1001, type), port, timer);
+                  }),
+        3);
     EXPECT_FALSE(timer.isActive());
     const QByteArray golden = TestSupport::readFile(goldenPath(QStringLiteral("foglio"), 1001));
     EXPECT_EQ(pty.readUntil(golden.size()), golden);

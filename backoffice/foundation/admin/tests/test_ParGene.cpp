@@ -6,11 +6,8 @@ namespace {
 
 class ParGene : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        DeskOneDbTest::SetUp();
-        if (IsSkipped())
-            return;
         QString fields = QStringLiteral("ID, DESCRIZIONE");
         QString values = QStringLiteral("1, 'BAR CENTRALE'");
         for (const QString &g : TDmParGene::Gruppi) {

@@ -13,11 +13,8 @@ protected:
         : DeskOneDbTest(QStringLiteral("CUVORCONFIGEURO"))
     {
     }
-    void SetUp() override
+    void SetUpDb() override
     {
-        DeskOneDbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const char *sql : {"INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (1, 'Vendita')",
                  "INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (2, 'Anagrafiche')",
                  "INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (3, 'Utilita')",

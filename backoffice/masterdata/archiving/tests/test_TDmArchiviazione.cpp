@@ -114,11 +114,8 @@ const QStringList kWorkingTables = {QStringLiteral("Venditat"), QStringLiteral("
 
 class ArchiviazioneTest : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        DeskOneDbTest::SetUp();
-        if (IsSkipped())
-            return;
         addAlias(QStringLiteral("CUVOPROVAEURO"));
         prova = openDb(QStringLiteral("CUVOPROVAEURO"));
         folder = m_dir.filePath(QStringLiteral("ArcBackup"));

@@ -24,11 +24,8 @@ int count(Database &db, const QString &table)
 
 class ArchiviazioneFormTest : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        DeskOneDbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (int day = 0; day < 30; ++day)
             db->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, "
                                     "DATAINSERIMENTO) VALUES (:P, 1, :D)"),

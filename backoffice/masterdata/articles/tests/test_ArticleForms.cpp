@@ -54,6 +54,22 @@ void type(QLineEdit *edit, const QString &text)
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
+// One size style per group: ticking another size style of the record's own group unticks
+// the first, the summary group keeps its own.
+template<typename Form>
+void expectOneSizeStylePerGroup(Form &form, Dataset &record, const QString &group)
+{
+    const QString compressed = QStringLiteral("FL_COMPRNORM") + group;
+    const QString expanded = QStringLiteral("FL_ESPNORM") + group;
+    form.styleBox(compressed)->click();
+    form.styleBox(expanded)->click();
+    form.styleBox("FL_COMPRNORMRIEP")->click();
+    EXPECT_EQ(record.value(compressed).toString(), "N");
+    EXPECT_EQ(record.value(expanded).toString(), "S");
+    EXPECT_EQ(record.value("FL_COMPRNORMRIEP").toString(), "S");
+    EXPECT_FALSE(form.styleBox(compressed)->isChecked());
+}
+
 class ArticleFormsTest : public ArticlesTest {
 protected:
     void SetUp() override
@@ -88,13 +104,7 @@ TEST_F(ArticleFormsTest, ADishAddedAndPricedInTheFormIsWhatTheTouchProgramReads)
     type(form.edit("SETTORESTAMPA"), QStringLiteral("1"));
     EXPECT_EQ(form.findChild<QLabel *>("LBL_DECOD1")->text(),
         scalar("SELECT DESCRIZIONE FROM Tab_cdc WHERE ID = 1").toString().toLower());
-    // One size style per group.
-    form.styleBox("FL_COMPRNORMART")->click();
-    form.styleBox("FL_ESPNORMART")->click();
-    form.styleBox("FL_COMPRNORMRIEP")->click();
-    EXPECT_EQ(a.value("FL_COMPRNORMART").toString(), "N");
-    EXPECT_EQ(a.value("FL_ESPNORMART").toString(), "S");
-    EXPECT_EQ(a.value("FL_COMPRNORMRIEP").toString(), "S");
+    expectOneSizeStylePerGroup(form, a, QStringLiteral("ART"));
     click(form.findChild<DatasetNavigator *>("DB_NAV1"), DatasetNavigator::Post);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
     EXPECT_EQ(a.state(), DatasetState::Browse);
@@ -162,6 +172,22 @@ TEST_F(ArticleFormsTest, ASetMenuBuiltInTheFormCarriesItsTotal)
     EXPECT_EQ(form.totale()->text(), "7,00");
     EXPECT_DOUBLE_EQ(
         scalar("SELECT PREZZO FROM MenuD WHERE IDMENU = 'SM01' AND APF = 21").toDouble(), 3.5);
+    form.reject();
+}
+
+// A variant's print styles exclude one another within each group, as an article's do.
+TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
+{
+    TWnVarianti form(cuvoro(), TDmVarianti::Generatore {});
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Table &v = form.dm().TB_0();
+    ASSERT_FALSE(v.isEmpty());
+    v.edit();
+    expectOneSizeStylePerGroup(form, v, QStringLiteral("VAR"));
+    v.cancel();
+    prompter.answers = {true};
     form.reject();
 }
 

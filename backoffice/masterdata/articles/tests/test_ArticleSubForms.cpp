@@ -1,6 +1,7 @@
 #include "ArticlesFixture.h"
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "DatasetNavigator.h"
 #include "IniFile.h"
 #include "TDmArtSubList.h"
 #include "TDmArticoli.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -101,6 +103,67 @@ TEST_F(SubFormsTest, EveryFormFitsA1024x768Screen)
         EXPECT_LE(need.height(), screen.height()) << f->objectName().toStdString();
         EXPECT_LE(f->width(), screen.width()) << f->objectName().toStdString();
         EXPECT_LE(f->height(), screen.height()) << f->objectName().toStdString();
+    }
+}
+
+// The exit button and the pop-up's "Ritorno al menù" close each form.
+TEST_F(SubFormsTest, EveryFormClosesFromItsExitButtonAndItsReturnEntry)
+{
+    // The menu structures' window has no pop-up menu.
+    std::vector<std::pair<std::unique_ptr<TDataForm>, bool>> forms;
+    forms.emplace_back(std::make_unique<TFRM_ARTICOLI>(cuvoro(), config()), true);
+    forms.emplace_back(std::make_unique<TFRM_GESTMENU>(cuvoro(), true), true);
+    forms.emplace_back(std::make_unique<TWnMenuGiorno>(cuvoro(), nullptr), true);
+    forms.emplace_back(std::make_unique<TWnStruMenu>(cuvoro()), false);
+    forms.emplace_back(std::make_unique<TWnRpMenuGiorno>(cuvoro()), true);
+    forms.emplace_back(std::make_unique<TWnVarianti>(cuvoro(), TDmVarianti::Generatore {}), true);
+    for (const auto &[f, hasMenu] : forms) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->setPrompter(&prompter);
+        auto *esc = f->findChild<QPushButton *>(QStringLiteral("BTN_ESC"));
+        ASSERT_NE(esc, nullptr);
+        EXPECT_EQ(esc->property("Tag").toInt(), 2);
+        f->show();
+        esc->click();
+        EXPECT_FALSE(f->isVisible());
+        if (!hasMenu)
+            continue;
+        QAction *entry = nullptr;
+        for (QAction *a : f->actions())
+            if (a->text() == QString::fromUtf8("Ritorno al menù"))
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U));
+        f->show();
+        entry->trigger();
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+// Each master form asks before its record goes; No keeps the record.
+TEST_F(SubFormsTest, TheMasterFormsAskBeforeDeletingTheirRecord)
+{
+    TFRM_ARTICOLI articoli(cuvoro(), config());
+    TFRM_GESTMENU menu(cuvoro(), true);
+    TWnVarianti varianti(cuvoro(), TDmVarianti::Generatore {});
+    const std::pair<TDataForm *, Table *> forms[] = {{&articoli, &articoli.dm().TB_0()},
+        {&menu, &menu.dm().TB_0()}, {&varianti, &varianti.dm().TB_0()}};
+    for (const auto &[form, table] : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->setPrompter(&prompter);
+        form->show();
+        ASSERT_TRUE(table->active());
+        ASSERT_FALSE(table->isEmpty());
+        const int rows = table->recordCount();
+        auto *nav = form->findChild<DatasetNavigator *>(QStringLiteral("DB_NAV3"));
+        ASSERT_NE(nav, nullptr);
+        prompter.questions.clear();
+        prompter.answers = {false};
+        EXPECT_FALSE(nav->btnClick(DatasetNavigator::Delete));
+        EXPECT_EQ(prompter.questions, QStringList {QStringLiteral("Cancellare il record?")});
+        EXPECT_EQ(table->recordCount(), rows);
+        form->close();
     }
 }
 

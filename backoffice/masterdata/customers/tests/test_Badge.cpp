@@ -10,11 +10,8 @@ namespace {
 
 class Badge : public CustomersDbTest {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        CustomersDbTest::SetUp();
-        if (IsSkipped())
-            return;
         exec(QStringLiteral("INSERT INTO Cliente (ID, RAPPCONVENZIONATO) VALUES (1, 'C')"));
         exec(QStringLiteral("INSERT INTO MenuT (ID, DESCRIZIONE) VALUES ('M1', 'Menu pranzo')"));
         addCustomer(1, QStringLiteral("CONVENZIONATO"), 0, 0, QStringLiteral("C"));

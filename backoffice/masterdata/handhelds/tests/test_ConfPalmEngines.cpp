@@ -9,11 +9,8 @@
 // The handheld rebuild and its text files on either engine.
 class ConfPalmEngines : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        DeskOneDbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const char *alias : {"CUVOTAPEURO", "CUVOPALMEURO"})
             addAlias(QLatin1String(alias));
         touch = openDb(QStringLiteral("CUVOTAPEURO"));

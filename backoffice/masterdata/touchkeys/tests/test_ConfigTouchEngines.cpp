@@ -10,11 +10,8 @@
 // The configurator's writes on either engine.
 class ConfigTouchEngines : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        DeskOneDbTest::SetUp();
-        if (IsSkipped())
-            return;
         addAlias(QStringLiteral("CUVOTAPEURO"));
         touch = openDb(QStringLiteral("CUVOTAPEURO"));
     }

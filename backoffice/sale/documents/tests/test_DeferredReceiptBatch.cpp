@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -49,6 +50,16 @@ protected:
         docs.LoadDocPrinterSettings(*ini, &port);
         docs.LoadCPPrinterSettings(*ini, nullptr);
         docs.printers().ResetDocPrintTimer(timer);
+    }
+    // The closed sales the filter keeps, on the first of them.
+    std::unique_ptr<Table> openReceipts(const QString &filter)
+    {
+        auto receipts = std::make_unique<Table>(&demo.db().db(), QStringLiteral("Venditat"));
+        receipts->setFilter(filter);
+        receipts->setFiltered(true);
+        receipts->open();
+        receipts->first();
+        return receipts;
     }
     QStringList receiptNumbers()
     {
@@ -88,12 +99,8 @@ TEST_F(DeferredReceiptBatchTest, ReceiptsOneByOneAreNumberedAsTheyPrint)
     load(
         "[Stampe documenti vendita]\r\nCodStampante=1\r\nNumeroRigheTesto=28\r\nMargineAlto=0\r\n");
     docs.SetProgDocumento(QStringLiteral("RI"), 50);
-    Table receipts(&demo.db().db(), QStringLiteral("Venditat"));
-    receipts.setFilter(QStringLiteral("NR_OPNONSTAMPATE > 0"));
-    receipts.setFiltered(true);
-    receipts.open();
-    receipts.first();
-    ASSERT_TRUE(docs.MarkReceiptPrinted(1001, 1, receipts));
+    const std::unique_ptr<Table> receipts = openReceipts(QStringLiteral("NR_OPNONSTAMPATE > 0"));
+    ASSERT_TRUE(docs.MarkReceiptPrinted(1001, 1, *receipts));
 
     desk::DeferredReceiptBatch batch(docs, prompter);
     QList<int> remaining;
@@ -107,8 +114,8 @@ TEST_F(DeferredReceiptBatchTest, ReceiptsOneByOneAreNumberedAsTheyPrint)
             completed = ok;
             done = true;
         });
-    receipts.first();
-    batch.Start(desk::DeferredReceiptBatch::Mode::Single, receipts, 3, port, timer);
+    receipts->first();
+    batch.Start(desk::DeferredReceiptBatch::Mode::Single, *receipts, 3, port, timer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
     EXPECT_TRUE(completed);
     EXPECT_EQ(remaining, (QList<int> {2, 1, 0}));
@@ -133,11 +140,7 @@ TEST_F(DeferredReceiptBatchTest, CumulativeReceiptPrintedAgainOnAbort)
     load(
         "[Stampe documenti vendita]\r\nCodStampante=1\r\nNumeroRigheTesto=60\r\nMargineAlto=0\r\n");
     // The cumulative receipts of two customers, as the deferred-receipt form keeps them.
-    Table receipts(&demo.db().db(), QStringLiteral("Venditat"));
-    receipts.setFilter(QStringLiteral("PROGRESSIVO >= 1002"));
-    receipts.setFiltered(true);
-    receipts.open();
-    receipts.first();
+    const std::unique_ptr<Table> receipts = openReceipts(QStringLiteral("PROGRESSIVO >= 1002"));
     desk::DeferredReceiptBatch batch(docs, prompter);
     QStringList status;
     QObject::connect(
@@ -146,7 +149,7 @@ TEST_F(DeferredReceiptBatchTest, CumulativeReceiptPrintedAgainOnAbort)
     QObject::connect(&batch, &desk::DeferredReceiptBatch::finished,
         [&](bool ok, const QString &) { done = ok; });
     prompter.answers = {false, true};
-    batch.Start(desk::DeferredReceiptBatch::Mode::Cumulative, receipts, 2, port, timer);
+    batch.Start(desk::DeferredReceiptBatch::Mode::Cumulative, *receipts, 2, port, timer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
     // 1002 twice (Abort, then OK), 1003 once with its badge total.
     EXPECT_EQ(count(port.all(), "RICEVUTA n. 18"), 2);
@@ -174,11 +177,7 @@ TEST_F(DeferredReceiptBatchTest, BothBatchesWithTheDemoLayoutMatchTheirGoldenFil
         SCOPED_TRACE(b.golden);
         load(TestSupport::readFile(venue + QStringLiteral("/Cuvodesk.ini")));
         port.writes.clear();
-        Table receipts(&demo.db().db(), QStringLiteral("Venditat"));
-        receipts.setFilter(QStringLiteral("PROGRESSIVO >= 1002"));
-        receipts.setFiltered(true);
-        receipts.open();
-        receipts.first();
+        const std::unique_ptr<Table> receipts = openReceipts(QStringLiteral("PROGRESSIVO >= 1002"));
         desk::DeferredReceiptBatch batch(docs, prompter);
         bool done = false;
         QObject::connect(
@@ -186,7 +185,7 @@ TEST_F(DeferredReceiptBatchTest, BothBatchesWithTheDemoLayoutMatchTheirGoldenFil
                 EXPECT_EQ(error, QString());
                 done = ok;
             });
-        batch.Start(b.mode, receipts, 2, port, timer);
+        batch.Start(b.mode, *receipts, 2, port, timer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
         TestSupport::expectGolden(QStringLiteral(DESKSALE_TEST_DATA "/") + QLatin1String(b.golden),
             TestSupport::maskDates(port.all()));

@@ -3,6 +3,7 @@
 #include "DeskSaleDocuments.h"
 #include "GoldenBytes.h"
 #include "IniFile.h"
+#include "PrintEachOnTimer.h"
 #include "PrinterPort.h"
 #include "PseudoTerminal.h"
 #include "Query.h"
@@ -164,22 +165,12 @@ TEST_F(DeskSaleDocumentsTest, APseudoTerminalGetsOneLinePerTickAtThePacingInterv
     pty.clear();
 
     // On the timer: the three documents of sale 1001.
-    int finished = 0;
-    QObject::connect(&printer, &SaleDocumentPrinter::documentFinished, [&](const QString &e) {
-        EXPECT_EQ(e, QString());
-        ++finished;
-    });
-    for (const QString &type : documentTypes) {
-        docs.PrintSaleDocument(input(1001, type), {}, port, timer);
-        EXPECT_TRUE(timer.isActive());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                pty.read();
-                return !printer.busy();
-            },
-            60000));
-    }
-    EXPECT_EQ(finished, 3);
+    EXPECT_EQ(PrintEachOnTimer(printer, pty, documentTypes,
+                  [&](const QString &type) {
+                      docs.PrintSaleDocument(input(1001, type), {}, port, timer);
+                      EXPECT_TRUE(timer.isActive());
+                  }),
+        3);
     EXPECT_FALSE(port.isOpen());
     const QByteArray golden = TestSupport::readFile(goldenPath(QStringLiteral("foglio"), 1001));
     EXPECT_EQ(pty.readUntil(golden.size()), golden);

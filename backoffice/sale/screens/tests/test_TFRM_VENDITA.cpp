@@ -26,6 +26,7 @@
 #include "VenditaComandi.h"
 #include "VenditaErrori.h"
 #include "VenditaFixture.h"
+#include "WelcomePole.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +47,26 @@
 #include <QToolButton>
 
 namespace {
+
+// The closing of the form's sales with the venue's documents; printing once printsOn is
+// called.
+struct ChiusuraConDocumenti {
+    ChiusuraConDocumenti(Database &db, TDmVendita &dm)
+        : numeri(&db)
+        , documenti(db)
+        , chiusura(dm, numeri, nullptr, &documenti)
+    {
+    }
+    // The documents printer as the INI sets it up, on the port, paced by the timer.
+    void printsOn(const IniFile &ini, SerialPort &port, QTimer &timer)
+    {
+        documenti.LoadDocPrinterSettings(ini, &port);
+        chiusura.setStampante(&port, &timer);
+    }
+    TDmModificaTavolo numeri;
+    desk::DeskSaleDocuments documenti;
+    TChiusuraVendita chiusura;
+};
 
 class VenditaFormTest : public VenditaTest {
 protected:
@@ -77,6 +98,14 @@ protected:
     {
         f.CBOp->setFocus();
         QTest::keyClick(f.CBOp, Qt::Key_Return);
+    }
+    // The till's last printed operation recalled: "R" in "Op. :", then "Ultima op. stampata".
+    static void richiamaUltima(TFRM_VENDITA &f)
+    {
+        f.CBOp->setCurrentIndex(1);
+        ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
+        f.AvviaOperazione();
+        ASSERT_TRUE(f.comanda().richiamata());
     }
     // Keys typed to the widget with the focus, as a cashier types them, then Enter.
     static void digita(const char *testo)
@@ -203,14 +232,12 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 // A close that cannot be written leaves the order open and says why.
 TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
 {
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    ChiusuraConDocumenti banco(db(), dm());
     auto f = form();
     QStringList dialoghi;
     TChiusuraVendita::Esito scelta = TChiusuraVendita::StampaEChiudi;
     TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
+    c.modulo = &banco.chiusura;
     c.dialogo = [&](const QString &tipo, Dataset &, bool park, int) {
         dialoghi << tipo + (park ? "+park" : "");
         return scelta;
@@ -587,11 +614,9 @@ TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
 // F4 closes it with the number it had, and the form closes again.
 TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
 {
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    ChiusuraConDocumenti banco(db(), dm());
     TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
+    c.modulo = &banco.chiusura;
     c.dialogo = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::Parcheggia; };
     auto f = form();
     f->setChiusura(c);
@@ -633,17 +658,10 @@ TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
     // The pole display shows the total at once in table mode, and the welcome after.
-    QTemporaryDir dir;
-    IniFile ini(dir.filePath("Cuvodesk.ini"));
-    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
-    ini.writeString("Display Cliente", "EscClear", "012");
-    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
-    FakePort port;
-    CustomerDisplay display;
-    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
-    port.writes.clear();
+    WelcomePole pole;
+    ASSERT_TRUE(pole.load());
     auto f = form();
-    f->setDisplay({&display, &port, true});
+    f->setDisplay({&pole.display, &pole.port, true});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
@@ -656,11 +674,11 @@ TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
     QApplication::processEvents();
     grab(*f, "vendita-tavolo");
     const int p = f->comanda().progressivo();
-    EXPECT_TRUE(port.all().contains("Tot. Euro: 0,00 / ")) << port.all().toStdString();
-    port.writes.clear();
+    EXPECT_TRUE(pole.port.all().contains("Tot. Euro: 0,00 / ")) << pole.port.all().toStdString();
+    pole.port.writes.clear();
     QTest::keyClick(f->DBGVendita, Qt::Key_F10);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
+    EXPECT_TRUE(pole.port.all().contains("Buon appetito")) << pole.port.all().toStdString();
     EXPECT_EQ(
         scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         7);
@@ -684,10 +702,7 @@ TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
 
     // The last printed operation of the till.
-    f->CBOp->setCurrentIndex(1);
-    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
-    f->AvviaOperazione();
-    ASSERT_TRUE(f->comanda().richiamata());
+    ASSERT_NO_FATAL_FAILURE(richiamaUltima(*f));
     EXPECT_EQ(f->comanda().progressivo(), 10021);
     EXPECT_TRUE(f->BtnStampa->isVisible());
     EXPECT_FALSE(f->CBDocumento->isVisible());
@@ -734,32 +749,26 @@ TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
     FakePort port;
     QTimer timer;
     timer.setInterval(3600 * 1000);
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    documenti.LoadDocPrinterSettings(IniFile(dir.filePath("Cuvodesk.ini")), &port);
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
-    chiusura.setStampante(&port, &timer);
+    ChiusuraConDocumenti banco(db(), dm());
+    banco.printsOn(IniFile(dir.filePath("Cuvodesk.ini")), port, timer);
     auto f = form();
     TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
+    c.modulo = &banco.chiusura;
     f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setCurrentIndex(1);
-    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
-    f->AvviaOperazione();
-    ASSERT_TRUE(f->comanda().richiamata());
+    ASSERT_NO_FATAL_FAILURE(richiamaUltima(*f));
 
     prompter.answers = {false};
     f->BtnStampa->click();
     EXPECT_EQ(prompter.questions, QStringList {"Stampa Ricevuta"});
-    EXPECT_FALSE(documenti.printer().busy());
+    EXPECT_FALSE(banco.documenti.printer().busy());
 
     prompter.answers = {true};
     f->BtnStampa->click();
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
-    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
-        documenti.printer().SendNextDocumentLine();
+    for (int i = 0; banco.documenti.printer().busy() && i < 10000; ++i)
+        banco.documenti.printer().SendNextDocumentLine();
     EXPECT_TRUE(port.all().contains("RICEVUTA n. 77")) << port.all().toStdString();
     EXPECT_TRUE(port.all().contains("MARGHERITA")) << port.all().toStdString();
     EXPECT_EQ(
@@ -1081,14 +1090,11 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &polo));
     QTimer timer;
     timer.setInterval(3600 * 1000);
-    TDmModificaTavolo numeri(&db());
-    desk::DeskSaleDocuments documenti(db());
-    documenti.LoadDocPrinterSettings(ini, &stampante);
-    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
-    chiusura.setStampante(&stampante, &timer);
+    ChiusuraConDocumenti banco(db(), dm());
+    banco.printsOn(ini, stampante, timer);
     exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");
     auto f = form();
-    stampaEChiude(*f, chiusura);
+    stampaEChiude(*f, banco.chiusura);
     f->setDisplay({&display, &polo, false});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
@@ -1097,15 +1103,15 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     polo.writes.clear();
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
-    ASSERT_TRUE(documenti.printer().busy());
+    ASSERT_TRUE(banco.documenti.printer().busy());
     EXPECT_TRUE(polo.all().contains("7,00")) << polo.all().toStdString();
     EXPECT_TRUE(f->isVisible());
     f->close();
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(
         prompter.messages, QStringList {"Attendere il termine della stampa prima di uscire!"});
-    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
-        documenti.printer().SendNextDocumentLine();
+    for (int i = 0; banco.documenti.printer().busy() && i < 10000; ++i)
+        banco.documenti.printer().SendNextDocumentLine();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible()) << "closed once the document has gone";
 }

@@ -18,11 +18,8 @@ namespace {
 // the shown range in it, and an empty room 91.
 class TDmVistaTavoliTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (90, 'Veranda', 'N')");
         exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (91, 'Vuota', 'S')");
         for (int t = 9001; t <= 9012; ++t)

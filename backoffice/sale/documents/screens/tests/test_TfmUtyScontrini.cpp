@@ -87,6 +87,25 @@ protected:
     QStringList errors;
 };
 
+// The form over the driver component, a simulated printer answering its job files.
+struct DriverComponentForm {
+    DriverComponentForm(const QString &folder, const QString &iniName, QStringList *errors)
+        : printer(folder)
+        , driver(folder)
+        , form(nullptr, iniName, nullptr, &driver)
+    {
+        printer.start(5);
+        driver.setTimeoutMs(30000);
+        form.kvoElami().SetIniFileName(iniName);
+        form.SetPrompter(&prompter);
+        form.errorHandler = [errors](const QString &m) { *errors << m; };
+    }
+    FiscalPrinterSimulator printer;
+    FiscalJobFileDriver driver;
+    ScriptedFiscalPrompter prompter;
+    TfmUtyScontrini form;
+};
+
 } // namespace
 
 TEST_F(UtyScontriniScreen, FileExchangeManagementReports)
@@ -127,16 +146,8 @@ TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
         IniFile ini(iniName);
         ini.writeString("ELA EXECUTE Path", "Path", QDir(dir.path()).filePath("missing"));
     }
-    const QString folder = QDir(dir.path()).filePath("crf");
-    FiscalPrinterSimulator printer(folder);
-    printer.start(5);
-    FiscalJobFileDriver driver(folder);
-    driver.setTimeoutMs(30000);
-    TfmUtyScontrini form(nullptr, iniName, nullptr, &driver);
-    form.kvoElami().SetIniFileName(iniName);
-    ScriptedFiscalPrompter prompter;
-    form.SetPrompter(&prompter);
-    form.errorHandler = [this](const QString &m) { errors << m; };
+    DriverComponentForm rig(QDir(dir.path()).filePath("crf"), iniName, &errors);
+    TfmUtyScontrini &form = rig.form;
     EXPECT_FALSE(form.fileExchange());
     form.Activate();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -149,10 +160,10 @@ TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
 
     form.btnStampa()->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(printer.journal().closures().size(), 1);
-    EXPECT_TRUE(printer.commandLog().contains("<RESETREPORT/>"));
+    EXPECT_EQ(rig.printer.journal().closures().size(), 1);
+    EXPECT_TRUE(rig.printer.commandLog().contains("<RESETREPORT/>"));
     // The printer's answer to the report is shown to the operator.
-    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(rig.prompter.messages.size(), 1);
 
     form.pages()->setCurrentIndex(1);
     EXPECT_TRUE(form.btnIntestazione()->isEnabled());
@@ -160,7 +171,7 @@ TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
     form.btnIntestazione()->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     int presets = 0;
-    for (const QString &c : printer.commandLog())
+    for (const QString &c : rig.printer.commandLog())
         presets += c.startsWith("<PRESETTING>") ? 1 : 0;
     // Eleven editable rows; the venue's VAT number (none here) adds no twelfth.
     EXPECT_EQ(presets, 11);
@@ -180,16 +191,8 @@ TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
 TEST_F(UtyScontriniScreen, FileExchangeHeaderPageEditsTheComponentsLines)
 {
     useExchange(false);
-    const QString folder = QDir(dir.path()).filePath("crf");
-    FiscalPrinterSimulator printer(folder);
-    printer.start(5);
-    FiscalJobFileDriver driver(folder);
-    driver.setTimeoutMs(30000);
-    TfmUtyScontrini form(nullptr, iniName, nullptr, &driver);
-    form.kvoElami().SetIniFileName(iniName);
-    ScriptedFiscalPrompter prompter;
-    form.SetPrompter(&prompter);
-    form.errorHandler = [this](const QString &m) { errors << m; };
+    DriverComponentForm rig(QDir(dir.path()).filePath("crf"), iniName, &errors);
+    TfmUtyScontrini &form = rig.form;
     ASSERT_TRUE(form.fileExchange());
     form.Activate();
     EXPECT_FALSE(form.kvoElami().IsAttivo());

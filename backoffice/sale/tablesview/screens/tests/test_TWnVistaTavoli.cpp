@@ -1,7 +1,4 @@
-#include "CustomerDisplay.h"
 #include "DatasetGrid.h"
-#include "FakePort.h"
-#include "IniFile.h"
 #include "ModalDriver.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
@@ -17,6 +14,7 @@
 #include "TempAliases.h"
 #include "UtilsStr.h"
 #include "VenditaFixture.h"
+#include "WelcomePole.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -39,11 +37,8 @@ namespace {
 // table 9101, beside the demo venue's rooms; the view shown on room 90.
 class VistaTavoliFormTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (90, 'Veranda', 'N')");
         exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (91, 'Giardino', 'N')");
         for (int t = 9001; t <= 9006; ++t)
@@ -316,26 +311,19 @@ TEST_P(VistaTavoliFormTest, TheErrorRoomWarningPlaysItsSoundWhileOpen)
 
 TEST_P(VistaTavoliFormTest, ThePoleDisplayWelcomesAtOpeningAndIsClearedAtClosing)
 {
-    QTemporaryDir dir;
-    IniFile ini(dir.filePath("Cuvodesk.ini"));
-    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
-    ini.writeString("Display Cliente", "EscClear", "012");
-    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
-    FakePort port;
-    CustomerDisplay display;
-    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
-    port.writes.clear();
+    WelcomePole pole;
+    ASSERT_TRUE(pole.load());
     m_form.reset();
     TVenditaComanda::Settings s;
     s.cassa = 1;
     s.nuovoProgressivo = [this] { return nuovoNumero(); };
-    m_form = std::make_unique<TWnVistaTavoli>(
-        *m_vista, dm(), s, prompter, nullptr, TFRM_VENDITA::Display {&display, &port, false});
-    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
-    port.writes.clear();
+    m_form = std::make_unique<TWnVistaTavoli>(*m_vista, dm(), s, prompter, nullptr,
+        TFRM_VENDITA::Display {&pole.display, &pole.port, false});
+    EXPECT_TRUE(pole.port.all().contains("Buon appetito")) << pole.port.all().toStdString();
+    pole.port.writes.clear();
     m_form->show();
     m_form->reject();
-    EXPECT_EQ(port.all(), display.settings().EscClear) << "cleared, nothing else";
+    EXPECT_EQ(pole.port.all(), pole.display.settings().EscClear) << "cleared, nothing else";
 }
 
 TEST_P(VistaTavoliFormTest, ADigitOpensTheSearchThatFindsTheTableInItsRoom)
