@@ -62,7 +62,7 @@ public:
     // Reads the file: a line counts when it ends with ";", its company (field 7) and its
     // cents (field 10) are whole numbers of at least 1 and its date (field 9, yyyymmdd)
     // is not before loadDate. False (after the message) when the file is missing. A line
-    // whose date cannot be read stops the reading: std::runtime_error naming the line,
+    // whose date cannot be read stops the reading: an OperationError naming the line,
     // with the rows read before it kept.
     bool Acquire(const QString &path, const QDate &loadDate, TCaricaTicketUi &ui);
     QList<TicketRead> &rows() { return m_rows; }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TDeskPrompter.h"
 #include "TDmExportTable.h"
@@ -49,9 +50,9 @@ QList<QVariantMap> rows(Database &db, const QString &sql, const QVariantMap &par
 }
 
 // Raised inside a generator's transaction: the generator is undone and skipped.
-struct CodiciEccedenti : std::runtime_error {
+struct CodiciEccedenti : RefusedError {
     explicit CodiciEccedenti(int maxLen)
-        : std::runtime_error(QStringLiteral("Codici eccedenti %1 cifre!").arg(maxLen).toStdString())
+        : RefusedError(QStringLiteral("Codici eccedenti %1 cifre!").arg(maxLen))
     {
     }
 };
