@@ -149,20 +149,12 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
     // Rows of one article and price from different passes, parts and slices (or a null
     // price and 0) meet in one row. The test bills give one row per article whatever its
     // prices.
-    struct Sum {
-        int articolo = 0;
-        double prezzo = 0;
-        double qta = 0;
-        double importo = 0;
-        double importoVar = 0;
-        double tempoPesato = 0;
-    };
     auto read
         = [testBills, tempo](Database &db, const QString &sql, const QVariantMap &p, bool ofLines) {
-              QList<Sum> rows;
+              QList<Raw> rows;
               QSqlQuery q = db.exec(sql, p);
               while (q.next()) {
-                  Sum r;
+                  Raw r;
                   r.articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
                   r.prezzo = testBills ? 0.0 : q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
                   if (!ofLines) {
@@ -184,7 +176,7 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
         ? ReadAsideCuts(dati.DataInizio, dati.DataFine)
         : QList<QDateTime>();
     auto both = [&](const QString &extra, const QVariantMap &p) {
-        std::vector<std::pair<std::future<QList<Sum>>, bool>> reads;
+        std::vector<std::pair<std::future<QList<Raw>>, bool>> reads;
         for (qsizetype i = 0; i <= cuts.size(); ++i) {
             QString part = extra;
             QVariantMap pp = p;
@@ -205,7 +197,7 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
             }
         }
         for (auto &[future, ofLines] : reads) {
-            for (const Sum &s : future.get()) {
+            for (const Raw &s : future.get()) {
                 Raw &r = merged[qMakePair(s.articolo, s.prezzo)];
                 r.articolo = s.articolo;
                 r.prezzo = s.prezzo;
