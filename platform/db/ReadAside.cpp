@@ -4,16 +4,19 @@
 #include <QThread>
 #include <algorithm>
 
-QList<QDateTime> ReadAsideCuts(const QDateTime &from, const QDateTime &to)
+QList<ReadAsidePart> ReadAsideParts(const QDateTime &from, const QDateTime &to)
 {
-    const qint64 days = from.date().daysTo(to.date());
-    if (days < 28)
-        return {};
-    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
-    QList<QDateTime> cuts;
-    for (int i = 1; i < parts; ++i)
-        cuts << QDateTime(from.date().addDays(days * i / parts), QTime(0, 0));
-    return cuts;
+    const qint64 days = from.isValid() && to.isValid() ? from.date().daysTo(to.date()) : 0;
+    const int count = days < 28 ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    QList<ReadAsidePart> parts;
+    QDateTime start = from;
+    for (int i = 1; i < count; ++i) {
+        const QDateTime cut(from.date().addDays(days * i / count), QTime(0, 0));
+        parts.append({start, cut});
+        start = cut;
+    }
+    parts.append({start, QDateTime()});
+    return parts;
 }
 
 std::future<QList<QSqlRecord>> ReadRowsAside(

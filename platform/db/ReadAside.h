@@ -40,11 +40,17 @@ std::future<std::invoke_result_t<Read &, Database &>> ReadAside(
     });
 }
 
-// Where to cut a period into parts for reads side by side: midnights strictly inside
-// it, for one part a processor (up to four), when the period spans four weeks or more;
-// none for a shorter one. A part runs from a cut (or the start) to before the next cut
-// (or to the end).
-QList<QDateTime> ReadAsideCuts(const QDateTime &from, const QDateTime &to);
+// A part of a period read on its own: from `from` (the period's start for the first
+// part), before `before` (invalid for the last part: to the period's end).
+struct ReadAsidePart {
+    QDateTime from;
+    QDateTime before;
+};
+
+// A period in parts for reads side by side, cut at midnights strictly inside it: one
+// part a processor (up to four) when the period spans four weeks or more, else the
+// whole period as one part, which is not worth reading aside.
+QList<ReadAsidePart> ReadAsideParts(const QDateTime &from, const QDateTime &to);
 
 // The rows of one statement, read aside (or not): each row a record of its columns by name.
 std::future<QList<QSqlRecord>> ReadRowsAside(

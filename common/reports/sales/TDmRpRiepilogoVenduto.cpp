@@ -172,25 +172,24 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
     QMap<QPair<int, double>, Raw> merged;
     // The two passes over each part of the period, read side by side on connections of
     // their own.
-    const QList<QDateTime> cuts = dati.DataInizio.isValid() && dati.DataFine.isValid()
-        ? ReadAsideCuts(dati.DataInizio, dati.DataFine)
-        : QList<QDateTime>();
+    const QList<ReadAsidePart> parts = ReadAsideParts(dati.DataInizio, dati.DataFine);
+    const bool aside = parts.size() > 1;
     auto both = [&](const QString &extra, const QVariantMap &p) {
         std::vector<std::pair<std::future<QList<Raw>>, bool>> reads;
-        for (qsizetype i = 0; i <= cuts.size(); ++i) {
+        for (const auto &[from, before] : parts) {
             QString part = extra;
             QVariantMap pp = p;
-            if (i > 0) {
+            if (aside) {
                 part += QStringLiteral(" AND %1 >= :PARTEDA").arg(dateField);
-                pp.insert(QStringLiteral("PARTEDA"), cuts[i - 1]);
+                pp.insert(QStringLiteral("PARTEDA"), from);
             }
-            if (i < cuts.size()) {
+            if (before.isValid()) {
                 part += QStringLiteral(" AND %1 < :PARTEA").arg(dateField);
-                pp.insert(QStringLiteral("PARTEA"), cuts[i]);
+                pp.insert(QStringLiteral("PARTEA"), before);
             }
             for (const bool ofLines : {true, false}) {
                 const QString sql = (ofLines ? lines : variants) + where + part + group;
-                reads.emplace_back(ReadAside(m_sales, !cuts.isEmpty(),
+                reads.emplace_back(ReadAside(m_sales, aside,
                                        [read, sql, pp, ofLines](
                                            Database &db) { return read(db, sql, pp, ofLines); }),
                     ofLines);

@@ -535,35 +535,33 @@ QList<RiepilogoIncassi> CalcolaRiepilogo(
     // The sales and their covers, each part of the period read on a connection of its
     // own, side by side, while this one reads the invoices.
     const ParametriSede sede = leggiSede(*fonte.sede);
-    const QList<QDateTime> tagli = ReadAsideCuts(dati.inizio, dati.fine);
+    const QList<ReadAsidePart> parti = ReadAsideParts(dati.inizio, dati.fine);
+    const bool aside = parti.size() > 1;
     std::vector<std::future<QList<RiepilogoIncassi>>> vendite;
     std::vector<std::future<QList<CopertiGiorno>>> coperti;
     const bool perGiorno = dati.perGiorno;
-    for (qsizetype i = 0; i <= tagli.size(); ++i) {
+    for (const auto &[da, primaDi] : parti) {
         TDatiStampaRiepIncassi parte = dati;
-        if (i > 0)
-            parte.inizio = tagli[i - 1];
-        const QDateTime primaDi = i < tagli.size() ? tagli[i] : QDateTime();
+        parte.inizio = da;
         QVariantMap params;
         const QString sql = sqlRiepilogoVendite(fonte, sede, parte, primaDi, conOperatore, &params);
-        vendite.push_back(
-            ReadAside(*fonte.vendite, !tagli.isEmpty(), [sql, params, perGiorno](Database &db) {
-                QList<RiepilogoIncassi> rows;
-                QSqlQuery q = db.exec(sql, params);
-                while (q.next()) {
-                    RiepilogoIncassi r = leggiRiga(q);
-                    if (perGiorno)
-                        r.DATA = giorno(q);
-                    rows << r;
-                }
-                return rows;
-            }));
+        vendite.push_back(ReadAside(*fonte.vendite, aside, [sql, params, perGiorno](Database &db) {
+            QList<RiepilogoIncassi> rows;
+            QSqlQuery q = db.exec(sql, params);
+            while (q.next()) {
+                RiepilogoIncassi r = leggiRiga(q);
+                if (perGiorno)
+                    r.DATA = giorno(q);
+                rows << r;
+            }
+            return rows;
+        }));
         FiltroVendite f = filtro(fonte, parte, conOperatore,
             QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
                            "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO"),
             primaDi);
         f.params.insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
-        coperti.push_back(ReadAside(*fonte.vendite, !tagli.isEmpty(),
+        coperti.push_back(ReadAside(*fonte.vendite, aside,
             [sql = sqlCoperti(fonte, f, perGiorno), params = f.params, perGiorno](Database &db) {
                 QList<CopertiGiorno> rows;
                 QSqlQuery q = db.exec(sql, params);
@@ -609,14 +607,13 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     // The lines and the variants are read on connections of their own while this one
     // works out the takings: the report then takes about as long as its longest read.
     std::vector<std::future<QList<QuotaIva>>> quote;
-    const QList<QDateTime> tagli = ReadAsideCuts(dati.inizio, dati.fine);
-    for (qsizetype i = 0; i <= tagli.size(); ++i) {
+    const QList<ReadAsidePart> parti = ReadAsideParts(dati.inizio, dati.fine);
+    const bool aside = parti.size() > 1;
+    for (const auto &[da, primaDi] : parti) {
         TDatiStampaRiepIncassi parte = dati;
-        if (i > 0)
-            parte.inizio = tagli[i - 1];
-        const QDateTime primaDi = i < tagli.size() ? tagli[i] : QDateTime();
+        parte.inizio = da;
         for (const LetturaQuote &l : lettureQuote(fonte, parte, primaDi, aliquote))
-            quote.push_back(ReadAside(*fonte.vendite, !tagli.isEmpty(),
+            quote.push_back(ReadAside(*fonte.vendite, aside,
                 [l, aliquote](Database &db) { return leggiQuote(db, l, aliquote); }));
     }
 

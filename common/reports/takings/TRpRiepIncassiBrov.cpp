@@ -168,24 +168,24 @@ RiepilogoBrov RiepilogoBrov::Calcola(
         std::future<QList<QSqlRecord>> coperti, vendite, banco;
     };
     std::vector<Parte> parti;
-    const QList<QDateTime> tagli = ReadAsideCuts(dati.inizio, dati.fine);
-    for (qsizetype i = 0; i <= tagli.size(); ++i) {
+    const QList<ReadAsidePart> periodo = ReadAsideParts(dati.inizio, dati.fine);
+    const bool aside = periodo.size() > 1;
+    for (const auto &[da, primaDi] : periodo) {
         QString w = where;
         QVariantMap pp = p;
-        if (i > 0) {
+        if (aside) {
             w += QStringLiteral(" AND T.DATAEMISSIONEDOC >= :PARTEDA");
-            pp.insert(QStringLiteral("PARTEDA"), tagli[i - 1]);
+            pp.insert(QStringLiteral("PARTEDA"), da);
         }
-        if (i < tagli.size()) {
+        if (primaDi.isValid()) {
             w += QStringLiteral(" AND T.DATAEMISSIONEDOC < :PARTEA");
-            pp.insert(QStringLiteral("PARTEA"), tagli[i]);
+            pp.insert(QStringLiteral("PARTEA"), primaDi);
         }
         QVariantMap pc = pp;
         pc.remove(QStringLiteral("HOTEL"));
         pc.remove(QStringLiteral("CONV"));
         QVariantMap pv = pp;
         pv.remove(QStringLiteral("COPERTO"));
-        const bool aside = !tagli.isEmpty();
         parti.push_back({ReadRowsAside(db, aside, coperti(w), pc),
             ReadRowsAside(db, aside, vendite(w), pv), ReadRowsAside(db, aside, banco(w), pp)});
     }

@@ -44,22 +44,27 @@ TEST_P(ReadAsideTest, TheSameRowsOnAConnectionOfItsOwnAndFailuresReachTheCaller)
     }
 }
 
-// A period is cut at midnights inside it, into parts that follow each other; a short one
-// is not cut.
-TEST(ReadAsideCuts, MidnightsStrictlyInsideALongPeriod)
+// A long period is cut at midnights inside it, into parts that follow each other from
+// its start to its end; a short one is one part.
+TEST(ReadAsideParts, MidnightsStrictlyInsideALongPeriod)
 {
     const QDateTime from(QDate(2026, 1, 10), QTime(8, 30));
     const QDateTime to(QDate(2026, 12, 31), QTime(23, 59, 59));
-    const QList<QDateTime> cuts = ReadAsideCuts(from, to);
-    EXPECT_LE(cuts.size(), 3);
-    QDateTime last = from;
-    for (const QDateTime &c : cuts) {
-        EXPECT_EQ(c.time(), QTime(0, 0));
-        EXPECT_GT(c, last);
-        EXPECT_LT(c, to);
-        last = c;
+    const QList<ReadAsidePart> parts = ReadAsideParts(from, to);
+    ASSERT_GE(parts.size(), 1);
+    EXPECT_LE(parts.size(), 4);
+    EXPECT_EQ(parts.first().from, from);
+    EXPECT_FALSE(parts.last().before.isValid());
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].before.time(), QTime(0, 0));
+        EXPECT_GT(parts[i].before, parts[i].from);
+        EXPECT_LT(parts[i].before, to);
+        EXPECT_EQ(parts[i + 1].from, parts[i].before);
     }
-    EXPECT_TRUE(ReadAsideCuts(from, from.addDays(20)).isEmpty());
+    const QList<ReadAsidePart> short_ = ReadAsideParts(from, from.addDays(20));
+    ASSERT_EQ(short_.size(), 1);
+    EXPECT_EQ(short_.first().from, from);
+    EXPECT_FALSE(short_.first().before.isValid());
 }
 
 POS_DB_INSTANTIATE(ReadAsideTest);
