@@ -2,6 +2,7 @@
 #include "ReportDevicesRecorder.h"
 #include "ScreenFit.h"
 #include "SondeoFixture.h"
+#include "SystemClock.h"
 #include "SystemReportDevices.h"
 #include "TWnSondeo.h"
 #include "TestSupport.h"
@@ -96,8 +97,8 @@ TEST_P(Window, TodayWholeDayAtStart)
     TWnSondeo fresh(*mat, *prova);
     QDateTime a, b;
     fresh.CheckPeriod(&a, &b);
-    EXPECT_EQ(a, QDateTime(QDate::currentDate(), QTime(0, 0)));
-    EXPECT_EQ(b, QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+    EXPECT_EQ(a, QDateTime(SystemClock::today(), QTime(0, 0)));
+    EXPECT_EQ(b, QDateTime(SystemClock::today(), QTime(23, 59, 59)));
     EXPECT_TRUE(fresh.RbRiepIncassi->isChecked());
 }
 

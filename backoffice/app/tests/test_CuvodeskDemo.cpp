@@ -14,6 +14,7 @@
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TBalloonBase.h"
 #include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
@@ -236,7 +237,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
         ASSERT_NE(archiving, nullptr);
         ScriptedPrompter asked;
         archiving->setPrompter(&asked);
-        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString day = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
         archiving->EtDal()->setText(day);
         archiving->EtAl()->setText(day);
         for (const bool recovery : {false, true}) {
@@ -353,8 +354,8 @@ TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
         = [db](const char *sql) { return SqlHelpers::primo(*db, QString::fromLatin1(sql)); };
 
     ElaboraFattureParams p;
-    p.invoiceDate = QDate::currentDate();
-    p.movementsDate = QDate::currentDate();
+    p.invoiceDate = SystemClock::today();
+    p.movementsDate = SystemClock::today();
     // Meal tickets first, then vouchers and badges, each made definitive on its next start.
     for (int step = 0; step < 2; ++step) {
         DemoRunUi run, confirm;

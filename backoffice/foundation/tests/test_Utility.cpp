@@ -1,6 +1,7 @@
 #include "CheckedStrToDate.h"
 #include "DTUtil.h"
 #include "ItalianLocale.h"
+#include "SystemClock.h"
 #include "Utility.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(UtilityLocale, CheckedStrToDate)
     EXPECT_TRUE(CheckedStrToDate("5/3/24", d));
     EXPECT_EQ(d, QDate(2024, 3, 5));
     EXPECT_TRUE(CheckedStrToDate("5/3", d));
-    EXPECT_EQ(d, QDate(QDate::currentDate().year(), 3, 5));
+    EXPECT_EQ(d, QDate(SystemClock::today().year(), 3, 5));
 
     for (const char *bad : {"", "31/02/2024", "15-03-2024", "ab/03/2024", "15/03/2024/1", "/"}) {
         QDate untouched(2000, 1, 1);

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "MemTable.h"
+#include "SystemClock.h"
 #include "Table.h"
 
 namespace {
@@ -419,7 +420,7 @@ TEST_P(DatasetTest, CalculatedAndLookupFieldsAndEvents)
     arti->post();
     EXPECT_EQ(arti->fieldByName(QStringLiteral("UTENTE")).asString(), QStringLiteral("MARIO"));
     EXPECT_EQ(arti->fieldByName(QStringLiteral("STATORECORD")).asString(), QStringLiteral("M"));
-    EXPECT_EQ(arti->fieldByName(QStringLiteral("DATAMODIFICA")).asDate(), QDate::currentDate());
+    EXPECT_EQ(arti->fieldByName(QStringLiteral("DATAMODIFICA")).asDate(), SystemClock::today());
 }
 
 POS_DB_INSTANTIATE(DatasetTest);

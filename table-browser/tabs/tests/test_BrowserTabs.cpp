@@ -11,6 +11,7 @@
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "StructureCompare.h"
+#include "SystemClock.h"
 #include "TImportExportTab.h"
 #include "TStructureTab.h"
 #include "TempAliases.h"
@@ -341,7 +342,7 @@ TEST(BrowserTabsEngines, SqliteAndPostgresVenuesCompareEqual)
     a.open(DbEngineConfig(lite.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
     b.open(DbEngineConfig(pg.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
     const QStringList lines
-        = confrontoDirectoryLines(a, "SQLite", b, "PostgreSQL", QDateTime::currentDateTime());
+        = confrontoDirectoryLines(a, "SQLite", b, "PostgreSQL", SystemClock::now());
     EXPECT_FALSE(lines.contains("Elenco tabelle con struttura diversa:"))
         << lines.join('\n').toStdString();
     EXPECT_EQ(

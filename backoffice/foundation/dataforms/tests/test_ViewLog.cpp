@@ -3,6 +3,7 @@
 #include "DatasetTableModel.h"
 #include "EDatiErrati.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDmViewLog.h"
 #include "TFmViewLog.h"
 #include "TWyndxDBGrid.h"
@@ -117,7 +118,7 @@ TEST_F(ViewLogTest, TheViewerRefusesAWrongTimeAndShowsTheRowsOfItsFilters)
     TFmViewLog viewer(cuvoro());
     viewer.setCatalogue(catalogue());
     viewer.show();
-    EXPECT_EQ(viewer.EdDataInizio()->date(), QDate::currentDate());
+    EXPECT_EQ(viewer.EdDataInizio()->date(), SystemClock::today());
     EXPECT_EQ(viewer.grid()->tableModel()->rowCount(), 0);
     viewer.EdDataInizio()->setDate(QDate(2024, 5, 9));
     viewer.EdDataFine()->setDate(QDate(2024, 5, 10));

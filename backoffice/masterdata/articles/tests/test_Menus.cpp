@@ -2,6 +2,7 @@
 #include "ArticlesFixture.h"
 #include "Database.h"
 #include "DbError.h"
+#include "SystemClock.h"
 #include "TDmGestMenu.h"
 #include "TDmMenuGiorno.h"
 #include "TDmUtilsBDE.h"
@@ -41,7 +42,7 @@ TEST_F(GestMenuTest, AHeaderNeedsACodeAndTakesTodaysDate)
     TDmGestMenu dm(cuvoro(), true, &prompter);
     Table &t = dm.TB_0();
     t.append();
-    EXPECT_EQ(t.value("DATACREAZIONE").toDate(), QDate::currentDate());
+    EXPECT_EQ(t.value("DATACREAZIONE").toDate(), SystemClock::today());
     EXPECT_THROW(t.post(), ECodice);
     EXPECT_EQ(t.state(), DatasetState::Insert);
     EXPECT_EQ(prompter.beeps, 1);

@@ -1,5 +1,6 @@
 #include "CustomerErrors.h"
 #include "CustomersDb.h"
+#include "SystemClock.h"
 #include "TDmBadgeClienti.h"
 #include "TDmFClienti.h"
 #include "Table.h"
@@ -30,7 +31,7 @@ TEST_P(Badge, ANewBadgeOfAnAffiliatedCustomerTakesTheLastAmount)
     ASSERT_EQ(b.recordCount(), 1);
     b.append();
     EXPECT_DOUBLE_EQ(b.value(QStringLiteral("IMPORTO")).toDouble(), 25);
-    EXPECT_EQ(b.value(QStringLiteral("DATAATTRIBUZIONE")).toDate(), QDate::currentDate());
+    EXPECT_EQ(b.value(QStringLiteral("DATAATTRIBUZIONE")).toDate(), SystemClock::today());
     EXPECT_EQ(b.value(QStringLiteral("CLIENTE")).toInt(), 1);
     b.setValue(QStringLiteral("BADGE"), 12);
     b.setValue(QStringLiteral("NOME"), QStringLiteral("mario rossi"));

@@ -1,6 +1,7 @@
 #include "CustomerErrors.h"
 #include "CustomersDb.h"
 #include "DbError.h"
+#include "SystemClock.h"
 #include "TDmFClienti.h"
 #include "Table.h"
 
@@ -62,7 +63,7 @@ TEST_P(Versamenti, ACashAndTicketDepositIsInvoicedAndRaisesTheBalance)
     EXPECT_EQ(v.value(QStringLiteral("NR_FATTURADITTE")).toInt(), 42);
     EXPECT_DOUBLE_EQ(v.value(QStringLiteral("IMPTICKET")).toDouble(), 20);
 
-    const int year = QDate::currentDate().year();
+    const int year = SystemClock::today().year();
     QSqlQuery h = db->exec(QStringLiteral(
         "SELECT ANNO, NUMEROFATTURA, CLIENTE, CASSA, LORDOIVA1, IVA1, SCONTO, FTTIPOELABORAZIONE, "
         "FT_TIPOSTAMPA FROM M_FatturaTVersa"));
@@ -96,7 +97,7 @@ TEST_P(Versamenti, ACashAndTicketDepositIsInvoicedAndRaisesTheBalance)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT NR_LASTFATTURA FROM Tab_cli WHERE ID = 4")).toInt(), 42);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DT_LASTFATTURA FROM Tab_cli WHERE ID = 4")).toDate(),
-        QDate::currentDate());
+        SystemClock::today());
 }
 
 TEST_P(Versamenti, ATicketsOnlyDepositWritesNoInvoice)

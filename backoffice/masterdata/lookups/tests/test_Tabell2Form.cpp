@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DatasetNavigator.h"
 #include "LookupsFixture.h"
+#include "SystemClock.h"
 #include "TFRM_TABELL2.h"
 #include "Table.h"
 
@@ -65,10 +66,10 @@ TEST_F(Tabell2FormTest, CountersAreCorrectedByHandExceptTheCashDesks)
     exec(QStringLiteral("UPDATE T_numfatture SET ANNO = NULL"));
     form->TB(3)->refresh();
     form->findChild<QPushButton *>(QStringLiteral("BtnAnnoSu"))->click();
-    EXPECT_EQ(form->TB(3)->value(QStringLiteral("ANNO")).toInt(), QDate::currentDate().year() + 1);
+    EXPECT_EQ(form->TB(3)->value(QStringLiteral("ANNO")).toInt(), SystemClock::today().year() + 1);
     form->findChild<QPushButton *>(QStringLiteral("BtnAnnoGiu"))->click();
     form->findChild<QPushButton *>(QStringLiteral("BtnAnnoGiu"))->click();
-    EXPECT_EQ(form->TB(3)->value(QStringLiteral("ANNO")).toInt(), QDate::currentDate().year() - 1);
+    EXPECT_EQ(form->TB(3)->value(QStringLiteral("ANNO")).toInt(), SystemClock::today().year() - 1);
     form->reject();
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_TRUE(scalar(QStringLiteral("SELECT ANNO FROM T_numfatture")).isNull());

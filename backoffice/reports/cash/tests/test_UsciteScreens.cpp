@@ -2,6 +2,7 @@
 #include "Registry.h"
 #include "ReportDocument.h"
 #include "SalesFixture.h"
+#include "SystemClock.h"
 #include "TDmUscite.h"
 #include "TWnRpUscite.h"
 #include "TWnUscite.h"
@@ -56,7 +57,7 @@ TEST_F(UsciteScreensTest, NewRowsTakeTheNextCodeAndTheTypedDateAndTime)
     EXPECT_EQ(t.value("CD_CAUSALE").toString(), "U");
     EXPECT_EQ(t.value("FL_LIRE_EURO").toString(), "E");
     EXPECT_TRUE(w.RbUscita()->isChecked());
-    EXPECT_EQ(w.EtData()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(w.EtData()->text(), SystemClock::today().toString("dd/MM/yyyy"));
     w.EtData()->setText("10/03/2026");
     w.MeOra()->setText("18:45");
     w.RbDifferenza()->click();
@@ -96,14 +97,14 @@ TEST_F(UsciteScreensTest, PrintDialogSelectionsAndPreview)
 {
     f->insert("M_USCITE",
         {{"ID_CODICE", 1}, {"CD_CAUSALE", "D"},
-            {"DT_MOV", QDateTime(QDate::currentDate(), QTime(9, 0))}, {"CT_CASSA", 1},
+            {"DT_MOV", QDateTime(SystemClock::today(), QTime(9, 0))}, {"CT_CASSA", 1},
             {"IM_EURO", 4.0}});
     TWnRpUscite w(&f->db());
     EXPECT_EQ(w.MeOraInizio()->text(), "00.01");
     EXPECT_EQ(w.MeOraFine()->text(), "23.59");
     TDatiStampaUscite d = w.Selections();
-    EXPECT_EQ(d.DataInizio, QDateTime(QDate::currentDate(), QTime(0, 1)));
-    EXPECT_EQ(d.DataFine, QDateTime(QDate::currentDate(), QTime(23, 59)));
+    EXPECT_EQ(d.DataInizio, QDateTime(SystemClock::today(), QTime(0, 1)));
+    EXPECT_EQ(d.DataFine, QDateTime(SystemClock::today(), QTime(23, 59)));
     EXPECT_TRUE(d.Causale.isEmpty());
     w.EtCausale()->setCurrentIndex(w.EtCausale()->findText("Diff. cassa"));
     w.Field(3)->setText("1");
@@ -205,10 +206,10 @@ TEST_F(UsciteScreensTest, GridColumnWidthsKeptInTheUserSettings)
 
 TEST_F(UsciteScreensTest, TheRegisterReadsThisYearsAndLastYearsMovementsOnly)
 {
-    const int year = QDate::currentDate().year();
+    const int year = SystemClock::today().year();
     for (const auto &[id, when] : {std::pair {1, QDateTime(QDate(year - 2, 12, 31), QTime(23, 0))},
              std::pair {2, QDateTime(QDate(year - 1, 1, 1), QTime(0, 0))},
-             std::pair {3, QDateTime(QDate::currentDate(), QTime(9, 0))}})
+             std::pair {3, QDateTime(SystemClock::today(), QTime(9, 0))}})
         f->insert("M_USCITE", {{"ID_CODICE", id}, {"CD_CAUSALE", "U"}, {"DT_MOV", when}});
     TDmUscite dm(&f->db());
     Table &t = dm.TbUscite();

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "ReportDocument.h"
 #include "SalesFixture.h"
+#include "SystemClock.h"
 #include "TWnRpListatoFatture.h"
 
 #include <QCheckBox>
@@ -173,7 +174,7 @@ namespace {
 TEST_F(ListatoFattureDialogTest, BankReceiptsRefuseAReversedRange)
 {
     TWnRpRiBa w(&f->db());
-    EXPECT_EQ(w.EtAnno()->value(), QDate::currentDate().year());
+    EXPECT_EQ(w.EtAnno()->value(), SystemClock::today().year());
     w.RxEtFattDa()->setText("5");
     w.RxEtFattA()->setText("9");
     w.EtAnno()->setValue(2026);

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "SalesFixture.h"
 #include "ScriptedPrompter.h"
+#include "SystemClock.h"
 #include "TFmModVendita.h"
 
 #include <QComboBox>
@@ -14,7 +15,7 @@ namespace {
 TEST(ModVenditaFormTest, SelectEditConfirm)
 {
     SalesFixture f(DriverKind::Sqlite);
-    const QDate today = QDate::currentDate();
+    const QDate today = SystemClock::today();
     f.sale(45, QDateTime(today, QTime(12, 0)), {{"TIPODOCUMENTO", "RI"}, {"NUMERORICEVUTA", 7}});
     f.sale(45, QDateTime(today, QTime(12, 5)),
         {{"FRAZIONAMENTO", 2}, {"TIPODOCUMENTO", "RI"}, {"NUMERORICEVUTA", 8}});

@@ -5,6 +5,7 @@
 #include "OperationError.h"
 #include "ReportDocument.h"
 #include "SalesFixture.h"
+#include "SystemClock.h"
 #include "TWnPrintRiepilogoVenduto.h"
 #include "TWnRicercaBadge.h"
 #include "TWnRpArticoli.h"
@@ -84,7 +85,7 @@ TEST_F(ReportDialogsTest, SalesSummaryTakesThePeriodToTheLastSecond)
     TWnPrintRiepilogoVenduto w(&f->db(), std::move(ini));
     EXPECT_EQ(w.MeOraIni()->text(), "00.00");
     EXPECT_EQ(w.MeOraFine()->text(), "23.59");
-    EXPECT_EQ(w.DEInizio()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(w.DEInizio()->text(), SystemClock::today().toString("dd/MM/yyyy"));
     setPeriod(w.DEInizio(), w.DEFine());
     w.Field(2)->setText("030000");
     TDatiStampaRiepilogoVenduto d = w.Parameters();

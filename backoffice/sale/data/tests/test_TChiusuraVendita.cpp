@@ -4,6 +4,7 @@
 #include "FakePort.h"
 #include "IniFile.h"
 #include "SaleDocumentPrinter.h"
+#include "SystemClock.h"
 #include "TChiusuraVendita.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
@@ -140,7 +141,7 @@ TEST_P(ChiusuraTest, CashWithChangeAndCardCloseIntoTheClosedSaleWithTheNextNumbe
         EXPECT_EQ(chiusa(p, "TIPODOCUMENTO").toString(), k.tipo);
         EXPECT_EQ(chiusa(p, k.numero).toInt(), prima + 1);
         EXPECT_EQ(chiusa(p, "DOCUMENTOSTAMPATO").toString(), "S");
-        EXPECT_EQ(chiusa(p, "DATAEMISSIONEDOC").toDateTime().date(), QDate::currentDate());
+        EXPECT_EQ(chiusa(p, "DATAEMISSIONEDOC").toDateTime().date(), SystemClock::today());
         EXPECT_DOUBLE_EQ(chiusa(p, "IMPORTONETTO").toDouble(), 25.5);
         EXPECT_DOUBLE_EQ(chiusa(p, k.campo).toDouble(), k.importo);
         EXPECT_DOUBLE_EQ(chiusa(p, "RESTO").toDouble(), k.resto);

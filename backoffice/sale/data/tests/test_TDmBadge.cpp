@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "SystemClock.h"
 #include "TChiusuraVendita.h"
 #include "TDmBadge.h"
 #include "TDmModificaTavolo.h"
@@ -135,7 +136,7 @@ TEST_P(BadgeTest, TheCloseDebitsThePrepaidCustomerAndDatesTheSwipe)
             c.liquidita);
     }
     EXPECT_EQ(scalar("SELECT DD_ULTIMASTRISCIATA AS V FROM Badge WHERE BADGE = 600").toDate(),
-        QDate::currentDate());
+        SystemClock::today());
     EXPECT_TRUE(scalar("SELECT DD_ULTIMASTRISCIATA AS V FROM Badge WHERE BADGE = 500").isNull());
 }
 

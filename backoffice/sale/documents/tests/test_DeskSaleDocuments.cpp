@@ -8,6 +8,7 @@
 #include "PseudoTerminal.h"
 #include "Query.h"
 #include "SaleDocumentPrinter.h"
+#include "SystemClock.h"
 #include "Table.h"
 #include "TestSupport.h"
 
@@ -295,7 +296,7 @@ TEST_F(DeskSaleDocumentsTest, MarkReceiptPrintedNumbersTheDeferredReceipt)
     EXPECT_EQ(q.value(QStringLiteral("NUMERORICEVUTA")).toInt(), 31);
     EXPECT_EQ(q.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt(), 0);
     EXPECT_EQ(
-        q.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime().date(), QDate::currentDate());
+        q.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime().date(), SystemClock::today());
 
     EXPECT_FALSE(docs.MarkReceiptPrinted(1999, 1, operations, &status));
     EXPECT_EQ(status, "Stampa Ricevuta Nr. 0 in corso...");

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
@@ -248,8 +249,7 @@ TEST_P(TDmVistaTavoliTest, TheTableIsClaimedForTheSaleAndItsStateFollowsTheOrder
         exec("DELETE FROM T_BLOCCHI_TAVOLO");
         exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
              "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9003, 'N', 2, :H, :P, :A, :D)",
-            {{"H", Session::hostName()}, {"P", pid}, {"A", avvio},
-                {"D", QDateTime::currentDateTime()}});
+            {{"H", Session::hostName()}, {"P", pid}, {"A", avvio}, {"D", SystemClock::now()}});
     };
     const qint64 genitore = qint64(getppid());
     altra(genitore, Session::processStart(genitore));

@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -132,7 +133,7 @@ TFieldsVenditat ContoTestDb::ordine(bool salva)
                                      .quantity = qty,
                                      .price = price,
                                      .vat = 10,
-                                     .orderTime = QDateTime::currentDateTime()},
+                                     .orderTime = SystemClock::now()},
             course);
     };
     add("1", 1, 2, 6);

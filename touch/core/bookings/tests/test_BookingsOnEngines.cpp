@@ -5,6 +5,7 @@
 #include "RecordedMessages.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TDmPrenotazioni.h"
 #include "TDmRistampaComanda.h"
 #include "TempAliases.h"
@@ -69,7 +70,7 @@ TEST_P(BookingsOnEngines, ABookingIsLoadedCancelledAndASaleFoundForReprint)
     const int tavolo
         = valore(QStringLiteral("SELECT MIN(ID) FROM T_tavolo WHERE FL_STATO = 'L'")).toInt();
     ASSERT_GT(tavolo, 0);
-    const QDateTime adesso(QDate::currentDate(), QTime(18, 0));
+    const QDateTime adesso(SystemClock::today(), QTime(18, 0));
     PrenotazioniSettings settings;
     settings.gestionePrenotazioni = true;
     settings.conteggioAutomatico = true;

@@ -1,4 +1,5 @@
 #include "OrderRecords.h"
+#include "SystemClock.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +7,12 @@ TEST(OrderRecords, InitFieldsVenditatEmptiesTheBillAndKeepsTheRest)
 {
     TFieldsVenditat r;
     r.PROGRESSIVO = 1207;
-    r.DATAEMISSIONEDOC = QDateTime::currentDateTime();
+    r.DATAEMISSIONEDOC = SystemClock::now();
     r.OPERATORE = 3;
     r.IMPORTO = 42.5L;
     r.RESTO = 7.5L;
     r.CLIENTEBADGE = 9;
-    r.DATASCADENZABADGE = QDateTime::currentDateTime();
+    r.DATASCADENZABADGE = SystemClock::now();
     r.SCONTO = 10;
     r.MAGGIORAZIONEIMP = 2;
     r.NUMEROTICKET4 = 2;

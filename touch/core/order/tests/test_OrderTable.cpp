@@ -1,6 +1,7 @@
 #include "MemTable.h"
 #include "OrderAsserts.h"
 #include "OrderTestDb.h"
+#include "SystemClock.h"
 #include "Table.h"
 
 #include <QTimer>
@@ -16,7 +17,7 @@ void add(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, doub
                             .quantity = qty,
                             .price = price,
                             .loading = true,
-                            .orderTime = QDateTime::currentDateTime(),
+                            .orderTime = SystemClock::now(),
                             .waiter = 4},
         course);
 }

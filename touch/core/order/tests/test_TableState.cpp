@@ -5,6 +5,7 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -59,7 +60,7 @@ protected:
                                      .price = 1.0,
                                      .vat = 10,
                                      .points = points,
-                                     .orderTime = QDateTime::currentDateTime()},
+                                     .orderTime = SystemClock::now()},
             course);
     }
 
@@ -535,12 +536,12 @@ TEST(TableStateLog, OneLineForEachRowWhenTheLogIsOn)
                                      .quantity = 2,
                                      .price = 6.0,
                                      .vat = 10,
-                                     .orderTime = QDateTime::currentDateTime()},
+                                     .orderTime = SystemClock::now()},
             course);
         db.dm().AggiungiElemento({.code = QStringLiteral("20"),
                                      .kind = 3,
                                      .quantity = 0,
-                                     .orderTime = QDateTime::currentDateTime()},
+                                     .orderTime = SystemClock::now()},
             course);
         db.dm().ScriviLogComanda(412);
         QFile log(db.folder() + QStringLiteral("/Log/Cuvotap.Log"));

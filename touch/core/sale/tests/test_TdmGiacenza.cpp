@@ -1,6 +1,7 @@
 #include "ClickProbe.h"
 #include "Database.h"
 #include "SaleTestVenue.h"
+#include "SystemClock.h"
 #include "TdmGiacenza.h"
 #include "TempAliases.h"
 
@@ -104,7 +105,7 @@ TEST_F(Giacenza, NoStockArticlesIsReported)
 {
     venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
     cuvoro.exec("UPDATE TAB_TIPR SET GIACENZA = 'N'");
-    run(QDateTime::currentDateTime());
+    run(SystemClock::now());
     EXPECT_EQ(ui.calls,
         QStringList({"message 2: Attenzione! Nessun articolo impostato per gestire la giacenza\r\n"
                      "Aggiornamento giacenza terminato"}));
@@ -114,7 +115,7 @@ TEST_F(Giacenza, UnreachableWarehouseLeavesTheQuantities)
 {
     venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
     venue.setSale("Magazzino", "AliasMagazzino", "NESSUNALIAS");
-    run(QDateTime::currentDateTime());
+    run(SystemClock::now());
     ASSERT_EQ(ui.calls.size(), 1);
     EXPECT_TRUE(ui.calls[0].startsWith(
         "message 1: Attenzione! Impossibile connettersi al database di magazzino\r\n"

@@ -5,6 +5,7 @@
 #include "HelperProcess.h"
 #include "OrderTestDb.h"
 #include "SaleStation.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TempAliases.h"
@@ -30,7 +31,7 @@ inline void addOrderElement(TDmTouchTables &dm, int &course, const QString &code
                             .quantity = qty,
                             .price = price,
                             .vat = 10,
-                            .orderTime = QDateTime::currentDateTime(),
+                            .orderTime = SystemClock::now(),
                             .waiter = waiter},
         course);
 }

@@ -1,5 +1,6 @@
 #include "ESalvaComanda.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "Table.h"
@@ -356,7 +357,7 @@ TEST_F(OpenOrderTest, ParkingGivesTheBadgeBackOnce)
     db.exec(db.cuvo(), QStringLiteral("UPDATE Cliente SET RAPPCONVENZIONATO = 'C' WHERE ID = 1"));
     db.insert(
         db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"LIQUIDITA", 5.0}, {"RAPPORTO", "N"}});
-    const QDateTime printed = QDateTime::currentDateTime().addSecs(-60);
+    const QDateTime printed = SystemClock::now().addSecs(-60);
     db.insert(db.cuvo(), QStringLiteral("Venditat"),
         {{"PROGRESSIVO", 30}, {"FRAZIONAMENTO", 1}, {"IMPORTO", 20.0}, {"IMPBADGE", 10.0},
             {"CLIENTEBADGE", 50}, {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", printed},
@@ -404,7 +405,7 @@ TEST_F(OpenOrderTest, ParkingGivesThePointsBackOnce)
         {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100.0}});
     db.insert(db.cuvo(), QStringLiteral("Venditat"),
         {{"PROGRESSIVO", 30}, {"FRAZIONAMENTO", 1}, {"IMPORTONETTO", 23.0}, {"CLIENTEBADGE", 50},
-            {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", QDateTime::currentDateTime()},
+            {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", SystemClock::now()},
             {"DOCUMENTOSTAMPATO", "S"}});
     const auto saldo = [&] {
         return one(db.cuvo(), QStringLiteral("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 50"))
@@ -416,7 +417,7 @@ TEST_F(OpenOrderTest, ParkingGivesThePointsBackOnce)
                                  .price = 6.0,
                                  .vat = 10,
                                  .points = 3,
-                                 .orderTime = QDateTime::currentDateTime(),
+                                 .orderTime = SystemClock::now(),
                                  .waiter = 7},
         course);
     TFieldsVenditat bill;

@@ -4,6 +4,7 @@
 #include "OrderTestDb.h"
 #include "SaleStation.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TableTestDb.h"
@@ -97,7 +98,7 @@ protected:
         store.cameriereTav1000 = [] { return 0; };
         store.gestionePunti = [] { return false; };
         int course = 0;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = SystemClock::now();
         dm.AggiungiElemento({.code = QStringLiteral("1"),
                                 .kind = 1,
                                 .quantity = 3,
@@ -183,7 +184,7 @@ POS_HELPER_ROLE(salva_comanda)
     int course = 0;
     bool modified = false;
     store.CaricaComandaTavolo(bill, course, tavolo, modified);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     dm.AggiungiElemento({.code = QStringLiteral("2"),
                             .kind = 1,
                             .quantity = 2,

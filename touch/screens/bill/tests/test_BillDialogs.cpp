@@ -4,6 +4,7 @@
 #include "ModalResult.h"
 #include "ProgramFolder.h"
 #include "ScreenFit.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 #include "TKeyboard.h"
@@ -287,7 +288,7 @@ TEST_F(BillDialogs, TheOrderRecallFindsTheLastDocumentPrintedAtTheTill)
         return numero;
     };
     EXPECT_EQ(richiama(false), 0);
-    const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime ieri = SystemClock::now().addDays(-1);
     vendita(t.db.cuvo(), 111, ieri, 1);
     vendita(t.db.cuvo(), 112, ieri.addSecs(60), 1);
     vendita(t.db.cuvo(), 213, ieri.addSecs(120), 2); // another till

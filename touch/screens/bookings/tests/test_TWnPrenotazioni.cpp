@@ -1,6 +1,7 @@
 #include "OrderTestDb.h"
 #include "RecordedMessages.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TWnPrenotazioni.h"
 #include "TouchButtons.h"
@@ -73,7 +74,7 @@ protected:
     OrderTestDb db;
     PrenotazioniSettings settings;
     NoUi ui;
-    QDateTime adesso = QDateTime(QDate::currentDate(), QTime(18, 0));
+    QDateTime adesso = QDateTime(SystemClock::today(), QTime(18, 0));
     std::unique_ptr<TDmPrenotazioni> dm;
     std::unique_ptr<TWnPrenotazioni> w;
     QStringList messages;

@@ -56,11 +56,8 @@ void addPagedGroups(OrderScreenVenue &v)
 // An article rung up on the order at 7.00, VAT 10, ordered now.
 void addArticle(OrderScreenVenue &v, const QString &code, int &course)
 {
-    v.dm().AggiungiElemento({.code = code,
-                                .kind = 1,
-                                .price = 7.0,
-                                .vat = 10,
-                                .orderTime = QDateTime::currentDateTime()},
+    v.dm().AggiungiElemento(
+        {.code = code, .kind = 1, .price = 7.0, .vat = 10, .orderTime = SystemClock::now()},
         course);
 }
 
@@ -247,10 +244,8 @@ TEST(TWnTouchComanda, EntryModesAndRowRefusals)
 
     int course = 0;
     addArticle(v, QStringLiteral("50"), course);
-    v.dm().AggiungiElemento({.code = QStringLiteral("1"),
-                                .kind = 3,
-                                .quantity = 0,
-                                .orderTime = QDateTime::currentDateTime()},
+    v.dm().AggiungiElemento(
+        {.code = QStringLiteral("1"), .kind = 3, .quantity = 0, .orderTime = SystemClock::now()},
         course);
     EXPECT_TRUE(form.padKey(1)->isEnabled());
     EXPECT_TRUE(form.padKey(2)->isEnabled());

@@ -1,5 +1,6 @@
 #include "OrderTestDb.h"
 #include "RistampaTestSupport.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TDmRistampaComanda.h"
 #include "TWnRistampaComanda.h"
@@ -16,7 +17,7 @@ class RistampaWindowTest : public RistampaTestBase {
 protected:
     RistampaWindowTest()
     {
-        const QDateTime oggi(QDate::currentDate(), QTime(0, 5));
+        const QDateTime oggi(SystemClock::today(), QTime(0, 5));
         vendita(300, 1, 7, oggi.addDays(-3), 10);
         vendita(301, 1, 7, oggi, 10);
         vendita(302, 2, 7, oggi.addSecs(60), 10);

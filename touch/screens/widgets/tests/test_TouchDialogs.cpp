@@ -1,4 +1,5 @@
 #include "ModalResult.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
 #include "TWnDatiTavolo.h"
@@ -108,13 +109,13 @@ TEST_F(TouchDialogs, ShowSearchDataReturnsTheCalendarDate)
     // No date: the calendar stays on its own date (today); Enter on a day confirms.
     QDate none;
     whenShown<TWnSearchData>([&](TWnSearchData *dlg) {
-        EXPECT_EQ(dlg->Calendario()->selectedDate(), QDate::currentDate());
+        EXPECT_EQ(dlg->Calendario()->selectedDate(), SystemClock::today());
         auto *view = dlg->Calendario()->findChild<QTableView *>();
         ASSERT_NE(view, nullptr);
         QTest::keyClick(view, Qt::Key_Return);
     });
     EXPECT_EQ(ShowSearchData(none, QString()), mrOk);
-    EXPECT_EQ(none, QDate::currentDate());
+    EXPECT_EQ(none, SystemClock::today());
 
     whenShown<TWnSearchData>([&](TWnSearchData *dlg) { click(dlg->BtnAnnulla()); });
     EXPECT_EQ(ShowSearchData(date, QString()), mrCancel);
@@ -244,7 +245,7 @@ TEST_F(DatiTavoloTest, TakeAwayBookingIsTypedTimedAndSaved)
     EXPECT_EQ(source.saves.first().bookingId, -1); // "Nr. Prenotazione:" empty
     EXPECT_EQ(source.saves.first().nome, "NERI");
     EXPECT_EQ(source.saves.first().tavolo, 5);
-    EXPECT_EQ(source.saves.first().dataOra, QDateTime(QDate::currentDate(), QTime(20, 15)));
+    EXPECT_EQ(source.saves.first().dataOra, QDateTime(SystemClock::today(), QTime(20, 15)));
 
     // Esc saves as well, with the table's booking number; "Annulla" never saves.
     source.table.nrPrenotazione = "31";

@@ -1,6 +1,7 @@
 #include "DeskGlobals.h"
 #include "InvoicingFixture.h"
 #include "ScriptedPrompter.h"
+#include "SystemClock.h"
 #include "TDmPrintFatture.h"
 #include "TWnPrintFatture.h"
 #include "TestSupport.h"
@@ -230,7 +231,7 @@ TEST_P(PrintFattureForm, EveryKindHasItsCaptionLookupTableAndDefaults)
     EXPECT_EQ(badge->EtAnno()->text(), QStringLiteral("2026"));
     badge->EtAnno()->clear();
     badge->SpinAnno(-1);
-    EXPECT_EQ(badge->EtAnno()->text(), QString::number(QDate::currentDate().year() - 1));
+    EXPECT_EQ(badge->EtAnno()->text(), QString::number(SystemClock::today().year() - 1));
     badge->show();
     ASSERT_TRUE(TestSupport::settle(badge.get()));
 }

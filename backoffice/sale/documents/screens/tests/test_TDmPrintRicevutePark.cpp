@@ -8,6 +8,7 @@
 #include "GoldenBytes.h"
 #include "IniFile.h"
 #include "ScriptedPrompter.h"
+#include "SystemClock.h"
 #include "TDmPrintRicevutePark.h"
 #include "TFRM_REPDOCUMENTI.h"
 #include "TWnPrintRicevutePark.h"
@@ -87,7 +88,7 @@ protected:
     // The printed bytes with the emission date and time (now) blanked out.
     static QByteArray withoutNow(QByteArray bytes)
     {
-        const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString now = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
         bytes.replace(now.toLatin1(), "dd/mm/yyyy");
         QString text = QString::fromLatin1(bytes);
         text.replace(QRegularExpression(QStringLiteral("dd/mm/yyyy \\d\\d:\\d\\d")),
@@ -215,7 +216,7 @@ TEST_F(DeferredReceiptsTest, TheReprintDialogShowsAndPrintsARangeAsItIs)
 {
     cuvo().exec(QStringLiteral("update Venditat set DOCUMENTOSTAMPATO = 'S', NR_OPNONSTAMPATE = 0, "
                                "NUMERORICEVUTA = PROGRESSIVO - 960, DATAINSERIMENTO = :D"),
-        {{QStringLiteral("D"), QDateTime::currentDateTime()}});
+        {{QStringLiteral("D"), SystemClock::now()}});
     const QStringList before = marks();
     desk::TFRM_REPDOCUMENTI dialog(dm, docs, *settings, prompter, &port);
     EXPECT_FALSE(dialog.EdNumDa()->isEnabled());

@@ -6,6 +6,7 @@
 #include "MemTable.h"
 #include "ModalDriver.h"
 #include "SaleDocumentPrinter.h"
+#include "SystemClock.h"
 #include "TDmRistampaDocumento.h"
 #include "TWnRistampaDocumento.h"
 #include "TempAliases.h"
@@ -30,7 +31,7 @@ class RistampaDocumentoTest : public VenditaTest {
 protected:
     void SetUpVenue() override
     {
-        const QDateTime oggi(QDate::currentDate(), QTime(12, 30));
+        const QDateTime oggi(SystemClock::today(), QTime(12, 30));
         // Two printed receipts of table 4 today and yesterday, one of table 5 today, and one
         // not printed.
         struct {
@@ -86,8 +87,8 @@ protected:
 // The printed sales only, newest first, narrowed by each parameter given.
 TEST_P(RistampaDocumentoTest, TheSearchFindsThePrintedSalesByEachParameter)
 {
-    const QString oggi = QDate::currentDate().toString("dd/MM/yyyy");
-    const QString ieri = QDate::currentDate().addDays(-1).toString("dd/MM/yyyy");
+    const QString oggi = SystemClock::today().toString("dd/MM/yyyy");
+    const QString ieri = SystemClock::today().addDays(-1).toString("dd/MM/yyyy");
     struct Caso {
         int numero, tavolo;
         QString fine, inizio;
@@ -138,7 +139,7 @@ TEST_P(RistampaDocumentoTest, TheDialogListsAndReprintsTheSelectedDocument)
     d.RbParametri->click();
     EXPECT_FALSE(d.EdNrOp->isEnabled());
     EXPECT_EQ(d.EdNrQtaOp->value(), 3);
-    EXPECT_EQ(d.DEInizio->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(d.DEInizio->text(), SystemClock::today().toString("dd/MM/yyyy"));
     d.DEInizio->clear();
     d.DEFine->clear();
     d.EdNrQtaOp->setValue(0);

@@ -1,6 +1,7 @@
 #include "DatasetGrid.h"
 #include "ModalDriver.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
@@ -146,7 +147,7 @@ TEST_P(VistaTavoliFormTest, ATableAnotherStationHoldsIsAskedForAgainOrLeft)
     exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
          "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9005, 'N', 2, :H, :P, :A, :D)",
         {{"H", Session::hostName()}, {"P", qint64(getppid())},
-            {"A", Session::processStart(getppid())}, {"D", QDateTime::currentDateTime()}});
+            {"A", Session::processStart(getppid())}, {"D", SystemClock::now()}});
     m_form->SgTavoli->setCurrentCell(0, 4);
     prompter.answers = {true, false};
     m_form->Conto(); // an unexpected sale form fails the test through ModalDriver
@@ -212,7 +213,7 @@ TEST_P(VistaTavoliFormTest, TheRoomsResetWaitsForTheStationsAndEmptiesEveryOrder
     exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
          "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9004, 'N', 2, :H, :P, :A, :D)",
         {{"H", Session::hostName()}, {"P", qint64(getppid())},
-            {"A", Session::processStart(getppid())}, {"D", QDateTime::currentDateTime()}});
+            {"A", Session::processStart(getppid())}, {"D", SystemClock::now()}});
     prompter.answers = {true, true, false};
     m_form->RipristinaSale();
     ASSERT_EQ(prompter.questions.size(), 3);
