@@ -1,8 +1,9 @@
 #include "ScreenFit.h"
 
+#include "WindowShots.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -162,11 +163,7 @@ void expectWhole(QWidget *window, const QString &where)
 
 void shot(QWidget *window, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("POS_SHOTS_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name));
+    saveWindowShot(window, "POS_SHOTS_DIR", name);
 }
 
 QString screenName()

@@ -7,6 +7,7 @@
 #include "TDmConfPalm.h"
 #include "TWnConfPalm.h"
 #include "Table.h"
+#include "WindowShots.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -21,11 +22,7 @@ namespace {
 // Screenshots go to the folder named by CONF_PALM_SHOTS, when it is set.
 void shot(QWidget *form, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("CONF_PALM_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    form->grab().save(QDir(folder).filePath(name));
+    saveWindowShot(form, "CONF_PALM_SHOTS", name);
 }
 } // namespace
 

@@ -4,9 +4,9 @@
 #include "TWyndxDBGrid.h"
 #include "Table.h"
 #include "TouchKeysFixture.h"
+#include "WindowShots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -17,11 +17,7 @@ namespace {
 // Screenshots go to the folder named by CONFIG_TOUCH_SHOTS, when it is set.
 void shot(QWidget *form, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("CONFIG_TOUCH_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    form->grab().save(QDir(folder).filePath(name));
+    saveWindowShot(form, "CONFIG_TOUCH_SHOTS", name);
 }
 
 // The layout as the touch order screen reads it: groups in order with their colour and

@@ -15,8 +15,8 @@
 #include "TestSupport.h"
 #include "TfmModDescrizione.h"
 #include "TouchButtons.h"
+#include "WindowShots.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -31,11 +31,7 @@ namespace {
 // Screenshots go to the folder named by ORDER_SCREEN_SHOTS, when it is set.
 void shot(QWidget *form, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("ORDER_SCREEN_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    form->grab().save(QDir(folder).filePath(name));
+    saveWindowShot(form, "ORDER_SCREEN_SHOTS", name);
 }
 
 // A group of 23 articles first in order, and an empty group.
