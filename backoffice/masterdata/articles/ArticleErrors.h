@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dataset.h"
+#include "DbError.h"
 #include "OperationError.h"
 
 #include <QString>
@@ -30,5 +32,22 @@ public:
 inline const QString CodiceErrato = QStringLiteral("ATTENZIONE !!!\n\rCodice errato");
 inline const QString ArchiviOccupati
     = QStringLiteral("ATTENZIONE!!!\n\rUn altro utente sta utilizzando gli stessi archivi");
+
+// Puts the dataset's current row in edit unless it already is, appending a row instead when
+// there is none and appendWhenEmpty. Only a row held elsewhere means busy archives (ECodice);
+// any other failure keeps its cause.
+inline void EditRow(Dataset &d, bool appendWhenEmpty)
+{
+    if (d.isEditing())
+        return;
+    try {
+        if (appendWhenEmpty && d.isEmpty())
+            d.append();
+        else
+            d.edit();
+    } catch (const RecordLockedError &) {
+        throw ECodice(ArchiviOccupati);
+    }
+}
 
 } // namespace articles

@@ -80,6 +80,23 @@ QAction *addReturnEntry(QDialog *form, QMenu *menu)
     return exit;
 }
 
+bool SettlePendingChange(TDataForm &form, Dataset &dataset)
+{
+    if (!dataset.isEditing())
+        return true;
+    form.prompter().beep();
+    try {
+        if (form.prompter().askWarningYesNo(TDataForm::PendingChangesQuestion))
+            dataset.post();
+        else
+            dataset.cancel();
+    } catch (...) {
+        DatasetErrors::report(&form, form.errorHandler());
+        return false;
+    }
+    return true;
+}
+
 void ReleaseDatasets(QObject *module)
 {
     if (!module)

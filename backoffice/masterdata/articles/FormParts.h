@@ -49,6 +49,10 @@ QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, 
     const QString &hint, int tag = 0);
 // The pop-up menu's "Ritorno al menù" (Alt+U, Tag 2), closing the form as Escape does.
 QAction *addReturnEntry(QDialog *form, QMenu *menu);
+// A pending change of one of the form's datasets, when the form closes: after a beep,
+// saved or dropped as the operator answers. False when the save failed (reported through
+// the form's error handler); the row then stays in edit.
+bool SettlePendingChange(TDataForm &form, Dataset &dataset);
 // Before a form's data module goes: its datasets signal nothing more, so closing them
 // reaches no half-destroyed widget.
 void ReleaseDatasets(QObject *module);

@@ -138,17 +138,7 @@ void TDmArtSubList::ScegliCodice(const QVariant &code)
     if (t.isEditing() ? t.value(codeField()) == code
                       : (!t.isEmpty() && t.value(codeField()) == code))
         return;
-    if (!t.isEditing()) {
-        try {
-            if (t.isEmpty())
-                t.append();
-            else
-                t.edit();
-        } catch (const RecordLockedError &) {
-            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
-            throw ECodice(articles::ArchiviOccupati);
-        }
-    }
+    articles::EditRow(t, true);
     bool ok = false;
     const qlonglong n = code.toString().toLongLong(&ok);
     t.setValue(codeField(), ok ? n : 0);

@@ -177,16 +177,6 @@ void TDmGestMenu::lineChanged(int fieldIndex)
 void TDmGestMenu::ScegliArticolo(int article)
 {
     Table &d = *m_menuD;
-    if (!d.isEditing()) {
-        try {
-            if (d.isEmpty())
-                d.append();
-            else
-                d.edit();
-        } catch (const RecordLockedError &) {
-            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
-            throw ECodice(articles::ArchiviOccupati);
-        }
-    }
+    articles::EditRow(d, true);
     d.setValue(APF, article);
 }

@@ -138,14 +138,7 @@ void TDmMenuGiorno::MettiInSlot(int article)
     Table &d = *m_menuD;
     if (d.isEmpty())
         return;
-    if (!d.isEditing()) {
-        try {
-            d.edit();
-        } catch (const RecordLockedError &) {
-            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
-            throw ECodice(articles::ArchiviOccupati);
-        }
-    }
+    articles::EditRow(d, false);
     d.setValue(LEGATO, article);
 }
 

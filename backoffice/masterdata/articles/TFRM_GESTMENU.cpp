@@ -244,19 +244,8 @@ bool TFRM_GESTMENU::previewKey(QWidget *receiver, QKeyEvent *event)
 void TFRM_GESTMENU::reject()
 {
     // The header's pending change first (TDataForm asks), then the line's.
-    Table &d = m_dm->TB_1();
-    if (d.isEditing()) {
-        prompter().beep();
-        try {
-            if (prompter().askWarningYesNo(PendingChangesQuestion))
-                d.post();
-            else
-                d.cancel();
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-            return;
-        }
-    }
+    if (!FormParts::SettlePendingChange(*this, m_dm->TB_1()))
+        return;
     TDataForm::reject();
     if (!isVisible())
         UtilsDataSet::FlushFormTables(m_dm.get());

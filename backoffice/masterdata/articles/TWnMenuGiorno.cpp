@@ -325,17 +325,7 @@ void TWnMenuGiorno::reject()
     TDataForm::reject();
     if (isVisible())
         return;
-    if (d.isEditing()) {
-        prompter().beep();
-        try {
-            if (prompter().askWarningYesNo(PendingChangesQuestion))
-                d.post();
-            else
-                d.cancel();
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-        }
-    }
+    FormParts::SettlePendingChange(*this, d);
     UtilsDataSet::FlushFormTables(m_dm.get());
 }
 
