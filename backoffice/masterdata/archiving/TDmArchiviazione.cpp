@@ -52,6 +52,24 @@ const DatedTable *datedTable(const QString &table)
     return nullptr;
 }
 
+// The rows from `dal` to `al`, both days whole: the condition on the date field (with its
+// table's alias, when the statement has one) and the bounds it binds. A timestamp stops
+// before midnight after `al`.
+struct PeriodCondition {
+    QString condition;
+    QVariantMap period;
+};
+PeriodCondition periodCondition(
+    const QString &field, bool timestamp, const QDate &dal, const QDate &al)
+{
+    if (timestamp)
+        return {QStringLiteral("%1 >= :DA AND %1 < :A").arg(field),
+            {{QStringLiteral("DA"), QDateTime(dal, QTime(0, 0))},
+                {QStringLiteral("A"), QDateTime(al.addDays(1), QTime(0, 0))}}};
+    return {QStringLiteral("%1 >= :DA AND %1 <= :A").arg(field),
+        {{QStringLiteral("DA"), dal}, {QStringLiteral("A"), al}}};
+}
+
 QString historyBaseName(const QString &catalogueName)
 {
     for (const SaleTable &t : {kHeader, kLines, kVariants}) {
@@ -510,19 +528,11 @@ void TDmArchiviazione::runTable(const Slice &slice)
         return;
     }
     const QString source = archiving ? table : historyName(table, false);
-    const QString field = QLatin1String(t->dateField);
-    QVariantMap period;
-    QString condition;
-    if (t->timestamp) {
-        period = {{QStringLiteral("DA"), QDateTime(slice.dal, QTime(0, 0))},
-            {QStringLiteral("A"), QDateTime(slice.al.addDays(1), QTime(0, 0))}};
-        condition = QStringLiteral("%1 >= :DA AND %1 < :A").arg(field);
-    } else {
-        period = {{QStringLiteral("DA"), slice.dal}, {QStringLiteral("A"), slice.al}};
-        condition = QStringLiteral("%1 >= :DA AND %1 <= :A").arg(field);
-    }
+    const PeriodCondition inPeriod
+        = periodCondition(QLatin1String(t->dateField), t->timestamp, slice.dal, slice.al);
     QSqlQuery count = m_working.exec(
-        QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(source, condition), period);
+        QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(source, inPeriod.condition),
+        inPeriod.period);
     const bool empty = !count.next() || count.value(QStringLiteral("N")).toInt() == 0;
     count.finish();
     if (empty) {
@@ -590,10 +600,10 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     QString operation;
     QString sourceTable;
     if (sales) {
-        period = {{QStringLiteral("DA"), QDateTime(b.dal, QTime(0, 0))},
-            {QStringLiteral("A"), QDateTime(b.al.addDays(1), QTime(0, 0))}};
-        const QString inPeriod
-            = QStringLiteral("t.DATAINSERIMENTO >= :DA AND t.DATAINSERIMENTO < :A");
+        const PeriodCondition sold
+            = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al);
+        period = sold.period;
+        const QString &inPeriod = sold.condition;
         const QString header = QLatin1String(kHeader.catalogue);
         const TableDef &headerDef = catalogueTable(header, cp);
         operation = cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite");
@@ -638,16 +648,10 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
         const DatedTable *t = datedTable(b.table);
         if (!t)
             return 0;
-        const QString field = QLatin1String(t->dateField);
-        QString condition;
-        if (t->timestamp) {
-            period = {{QStringLiteral("DA"), QDateTime(b.dal, QTime(0, 0))},
-                {QStringLiteral("A"), QDateTime(b.al.addDays(1), QTime(0, 0))}};
-            condition = QStringLiteral("s.%1 >= :DA AND s.%1 < :A").arg(field);
-        } else {
-            period = {{QStringLiteral("DA"), b.dal}, {QStringLiteral("A"), b.al}};
-            condition = QStringLiteral("s.%1 >= :DA AND s.%1 <= :A").arg(field);
-        }
+        const PeriodCondition inPeriod = periodCondition(
+            QStringLiteral("s.") + QLatin1String(t->dateField), t->timestamp, b.dal, b.al);
+        const QString &condition = inPeriod.condition;
+        period = inPeriod.period;
         const TableDef &def = catalogueTable(b.table, false);
         operation = QStringLiteral("CancellaRighe");
         sourceTable = source(b.table);
