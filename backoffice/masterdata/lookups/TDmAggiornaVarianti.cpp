@@ -212,6 +212,18 @@ void TDmAggiornaVarianti::writeGenerator(
     auto value = [&gen](const char *f) { return gen.value(QLatin1String(f)); };
     auto tooLong
         = [maxLen](int code) { return maxLen > 0 && QString::number(code).size() > maxLen; };
+    // A generic or base variant: the generator's descriptions, with its department and print
+    // sector where it has them.
+    auto variant = [&value](int code) {
+        QVariantMap v {{QStringLiteral("ID"), code},
+            {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
+            {QStringLiteral("DESCRIZIONEBREVE"), value("DD_DESCRIZIONEBREVE")}};
+        if (!value("CT_REPARTO").isNull())
+            v.insert(QStringLiteral("CT_REPARTO"), value("CT_REPARTO"));
+        if (!value("CT_CDC").isNull())
+            v.insert(QStringLiteral("SETTORESTAMPA"), value("CT_CDC"));
+        return v;
+    };
     Transaction tx(*m_cuvoro);
     int first = -1;
     if (value("FL_GENERICA").toString() == QLatin1String("S")) {
@@ -220,28 +232,15 @@ void TDmAggiornaVarianti::writeGenerator(
             tooWide = true;
             throw CodiciEccedenti(maxLen);
         }
-        QVariantMap v {{QStringLiteral("ID"), code},
-            {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
-            {QStringLiteral("DESCRIZIONEBREVE"), value("DD_DESCRIZIONEBREVE")},
-            {QStringLiteral("PREZZO"), value("IM_PREZZO")},
-            {QStringLiteral("NR_FATT_MOLT"), value("NR_FATT_MOLT")}};
-        if (!value("CT_REPARTO").isNull())
-            v.insert(QStringLiteral("CT_REPARTO"), value("CT_REPARTO"));
-        if (!value("CT_CDC").isNull())
-            v.insert(QStringLiteral("SETTORESTAMPA"), value("CT_CDC"));
+        QVariantMap v = variant(code);
+        v.insert(QStringLiteral("PREZZO"), value("IM_PREZZO"));
+        v.insert(QStringLiteral("NR_FATT_MOLT"), value("NR_FATT_MOLT"));
         writeVariant(v, true);
         ++g;
         first = code;
     } else {
         const int base = k + 1;
-        QVariantMap v {{QStringLiteral("ID"), base},
-            {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
-            {QStringLiteral("DESCRIZIONEBREVE"), value("DD_DESCRIZIONEBREVE")}};
-        if (!value("CT_REPARTO").isNull())
-            v.insert(QStringLiteral("CT_REPARTO"), value("CT_REPARTO"));
-        if (!value("CT_CDC").isNull())
-            v.insert(QStringLiteral("SETTORESTAMPA"), value("CT_CDC"));
-        writeVariant(v, true);
+        writeVariant(variant(base), true);
         ++k;
         first = base;
         const QList<QVariantMap> ops = rows(

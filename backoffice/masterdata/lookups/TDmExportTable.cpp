@@ -337,12 +337,18 @@ void TDmExportTable::writeSlot(
         throw OperationError(fileErrorText(op, file));
 }
 
-void TDmExportTable::ExportRecord(quint8 kind, int id)
+QString TDmExportTable::slotFile(quint8 kind, int id) const
 {
     if (!isRecordKind(kind) || id < 1 || id > maxCode(kind))
-        return;
+        return {};
     const QString fileName = GetFileNameFromType(kind);
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    return QFileInfo::exists(fileName) ? fileName : QString();
+}
+
+void TDmExportTable::ExportRecord(quint8 kind, int id)
+{
+    const QString fileName = slotFile(kind, id);
+    if (fileName.isEmpty())
         return;
     const QList<QVariantMap> rows = readRows(kind, id);
     if (rows.isEmpty())
@@ -354,10 +360,8 @@ void TDmExportTable::ExportRecord(quint8 kind, int id)
 
 void TDmExportTable::ClearRecord(quint8 kind, int id)
 {
-    if (!isRecordKind(kind) || id < 1 || id > maxCode(kind))
-        return;
-    const QString fileName = GetFileNameFromType(kind);
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    const QString fileName = slotFile(kind, id);
+    if (fileName.isEmpty())
         return;
     ProgressScope progress(m_progress, {}, 0);
     writeSlot(fileName, id, QByteArray(GetRecordLength(kind), ' '), QStringLiteral("ClearRecord"));

@@ -81,6 +81,9 @@ private:
     QList<QVariantMap> readRows(quint8 kind, std::optional<int> id) const;
     int maxCode(quint8 kind) const;
     void writeSlot(const QString &fileName, int id, const QByteArray &bytes, const QString &op);
+    // The existing file whose slot `id` of a record kind is written in; empty (nothing to
+    // write) for another kind, a code out of the file's range or a file not made yet.
+    QString slotFile(quint8 kind, int id) const;
 
     Database *m_cuvoro;
     TDeskPrompter &m_prompter;

@@ -376,7 +376,11 @@ int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
             return written;
     }
     QList<int> occupied;
-    auto rewrite = [&](const QList<int> &ids, bool move) {
+    // Tables that exist already are rewritten only when the operator agrees; false when a
+    // row was refused.
+    auto rewrite = [&](const QList<int> &ids, bool move, const QString &question) {
+        if (ids.isEmpty() || !m_prompter.askConfirmYesNo(question))
+            return true;
         for (int id : ids) {
             // Freeing a table with an open order would show it free while the order stays.
             if (TavoloOccupato(id)) {
@@ -391,17 +395,12 @@ int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
         }
         return true;
     };
-    if (!sameRoom.isEmpty()
-        && m_prompter.askConfirmYesNo(
+    if (!rewrite(sameRoom, false,
             QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in questa sala, "
                            "sovrascriverli tutti?"))
-        && !rewrite(sameRoom, false))
-        return written;
-    if (!otherRoom.isEmpty()
-        && m_prompter.askConfirmYesNo(
+        || !rewrite(otherRoom, true,
             QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in altre sale, "
-                           "sovrascriverli tutti?"))
-        && !rewrite(otherRoom, true))
+                           "sovrascriverli tutti?")))
         return written;
     if (!occupied.isEmpty()) {
         QStringList ids;
