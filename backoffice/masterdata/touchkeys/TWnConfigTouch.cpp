@@ -297,15 +297,21 @@ QWidget *TWnConfigTouch::buildGruppi()
     m_mapGruppi->addMapping(memo, QStringLiteral("DD_DESCRIZIONE"));
     m_mapGruppi->addMapping(listino, QStringLiteral("CT_LISTINO"));
     m_mapGruppi->addMapping(combo, QStringLiteral("CT_LISTINO"));
-    connect(m_colGruppi, &TColourButton::colourChosen, this, [this](const QColor &c) {
+    connectColour(m_colGruppi, TDmConfigTouch::Gruppo);
+    return page;
+}
+
+void TWnConfigTouch::connectColour(TColourButton *button, TDmConfigTouch::Bottone kind)
+{
+    // The chosen colour is the one of new keys and goes on the current key.
+    connect(button, &TColourButton::colourChosen, this, [this, kind](const QColor &c) {
         try {
-            m_dm->setColoreNuovo(TDmConfigTouch::Gruppo, numberOf(c));
-            m_dm->ImpostaColore(TDmConfigTouch::Gruppo, numberOf(c));
+            m_dm->setColoreNuovo(kind, numberOf(c));
+            m_dm->ImpostaColore(kind, numberOf(c));
         } catch (...) {
             DatasetErrors::report(this, errorHandler());
         }
     });
-    return page;
 }
 
 QWidget *TWnConfigTouch::buildElementi()
@@ -396,14 +402,7 @@ QWidget *TWnConfigTouch::buildElementi()
     }
     row->addWidget(m_searchTabs, 4);
 
-    connect(m_colElementi, &TColourButton::colourChosen, this, [this](const QColor &c) {
-        try {
-            m_dm->setColoreNuovo(TDmConfigTouch::Elemento, numberOf(c));
-            m_dm->ImpostaColore(TDmConfigTouch::Elemento, numberOf(c));
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-        }
-    });
+    connectColour(m_colElementi, TDmConfigTouch::Elemento);
     return page;
 }
 

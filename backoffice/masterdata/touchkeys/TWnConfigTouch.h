@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TDataForm.h"
+#include "TDmConfigTouch.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,7 +16,6 @@ class Query;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class TDmConfigTouch;
 class TWyndxDBGrid;
 namespace desk {
 class TDmTouchLookup;
@@ -95,6 +95,7 @@ private:
     QWidget *buildElementi();
     QWidget *buildParametri();
     TWyndxDBGrid *newGrid(QWidget *parent, const QString &name);
+    void connectColour(TColourButton *button, TDmConfigTouch::Bottone kind);
     void anteprimaGruppo();
     void anteprimaElemento();
     void report(const QString &message);
