@@ -9,10 +9,10 @@
 #include "TDmExportTable.h"
 #include "TGlobalSettings.h"
 #include "Transaction.h"
+#include "UpperCaseRow.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <stdexcept>
 
 const QString TDmAggiornaVarianti::OperazioneTerminata = QStringLiteral("Operazione terminata");
@@ -39,13 +39,8 @@ QList<QVariantMap> rows(Database &db, const QString &sql, const QVariantMap &par
 {
     QSqlQuery q = db.exec(sql, params);
     QList<QVariantMap> out;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        QVariantMap row;
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toUpper(), r.value(i));
-        out << row;
-    }
+    while (q.next())
+        out << upperCaseRow(q);
     return out;
 }
 

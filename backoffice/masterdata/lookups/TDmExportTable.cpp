@@ -9,12 +9,12 @@
 #include "TDeskPrompter.h"
 #include "TExportProgress.h"
 #include "TGlobalSettings.h"
+#include "UpperCaseRow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <stdexcept>
 
 using namespace ExportRecordFormat;
@@ -215,10 +215,7 @@ QList<QVariantMap> TDmExportTable::readRows(quint8 kind, std::optional<int> id) 
         && m_settings->readBool(Section, QStringLiteral("ArticoliDescriLunga"), true);
     QList<QVariantMap> rows;
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        QVariantMap row;
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toUpper(), r.value(i));
+        QVariantMap row = upperCaseRow(q);
         if (kind == Articoli) {
             row.insert(QStringLiteral("DESCRILUNGA"),
                 row.value(descriLunga ? QStringLiteral("DESCRIZIONE")
