@@ -496,11 +496,7 @@ void TWnConfigTouch::anteprimaGruppo()
         m_btnGroupTest->setIcon(QIcon());
         return;
     }
-    const QColor c = colourOf(g.value(COLORE));
-    // New groups take the colour the button shows.
-    m_colGruppi->setColour(c);
-    m_dm->setColoreNuovo(TDmConfigTouch::Gruppo, numberOf(c));
-    m_btnGroupTest->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+    showColour(TDmConfigTouch::Gruppo, g.value(COLORE));
     m_btnGroupTest->setText(caption(g.value(QStringLiteral("DD_DESCRIZIONE"))));
     QPixmap pm;
     const QVariant bytes = g.value(QStringLiteral("BL_PICTURE"));
@@ -513,6 +509,17 @@ void TWnConfigTouch::anteprimaGruppo()
         if (auto *picture = findChild<QLabel *>(QStringLiteral("ImPicture")))
             picture->clear();
     }
+}
+
+void TWnConfigTouch::showColour(TDmConfigTouch::Bottone kind, const QVariant &stored)
+{
+    const QColor c = colourOf(stored);
+    const bool gruppo = kind == TDmConfigTouch::Gruppo;
+    // New keys take the colour the button shows.
+    (gruppo ? m_colGruppi : m_colElementi)->setColour(c);
+    m_dm->setColoreNuovo(kind, numberOf(c));
+    (gruppo ? m_btnGroupTest : m_btnElemTest)
+        ->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
 }
 
 void TWnConfigTouch::anteprimaElemento()
@@ -530,10 +537,7 @@ void TWnConfigTouch::anteprimaElemento()
         m_btnElemTest->setText(QString());
         return;
     }
-    const QColor c = colourOf(e.value(COLORE));
-    m_colElementi->setColour(c);
-    m_dm->setColoreNuovo(TDmConfigTouch::Elemento, numberOf(c));
-    m_btnElemTest->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+    showColour(TDmConfigTouch::Elemento, e.value(COLORE));
     m_btnElemTest->setText(e.value(QStringLiteral("DD_DESCRIZIONE")).toString());
 }
 

@@ -96,6 +96,8 @@ private:
     QWidget *buildParametri();
     TWyndxDBGrid *newGrid(QWidget *parent, const QString &name);
     void connectColour(TColourButton *button, TDmConfigTouch::Bottone kind);
+    // The key's stored colour on its chooser and its preview, and as the one of new keys.
+    void showColour(TDmConfigTouch::Bottone kind, const QVariant &stored);
     void anteprimaGruppo();
     void anteprimaElemento();
     void report(const QString &message);
