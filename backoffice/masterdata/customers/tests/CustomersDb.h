@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DeskTestSupport.h"
+#include "OperationError.h"
 #include "SqlHelpers.h"
+#include "Table.h"
 
 #include <QSqlQuery>
 
@@ -42,6 +44,18 @@ protected:
         return scalar(QStringLiteral("SELECT COUNT(*) FROM Badge WHERE CLIENTE = :C"),
             {{QStringLiteral("C"), cliente}})
             .toInt();
+    }
+
+    // A new row whose post the module refuses with `message`: it stays in insert.
+    static void expectPostRefused(Table &t, const QString &message)
+    {
+        try {
+            t.post();
+            ADD_FAILURE() << "the row was posted";
+        } catch (const ECodice &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), message);
+        }
+        EXPECT_EQ(t.state(), DatasetState::Insert);
     }
 
     BeepingPrompter prompter;

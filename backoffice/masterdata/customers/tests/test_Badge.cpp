@@ -56,13 +56,7 @@ TEST_P(Badge, BadgeZeroIsRefusedAndTheMenuIsDescribed)
     dm.setClienti(&clienti.TtClienti());
     Table &b = dm.TbBadge();
     b.append();
-    try {
-        b.post();
-        FAIL() << "badge 0 was posted";
-    } catch (const ECodice &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), TDmBadgeClienti::CodiceBadgeMancante);
-    }
-    EXPECT_EQ(b.state(), DatasetState::Insert);
+    expectPostRefused(b, TDmBadgeClienti::CodiceBadgeMancante);
     b.cancel();
 
     EXPECT_EQ(dm.DescrizioneMenu(QString()), QString());

@@ -38,13 +38,7 @@ TEST_P(Clienti, CodeZeroIsRefusedAndTheRowStaysInInsert)
     Table &c = dm.TtClienti();
     c.append();
     c.setValue(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("SENZA CODICE"));
-    try {
-        c.post();
-        FAIL() << "code 0 was posted";
-    } catch (const ECodice &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), TDmFClienti::CodiceErrato);
-    }
-    EXPECT_EQ(c.state(), DatasetState::Insert);
+    expectPostRefused(c, TDmFClienti::CodiceErrato);
     EXPECT_EQ(prompter.beeps, 1);
 }
 

@@ -38,6 +38,14 @@ protected:
             QStringLiteral("INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IMPORTO1, IMPORTO2) "
                            "VALUES (9, 'PASTI SPA', 5.29, 7)"));
     }
+    // The customers form on the scripted prompter, shown at the back office's size.
+    bool show(TFRM_CLIENTI &form)
+    {
+        form.setPrompter(&prompter);
+        form.resize(1024, 768);
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
+    }
     double liquidita()
     {
         QSqlQuery q = cuvoro()->exec(QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 3"));
@@ -48,10 +56,7 @@ protected:
 TEST_F(CustomerForms, ADepositTypedInTheFormRaisesTheBalanceAndTheGridExports)
 {
     TFRM_CLIENTI form(cuvoro(), {});
-    form.setPrompter(&prompter);
-    form.resize(1024, 768);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(show(form));
     // The meal-ticket face values of the customer's company, the chosen one selected.
     ASSERT_EQ(form.ComboBox1()->count(), 3);
     EXPECT_EQ(form.ComboBox1()->itemText(1), QStringLiteral("5,29"));
@@ -89,10 +94,7 @@ TEST_F(CustomerForms, ADepositTypedInTheFormRaisesTheBalanceAndTheGridExports)
 TEST_F(CustomerForms, ATicketDepositIsPostedFromTheMealTicketEntry)
 {
     TFRM_CLIENTI form(cuvoro(), {});
-    form.setPrompter(&prompter);
-    form.resize(1024, 768);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(show(form));
     EXPECT_FALSE(form.BbTicket()->isEnabled());
     form.DB_NAV5()->button(DatasetNavigator::Insert)->click();
     ASSERT_TRUE(form.BbTicket()->isEnabled());
