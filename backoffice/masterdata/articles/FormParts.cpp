@@ -59,6 +59,23 @@ MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset
     return navs;
 }
 
+MasterPanel addMasterPanel(TDataForm &form, QBoxLayout *column, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete)
+{
+    MasterPanel top;
+    top.tools = form.newToolPanel();
+    top.panel = top.tools->parentWidget();
+    top.navigators
+        = addMasterNavigators(top.panel, top.tools, dataset, onError, std::move(confirmDelete));
+    column->addWidget(top.panel);
+    return top;
+}
+
+DatasetErrors::Handler showError(const TDataForm &form)
+{
+    return [&form](const QString &message) { form.prompter().showError(message); };
+}
+
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag)
 {

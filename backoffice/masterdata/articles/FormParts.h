@@ -15,6 +15,7 @@ class Dataset;
 class DatasetMapper;
 class QAction;
 class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QDialog;
@@ -44,6 +45,17 @@ struct MasterNavigators {
 std::function<bool()> confirmDelete(const TDataForm &form);
 MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
     const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
+// The form's tool panel at the top of its column, with the master navigators over the
+// dataset; the form adds its own buttons and its exit to `tools`.
+struct MasterPanel {
+    QHBoxLayout *tools = nullptr;
+    QWidget *panel = nullptr;
+    MasterNavigators navigators;
+};
+MasterPanel addMasterPanel(TDataForm &form, QBoxLayout *column, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
+// The failures of the form's controls shown in its prompter's error dialog.
+DatasetErrors::Handler showError(const TDataForm &form);
 // A tool button with its hint; Tag as the insert protocol uses it.
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag = 0);

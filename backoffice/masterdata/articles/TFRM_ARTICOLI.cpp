@@ -48,17 +48,15 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     setObjectName(QStringLiteral("FRM_ARTICOLI"));
     setWindowTitle(QStringLiteral("Anagrafica articoli"));
     resize(1000, 700);
-    const auto onError = [this](const QString &m) { reportError(m); };
+    const DatasetErrors::Handler onError = FormParts::showError(*this);
     setErrorHandler(onError);
     Table &a = m_dm->TB_0();
     m_mapper->setDataset(&a);
     m_mapper->setErrorHandler(onError);
 
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    const FormParts::MasterNavigators navs = FormParts::addMasterNavigators(
-        panel, tools, &a, onError, FormParts::confirmDelete(*this));
+    const auto [tools, panel, navs]
+        = FormParts::addMasterPanel(*this, col, &a, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
@@ -79,7 +77,6 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
         hidden->setVisible(false);
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QStringLiteral("Ritorno al menù"));
-    col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -370,11 +367,6 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
     m_grid->setColumns(cols);
     connect(chooser, &QPushButton::clicked, this,
         [this, chooser] { FormParts::ChooseColumns(m_grid, chooser); });
-}
-
-void TFRM_ARTICOLI::reportError(const QString &message)
-{
-    prompter().showError(message);
 }
 
 void TFRM_ARTICOLI::submitAmounts()

@@ -68,7 +68,6 @@ private:
     void buildGridPage(QWidget *page);
     QLineEdit *addDecode(class QGridLayout *grid, int row, int col, int n, const QString &field,
         int tag, const QString &caption);
-    void reportError(const QString &message);
 
     Database *m_db;
     Database *m_config;

@@ -90,14 +90,10 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     m_dm->setParent(this);
     resize(720, 420);
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    const auto onError = [this](const QString &m) { prompter().showError(m); };
+    const DatasetErrors::Handler onError = FormParts::showError(*this);
     Table &t = m_dm->detail();
-    FormParts::addMasterNavigators(panel, tools, &t, onError);
-    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
-        QStringLiteral("uscita dalla funzione"));
-    col->addWidget(panel);
+    addExitButton(FormParts::addMasterPanel(*this, col, &t, onError).tools,
+        QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"));
     m_grid = new DatasetGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setErrorHandler(onError);

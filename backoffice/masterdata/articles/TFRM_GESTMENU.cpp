@@ -36,20 +36,18 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     setWindowTitle(QString::fromUtf8("Gestione Menù"));
     setHelpContext(3930);
     resize(820, 600);
-    const auto onError = [this](const QString &m) { reportError(m); };
+    const DatasetErrors::Handler onError = FormParts::showError(*this);
     setErrorHandler(onError);
     Table &t = m_dm->TB_0();
     Table &d = m_dm->TB_1();
 
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    FormParts::addMasterNavigators(panel, tools, &t, onError, FormParts::confirmDelete(*this));
+    const auto [tools, panel, navs]
+        = FormParts::addMasterPanel(*this, col, &t, onError, FormParts::confirmDelete(*this));
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
-    col->addWidget(panel);
 
     auto *head = new QFormLayout;
     m_code = new QLineEdit(this);
@@ -148,11 +146,6 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
 TFRM_GESTMENU::~TFRM_GESTMENU()
 {
     FormParts::ReleaseDatasets(m_dm.get());
-}
-
-void TFRM_GESTMENU::reportError(const QString &message)
-{
-    prompter().showError(message);
 }
 
 void TFRM_GESTMENU::AggiornaTotale()

@@ -40,7 +40,6 @@ protected:
 
 private:
     void linesEntered();
-    void reportError(const QString &message);
 
     std::unique_ptr<TDmGestMenu> m_dm;
     DatasetMapper *m_mapper;

@@ -68,15 +68,14 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     setWindowTitle(QString::fromUtf8("Menù del giorno"));
     setHelpContext(3930);
     resize(1000, 680);
-    const auto onError = [this](const QString &m) { reportError(m); };
+    const DatasetErrors::Handler onError = FormParts::showError(*this);
     setErrorHandler(onError);
     Table &t = m_dm->TB_0();
     Table &d = m_dm->TB_1();
 
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    FormParts::addMasterNavigators(panel, tools, &t, onError, FormParts::confirmDelete(*this));
+    const auto [tools, panel, navs]
+        = FormParts::addMasterPanel(*this, col, &t, onError, FormParts::confirmDelete(*this));
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
@@ -85,7 +84,6 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
-    col->addWidget(panel);
 
     auto *split = new QSplitter(this);
     col->addWidget(split, 1);
@@ -232,11 +230,6 @@ TWnMenuGiorno::~TWnMenuGiorno()
     FormParts::ReleaseDatasets(m_dm.get());
 }
 
-void TWnMenuGiorno::reportError(const QString &message)
-{
-    prompter().showError(message);
-}
-
 void TWnMenuGiorno::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
@@ -335,7 +328,7 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("WnStruMenu"));
     setWindowTitle(QString::fromUtf8("Struttura Menù del Giorno"));
     resize(820, 460);
-    const auto onError = [this](const QString &m) { prompter().showError(m); };
+    const DatasetErrors::Handler onError = FormParts::showError(*this);
     auto *col = new QVBoxLayout(this);
     try {
         m_dm = std::make_unique<TDmStruMenu>(db);
@@ -354,12 +347,8 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     t.addLookupField(QStringLiteral("LKP_DD_ARTICOLO"), FieldKind::Alpha, 120,
         QStringLiteral("CT_ART_DEF"), arti, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
     t.open();
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    FormParts::addMasterNavigators(panel, tools, &t, onError);
-    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
-        QStringLiteral("uscita dalla funzione"));
-    col->addWidget(panel);
+    addExitButton(FormParts::addMasterPanel(*this, col, &t, onError).tools,
+        QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"));
     auto *grid = new DatasetGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setErrorHandler(onError);

@@ -49,8 +49,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void reportError(const QString &message);
-
     std::unique_ptr<TDmMenuGiorno> m_dm;
     std::unique_ptr<Query> m_arti;
     std::unique_ptr<IniFile> m_ini;

@@ -44,16 +44,14 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     setObjectName(QStringLiteral("WnVarianti"));
     setWindowTitle(QStringLiteral("Anagrafica varianti"));
     resize(1000, 700);
-    const auto onError = [this](const QString &m) { reportError(m); };
+    const DatasetErrors::Handler onError = FormParts::showError(*this);
     setErrorHandler(onError);
     Table &v = m_dm->TB_0();
     Table &g = m_dm->TblVarianti();
 
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    const FormParts::MasterNavigators navs = FormParts::addMasterNavigators(
-        panel, tools, &v, onError, FormParts::confirmDelete(*this));
+    const auto [tools, panel, navs]
+        = FormParts::addMasterPanel(*this, col, &v, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     m_nav1 = navs.post;
     m_nav3 = navs.insertDelete;
@@ -64,7 +62,6 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
-    col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -313,11 +310,6 @@ QCheckBox *TWnVarianti::styleBox(const QString &field) const
 TWnVarianti::~TWnVarianti()
 {
     FormParts::ReleaseDatasets(m_dm.get());
-}
-
-void TWnVarianti::reportError(const QString &message)
-{
-    prompter().showError(message);
 }
 
 void TWnVarianti::pageChanged(int page)

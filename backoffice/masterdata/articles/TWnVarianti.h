@@ -54,7 +54,6 @@ protected:
 
 private:
     void pageChanged(int page);
-    void reportError(const QString &message);
 
     std::unique_ptr<TDmVarianti> m_dm;
     DatasetMapper *m_variantMapper;
