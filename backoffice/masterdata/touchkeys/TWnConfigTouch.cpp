@@ -80,6 +80,14 @@ public:
     }
 };
 
+// The grid's columns, the one of the key colour (index `colour`) painted as a swatch.
+void setColumnsWithSwatch(TWyndxDBGrid *grid, QList<DatasetColumn> cols, int colour)
+{
+    cols[colour].display = [](const QVariant &) { return QString(); };
+    grid->setColumns(cols);
+    grid->setItemDelegateForColumn(colour, new SwatchDelegate(grid));
+}
+
 // The memo's lines on one row of a grid.
 QString unaRiga(const QVariant &v)
 {
@@ -242,9 +250,7 @@ QWidget *TWnConfigTouch::buildGruppi()
         DatasetColumn(ID, QStringLiteral("Codice"), 60),
         DatasetColumn(QStringLiteral("LKP_LISTINO"), QStringLiteral("Listino"), 160)};
     cols[1].display = unaRiga;
-    cols[2].display = [](const QVariant &) { return QString(); };
-    m_gdGruppi->setColumns(cols);
-    m_gdGruppi->setItemDelegateForColumn(2, new SwatchDelegate(m_gdGruppi));
+    setColumnsWithSwatch(m_gdGruppi, cols, 2);
     m_gdGruppi->viewport()->installEventFilter(this);
     m_gdGruppi->viewport()->setAcceptDrops(true);
     left->addWidget(m_gdGruppi, 1);
@@ -327,9 +333,7 @@ QWidget *TWnConfigTouch::buildElementi()
         DatasetColumn(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Descrizione"), 140),
         DatasetColumn(COLORE, QStringLiteral("Colore"), 50)};
     gcols[1].display = unaRiga;
-    gcols[2].display = [](const QVariant &) { return QString(); };
-    m_gdGruppiSelect->setColumns(gcols);
-    m_gdGruppiSelect->setItemDelegateForColumn(2, new SwatchDelegate(m_gdGruppiSelect));
+    setColumnsWithSwatch(m_gdGruppiSelect, gcols, 2);
     row->addWidget(m_gdGruppiSelect, 2);
 
     auto *mid = new QVBoxLayout;
@@ -361,9 +365,7 @@ QWidget *TWnConfigTouch::buildElementi()
         DatasetColumn(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Descrizione"), 180),
         DatasetColumn(COLORE, QStringLiteral("Colore"), 50),
         DatasetColumn(QStringLiteral("DD_CATEGORIA"), QStringLiteral("Categoria"), 80)};
-    ecols[4].display = [](const QVariant &) { return QString(); };
-    m_gdElementi->setColumns(ecols);
-    m_gdElementi->setItemDelegateForColumn(4, new SwatchDelegate(m_gdElementi));
+    setColumnsWithSwatch(m_gdElementi, ecols, 4);
     m_gdElementi->viewport()->installEventFilter(this);
     m_gdElementi->viewport()->setAcceptDrops(true);
     mid->addWidget(m_gdElementi, 1);
