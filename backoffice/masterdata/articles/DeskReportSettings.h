@@ -1,18 +1,7 @@
 #pragma once
 
-#include <QColor>
-#include <QString>
+#include "TWnReportDialog.h"
 
-class TGlobalSettings;
-
-// What the back office's settings give its reports: the company name, the colour of the
-// heading bands, the frame width and the default printer. (A unit of its own: the
-// settings' font type and the report engine's share a name.)
-struct DeskReportSettings {
-    QString companyName;
-    QColor bandColor;
-    double frameWidth = 0.2;
-    QString printer;
-
-    static DeskReportSettings of(const TGlobalSettings &settings);
-};
+// What the back office's settings give the menu-of-the-day report: the report look every
+// desk report takes (company name, heading-band colour, frame width, default printer).
+using DeskReportSettings = DeskReportLook;
