@@ -88,6 +88,19 @@ void setColumnsWithSwatch(TWyndxDBGrid *grid, QList<DatasetColumn> cols, int col
     grid->setItemDelegateForColumn(colour, new SwatchDelegate(grid));
 }
 
+// The preview of a key as the order screen shows it: a button alone in a titled box.
+QPushButton *addKeyPreview(
+    QWidget *page, QBoxLayout *layout, const QString &title, const QString &name)
+{
+    auto *box = new QGroupBox(title, page);
+    auto *column = new QVBoxLayout(box);
+    auto *button = new QPushButton(box);
+    button->setObjectName(name);
+    column->addWidget(button, 0, Qt::AlignCenter);
+    layout->addWidget(box);
+    return button;
+}
+
 // The memo's lines on one row of a grid.
 QString unaRiga(const QVariant &v)
 {
@@ -288,12 +301,8 @@ QWidget *TWnConfigTouch::buildGruppi()
     listinoRow->addWidget(combo, 1);
     form->addRow(QStringLiteral("Listino"), listinoRow);
     side->addLayout(form);
-    auto *test = new QGroupBox(QStringLiteral("Test del bottone di gruppo"), page);
-    auto *tl = new QVBoxLayout(test);
-    m_btnGroupTest = new QPushButton(test);
-    m_btnGroupTest->setObjectName(QStringLiteral("BtnGroupTest"));
-    tl->addWidget(m_btnGroupTest, 0, Qt::AlignCenter);
-    side->addWidget(test);
+    m_btnGroupTest = addKeyPreview(
+        page, side, QStringLiteral("Test del bottone di gruppo"), QStringLiteral("BtnGroupTest"));
     side->addStretch(1);
     row->addLayout(side, 2);
 
@@ -369,12 +378,8 @@ QWidget *TWnConfigTouch::buildElementi()
     m_gdElementi->viewport()->installEventFilter(this);
     m_gdElementi->viewport()->setAcceptDrops(true);
     mid->addWidget(m_gdElementi, 1);
-    auto *test = new QGroupBox(QStringLiteral("Test del bottone elemento"), page);
-    auto *tl = new QVBoxLayout(test);
-    m_btnElemTest = new QPushButton(test);
-    m_btnElemTest->setObjectName(QStringLiteral("BtnElemTest"));
-    tl->addWidget(m_btnElemTest, 0, Qt::AlignCenter);
-    mid->addWidget(test);
+    m_btnElemTest = addKeyPreview(
+        page, mid, QStringLiteral("Test del bottone elemento"), QStringLiteral("BtnElemTest"));
     row->addLayout(mid, 5);
 
     m_searchTabs = new QTabWidget(page);
