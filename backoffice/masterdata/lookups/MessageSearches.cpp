@@ -31,6 +31,17 @@ int toInt(const QString &text)
     return ok ? n : 0;
 }
 
+// The tool bar's confirm and exit buttons, and Alt+U as the exit.
+template<typename Form>
+void connectToolBar(
+    Form *form, const LookupToolBar &bar, void (Form::*confirm)(), void (Form::*exit)())
+{
+    QObject::connect(bar.ok, &QPushButton::clicked, form, confirm);
+    QObject::connect(bar.exit, &QPushButton::clicked, form, exit);
+    QObject::connect(
+        new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), form), &QShortcut::activated, form, exit);
+}
+
 } // namespace
 
 // --- incremental searches
@@ -49,11 +60,8 @@ TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, const Kind &kind, QWidg
 {
     setWindowTitle(QString::fromUtf8(kind.title));
     auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    connect(bar.ok, &QPushButton::clicked, this, &TWnRicercaMessaggi::Conferma);
-    connect(bar.exit, &QPushButton::clicked, this, &TWnRicercaMessaggi::reject);
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
-        &TWnRicercaMessaggi::reject);
+    connectToolBar<TWnRicercaMessaggi>(this, AddLookupToolBar(this, col),
+        &TWnRicercaMessaggi::Conferma, &TWnRicercaMessaggi::reject);
     // Enter confirms, as the menu entry "Conferma".
     for (const int tasto : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(tasto), this), &QShortcut::activated, this,
@@ -214,11 +222,8 @@ TWnReadMessaggi::TWnReadMessaggi(Database *cuvoro, bool global, QWidget *parent)
     setWindowTitle(global ? QStringLiteral("Ricerca messaggi globali")
                           : QStringLiteral("Ricerca tabella messaggi"));
     auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    connect(bar.ok, &QPushButton::clicked, this, &TWnReadMessaggi::Conferma);
-    connect(bar.exit, &QPushButton::clicked, this, &TWnReadMessaggi::Esci);
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
-        &TWnReadMessaggi::Esci);
+    connectToolBar<TWnReadMessaggi>(
+        this, AddLookupToolBar(this, col), &TWnReadMessaggi::Conferma, &TWnReadMessaggi::Esci);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Codice"), this));
     EdCodice = new QLineEdit(this);
