@@ -76,6 +76,20 @@ DatasetErrors::Handler showError(const TDataForm &form)
     return [&form](const QString &message) { form.prompter().showError(message); };
 }
 
+MasterFrame buildMasterFrame(TDataForm &form, Dataset *dataset)
+{
+    MasterFrame frame;
+    frame.onError = showError(form);
+    form.setErrorHandler(frame.onError);
+    frame.column = new QVBoxLayout(&form);
+    const MasterPanel top
+        = addMasterPanel(form, frame.column, dataset, frame.onError, confirmDelete(form));
+    frame.tools = top.tools;
+    frame.panel = top.panel;
+    frame.navigators = top.navigators;
+    return frame;
+}
+
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag)
 {

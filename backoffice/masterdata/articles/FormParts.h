@@ -23,6 +23,7 @@ class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class QVBoxLayout;
 class QWidget;
 class TDataForm;
 
@@ -56,6 +57,17 @@ MasterPanel addMasterPanel(TDataForm &form, QBoxLayout *column, Dataset *dataset
     const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
 // The failures of the form's controls shown in its prompter's error dialog.
 DatasetErrors::Handler showError(const TDataForm &form);
+// The frame of a master-data form: its failures shown in its error dialog (the form's
+// error handler too), its column, and on top the tool panel with the master navigators
+// over the dataset, asking before a record is deleted.
+struct MasterFrame {
+    DatasetErrors::Handler onError;
+    QVBoxLayout *column = nullptr;
+    QHBoxLayout *tools = nullptr;
+    QWidget *panel = nullptr;
+    MasterNavigators navigators;
+};
+MasterFrame buildMasterFrame(TDataForm &form, Dataset *dataset);
 // A tool button with its hint; Tag as the insert protocol uses it.
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag = 0);

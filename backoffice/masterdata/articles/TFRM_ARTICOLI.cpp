@@ -48,15 +48,10 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     setObjectName(QStringLiteral("FRM_ARTICOLI"));
     setWindowTitle(QStringLiteral("Anagrafica articoli"));
     resize(1000, 700);
-    const DatasetErrors::Handler onError = FormParts::showError(*this);
-    setErrorHandler(onError);
     Table &a = m_dm->TB_0();
+    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &a);
     m_mapper->setDataset(&a);
     m_mapper->setErrorHandler(onError);
-
-    auto *col = new QVBoxLayout(this);
-    const auto [tools, panel, navs]
-        = FormParts::addMasterPanel(*this, col, &a, onError, FormParts::confirmDelete(*this));
     m_nav2 = navs.move;
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));

@@ -36,14 +36,10 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     setWindowTitle(QString::fromUtf8("Gestione Menù"));
     setHelpContext(3930);
     resize(820, 600);
-    const DatasetErrors::Handler onError = FormParts::showError(*this);
-    setErrorHandler(onError);
     Table &t = m_dm->TB_0();
     Table &d = m_dm->TB_1();
 
-    auto *col = new QVBoxLayout(this);
-    const auto [tools, panel, navs]
-        = FormParts::addMasterPanel(*this, col, &t, onError, FormParts::confirmDelete(*this));
+    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &t);
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),

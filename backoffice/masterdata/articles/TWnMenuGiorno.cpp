@@ -68,14 +68,10 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     setWindowTitle(QString::fromUtf8("Menù del giorno"));
     setHelpContext(3930);
     resize(1000, 680);
-    const DatasetErrors::Handler onError = FormParts::showError(*this);
-    setErrorHandler(onError);
     Table &t = m_dm->TB_0();
     Table &d = m_dm->TB_1();
 
-    auto *col = new QVBoxLayout(this);
-    const auto [tools, panel, navs]
-        = FormParts::addMasterPanel(*this, col, &t, onError, FormParts::confirmDelete(*this));
+    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &t);
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),

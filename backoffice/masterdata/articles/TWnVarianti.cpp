@@ -44,14 +44,10 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     setObjectName(QStringLiteral("WnVarianti"));
     setWindowTitle(QStringLiteral("Anagrafica varianti"));
     resize(1000, 700);
-    const DatasetErrors::Handler onError = FormParts::showError(*this);
-    setErrorHandler(onError);
     Table &v = m_dm->TB_0();
     Table &g = m_dm->TblVarianti();
 
-    auto *col = new QVBoxLayout(this);
-    const auto [tools, panel, navs]
-        = FormParts::addMasterPanel(*this, col, &v, onError, FormParts::confirmDelete(*this));
+    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &v);
     m_nav2 = navs.move;
     m_nav1 = navs.post;
     m_nav3 = navs.insertDelete;
