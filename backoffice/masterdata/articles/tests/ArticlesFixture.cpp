@@ -1,6 +1,7 @@
 #include "ArticlesFixture.h"
 
 #include "Database.h"
+#include "Dataset.h"
 #include "SharedDemoVenue.h"
 #include "SqlHelpers.h"
 
@@ -26,6 +27,15 @@ Database *ArticlesTest::config()
 QString ArticlesTest::venueFolder()
 {
     return TestSupport::SharedDemoVenue::folder();
+}
+
+void ArticlesTest::postNew(
+    Dataset &dataset, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    dataset.append();
+    for (const auto &[field, value] : values)
+        dataset.setValue(QLatin1String(field), value);
+    dataset.post();
 }
 
 QVariant ArticlesTest::scalar(const QString &sql, const QVariantMap &params)

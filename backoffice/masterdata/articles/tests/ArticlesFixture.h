@@ -5,8 +5,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 class Database;
+class Dataset;
 
 // The demo venue, created once per test program, with its main and configuration
 // databases open. Each test uses its own codes.
@@ -18,6 +21,9 @@ protected:
     static QString venueFolder();
     // The first value of a query on the main database (invalid when no row).
     static QVariant scalar(const QString &sql, const QVariantMap &params = {});
+    // A new row of the dataset, its fields set in the order given, then posted.
+    static void postNew(
+        Dataset &dataset, std::initializer_list<std::pair<const char *, QVariant>> values);
 
     ScriptedPrompter prompter;
 };

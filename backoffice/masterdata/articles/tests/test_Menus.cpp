@@ -20,10 +20,7 @@ protected:
     }
     void newHeader(TDmGestMenu &dm, const QString &code)
     {
-        dm.TB_0().append();
-        dm.TB_0().setValue("ID", code);
-        dm.TB_0().setValue("DESCRIZIONE", QStringLiteral("Pranzo di lavoro"));
-        dm.TB_0().post();
+        postNew(dm.TB_0(), {{"ID", code}, {"DESCRIZIONE", QStringLiteral("Pranzo di lavoro")}});
     }
     void newLine(TDmGestMenu &dm, int article, double qty, const QVariant &price = {})
     {
@@ -126,10 +123,7 @@ protected:
     }
     void newDate(TDmMenuGiorno &dm, const QDate &d)
     {
-        dm.TB_0().append();
-        dm.TB_0().setValue("DT_VALIDITA", d);
-        dm.TB_0().setValue("DESCRIZIONE", QStringLiteral("Menù di prova"));
-        dm.TB_0().post();
+        postNew(dm.TB_0(), {{"DT_VALIDITA", d}, {"DESCRIZIONE", QStringLiteral("Menù di prova")}});
     }
 };
 
