@@ -143,18 +143,16 @@ protected:
             {std::tuple {2003, 1, QDate(2003, 3, 3)}, std::tuple {2004, 1, QDate(2004, 3, 1)}}) {
             const QVariantMap p {{QStringLiteral("A"), anno}, {QStringLiteral("N"), numero},
                 {QStringLiteral("D"), data}};
-            db->exec(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, "
-                                    "DATAOPERAZIONE) VALUES (:A, :N, :D)"),
-                p);
-            db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
-                                    "DATAOPERAZIONE, IMPORTO) VALUES (:A, :N, 1, :D, 5)"),
-                p);
-            db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, "
-                                    "DATAOPERAZIONE) VALUES (:A, :N, :D)"),
-                p);
-            db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, "
-                                    "NR_RIGA, DATAOPERAZIONE) VALUES (:A, :N, 1, :D)"),
-                p);
+            // An invoice and a deposit invoice, each a header and one line.
+            for (const char *sql : {"INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, DATAOPERAZIONE) "
+                                    "VALUES (:A, :N, :D)",
+                     "INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, DATAOPERAZIONE, "
+                     "IMPORTO) VALUES (:A, :N, 1, :D, 5)",
+                     "INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, DATAOPERAZIONE) "
+                     "VALUES (:A, :N, :D)",
+                     "INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, NR_RIGA, DATAOPERAZIONE) "
+                     "VALUES (:A, :N, 1, :D)"})
+                db->exec(QLatin1String(sql), p);
         }
         db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
                                 "CONTANTI) VALUES (9, :D, 50)"),
