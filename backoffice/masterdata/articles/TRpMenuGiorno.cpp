@@ -2,6 +2,7 @@
 
 #include "ArticleFormats.h"
 #include "DeskReportSettings.h"
+#include "ListingBands.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
 
@@ -18,19 +19,11 @@ QString money(double v)
 {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 2);
 }
-
-ReportPageSetup a4()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(15, 12, 15, 12);
-    s.title = QStringLiteral("Menu' del giorno");
-    return s;
-}
 } // namespace
 
 TRpMenuGiorno::TRpMenuGiorno(MenuGiornoStampa menu, Options options)
-    : BandReport(a4())
+    : BandReport(
+        ListingBands::a4(QStringLiteral("Menu' del giorno"), false, QMarginsF(15, 12, 15, 12)))
     , m_menu(std::move(menu))
     , m_options(std::move(options))
 {
@@ -71,10 +64,8 @@ ReportBand TRpMenuGiorno::pageHeader(const ReportPageInfo &)
 
 ReportBand TRpMenuGiorno::pageFooter(const ReportPageInfo &)
 {
-    ReportBand band(8);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        ReportFont::sans(8), Right);
-    return band;
+    return ListingBands::pageNumberFooter(
+        pageSetup().contentWidth(), ReportFont::sans(8), true, 8, 2);
 }
 
 ReportBand TRpMenuGiorno::groupHeader(int, int firstRow)
