@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -373,14 +374,10 @@ void TFRM_ARTICOLI::submitAmounts()
 void TFRM_ARTICOLI::RICERCA_AVANZATA()
 {
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_ARTICOLI *f;
-        ~Enable()
-        {
-            f->EnableToolPanel(true);
-            f->m_nav2->setEnabled(f->m_pages->currentIndex() == 0);
-        }
-    } enable {this};
+    const auto enable = qScopeGuard([this] {
+        EnableToolPanel(true);
+        m_nav2->setEnabled(m_pages->currentIndex() == 0);
+    });
     lookups().results().FoundArticleId = 0;
     if (m_articleSearch)
         m_articleSearch();
@@ -401,10 +398,7 @@ void TFRM_ARTICOLI::RICERCA_AVANZATA()
 void TFRM_ARTICOLI::ALB_GM()
 {
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_ARTICOLI *f;
-        ~Enable() { f->EnableToolPanel(true); }
-    } enable {this};
+    const auto enable = qScopeGuard([this] { EnableToolPanel(true); });
     TFRM_ALBGM &tree = lookups().Albgm();
     tree.SelectedGroup.clear();
     tree.exec();

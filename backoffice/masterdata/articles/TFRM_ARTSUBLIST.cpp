@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,10 +147,7 @@ void TFRM_ARTSUBLIST::ApriTabella()
     const QString current
         = t.isEmpty() && !t.isEditing() ? QString() : t.value(m_dm->codeField()).toString();
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_ARTSUBLIST *f;
-        ~Enable() { f->EnableToolPanel(true); }
-    } enable {this};
+    const auto enable = qScopeGuard([this] { EnableToolPanel(true); });
     QString chosen;
     if (m_lookup) {
         chosen = m_lookup(current);

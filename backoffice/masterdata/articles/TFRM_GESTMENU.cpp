@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *parent)
@@ -173,10 +174,7 @@ void TFRM_GESTMENU::RicercaArticolo()
     Table &d = m_dm->TB_1();
     const int current = d.isEmpty() && !d.isEditing() ? 0 : d.value(QStringLiteral("APF")).toInt();
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_GESTMENU *f;
-        ~Enable() { f->EnableToolPanel(true); }
-    } enable {this};
+    const auto enable = qScopeGuard([this] { EnableToolPanel(true); });
     int chosen = 0;
     if (m_articleSearch) {
         chosen = m_articleSearch(current);
@@ -200,10 +198,7 @@ void TFRM_GESTMENU::RicercaMenu()
 {
     Table &t = m_dm->TB_0();
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_GESTMENU *f;
-        ~Enable() { f->EnableToolPanel(true); }
-    } enable {this};
+    const auto enable = qScopeGuard([this] { EnableToolPanel(true); });
     const QString current
         = t.isEmpty() ? QString() : t.value(QStringLiteral("ID")).toString().left(20);
     lookups().results().DecodeTableNo = 29; // MenuT

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -537,10 +538,7 @@ void TFRM_TABELL1::Ricerca()
     if (tableNo == 0)
         return;
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_TABELL1 *form;
-        ~Enable() { form->EnableToolPanel(true); }
-    } enable {this};
+    const auto enable = qScopeGuard([this] { EnableToolPanel(true); });
     lookups().results().DecodeTableNo = tableNo;
     lookups().results().DecodeCode
         = t->isEmpty() ? QString() : t->value(QStringLiteral("ID")).toString().left(20);
@@ -655,10 +653,7 @@ void TFRM_TABELL1::Elaborazione()
 void TFRM_TABELL1::RicercaArticolo()
 {
     EnableToolPanel(false);
-    struct Enable {
-        TFRM_TABELL1 *form;
-        ~Enable() { form->EnableToolPanel(true); }
-    } enable {this};
+    const auto enable = qScopeGuard([this] { EnableToolPanel(true); });
     lookups().results().FoundArticleId = 0;
     TFRM_READART &search = lookups().ReadArt();
     const int start = EdCoperto->text().toInt();
