@@ -175,6 +175,61 @@ TEST_F(ArticleFormsTest, ASetMenuBuiltInTheFormCarriesItsTotal)
     form.reject();
 }
 
+// Closing the set-menu form with a line being written asks about the line first: "no" drops
+// it, "yes" saves it, and a line the module refuses keeps the form open with the line in edit.
+TEST_F(ArticleFormsTest, ClosingTheSetMenuFormSettlesTheLineBeingWritten)
+{
+    auto lines = [] { return scalar("SELECT COUNT(*) FROM MenuD WHERE IDMENU = 'SM02'").toInt(); };
+    auto open = [this](TFRM_GESTMENU &form) {
+        form.setPrompter(&prompter);
+        form.setArticleSearch([](int) { return 21; });
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
+    };
+    {
+        TFRM_GESTMENU form(cuvoro(), true);
+        ASSERT_TRUE(open(form));
+        click(form.findChild<DatasetNavigator *>("DB_NAV3"), DatasetNavigator::Insert);
+        type(form.codeEdit(), QStringLiteral("SM02"));
+        click(form.findChild<DatasetNavigator *>("DB_NAV1"), DatasetNavigator::Post);
+        form.RicercaArticolo();
+        ASSERT_EQ(form.dm().TB_1().state(), DatasetState::Insert);
+        prompter.answers = {false};
+        form.reject();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(prompter.questions, QStringList {TDataForm::PendingChangesQuestion});
+        EXPECT_EQ(prompter.beeps, 1);
+        EXPECT_EQ(lines(), 0);
+    }
+    {
+        TFRM_GESTMENU form(cuvoro(), true);
+        ASSERT_TRUE(open(form));
+        ASSERT_TRUE(form.dm().TB_0().locate("ID", {"SM02"}));
+        form.RicercaArticolo();
+        form.dm().TB_1().setValue("QN", 2);
+        prompter.answers = {true};
+        form.reject();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(lines(), 1);
+    }
+    {
+        TFRM_GESTMENU form(cuvoro(), true);
+        ASSERT_TRUE(open(form));
+        ASSERT_TRUE(form.dm().TB_0().locate("ID", {"SM02"}));
+        Table &d = form.dm().TB_1();
+        d.append(); // no article: the module refuses the line
+        prompter.answers = {true};
+        form.reject();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(d.state(), DatasetState::Insert);
+        EXPECT_TRUE(prompter.errors.contains(TDmGestMenu::ArticoloMancante))
+            << qPrintable(prompter.errors.join(QStringLiteral(" / ")));
+        d.cancel();
+        form.reject();
+        EXPECT_EQ(lines(), 1);
+    }
+}
+
 // A variant's print styles exclude one another within each group, as an article's do.
 TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
 {
