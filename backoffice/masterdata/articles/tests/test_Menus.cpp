@@ -109,6 +109,34 @@ TEST_F(GestMenuTest, DeletingAHeaderDeletesItsLinesCancellingAChangeKeepsThem)
     EXPECT_EQ(lines("BL03"), 0);
 }
 
+// A line another station holds in edit is refused as busy archives and stays as it was;
+// once it is free the article goes in.
+TEST_F(GestMenuTest, ALineHeldElsewhereIsRefusedAsBusyArchives)
+{
+    TDmGestMenu dm(cuvoro(), true, &prompter);
+    newHeader(dm, "BL04");
+    newLine(dm, 21, 1, 1.0);
+    Database other(cuvoro()->session());
+    other.open(QStringLiteral("CUVOMATEURO"));
+    Table theirs(&other, QStringLiteral("MenuD"));
+    theirs.open();
+    ASSERT_TRUE(theirs.locate("IDMENU", {"BL04"}));
+    theirs.edit();
+    Table &d = dm.TB_1();
+    try {
+        dm.ScegliArticolo(31);
+        ADD_FAILURE() << "a line held elsewhere was put in edit";
+    } catch (const ECodice &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), articles::ArchiviOccupati);
+    }
+    EXPECT_FALSE(d.isEditing());
+    EXPECT_EQ(d.value("APF").toInt(), 21);
+    theirs.cancel();
+    dm.ScegliArticolo(31);
+    EXPECT_EQ(d.value("APF").toInt(), 31);
+    d.cancel();
+}
+
 class MenuGiornoTest : public ArticlesTest {
 protected:
     TDmMenuGiorno::Slots slotCodes {900, 5};
