@@ -17,6 +17,7 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpEstrattoConto"));
+    setDecodeOnShow(true);
     auto *sel = new QGroupBox(QStringLiteral("Selezione stampa"), this);
     auto *sh = new QHBoxLayout(sel);
     m_estratto = new QRadioButton(QStringLiteral("Estratto Conto"), sel);
@@ -61,12 +62,6 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
         {QStringLiteral("Tutte"), QStringLiteral("Pagate"), QStringLiteral("Non pagate")});
     connect(m_estratto, &QRadioButton::toggled, this, [this] { selectionChanged(); });
     selectionChanged();
-}
-
-void TWnRpEstrattoConto::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 void TWnRpEstrattoConto::selectionChanged()

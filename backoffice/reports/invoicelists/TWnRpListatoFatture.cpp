@@ -19,6 +19,7 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     , m_zarp(zarp)
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
+    setDecodeOnShow(true);
     addDateRange(m_dataIni, m_dataFine);
     m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
     m_dataFine->setToolTip(QStringLiteral("Data finale"));
@@ -64,12 +65,6 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     oh->addWidget(m_numFatt);
     oh->addWidget(m_ragSoc);
     form()->addRow(order);
-}
-
-void TWnRpListatoFatture::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 void TWnRpListatoFatture::TabellaCliente(QRadioButton *button)

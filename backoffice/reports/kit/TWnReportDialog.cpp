@@ -77,6 +77,13 @@ TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidge
     root->addWidget(body);
 }
 
+void TWnReportDialog::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    if (m_decodeOnShow)
+        DecodeFields(0);
+}
+
 void TWnReportDialog::run(int tag)
 {
     // A disabled preview (the text print) still runs through its key, as the print.
