@@ -4,6 +4,7 @@
 #include "FormUtility.h"
 #include "IniFile.h"
 #include "OperationError.h"
+#include "PeriodGridRow.h"
 #include "RiepilogoIncassi.h"
 #include "SystemClock.h"
 #include "SystemReportDevices.h"
@@ -113,12 +114,7 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     }
     for (QLineEdit *d : {m_inizio, m_fine})
         KeyFilter::install(d, KeyFilter::Date);
-    grid->addWidget(new QLabel(QStringLiteral("Periodo dal"), this), 0, 0);
-    grid->addWidget(m_inizio, 0, 1);
-    grid->addWidget(m_oraIni, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("al"), this), 1, 0);
-    grid->addWidget(m_fine, 1, 1);
-    grid->addWidget(m_oraFine, 1, 2);
+    addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
     m_utente = edit(QStringLiteral("EtUtente"),
         QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
     connect(m_utente, &QLineEdit::textEdited, this, [this](const QString &t) {
