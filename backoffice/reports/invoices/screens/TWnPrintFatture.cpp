@@ -1,5 +1,7 @@
 #include "TWnPrintFatture.h"
 
+#include "ChoiceBox.h"
+#include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
 #include "DbError.h"
 #include "FormUtility.h"
@@ -85,14 +87,16 @@ struct WaitCursor {
 };
 } // namespace
 
-TWnPrintFatture::TWnPrintFatture(
-    TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
+TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look,
+    const Kind &kind, QWidget *parent)
     : TDataForm(parent)
     , m_dm(dm)
     , m_print(print)
     , m_look(look)
 {
-    setWindowTitle(QStringLiteral("Stampa fatture"));
+    setObjectName(QLatin1String(kind.objectName));
+    setWindowTitle(kind.title);
+    setHelpContext(kind.helpContext);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
 
@@ -118,14 +122,11 @@ TWnPrintFatture::TWnPrintFatture(
     tools->addStretch(1);
     col->addWidget(panel);
 
-    auto *options = new QGroupBox(QStringLiteral(" Opzioni: "), this);
+    QGroupBox *options = twoChoiceBox(this, QStringLiteral(" Opzioni: "), m_unprinted,
+        {nullptr, QStringLiteral("Fatture non stampate")}, m_all,
+        {nullptr, QStringLiteral("Tutte le fatture")});
     options->setObjectName(QStringLiteral("RGOpzioni"));
-    auto *ol = new QHBoxLayout(options);
-    m_unprinted = new QRadioButton(QStringLiteral("Fatture non stampate"), options);
-    m_all = new QRadioButton(QStringLiteral("Tutte le fatture"), options);
     m_unprinted->setChecked(true);
-    ol->addWidget(m_unprinted);
-    ol->addWidget(m_all);
     col->addWidget(options);
 
     auto *fields = new QWidget(this);
@@ -163,26 +164,13 @@ TWnPrintFatture::TWnPrintFatture(
     yearRow->addStretch(1);
     g->addLayout(yearRow, 1, 1, 1, 3);
 
-    m_customer = new QLineEdit(fields);
-    m_customer->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    m_customer->setProperty("Tag", 3);
-    m_customer->setToolTip(
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    m_customer->setFixedWidth(90);
-    KeyFilter::install(m_customer, KeyFilter::Digits);
-    auto *search = new QPushButton(QStringLiteral("..."), fields);
-    search->setObjectName(QStringLiteral("BTN_DECOD3"));
-    search->setProperty("Tag", 3);
-    search->setAutoDefault(false);
-    search->setFixedWidth(28);
-    m_customerLabel = new QLabel(QStringLiteral("...."), fields);
-    m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    const CustomerDecodeRow customer(fields,
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"),
+        kind.customerTable);
+    m_customer = customer.edit;
+    m_customerLabel = customer.label;
     g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    customerRow->addWidget(search);
-    customerRow->addWidget(m_customerLabel, 1);
-    g->addLayout(customerRow, 2, 1, 1, 3);
+    g->addLayout(customer.row, 2, 1, 1, 3);
 
     m_mark = new QCheckBox(
         QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);
@@ -226,11 +214,19 @@ TWnPrintFatture::TWnPrintFatture(
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
     connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
-    connect(search, &QPushButton::clicked, this, [this] { CercaCliente(); });
+    connect(customer.search, &QPushButton::clicked, this, [this] { CercaCliente(); });
     resize(520, 300);
 }
 
 TWnPrintFatture::~TWnPrintFatture() = default;
+
+QCheckBox *TWnPrintFatture::addExtraCheck(const char *name, const QString &text)
+{
+    auto *check = new QCheckBox(text, this);
+    check->setObjectName(QLatin1String(name));
+    m_extra->addWidget(check, 0, 0);
+    return check;
+}
 
 TInvoiceOutput &TWnPrintFatture::output()
 {
@@ -353,16 +349,12 @@ void TWnPrintFatture::ConfermaElaborazione(int genere)
 
 TWnPrintFattureBadgeBuoni::TWnPrintFattureBadgeBuoni(TDmRpFatture *dm, TDmPrintFatture *print,
     const TFattureLook &look, int gruppiFatturaRicevute, QWidget *parent)
-    : TWnPrintFatture(dm, print, look, parent)
+    : TWnPrintFatture(dm, print, look,
+        {"WnPrintFattureBadgeBuoni", QStringLiteral("Stampa fatture buoni badge"), HelpContext, 20},
+        parent)
+    , m_detail(addExtraCheck("CbDettaglio", QStringLiteral("Stampa dettaglio")))
     , m_gruppi(gruppiFatturaRicevute)
 {
-    setObjectName(QStringLiteral("WnPrintFattureBadgeBuoni"));
-    setWindowTitle(QStringLiteral("Stampa fatture buoni badge"));
-    setHelpContext(HelpContext);
-    LBL_DECOD3()->setProperty("Tag", 20);
-    m_detail = new QCheckBox(QStringLiteral("Stampa dettaglio"), this);
-    m_detail->setObjectName(QStringLiteral("CbDettaglio"));
-    extraRow()->addWidget(m_detail, 0, 0);
 }
 
 TEsitoStampaFatture TWnPrintFattureBadgeBuoni::Stampa(
@@ -379,15 +371,10 @@ void TWnPrintFattureBadgeBuoni::ConfermaProvvisoria()
 
 TWnPrintFattureTicket::TWnPrintFattureTicket(
     TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
-    : TWnPrintFatture(dm, print, look, parent)
+    : TWnPrintFatture(dm, print, look,
+        {"WnPrintFattureTicket", QStringLiteral("Stampa fatture ticket"), HelpContext, 23}, parent)
+    , m_double(addExtraCheck("cbxDoppioSconto", QStringLiteral("Utilizza doppio sconto")))
 {
-    setObjectName(QStringLiteral("WnPrintFattureTicket"));
-    setWindowTitle(QStringLiteral("Stampa fatture ticket"));
-    setHelpContext(HelpContext);
-    LBL_DECOD3()->setProperty("Tag", 23);
-    m_double = new QCheckBox(QStringLiteral("Utilizza doppio sconto"), this);
-    m_double->setObjectName(QStringLiteral("cbxDoppioSconto"));
-    extraRow()->addWidget(m_double, 0, 0);
 }
 
 TEsitoStampaFatture TWnPrintFattureTicket::Stampa(
@@ -405,12 +392,10 @@ void TWnPrintFattureTicket::ConfermaProvvisoria()
 
 TWnPrintFattureVersamenti::TWnPrintFattureVersamenti(
     TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
-    : TWnPrintFatture(dm, print, look, parent)
+    : TWnPrintFatture(dm, print, look,
+        {"WnPrintFattureVersamenti", QStringLiteral("Stampa fatture versamenti"), HelpContext, 20},
+        parent)
 {
-    setObjectName(QStringLiteral("WnPrintFattureVersamenti"));
-    setWindowTitle(QStringLiteral("Stampa fatture versamenti"));
-    setHelpContext(HelpContext);
-    LBL_DECOD3()->setProperty("Tag", 20);
 }
 
 TEsitoStampaFatture TWnPrintFattureVersamenti::Stampa(
