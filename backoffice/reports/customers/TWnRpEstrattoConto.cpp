@@ -1,5 +1,6 @@
 #include "TWnRpEstrattoConto.h"
 
+#include "ChoiceBox.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -18,13 +19,10 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpEstrattoConto"));
     setDecodeOnShow(true);
-    auto *sel = new QGroupBox(QStringLiteral("Selezione stampa"), this);
-    auto *sh = new QHBoxLayout(sel);
-    m_estratto = new QRadioButton(QStringLiteral("Estratto Conto"), sel);
-    m_listato = new QRadioButton(QStringLiteral("Listato di Controllo"), sel);
+    QGroupBox *sel = twoChoiceBox(this, QStringLiteral("Selezione stampa"), m_estratto,
+        {nullptr, QStringLiteral("Estratto Conto")}, m_listato,
+        {nullptr, QStringLiteral("Listato di Controllo")});
     m_estratto->setChecked(true);
-    sh->addWidget(m_estratto);
-    sh->addWidget(m_listato);
     form()->addRow(sel);
     m_salto = new QCheckBox(QStringLiteral("Salto pagina al cambio cliente"), this);
     m_salto->setChecked(true);
