@@ -176,17 +176,9 @@ TotaliDoppioSconto CalcolaDoppioSconto(double totaleScontato, double aliquota)
 TDmRpFatture::TDmRpFatture(Database *cuvoro, QObject *parent)
     : QObject(parent)
     , m_db(cuvoro)
+    , m_invoiceDb(cuvoro)
 {
     setObjectName(QStringLiteral("DmRpFatture"));
-}
-
-Database &TDmRpFatture::invoiceDb() const
-{
-    if (m_invoiceDb) {
-        if (Database *db = m_invoiceDb())
-            return *db;
-    }
-    return *m_db;
 }
 
 FatturaSoggetto TDmRpFatture::readParty(const QString &table, int id) const
