@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpUscite.h"
@@ -41,9 +42,7 @@ protected:
 
     QList<int> codes(const TDatiStampaUscite &dati)
     {
-        TDmRpUscite m(f->db());
-        m.ApriUscite(dati);
-        return ReportTestKit::keysOf(m.rows(), &UsciteRow::ID_CODICE);
+        return keysListed(f->db(), &TDmRpUscite::ApriUscite, &UsciteRow::ID_CODICE, dati);
     }
 
     TDatiStampaUscite d;

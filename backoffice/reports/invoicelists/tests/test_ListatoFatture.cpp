@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "InvoiceRunControl.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoFatture.h"
@@ -41,9 +42,8 @@ protected:
 
     QList<int> numbers(const TDatiStampaListatoFatture &dati)
     {
-        TDmRpListatoFatture m(f->db());
-        m.ApriListato(dati);
-        return ReportTestKit::keysOf(m.rows(), &ListatoFattureRow::NUMEROFATTURA);
+        return keysListed(
+            f->db(), &TDmRpListatoFatture::ApriListato, &ListatoFattureRow::NUMEROFATTURA, dati);
     }
 
     TDatiStampaListatoFatture d;
