@@ -51,9 +51,8 @@ TEST_P(PeriodGridRowCases, TheEditsStandUnderTheirCaptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeriodGridRowCases,
-    ::testing::Values(PeriodCase {false,
-                          {"Periodo dal", "from", "fromTime", "al", "to", "toTime"},
-                          {"<none>"}},
+    ::testing::Values(
+        PeriodCase {false, {"Periodo dal", "from", "fromTime", "al", "to", "toTime"}, {"<none>"}},
         PeriodCase {true, {"Periodo dal", "from", "fromTime", "<none>"},
             {"al", "to", "toTime", "<none>"}}));
 
