@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportDocument.h"
 #include "ReportTestKit.h"
 
 #include <utility>
@@ -15,4 +16,14 @@ auto keysListed(Database &db, void (Module::*open)(Params...), Key key, Args &&.
     Module module(db);
     (module.*open)(std::forward<Args>(args)...);
     return ReportTestKit::keysOf(module.rows(), key);
+}
+
+// The value ends under its column heading on `page`, to half a millimetre.
+inline void expectEndsUnder(
+    const ReportDocument &doc, int page, const QString &heading, const QString &value)
+{
+    const ReportItem *head = doc.findText(page, heading);
+    const ReportItem *cell = doc.findText(page, value);
+    ASSERT_TRUE(head && cell) << heading.toStdString() << " / " << value.toStdString();
+    EXPECT_NEAR(head->rect.right(), cell->rect.right(), 0.5) << value.toStdString();
 }
