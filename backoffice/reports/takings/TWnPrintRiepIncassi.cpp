@@ -6,6 +6,7 @@
 #include "OperationError.h"
 #include "PeriodGridRow.h"
 #include "RiepilogoIncassi.h"
+#include "StatusHint.h"
 #include "SystemClock.h"
 #include "SystemReportDevices.h"
 #include "TDeskPrompter.h"
@@ -148,10 +149,7 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
         m_aliquote->setVisible(false);
     }
 
-    auto *hint = new QLabel(this);
-    hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    hint->setFrameShape(QFrame::StyledPanel);
-    hint->setMinimumHeight(22);
+    QLabel *hint = newStatusHint(this);
     col->addWidget(hint);
     setStatusPanel(hint);
 

@@ -9,6 +9,7 @@
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
+#include "StatusHint.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmPrintFatture.h"
@@ -183,10 +184,7 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     col->addWidget(fields);
     col->addStretch(1);
 
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    m_hint->setFrameShape(QFrame::StyledPanel);
-    m_hint->setMinimumHeight(22);
+    m_hint = newStatusHint(this);
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 
