@@ -5,6 +5,7 @@
 #include "DatasetErrors.h"
 #include "DbError.h"
 #include "FormUtility.h"
+#include "InvoiceDialogFrame.h"
 #include "InvoiceRunControl.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
@@ -95,13 +96,10 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     , m_print(print)
     , m_look(look)
 {
-    setObjectName(QLatin1String(kind.objectName));
-    setWindowTitle(kind.title);
-    setHelpContext(kind.helpContext);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *col = new QVBoxLayout(this);
-
-    QHBoxLayout *tools = newToolPanel();
+    const InvoiceDialogFrame frame(
+        *this, QLatin1String(kind.objectName), kind.title, kind.helpContext);
+    QVBoxLayout *col = frame.column;
+    QHBoxLayout *tools = frame.tools;
     QWidget *panel = tools->parentWidget();
     auto *preview = new QPushButton(QStringLiteral("Anteprima"), panel);
     preview->setObjectName(QStringLiteral("SbStampa"));
@@ -121,7 +119,6 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
         tools->addWidget(b);
     }
     tools->addStretch(1);
-    col->addWidget(panel);
 
     QGroupBox *options = twoChoiceBox(this, QStringLiteral(" Opzioni: "), m_unprinted,
         {nullptr, QStringLiteral("Fatture non stampate")}, m_all,

@@ -3,6 +3,7 @@
 #include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
 #include "FormUtility.h"
+#include "InvoiceDialogFrame.h"
 #include "SystemClock.h"
 
 #include <QGridLayout>
@@ -36,13 +37,10 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     , m_dm(std::make_unique<TDmModFatture>(cuvoro))
     , m_gruppi(gruppiFatturaRicevute)
 {
-    setObjectName(QStringLiteral("fmModFatture"));
-    setWindowTitle(QStringLiteral("Personalizza fatture elaborate"));
-    setHelpContext(HelpContext);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *col = new QVBoxLayout(this);
-
-    QHBoxLayout *tools = newToolPanel();
+    const InvoiceDialogFrame frame(*this, QStringLiteral("fmModFatture"),
+        QStringLiteral("Personalizza fatture elaborate"), HelpContext);
+    QVBoxLayout *col = frame.column;
+    QHBoxLayout *tools = frame.tools;
     QWidget *panel = tools->parentWidget();
     auto *apply = button(QStringLiteral("Applica filtro"), "sbApplicaFiltro",
         QStringLiteral("Conferma selezione"), panel);
@@ -51,7 +49,6 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     tools->addWidget(apply);
     tools->addStretch(1);
     tools->addWidget(exit);
-    col->addWidget(panel);
 
     auto *filter = new QGroupBox(QStringLiteral(" Filtro "), this);
     auto *fg = new QGridLayout(filter);
