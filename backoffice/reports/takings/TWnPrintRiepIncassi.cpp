@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "OperationError.h"
 #include "PeriodGridRow.h"
+#include "PrintMenu.h"
 #include "RiepilogoIncassi.h"
 #include "StatusHint.h"
 #include "SystemClock.h"
@@ -153,17 +154,11 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     col->addWidget(hint);
     setStatusPanel(hint);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_menuAnteprima = menu->addAction(QStringLiteral("Anteprima"));
-    m_menuAnteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    const PrintMenu menu(this);
+    menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menuAnteprima = menu.preview;
     m_menuAnteprima->setProperty("Tag", 0);
-    QAction *s = menu->addAction(QStringLiteral("Stampa"));
-    s->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    s->setProperty("Tag", 1);
-    QAction *x = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    x->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    addActions(menu->actions());
+    menu.print->setProperty("Tag", 1);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // One handler for buttons and menu entries: the sender's Tag says preview or print.
@@ -177,8 +172,8 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     connect(m_anteprima, &QPushButton::clicked, this, [run] { run(0); });
     connect(m_stampa, &QPushButton::clicked, this, [run] { run(1); });
     connect(m_menuAnteprima, &QAction::triggered, this, [run] { run(0); });
-    connect(s, &QAction::triggered, this, [run] { run(1); });
-    connect(x, &QAction::triggered, this, &QDialog::reject);
+    connect(menu.print, &QAction::triggered, this, [run] { run(1); });
+    connect(menu.back, &QAction::triggered, this, &QDialog::reject);
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_perGiorno, &QCheckBox::toggled, this, [this](bool on) {
         m_oraIni->setVisible(!on);

@@ -1,10 +1,13 @@
 #include "ChoiceBox.h"
 #include "PeriodGridRow.h"
+#include "PrintMenu.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -85,6 +88,29 @@ TEST(TwoChoiceBox, MakesBothButtonsNamedInTheBox)
     a->setChecked(true);
     b->setChecked(true);
     EXPECT_TRUE(a->isChecked() && b->isChecked());
+}
+
+TEST(PrintMenu, EntriesWithTheirKeysAreTheWindowsToo)
+{
+    QWidget window;
+    const PrintMenu menu(&window);
+    ASSERT_EQ(menu.menu->actions(), QList<QAction *>({menu.preview, menu.print, menu.back}));
+    EXPECT_EQ(menu.menu->parent(), &window);
+    const struct {
+        QAction *action;
+        const char *text;
+        QKeySequence keys;
+    } entries[] = {
+        {menu.preview, "Anteprima", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {menu.print, "Stampa", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {menu.back, "Ritorno al menù", QKeySequence(Qt::ALT | Qt::Key_U)},
+    };
+    for (const auto &e : entries) {
+        EXPECT_EQ(e.action->text(), QString::fromUtf8(e.text));
+        EXPECT_EQ(e.action->shortcut(), e.keys) << e.text;
+        EXPECT_EQ(e.action->shortcutContext(), Qt::WindowShortcut) << e.text;
+        EXPECT_TRUE(window.actions().contains(e.action)) << e.text;
+    }
 }
 
 } // namespace

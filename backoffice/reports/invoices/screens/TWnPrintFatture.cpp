@@ -7,6 +7,7 @@
 #include "FormUtility.h"
 #include "InvoiceDialogFrame.h"
 #include "InvoiceRunControl.h"
+#include "PrintMenu.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
@@ -185,27 +186,17 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *aPreview = menu->addAction(QStringLiteral("Anteprima"));
-    aPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction *aPrint = menu->addAction(QStringLiteral("Stampa"));
-    aPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction *back = menu->addAction(QStringLiteral("Ritorno al menù"));
-    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    for (QAction *a : {aPreview, aPrint, back}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    const PrintMenu menu(this);
+    menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-        [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+        [this, popup = menu.menu](const QPoint &at) { popup->popup(mapToGlobal(at)); });
 
     connect(preview, &QPushButton::clicked, this, [this] { SbStampaClick(0); });
     connect(printButton, &QPushButton::clicked, this, [this] { SbStampaClick(1); });
-    connect(aPreview, &QAction::triggered, this, [this] { SbStampaClick(0); });
-    connect(aPrint, &QAction::triggered, this, [this] { SbStampaClick(1); });
-    connect(back, &QAction::triggered, this, &QDialog::reject);
+    connect(menu.preview, &QAction::triggered, this, [this] { SbStampaClick(0); });
+    connect(menu.print, &QAction::triggered, this, [this] { SbStampaClick(1); });
+    connect(menu.back, &QAction::triggered, this, &QDialog::reject);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
     connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
