@@ -3,6 +3,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "InvoiceRunMenu.h"
+#include "StatusHint.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TWnDialogo.h"
@@ -163,10 +164,7 @@ void InvoiceRunForm::finishFields(bool unifiedNumbering)
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     col->addWidget(m_progress);
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    m_hint->setFrameShape(QFrame::StyledPanel);
-    m_hint->setMinimumHeight(22);
+    m_hint = newStatusHint(this);
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 

@@ -1,5 +1,6 @@
 #include "TWnPrintFattBadge.h"
 
+#include "ChoiceBox.h"
 #include "FormUtility.h"
 #include "ReportDocument.h"
 #include "TDeskPrompter.h"
@@ -45,15 +46,9 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     h->addStretch();
     form()->addRow(QStringLiteral("Periodo dal"), period);
 
-    auto *kind = new QGroupBox(QStringLiteral(" Tipo stampa: "), this);
-    auto *k = new QHBoxLayout(kind);
-    m_buoni = new QRadioButton(QStringLiteral("Buoni"), kind);
-    m_buoni->setObjectName(QStringLiteral("RBBuoni"));
-    m_badge = new QRadioButton(QStringLiteral("Badge"), kind);
-    m_badge->setObjectName(QStringLiteral("RBBadge"));
+    QGroupBox *kind = twoChoiceBox(this, QStringLiteral(" Tipo stampa: "), m_buoni,
+        {"RBBuoni", QStringLiteral("Buoni")}, m_badge, {"RBBadge", QStringLiteral("Badge")});
     m_badge->setChecked(true);
-    k->addWidget(m_buoni);
-    k->addWidget(m_badge);
     form()->addRow(kind);
 
     // The export beside the print buttons.

@@ -1,5 +1,6 @@
 #include "TWnRpListatoConti.h"
 
+#include "ChoiceBox.h"
 #include "Database.h"
 #include "TRpListatoConti.h"
 
@@ -28,13 +29,9 @@ TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *
         QStringLiteral("Fatture"), QStringLiteral("Conti Prova"), QString()});
     m_tipo->setCurrentIndex(-1);
     form()->addRow(QStringLiteral("Tipo documento"), m_tipo);
-    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *h = new QHBoxLayout(order);
-    m_data = new QRadioButton(QStringLiteral("&Data"), order);
-    m_importo = new QRadioButton(QStringLiteral("&Importo"), order);
+    QGroupBox *order = twoChoiceBox(this, QStringLiteral(" Ordinamento "), m_data,
+        {nullptr, QStringLiteral("&Data")}, m_importo, {nullptr, QStringLiteral("&Importo")});
     m_data->setChecked(true);
-    h->addWidget(m_data);
-    h->addWidget(m_importo);
     form()->addRow(order);
 }
 

@@ -13,6 +13,7 @@ TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpListatoCarteCredito"));
+    setDecodeOnShow(true);
     addDateRange(m_dataIni, m_dataFine);
     m_carta = addDecodeField(1, QStringLiteral("Carta di credito"), 48, false);
     m_colonne = new QSpinBox(this);
@@ -24,12 +25,6 @@ TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent
     // Changed only by its arrows.
     m_colonne->findChild<QLineEdit *>()->setReadOnly(true);
     form()->addRow(QStringLiteral("Colonne"), m_colonne);
-}
-
-void TWnRpListatoCarteCredito::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 TDatiStampaCarteCredito TWnRpListatoCarteCredito::Selections()

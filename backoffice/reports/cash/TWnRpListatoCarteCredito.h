@@ -25,9 +25,6 @@ public:
     QLineEdit *FieldCarta() const { return m_carta; }
     QSpinBox *SeColonne() const { return m_colonne; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Database *m_db;
     QLineEdit *m_dataIni;

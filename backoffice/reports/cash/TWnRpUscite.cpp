@@ -13,6 +13,7 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpUscite"));
+    setDecodeOnShow(true);
     m_cassa = addDecodeField(3, QStringLiteral("Cassa"), 3, true);
     m_cassa->setToolTip(QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
     m_operatore = addDecodeField(4, QStringLiteral("Operatore"), 38, true);
@@ -36,12 +37,6 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
     form()->addRow(QStringLiteral("Causale"), m_causale);
     for (QLineEdit *e : {m_cassa, m_operatore})
         connect(e, &QLineEdit::editingFinished, this, [this] { DecodeFields(0); });
-}
-
-void TWnRpUscite::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 TDatiStampaUscite TWnRpUscite::Selections()

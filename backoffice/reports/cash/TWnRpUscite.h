@@ -27,9 +27,6 @@ public:
     QLineEdit *Field(int n) const { return n == 3 ? m_cassa : m_operatore; }
     QComboBox *EtCausale() const { return m_causale; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Database *m_db;
     QLineEdit *m_dataIni;

@@ -1,6 +1,7 @@
 #include "TWnUscite.h"
 
 #include "CheckedStrToDate.h"
+#include "ChoiceBox.h"
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
 #include "DbError.h"
@@ -112,14 +113,9 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
         ->setMaxLength(4);
     AddDecode(box, g, 3, QStringLiteral("Operatore"), QStringLiteral("CT_OPERATORE"), mapper, 2, 38)
         ->setMaxLength(4);
-    auto *causale = new QGroupBox(QStringLiteral("Causale operazione"), box);
-    auto *ch = new QHBoxLayout(causale);
-    m_uscita = new QRadioButton(QStringLiteral("Uscita di Cassa"), causale);
-    m_uscita->setObjectName(QStringLiteral("RbUscita"));
-    m_differenza = new QRadioButton(QStringLiteral("Differenza Cassa"), causale);
-    m_differenza->setObjectName(QStringLiteral("RbDifferenza"));
-    ch->addWidget(m_uscita);
-    ch->addWidget(m_differenza);
+    QGroupBox *causale = twoChoiceBox(box, QStringLiteral("Causale operazione"), m_uscita,
+        {"RbUscita", QStringLiteral("Uscita di Cassa")}, m_differenza,
+        {"RbDifferenza", QStringLiteral("Differenza Cassa")});
     g->addWidget(causale, 4, 0, 1, 4);
     AddEdit(
         box, g, 5, 0, QStringLiteral("Part.IVA Fornitore"), QStringLiteral("CD_P_IVA_FORN"), mapper)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Database.h"
 #include "DbRow.h"
 
 #include <QHash>
 #include <QPair>
+#include <QSqlQuery>
 #include <QString>
-
-class Database;
+#include <QVariantMap>
 
 // The customers as the account prints read them: name and relationship (RAPPORTO) by
 // code, and the relationship the venue calls affiliated (RAPPCONVENZIONATO). Both tables
@@ -44,4 +45,19 @@ template<class Movement> void readPaymentMovement(const DbRow &row, Movement &m)
     m.DATA_OP = row.timestamp(QStringLiteral("DATAORAINSERIMENTO"));
     m.DARE = 0.0 - row.number(QStringLiteral("SCONTO"));
     m.AVERE = row.number(QStringLiteral("CONTANTI"));
+}
+
+// Every row of `sql` read into a movement by `read` (one of the readers above), then
+// handed with its row to `take`.
+template<class Movement, class Take>
+void readMovements(Database &db, const QString &sql, const QVariantMap &params,
+    void (*read)(const DbRow &, Movement &), Take take)
+{
+    QSqlQuery q = db.exec(sql, params);
+    const DbRow row(q);
+    while (q.next()) {
+        Movement m;
+        read(row, m);
+        take(row, m);
+    }
 }

@@ -58,40 +58,32 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
     else if (d.TipoPagamento == 2)
         docWhere += QStringLiteral(" AND DATA_CHIUSURA IS NULL");
 
+    // The customer's name and relationship, and the movement into the listing.
     auto fill = [&](EstrattoMovimento &m) {
         m.RAGIONESOCIALE = customers.name(m.CLIENTE);
         m.TIPO_CLIENTE = customers.relationship(m.CLIENTE);
+        m_rows << m;
     };
     if (d.TipoOperazione < 3) {
-        QSqlQuery docs = m_db.exec(
+        readMovements(m_db,
             QStringLiteral("SELECT CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA, "
                            "DATAINSERIMENTO, IMPBADGE, DATA_CHIUSURA FROM Venditat WHERE ")
                 + docWhere,
-            p);
-        const DbRow c(docs);
-        while (docs.next()) {
-            EstrattoMovimento m;
-            readDocumentMovement(c, m);
-            m.DATA_PAG = c.date(QStringLiteral("DATA_CHIUSURA"));
-            fill(m);
-            m_rows << m;
-        }
+            p, readDocumentMovement<EstrattoMovimento>, [&](const DbRow &c, EstrattoMovimento &m) {
+                m.DATA_PAG = c.date(QStringLiteral("DATA_CHIUSURA"));
+                fill(m);
+            });
     }
     if (d.TipoOperazione == 0 || d.TipoOperazione == 3) {
-        QSqlQuery pays = m_db.exec(
+        readMovements(m_db,
             QStringLiteral("SELECT IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, IMPTICKET, SCONTO FROM "
                            "Versamenti WHERE ")
                 + payWhere,
-            p);
-        const DbRow c(pays);
-        while (pays.next()) {
-            EstrattoMovimento m;
-            readPaymentMovement(c, m);
-            if (tickets)
-                m.AVERE_T = c.number(QStringLiteral("IMPTICKET"));
-            fill(m);
-            m_rows << m;
-        }
+            p, readPaymentMovement<EstrattoMovimento>, [&](const DbRow &c, EstrattoMovimento &m) {
+                if (tickets)
+                    m.AVERE_T = c.number(QStringLiteral("IMPTICKET"));
+                fill(m);
+            });
     }
 }
 

@@ -67,30 +67,20 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
             return customers.relationship(customer) == customers.affiliated;
         };
         const QVariantMap period {{QStringLiteral("DAL"), from}, {QStringLiteral("AL"), to}};
-        QSqlQuery docs = m_db.exec(
+        auto take = [&](const DbRow &, const GiornaleMovimento &m) {
+            if (!excluded(m.CLIENTE))
+                m_rows << m;
+        };
+        readMovements(m_db,
             QStringLiteral("SELECT CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA, "
                            "DATAINSERIMENTO, IMPBADGE FROM Venditat WHERE CLIENTEBADGE <> 0 AND "
                            "DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO < :AL"),
-            period);
-        const DbRow dc(docs);
-        while (docs.next()) {
-            GiornaleMovimento m;
-            readDocumentMovement(dc, m);
-            if (!excluded(m.CLIENTE))
-                m_rows << m;
-        }
-        QSqlQuery pays = m_db.exec(
+            period, readDocumentMovement<GiornaleMovimento>, take);
+        readMovements(m_db,
             QStringLiteral("SELECT IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, SCONTO FROM Versamenti "
                            "WHERE IDCLIENTE <> 0 AND DATAORAINSERIMENTO >= :DAL AND "
                            "DATAORAINSERIMENTO < :AL"),
-            period);
-        const DbRow pc(pays);
-        while (pays.next()) {
-            GiornaleMovimento m;
-            readPaymentMovement(pc, m);
-            if (!excluded(m.CLIENTE))
-                m_rows << m;
-        }
+            period, readPaymentMovement<GiornaleMovimento>, take);
         std::stable_sort(m_rows.begin(), m_rows.end(),
             [](const GiornaleMovimento &a, const GiornaleMovimento &b) {
                 return a.DATA_OP != b.DATA_OP ? a.DATA_OP < b.DATA_OP : a.CLIENTE < b.CLIENTE;

@@ -1,5 +1,6 @@
 #include "TWnRpEstrattoConto.h"
 
+#include "ChoiceBox.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -17,13 +18,11 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpEstrattoConto"));
-    auto *sel = new QGroupBox(QStringLiteral("Selezione stampa"), this);
-    auto *sh = new QHBoxLayout(sel);
-    m_estratto = new QRadioButton(QStringLiteral("Estratto Conto"), sel);
-    m_listato = new QRadioButton(QStringLiteral("Listato di Controllo"), sel);
+    setDecodeOnShow(true);
+    QGroupBox *sel = twoChoiceBox(this, QStringLiteral("Selezione stampa"), m_estratto,
+        {nullptr, QStringLiteral("Estratto Conto")}, m_listato,
+        {nullptr, QStringLiteral("Listato di Controllo")});
     m_estratto->setChecked(true);
-    sh->addWidget(m_estratto);
-    sh->addWidget(m_listato);
     form()->addRow(sel);
     m_salto = new QCheckBox(QStringLiteral("Salto pagina al cambio cliente"), this);
     m_salto->setChecked(true);
@@ -61,12 +60,6 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
         {QStringLiteral("Tutte"), QStringLiteral("Pagate"), QStringLiteral("Non pagate")});
     connect(m_estratto, &QRadioButton::toggled, this, [this] { selectionChanged(); });
     selectionChanged();
-}
-
-void TWnRpEstrattoConto::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 void TWnRpEstrattoConto::selectionChanged()

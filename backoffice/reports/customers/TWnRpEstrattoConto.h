@@ -33,9 +33,6 @@ public:
     QButtonGroup *TipoOperazione() const { return m_operazione; }
     QButtonGroup *TipoPagamento() const { return m_pagamento; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void selectionChanged();
 

@@ -1,5 +1,6 @@
 #include "TWnRpGiornale.h"
 
+#include "ChoiceBox.h"
 #include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPrinting.h"
@@ -23,13 +24,9 @@ TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpGiornale"));
     addDateRows(m_inizio, m_fine);
-    auto *kind = new QGroupBox(QStringLiteral("Tipo Stampa Giornale"), this);
-    auto *h = new QHBoxLayout(kind);
-    m_prova = new QRadioButton(QStringLiteral("Prova"), kind);
-    m_bollato = new QRadioButton(QStringLiteral("Bollato"), kind);
+    QGroupBox *kind = twoChoiceBox(this, QStringLiteral("Tipo Stampa Giornale"), m_prova,
+        {nullptr, QStringLiteral("Prova")}, m_bollato, {nullptr, QStringLiteral("Bollato")});
     m_prova->setChecked(true);
-    h->addWidget(m_prova);
-    h->addWidget(m_bollato);
     form()->addRow(kind);
     // The official journal is printed, never previewed.
     connect(m_bollato, &QRadioButton::toggled, this, [this](bool official) {

@@ -1,5 +1,6 @@
 #include "TWnRpListatoFatture.h"
 
+#include "ChoiceBox.h"
 #include "OperationError.h"
 #include "ReportPreview.h"
 #include "TRpListatoFatture.h"
@@ -19,21 +20,17 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     , m_zarp(zarp)
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
+    setDecodeOnShow(true);
     addDateRange(m_dataIni, m_dataFine);
     m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
     m_dataFine->setToolTip(QStringLiteral("Data finale"));
     m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_cliente->setMaxLength(20);
 
-    auto *tipi = new QGroupBox(QStringLiteral(" Tipo fatture  "), this);
-    auto *th = new QHBoxLayout(tipi);
-    m_provvisorie = new QCheckBox(QStringLiteral("Provvisorie"), tipi);
-    m_provvisorie->setObjectName(QStringLiteral("CbProvvisorie"));
-    m_definitive = new QCheckBox(QStringLiteral("Definitive"), tipi);
-    m_definitive->setObjectName(QStringLiteral("CbDefinitive"));
+    QGroupBox *tipi = twoChoiceBox(this, QStringLiteral(" Tipo fatture  "), m_provvisorie,
+        {"CbProvvisorie", QStringLiteral("Provvisorie")}, m_definitive,
+        {"CbDefinitive", QStringLiteral("Definitive")});
     m_definitive->setChecked(true);
-    th->addWidget(m_provvisorie);
-    th->addWidget(m_definitive);
     form()->addRow(tipi);
 
     auto *stampa = new QGroupBox(QStringLiteral(" Tipo stampa  "), this);
@@ -54,22 +51,11 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     m_ticket->setChecked(true);
     form()->addRow(stampa);
 
-    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *oh = new QHBoxLayout(order);
-    m_numFatt = new QRadioButton(QStringLiteral("Numero fattura"), order);
-    m_numFatt->setObjectName(QStringLiteral("RbNumFatt"));
-    m_ragSoc = new QRadioButton(QStringLiteral("Ragione sociale"), order);
-    m_ragSoc->setObjectName(QStringLiteral("RbRagSoc"));
+    QGroupBox *order = twoChoiceBox(this, QStringLiteral(" Ordinamento "), m_numFatt,
+        {"RbNumFatt", QStringLiteral("Numero fattura")}, m_ragSoc,
+        {"RbRagSoc", QStringLiteral("Ragione sociale")});
     m_numFatt->setChecked(true);
-    oh->addWidget(m_numFatt);
-    oh->addWidget(m_ragSoc);
     form()->addRow(order);
-}
-
-void TWnRpListatoFatture::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 void TWnRpListatoFatture::TabellaCliente(QRadioButton *button)

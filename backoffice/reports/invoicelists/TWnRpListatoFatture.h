@@ -34,9 +34,6 @@ public:
     QRadioButton *RbVersContanti() const { return m_versContanti; }
     QRadioButton *RbRagSoc() const { return m_ragSoc; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void TabellaCliente(QRadioButton *button);
 

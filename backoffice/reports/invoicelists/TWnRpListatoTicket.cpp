@@ -17,6 +17,7 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
     , m_cuvoro(cuvoro)
 {
     setObjectName(QStringLiteral("WnRpListatoTicket"));
+    setDecodeOnShow(true);
     addDateRange(m_dataIni, m_dataFine);
     m_ditta = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_ditta->setToolTip(QStringLiteral("Ditta Ticket"));
@@ -31,12 +32,6 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
     m_colonne->setRange(1, 2);
     m_colonne->setValue(1);
     m_colonne->hide();
-}
-
-void TWnRpListatoTicket::showEvent(QShowEvent *event)
-{
-    TWnReportDialog::showEvent(event);
-    DecodeFields(0);
 }
 
 TDatiStampaListatoTicket TWnRpListatoTicket::ControllaDate()

@@ -27,9 +27,6 @@ public:
     QLineEdit *FieldDitta() const { return m_ditta; }
     QLineEdit *EtTaglio() const { return m_taglio; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Database *m_sales;
     Database *m_cuvoro;

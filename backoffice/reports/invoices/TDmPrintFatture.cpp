@@ -13,17 +13,9 @@ TDmPrintFatture::TDmPrintFatture(Database *cuvoro, const QString &dbName, QObjec
     : QObject(parent)
     , m_db(cuvoro)
     , m_dbName(dbName)
+    , m_invoiceDb(cuvoro)
 {
     setObjectName(QStringLiteral("DmPrintFatture"));
-}
-
-Database &TDmPrintFatture::invoiceDb() const
-{
-    if (m_invoiceDb) {
-        if (Database *db = m_invoiceDb())
-            return *db;
-    }
-    return *m_db;
 }
 
 TDmPrintFatture::Counters TDmPrintFatture::readCounters() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InvoiceDbSource.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,7 +23,7 @@ public:
 
     void setInvoiceDatabase(std::function<Database *()> invoiceDb)
     {
-        m_invoiceDb = std::move(invoiceDb);
+        m_invoiceDb.set(std::move(invoiceDb));
     }
 
     // False when a single numbering of sale and customer invoices is in use and sale
@@ -44,9 +46,9 @@ private:
         int id = 0, provvisorio = 0, vendite = 0;
     };
     Counters readCounters() const;
-    Database &invoiceDb() const;
+    Database &invoiceDb() const { return m_invoiceDb.get(); }
 
     Database *m_db;
     QString m_dbName;
-    std::function<Database *()> m_invoiceDb;
+    InvoiceDbSource m_invoiceDb;
 };

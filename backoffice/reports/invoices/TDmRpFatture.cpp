@@ -36,6 +36,18 @@ template<typename F> void readQuietly(const char *what, F &&read)
     }
 }
 
+// Every row of a whole look-up table handed to `row`, read as readQuietly does.
+template<typename F> void readTableQuietly(const char *what, Database *db, const char *sql, F &&row)
+{
+    readQuietly(what, [&] {
+        Query q(db);
+        q.setSql(QLatin1String(sql));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            row(q);
+    });
+}
+
 constexpr int BadgeGroupReceipt = 2000000000;
 } // namespace
 
@@ -176,17 +188,9 @@ TotaliDoppioSconto CalcolaDoppioSconto(double totaleScontato, double aliquota)
 TDmRpFatture::TDmRpFatture(Database *cuvoro, QObject *parent)
     : QObject(parent)
     , m_db(cuvoro)
+    , m_invoiceDb(cuvoro)
 {
     setObjectName(QStringLiteral("DmRpFatture"));
-}
-
-Database &TDmRpFatture::invoiceDb() const
-{
-    if (m_invoiceDb) {
-        if (Database *db = m_invoiceDb())
-            return *db;
-    }
-    return *m_db;
 }
 
 FatturaSoggetto TDmRpFatture::readParty(const QString &table, int id) const
@@ -250,43 +254,27 @@ void TDmRpFatture::RiapriTabelle()
     m_clienti.clear();
     m_ticket.clear();
     // The look-up tables are small: each is read whole.
-    readQuietly("T_MESSAGGI_FATTURA", [&] {
-        Query q(m_db);
-        q.setSql(QStringLiteral("SELECT ID, DESCRIZIONE FROM T_MESSAGGI_FATTURA"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
+    readTableQuietly("T_MESSAGGI_FATTURA", m_db, "SELECT ID, DESCRIZIONE FROM T_MESSAGGI_FATTURA",
+        [&](Query &q) {
             m_messaggi.insert(toInt(q.value(QStringLiteral("ID"))), text(q, "DESCRIZIONE"));
-    });
-    readQuietly("Tab_mpag", [&] {
-        Query q(&invoiceDb());
-        q.setSql(QStringLiteral("SELECT ID, DESCRIZIONE FROM Tab_mpag"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
+        });
+    readTableQuietly(
+        "Tab_mpag", &invoiceDb(), "SELECT ID, DESCRIZIONE FROM Tab_mpag", [&](Query &q) {
             m_pagamenti.insert(text(q, "ID").trimmed(), text(q, "DESCRIZIONE").trimmed());
+        });
+    readTableQuietly("T_iva", &invoiceDb(), "SELECT ID, IVA FROM T_iva", [&](Query &q) {
+        m_aliquote.insert(
+            toInt(q.value(QStringLiteral("ID"))), q.value(QStringLiteral("IVA")).toDouble());
     });
-    readQuietly("T_iva", [&] {
-        Query q(&invoiceDb());
-        q.setSql(QStringLiteral("SELECT ID, IVA FROM T_iva"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            m_aliquote.insert(
-                toInt(q.value(QStringLiteral("ID"))), q.value(QStringLiteral("IVA")).toDouble());
-    });
-    readQuietly("Tab_Banca", [&] {
-        Query q(&invoiceDb());
-        q.setSql(QStringLiteral("SELECT ID, DESCRIZIONE, CD_IBAN FROM Tab_Banca"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
+    readTableQuietly(
+        "Tab_Banca", &invoiceDb(), "SELECT ID, DESCRIZIONE, CD_IBAN FROM Tab_Banca", [&](Query &q) {
             m_banche.insert(toInt(q.value(QStringLiteral("ID"))),
                 Banca {text(q, "DESCRIZIONE").trimmed(), text(q, "CD_IBAN").trimmed()});
-    });
-    readQuietly("T_TipoServizio", [&] {
-        Query q(m_db);
-        q.setSql(QStringLiteral("SELECT ID, DD_DESCRIZIONE FROM T_TipoServizio"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
+        });
+    readTableQuietly(
+        "T_TipoServizio", m_db, "SELECT ID, DD_DESCRIZIONE FROM T_TipoServizio", [&](Query &q) {
             m_servizi.insert(toInt(q.value(QStringLiteral("ID"))), text(q, "DD_DESCRIZIONE"));
-    });
+        });
     m_ditta = readParty(QStringLiteral("Cliente"), 0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InvoiceDbSource.h"
+
 #include <QColor>
 #include <QDate>
 #include <QHash>
@@ -143,9 +145,9 @@ public:
 
     void setInvoiceDatabase(std::function<Database *()> invoiceDb)
     {
-        m_invoiceDb = std::move(invoiceDb);
+        m_invoiceDb.set(std::move(invoiceDb));
     }
-    Database &invoiceDb() const;
+    Database &invoiceDb() const { return m_invoiceDb.get(); }
     Database &mainDb() const { return *m_db; }
 
     // The master data read afresh; a table that cannot be read leaves its data empty.
@@ -186,7 +188,7 @@ private:
     FatturaTestata readHeader(class Dataset &q) const;
 
     Database *m_db;
-    std::function<Database *()> m_invoiceDb;
+    InvoiceDbSource m_invoiceDb;
     FatturaSoggetto m_ditta;
     QHash<int, double> m_aliquote;
     QHash<int, QString> m_servizi;

@@ -72,40 +72,37 @@ void TRpFatture::Imposta(const TParametriStampaFatture &params, const TFattureLo
     m_dm.RiapriTabelle();
 }
 
-QStringList TRpFatture::selectLines(
-    const QString &table, const QString &kindClause, bool twoBlanks) const
+QStringList TRpFatture::selectionLines(
+    const QString &kindClause, bool twoBlanks, const QString &lead) const
 {
-    QStringList l {QStringLiteral("Select *"), QStringLiteral("from ") + table, kindClause,
+    QStringList l {kindClause,
         (twoBlanks ? QStringLiteral(" and  ANNO = ") : QStringLiteral(" and ANNO = "))
             + QString::number(m_params.Anno)};
     if (!m_params.TutteLeFatture)
-        l << QStringLiteral("and FT_STAMPA = 'N'");
+        l << lead + QStringLiteral("FT_STAMPA = 'N'");
     if (m_params.DaNumero != 0 && m_params.ANumero != 0)
-        l << QStringLiteral("and NUMEROFATTURA >=%1 and NUMEROFATTURA <=%2")
-                 .arg(m_params.DaNumero)
-                 .arg(m_params.ANumero);
+        l << lead
+                + QStringLiteral("NUMEROFATTURA >=%1 and NUMEROFATTURA <=%2")
+                      .arg(m_params.DaNumero)
+                      .arg(m_params.ANumero);
     if (m_params.Cliente != 0)
-        l << QStringLiteral("and CLIENTE =%1").arg(m_params.Cliente);
-    l << QStringLiteral("order by NUMEROFATTURA");
+        l << lead + QStringLiteral("CLIENTE =%1").arg(m_params.Cliente);
     return l;
+}
+
+QStringList TRpFatture::selectLines(
+    const QString &table, const QString &kindClause, bool twoBlanks) const
+{
+    return QStringList {QStringLiteral("Select *"), QStringLiteral("from ") + table}
+    + selectionLines(kindClause, twoBlanks, QStringLiteral("and "))
+        + QStringList {QStringLiteral("order by NUMEROFATTURA")};
 }
 
 QStringList TRpFatture::updateLines(
     const QString &table, const QString &kindClause, bool twoBlanks) const
 {
-    QStringList l {QStringLiteral("Update ") + table, QStringLiteral("set FT_STAMPA = 'S'"),
-        kindClause,
-        (twoBlanks ? QStringLiteral(" and  ANNO = ") : QStringLiteral(" and ANNO = "))
-            + QString::number(m_params.Anno)};
-    if (!m_params.TutteLeFatture)
-        l << QStringLiteral(" and FT_STAMPA = 'N'");
-    if (m_params.DaNumero != 0 && m_params.ANumero != 0)
-        l << QStringLiteral(" and NUMEROFATTURA >=%1 and NUMEROFATTURA <=%2")
-                 .arg(m_params.DaNumero)
-                 .arg(m_params.ANumero);
-    if (m_params.Cliente != 0)
-        l << QStringLiteral(" and CLIENTE =%1").arg(m_params.Cliente);
-    return l;
+    return QStringList {QStringLiteral("Update ") + table, QStringLiteral("set FT_STAMPA = 'S'")}
+    + selectionLines(kindClause, twoBlanks, QStringLiteral(" and "));
 }
 
 void TRpFatture::ApriTestate()

@@ -57,6 +57,9 @@ public:
 
 protected:
     // The SELECT and UPDATE lines of the base: table, kind clause and two-blank year.
+    // The kind and year of the print, then its selection, each of those lines led by `lead`.
+    QStringList selectionLines(
+        const QString &kindClause, bool twoBlanks, const QString &lead) const;
     QStringList selectLines(const QString &table, const QString &kindClause, bool twoBlanks) const;
     QStringList updateLines(const QString &table, const QString &kindClause, bool twoBlanks) const;
 

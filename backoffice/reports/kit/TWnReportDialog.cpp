@@ -4,6 +4,7 @@
 #include "DeskLookups.h"
 #include "ListingBands.h"
 #include "OperationError.h"
+#include "PrintMenu.h"
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
@@ -56,25 +57,24 @@ TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidge
     connect(m_print, &QToolButton::clicked, this, [this] { run(1); });
     connect(exit, &QToolButton::clicked, this, &QDialog::reject);
 
-    // The pop-up menu's entries and their keys.
-    auto *menu = new QMenu(this);
-    QAction *a = menu->addAction(QStringLiteral("Anteprima"), this, [this] { run(0); });
-    a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    a->setShortcutContext(Qt::WindowShortcut);
-    QAction *s = menu->addAction(QStringLiteral("Stampa"), this, [this] { run(1); });
-    s->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    s->setShortcutContext(Qt::WindowShortcut);
-    QAction *u = menu->addAction(QString::fromUtf8("Ritorno al menù"), this, &QDialog::reject);
-    u->setShortcut(QKeySequence(QStringLiteral("Alt+U")));
-    u->setShortcutContext(Qt::WindowShortcut);
-    addActions({a, s, u});
+    const PrintMenu menu(this);
+    connect(menu.preview, &QAction::triggered, this, [this] { run(0); });
+    connect(menu.print, &QAction::triggered, this, [this] { run(1); });
+    connect(menu.back, &QAction::triggered, this, &QDialog::reject);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-        [this, menu](const QPoint &p) { menu->popup(mapToGlobal(p)); });
+        [this, popup = menu.menu](const QPoint &p) { popup->popup(mapToGlobal(p)); });
 
     auto *body = new QWidget(this);
     m_form = new QFormLayout(body);
     root->addWidget(body);
+}
+
+void TWnReportDialog::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    if (m_decodeOnShow)
+        DecodeFields(0);
 }
 
 void TWnReportDialog::run(int tag)

@@ -48,6 +48,9 @@ public:
     void setSender(Sender sender) { m_sender = std::move(sender); }
 
 protected:
+    // Every decode label named anew each time the dialog is shown (off by default).
+    void setDecodeOnShow(bool on) { m_decodeOnShow = on; }
+    void showEvent(QShowEvent *event) override;
     QFormLayout *form() const { return m_form; }
     // A decode field n: the edit FIELD_DECOD<n> and its label LBL_DECOD<n> naming the
     // code in catalogue table `table`, with a lookup button; lookup empty: the table
@@ -95,4 +98,5 @@ private:
     QToolButton *m_print;
     QFormLayout *m_form;
     Sender m_sender;
+    bool m_decodeOnShow = false;
 };

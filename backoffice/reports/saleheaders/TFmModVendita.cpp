@@ -4,6 +4,7 @@
 #include "DeskFormKit.h"
 #include "GridLayoutStore.h"
 #include "OperationError.h"
+#include "PeriodGridRow.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 
@@ -94,18 +95,19 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
         e->setMaximumWidth(width);
         return e;
     };
+    // A caption and its field side by side, from (row, column) of a grid.
+    auto captioned
+        = [](QGridLayout *grid, int row, int column, const QString &caption, QWidget *field) {
+              grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column);
+              grid->addWidget(field, row, column + 1);
+          };
     m_dataIni = edit(sel, "DEInizio", today, 100);
     m_oraIni = edit(sel, "MeOraIni", QStringLiteral("00:00"), 60);
     m_oraIni->setInputMask(QStringLiteral("99:99;_"));
     m_dataFine = edit(sel, "DEFine", today, 100);
     m_oraFine = edit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
     m_oraFine->setInputMask(QStringLiteral("99:99;_"));
-    sg->addWidget(new QLabel(QStringLiteral("Periodo dal"), sel), 0, 0);
-    sg->addWidget(m_dataIni, 0, 1);
-    sg->addWidget(m_oraIni, 0, 2);
-    sg->addWidget(new QLabel(QStringLiteral("al"), sel), 0, 3);
-    sg->addWidget(m_dataFine, 0, 4);
-    sg->addWidget(m_oraFine, 0, 5);
+    addPeriodGridRow(sg, 0, m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     m_tipoSel = new QComboBox(sel);
     m_tipoSel->setObjectName(QStringLiteral("CbTipoSelezione"));
     m_tipoSel->addItems(
@@ -113,12 +115,9 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     m_cassaSel = edit(sel, "EdCassa", {}, 40);
     m_cassaSel->setInputMask(QStringLiteral("99;0"));
     m_progSel = edit(sel, "EdProgressivoSelezione", {}, 90);
-    sg->addWidget(new QLabel(QStringLiteral("Tipo Documento"), sel), 1, 0);
-    sg->addWidget(m_tipoSel, 1, 1);
-    sg->addWidget(new QLabel(QStringLiteral("Cassa"), sel), 1, 3);
-    sg->addWidget(m_cassaSel, 1, 4);
-    sg->addWidget(new QLabel(QStringLiteral("Progressivo"), sel), 2, 0);
-    sg->addWidget(m_progSel, 2, 1);
+    captioned(sg, 1, 0, QStringLiteral("Tipo Documento"), m_tipoSel);
+    captioned(sg, 1, 3, QStringLiteral("Cassa"), m_cassaSel);
+    captioned(sg, 2, 0, QStringLiteral("Progressivo"), m_progSel);
     col->addWidget(sel);
 
     m_grid = new QTableWidget(0, 6, this);
@@ -143,16 +142,11 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     m_numero = edit(mod, "EdtNumeroDoc", {}, 90);
     m_dataIns = edit(mod, "EdDataInserimento", {}, 150);
     m_dataEm = edit(mod, "EdDataEmissione", {}, 150);
-    mg->addWidget(new QLabel(QStringLiteral("Tipo documento"), mod), 0, 0);
-    mg->addWidget(m_tipo, 0, 1);
-    mg->addWidget(new QLabel(QStringLiteral("Progressivo"), mod), 0, 2);
-    mg->addWidget(m_prog, 0, 3);
-    mg->addWidget(new QLabel(QStringLiteral("Numero documento"), mod), 0, 4);
-    mg->addWidget(m_numero, 0, 5);
-    mg->addWidget(new QLabel(QStringLiteral("Data inserimento"), mod), 1, 0);
-    mg->addWidget(m_dataIns, 1, 1);
-    mg->addWidget(new QLabel(QStringLiteral("Data Emissione Doc"), mod), 1, 2);
-    mg->addWidget(m_dataEm, 1, 3);
+    captioned(mg, 0, 0, QStringLiteral("Tipo documento"), m_tipo);
+    captioned(mg, 0, 2, QStringLiteral("Progressivo"), m_prog);
+    captioned(mg, 0, 4, QStringLiteral("Numero documento"), m_numero);
+    captioned(mg, 1, 0, QStringLiteral("Data inserimento"), m_dataIns);
+    captioned(mg, 1, 2, QStringLiteral("Data Emissione Doc"), m_dataEm);
     col->addWidget(mod);
 
     connect(apply, &QPushButton::clicked, this, [this] { BtnSelezioneClick(); });

@@ -4,7 +4,10 @@
 #include "FormUtility.h"
 #include "IniFile.h"
 #include "OperationError.h"
+#include "PeriodGridRow.h"
+#include "PrintMenu.h"
 #include "RiepilogoIncassi.h"
+#include "StatusHint.h"
 #include "SystemClock.h"
 #include "SystemReportDevices.h"
 #include "TDeskPrompter.h"
@@ -113,12 +116,7 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     }
     for (QLineEdit *d : {m_inizio, m_fine})
         KeyFilter::install(d, KeyFilter::Date);
-    grid->addWidget(new QLabel(QStringLiteral("Periodo dal"), this), 0, 0);
-    grid->addWidget(m_inizio, 0, 1);
-    grid->addWidget(m_oraIni, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("al"), this), 1, 0);
-    grid->addWidget(m_fine, 1, 1);
-    grid->addWidget(m_oraFine, 1, 2);
+    addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
     m_utente = edit(QStringLiteral("EtUtente"),
         QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
     connect(m_utente, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -152,24 +150,15 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
         m_aliquote->setVisible(false);
     }
 
-    auto *hint = new QLabel(this);
-    hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    hint->setFrameShape(QFrame::StyledPanel);
-    hint->setMinimumHeight(22);
+    QLabel *hint = newStatusHint(this);
     col->addWidget(hint);
     setStatusPanel(hint);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_menuAnteprima = menu->addAction(QStringLiteral("Anteprima"));
-    m_menuAnteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    const PrintMenu menu(this);
+    menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menuAnteprima = menu.preview;
     m_menuAnteprima->setProperty("Tag", 0);
-    QAction *s = menu->addAction(QStringLiteral("Stampa"));
-    s->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    s->setProperty("Tag", 1);
-    QAction *x = menu->addAction(QString::fromUtf8("Ritorno al menù"));
-    x->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    addActions(menu->actions());
+    menu.print->setProperty("Tag", 1);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // One handler for buttons and menu entries: the sender's Tag says preview or print.
@@ -183,8 +172,8 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     connect(m_anteprima, &QPushButton::clicked, this, [run] { run(0); });
     connect(m_stampa, &QPushButton::clicked, this, [run] { run(1); });
     connect(m_menuAnteprima, &QAction::triggered, this, [run] { run(0); });
-    connect(s, &QAction::triggered, this, [run] { run(1); });
-    connect(x, &QAction::triggered, this, &QDialog::reject);
+    connect(menu.print, &QAction::triggered, this, [run] { run(1); });
+    connect(menu.back, &QAction::triggered, this, &QDialog::reject);
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_perGiorno, &QCheckBox::toggled, this, [this](bool on) {
         m_oraIni->setVisible(!on);

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpAnagraficaArticoli.h"
@@ -34,9 +35,8 @@ protected:
 
     QList<int> ids(const TDatiStampaAnagraficaArticoli &s, int order)
     {
-        TDmRpAnagraficaArticoli m(f->db());
-        m.OpenArticlesQuery(BuildArticlesWhere(s), order);
-        return ReportTestKit::keysOf(m.rows(), &AnagraficaArticoliRow::ID);
+        return keysListed(f->db(), &TDmRpAnagraficaArticoli::OpenArticlesQuery,
+            &AnagraficaArticoliRow::ID, BuildArticlesWhere(s), order);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "RowWrite.h"
 #include "SalesFixture.h"
@@ -137,10 +138,7 @@ TEST_P(ListatoContiTest, ListingTotalsPerDeskAndOverall)
             "Totali 2 80,00 -3,00 77,00 30,00 47,00", "Totali 35,00 35,00 20,00 15,00",
             "Totali 2 115,00 -3,00 112,00 30,00 20,00 62,00"});
     // The amounts end under their headings.
-    const ReportItem *heading = doc.findText(0, "Contanti");
-    const ReportItem *value = doc.findText(0, "62,00");
-    ASSERT_TRUE(heading && value);
-    EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
+    expectEndsUnder(doc, 0, "Contanti", "62,00");
 
     const QString text = ReportTestKit::pdfTextOf(doc);
     EXPECT_TRUE(text.contains("Listato conti"));

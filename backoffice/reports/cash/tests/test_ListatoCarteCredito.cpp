@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoCarteCredito.h"
@@ -38,9 +39,8 @@ protected:
 
     QList<int> sales(const TDatiStampaCarteCredito &dati)
     {
-        TDmListatoCarteCredito m(f->db());
-        m.Apri(dati);
-        return ReportTestKit::keysOf(m.rows(), &CartaCreditoRow::PROGRESSIVO);
+        return keysListed(
+            f->db(), &TDmListatoCarteCredito::Apri, &CartaCreditoRow::PROGRESSIVO, dati);
     }
 
     TDatiStampaCarteCredito d;

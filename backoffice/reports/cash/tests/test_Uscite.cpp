@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpUscite.h"
@@ -41,9 +42,7 @@ protected:
 
     QList<int> codes(const TDatiStampaUscite &dati)
     {
-        TDmRpUscite m(f->db());
-        m.ApriUscite(dati);
-        return ReportTestKit::keysOf(m.rows(), &UsciteRow::ID_CODICE);
+        return keysListed(f->db(), &TDmRpUscite::ApriUscite, &UsciteRow::ID_CODICE, dati);
     }
 
     TDatiStampaUscite d;
@@ -114,10 +113,7 @@ TEST_P(UsciteTest, PrintLinesAndTotal)
             "2 10/03/2026 12:00:00 Cassa bar Differenza di Cassa -3,00",
             "3 10/03/2026 18:30:00 Mario Uscita di Cassa 1.000,00", "Totale 1.022,50",
             "Pagina: 1"});
-    const ReportItem *heading = doc.findText(0, "Importo €");
-    const ReportItem *total = doc.findText(0, "1.022,50");
-    ASSERT_TRUE(heading && total);
-    EXPECT_NEAR(heading->rect.right(), total->rect.right(), 0.5);
+    expectEndsUnder(doc, 0, "Importo €", "1.022,50");
 
     const QString text = ReportTestKit::pdfTextOf(doc);
     ReportTestKit::expectContains(text, {"Spese", "Differenza di Cassa", "1.022,50"});

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "InvoiceRunControl.h"
+#include "ListingTestKit.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpListatoFatture.h"
@@ -41,9 +42,8 @@ protected:
 
     QList<int> numbers(const TDatiStampaListatoFatture &dati)
     {
-        TDmRpListatoFatture m(f->db());
-        m.ApriListato(dati);
-        return ReportTestKit::keysOf(m.rows(), &ListatoFattureRow::NUMEROFATTURA);
+        return keysListed(
+            f->db(), &TDmRpListatoFatture::ApriListato, &ListatoFattureRow::NUMEROFATTURA, dati);
     }
 
     TDatiStampaListatoFatture d;
@@ -127,10 +127,7 @@ TEST_P(ListatoFattureTest, ListingLinesTotalsAndPdf)
             "Alfa Buoni 6 11/03/2026 50,00 50,00 50,00 P",
             "Totali 172,00 12,20 159,80 19,80 140,00", "Pagina: 1"});
     // The amounts end under their headings.
-    const ReportItem *heading = doc.findText(0, "Imponibile");
-    const ReportItem *value = doc.findText(0, "140,00");
-    ASSERT_TRUE(heading && value);
-    EXPECT_NEAR(heading->rect.right(), value->rect.right(), 0.5);
+    expectEndsUnder(doc, 0, "Imponibile", "140,00");
 
     const QString text = ReportTestKit::pdfTextOf(doc);
     ReportTestKit::expectContains(text, {"Lista fatture ticket", "Ticket Uno Spa", "159,80"});

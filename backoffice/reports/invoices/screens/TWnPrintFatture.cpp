@@ -1,12 +1,17 @@
 #include "TWnPrintFatture.h"
 
+#include "ChoiceBox.h"
+#include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
 #include "DbError.h"
 #include "FormUtility.h"
+#include "InvoiceDialogFrame.h"
 #include "InvoiceRunControl.h"
+#include "PrintMenu.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
+#include "StatusHint.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmPrintFatture.h"
@@ -85,18 +90,17 @@ struct WaitCursor {
 };
 } // namespace
 
-TWnPrintFatture::TWnPrintFatture(
-    TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
+TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look,
+    const Kind &kind, QWidget *parent)
     : TDataForm(parent)
     , m_dm(dm)
     , m_print(print)
     , m_look(look)
 {
-    setWindowTitle(QStringLiteral("Stampa fatture"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *col = new QVBoxLayout(this);
-
-    QHBoxLayout *tools = newToolPanel();
+    const InvoiceDialogFrame frame(
+        *this, QLatin1String(kind.objectName), kind.title, kind.helpContext);
+    QVBoxLayout *col = frame.column;
+    QHBoxLayout *tools = frame.tools;
     QWidget *panel = tools->parentWidget();
     auto *preview = new QPushButton(QStringLiteral("Anteprima"), panel);
     preview->setObjectName(QStringLiteral("SbStampa"));
@@ -116,16 +120,12 @@ TWnPrintFatture::TWnPrintFatture(
         tools->addWidget(b);
     }
     tools->addStretch(1);
-    col->addWidget(panel);
 
-    auto *options = new QGroupBox(QStringLiteral(" Opzioni: "), this);
+    QGroupBox *options = twoChoiceBox(this, QStringLiteral(" Opzioni: "), m_unprinted,
+        {nullptr, QStringLiteral("Fatture non stampate")}, m_all,
+        {nullptr, QStringLiteral("Tutte le fatture")});
     options->setObjectName(QStringLiteral("RGOpzioni"));
-    auto *ol = new QHBoxLayout(options);
-    m_unprinted = new QRadioButton(QStringLiteral("Fatture non stampate"), options);
-    m_all = new QRadioButton(QStringLiteral("Tutte le fatture"), options);
     m_unprinted->setChecked(true);
-    ol->addWidget(m_unprinted);
-    ol->addWidget(m_all);
     col->addWidget(options);
 
     auto *fields = new QWidget(this);
@@ -163,26 +163,13 @@ TWnPrintFatture::TWnPrintFatture(
     yearRow->addStretch(1);
     g->addLayout(yearRow, 1, 1, 1, 3);
 
-    m_customer = new QLineEdit(fields);
-    m_customer->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    m_customer->setProperty("Tag", 3);
-    m_customer->setToolTip(
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    m_customer->setFixedWidth(90);
-    KeyFilter::install(m_customer, KeyFilter::Digits);
-    auto *search = new QPushButton(QStringLiteral("..."), fields);
-    search->setObjectName(QStringLiteral("BTN_DECOD3"));
-    search->setProperty("Tag", 3);
-    search->setAutoDefault(false);
-    search->setFixedWidth(28);
-    m_customerLabel = new QLabel(QStringLiteral("...."), fields);
-    m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    const CustomerDecodeRow customer(fields,
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"),
+        kind.customerTable);
+    m_customer = customer.edit;
+    m_customerLabel = customer.label;
     g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    customerRow->addWidget(search);
-    customerRow->addWidget(m_customerLabel, 1);
-    g->addLayout(customerRow, 2, 1, 1, 3);
+    g->addLayout(customer.row, 2, 1, 1, 3);
 
     m_mark = new QCheckBox(
         QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);
@@ -195,42 +182,37 @@ TWnPrintFatture::TWnPrintFatture(
     col->addWidget(fields);
     col->addStretch(1);
 
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    m_hint->setFrameShape(QFrame::StyledPanel);
-    m_hint->setMinimumHeight(22);
+    m_hint = newStatusHint(this);
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *aPreview = menu->addAction(QStringLiteral("Anteprima"));
-    aPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction *aPrint = menu->addAction(QStringLiteral("Stampa"));
-    aPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction *back = menu->addAction(QStringLiteral("Ritorno al menù"));
-    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    for (QAction *a : {aPreview, aPrint, back}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    const PrintMenu menu(this);
+    menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-        [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+        [this, popup = menu.menu](const QPoint &at) { popup->popup(mapToGlobal(at)); });
 
     connect(preview, &QPushButton::clicked, this, [this] { SbStampaClick(0); });
     connect(printButton, &QPushButton::clicked, this, [this] { SbStampaClick(1); });
-    connect(aPreview, &QAction::triggered, this, [this] { SbStampaClick(0); });
-    connect(aPrint, &QAction::triggered, this, [this] { SbStampaClick(1); });
-    connect(back, &QAction::triggered, this, &QDialog::reject);
+    connect(menu.preview, &QAction::triggered, this, [this] { SbStampaClick(0); });
+    connect(menu.print, &QAction::triggered, this, [this] { SbStampaClick(1); });
+    connect(menu.back, &QAction::triggered, this, &QDialog::reject);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
     connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
-    connect(search, &QPushButton::clicked, this, [this] { CercaCliente(); });
+    connect(customer.search, &QPushButton::clicked, this, [this] { CercaCliente(); });
     resize(520, 300);
 }
 
 TWnPrintFatture::~TWnPrintFatture() = default;
+
+QCheckBox *TWnPrintFatture::addExtraCheck(const char *name, const QString &text)
+{
+    auto *check = new QCheckBox(text, this);
+    check->setObjectName(QLatin1String(name));
+    m_extra->addWidget(check, 0, 0);
+    return check;
+}
 
 TInvoiceOutput &TWnPrintFatture::output()
 {
@@ -353,16 +335,12 @@ void TWnPrintFatture::ConfermaElaborazione(int genere)
 
 TWnPrintFattureBadgeBuoni::TWnPrintFattureBadgeBuoni(TDmRpFatture *dm, TDmPrintFatture *print,
     const TFattureLook &look, int gruppiFatturaRicevute, QWidget *parent)
-    : TWnPrintFatture(dm, print, look, parent)
+    : TWnPrintFatture(dm, print, look,
+        {"WnPrintFattureBadgeBuoni", QStringLiteral("Stampa fatture buoni badge"), HelpContext, 20},
+        parent)
+    , m_detail(addExtraCheck("CbDettaglio", QStringLiteral("Stampa dettaglio")))
     , m_gruppi(gruppiFatturaRicevute)
 {
-    setObjectName(QStringLiteral("WnPrintFattureBadgeBuoni"));
-    setWindowTitle(QStringLiteral("Stampa fatture buoni badge"));
-    setHelpContext(HelpContext);
-    LBL_DECOD3()->setProperty("Tag", 20);
-    m_detail = new QCheckBox(QStringLiteral("Stampa dettaglio"), this);
-    m_detail->setObjectName(QStringLiteral("CbDettaglio"));
-    extraRow()->addWidget(m_detail, 0, 0);
 }
 
 TEsitoStampaFatture TWnPrintFattureBadgeBuoni::Stampa(
@@ -379,15 +357,10 @@ void TWnPrintFattureBadgeBuoni::ConfermaProvvisoria()
 
 TWnPrintFattureTicket::TWnPrintFattureTicket(
     TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
-    : TWnPrintFatture(dm, print, look, parent)
+    : TWnPrintFatture(dm, print, look,
+        {"WnPrintFattureTicket", QStringLiteral("Stampa fatture ticket"), HelpContext, 23}, parent)
+    , m_double(addExtraCheck("cbxDoppioSconto", QStringLiteral("Utilizza doppio sconto")))
 {
-    setObjectName(QStringLiteral("WnPrintFattureTicket"));
-    setWindowTitle(QStringLiteral("Stampa fatture ticket"));
-    setHelpContext(HelpContext);
-    LBL_DECOD3()->setProperty("Tag", 23);
-    m_double = new QCheckBox(QStringLiteral("Utilizza doppio sconto"), this);
-    m_double->setObjectName(QStringLiteral("cbxDoppioSconto"));
-    extraRow()->addWidget(m_double, 0, 0);
 }
 
 TEsitoStampaFatture TWnPrintFattureTicket::Stampa(
@@ -405,12 +378,10 @@ void TWnPrintFattureTicket::ConfermaProvvisoria()
 
 TWnPrintFattureVersamenti::TWnPrintFattureVersamenti(
     TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
-    : TWnPrintFatture(dm, print, look, parent)
+    : TWnPrintFatture(dm, print, look,
+        {"WnPrintFattureVersamenti", QStringLiteral("Stampa fatture versamenti"), HelpContext, 20},
+        parent)
 {
-    setObjectName(QStringLiteral("WnPrintFattureVersamenti"));
-    setWindowTitle(QStringLiteral("Stampa fatture versamenti"));
-    setHelpContext(HelpContext);
-    LBL_DECOD3()->setProperty("Tag", 20);
 }
 
 TEsitoStampaFatture TWnPrintFattureVersamenti::Stampa(

@@ -30,8 +30,17 @@ public:
     // The customer lookup: the code chosen for the current one, 0 for none.
     using CustomerSearch = std::function<int(int current)>;
 
+    // What makes the dialog of a kind: its object name, title and help context, and the
+    // catalogue table its customer is looked up in.
+    struct Kind {
+        const char *objectName;
+        QString title;
+        int helpContext;
+        int customerTable;
+    };
+
     TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look,
-        QWidget *parent = nullptr);
+        const Kind &kind, QWidget *parent = nullptr);
     ~TWnPrintFatture() override;
 
     // Where the invoices go (default: the preview window and the system's print dialog).
@@ -69,8 +78,8 @@ protected:
     virtual void ConfermaProvvisoria() = 0;
     // The confirmation of the badge/voucher and ticket dialogs.
     void ConfermaElaborazione(int genere);
-    // The extra controls of a kind go here.
-    class QGridLayout *extraRow() const { return m_extra; }
+    // The extra check box of a kind, in the row kept for it.
+    QCheckBox *addExtraCheck(const char *name, const QString &text);
     TInvoiceOutput &output();
 
     TDmRpFatture *m_dm;

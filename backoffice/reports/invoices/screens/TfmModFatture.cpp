@@ -1,7 +1,9 @@
 #include "TfmModFatture.h"
 
+#include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
 #include "FormUtility.h"
+#include "InvoiceDialogFrame.h"
 #include "SystemClock.h"
 
 #include <QGridLayout>
@@ -35,13 +37,10 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     , m_dm(std::make_unique<TDmModFatture>(cuvoro))
     , m_gruppi(gruppiFatturaRicevute)
 {
-    setObjectName(QStringLiteral("fmModFatture"));
-    setWindowTitle(QStringLiteral("Personalizza fatture elaborate"));
-    setHelpContext(HelpContext);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *col = new QVBoxLayout(this);
-
-    QHBoxLayout *tools = newToolPanel();
+    const InvoiceDialogFrame frame(*this, QStringLiteral("fmModFatture"),
+        QStringLiteral("Personalizza fatture elaborate"), HelpContext);
+    QVBoxLayout *col = frame.column;
+    QHBoxLayout *tools = frame.tools;
     QWidget *panel = tools->parentWidget();
     auto *apply = button(QStringLiteral("Applica filtro"), "sbApplicaFiltro",
         QStringLiteral("Conferma selezione"), panel);
@@ -50,7 +49,6 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     tools->addWidget(apply);
     tools->addStretch(1);
     tools->addWidget(exit);
-    col->addWidget(panel);
 
     auto *filter = new QGroupBox(QStringLiteral(" Filtro "), this);
     auto *fg = new QGridLayout(filter);
@@ -61,28 +59,15 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     m_number = new QSpinBox(filter);
     m_number->setObjectName(QStringLiteral("edtNrFattura"));
     m_number->setRange(0, 999999999);
-    m_customer = new QLineEdit(filter);
-    m_customer->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    m_customer->setProperty("Tag", 3);
-    m_customer->setToolTip(QStringLiteral("Selezionare un cliente"));
-    m_customer->setFixedWidth(90);
-    KeyFilter::install(m_customer, KeyFilter::Digits);
-    auto *search = button(QStringLiteral("..."), "BTN_DECOD3", QString(), filter);
-    search->setProperty("Tag", 3);
-    search->setFixedWidth(28);
-    m_customerLabel = new QLabel(QStringLiteral("...."), filter);
-    m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
-    m_customerLabel->setProperty("Tag", 20);
+    const CustomerDecodeRow customer(filter, QStringLiteral("Selezionare un cliente"), 20);
+    m_customer = customer.edit;
+    m_customerLabel = customer.label;
     fg->addWidget(new QLabel(QStringLiteral("Anno fattura"), filter), 0, 0);
     fg->addWidget(m_year, 0, 1);
     fg->addWidget(new QLabel(QStringLiteral("Numero fattura"), filter), 0, 2);
     fg->addWidget(m_number, 0, 3);
     fg->addWidget(new QLabel(QStringLiteral("Cliente"), filter), 1, 0);
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    customerRow->addWidget(search);
-    customerRow->addWidget(m_customerLabel, 1);
-    fg->addLayout(customerRow, 1, 1, 1, 3);
+    fg->addLayout(customer.row, 1, 1, 1, 3);
     col->addWidget(filter);
 
     auto *headers = new QGroupBox(QStringLiteral(" Testate fatture "), this);
@@ -166,7 +151,7 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
 
     connect(apply, &QPushButton::clicked, this, &TfmModFatture::sbApplicaFiltroClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(search, &QPushButton::clicked, this, &TfmModFatture::CercaCliente);
+    connect(customer.search, &QPushButton::clicked, this, &TfmModFatture::CercaCliente);
     connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
     connect(hFirst, &QPushButton::clicked, this, [this] { MostraTestata(0); });
     connect(hPrior, &QPushButton::clicked, this, [this] { MostraTestata(m_header - 1); });

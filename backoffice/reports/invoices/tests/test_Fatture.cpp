@@ -211,6 +211,15 @@ protected:
         return p;
     }
 
+    // The first page of the badge/voucher invoices previewed, with or without the
+    // receipts of a badge group in detail.
+    QString badgePreviewPage(bool detail = true)
+    {
+        RecordingOutput out;
+        StampaFattureBadgeBuoni(*dm, params(), look, true, out, detail, 1);
+        return joined(out.previews.value(0), 0);
+    }
+
     std::unique_ptr<TDmRpFatture> dm;
     TFattureLook look;
 };
@@ -324,11 +333,8 @@ TEST_P(Fatture, GroupedPrintLeavesOutTheReceiptsAGroupingLineSums)
     line(7, 2, 21, 10, 1, 77, 500);
     line(7, 3, 22, 20, 2, 77, 501);
 
-    RecordingOutput grouped, detailed;
-    StampaFattureBadgeBuoni(*dm, params(), look, true, grouped, false, 1);
-    StampaFattureBadgeBuoni(*dm, params(), look, true, detailed, true, 1);
-    const QString g = joined(grouped.previews.value(0), 0);
-    const QString d = joined(detailed.previews.value(0), 0);
+    const QString g = badgePreviewPage(false);
+    const QString d = badgePreviewPage(true);
     EXPECT_TRUE(g.contains(QStringLiteral("Ricevuta - badge nr. 77"))) << g.toStdString();
     EXPECT_FALSE(g.contains(QStringLiteral("Ricevuta nr. 21")));
     EXPECT_TRUE(d.contains(QStringLiteral("Ricevuta nr. 21 del 04/03/2026 - badge nr. 77")));
@@ -341,9 +347,7 @@ TEST_P(Fatture, ConventionAmountsReplaceTheLineAmountsAndTotals)
     header(7, "B", 5, 120, 10);
     line(7, 1, 12, 80, 4);
     line(7, 2, 13, 40, 2);
-    RecordingOutput out;
-    StampaFattureBadgeBuoni(*dm, params(), look, true, out, true, 1);
-    const QString p = joined(out.previews.value(0), 0);
+    const QString p = badgePreviewPage();
     // 6 meals x 5: 30 of convention; 10% discount 3; net 27; employee's part 120 - 30.
     for (const char *t : {"20,00", "10,00", "Totale lordo 30,00", "Totale netto 27,00",
              "Quota dipendente 90,00", "TOTALE DA PAGARE 117,00"})
@@ -351,9 +355,7 @@ TEST_P(Fatture, ConventionAmountsReplaceTheLineAmountsAndTotals)
 
     // Without a convention: stored amounts, ordinary totals, no employee's part.
     db->exec(QStringLiteral("UPDATE Tab_cli SET IM_CONVFATTURA = 0 WHERE ID = 5"));
-    RecordingOutput plain;
-    StampaFattureBadgeBuoni(*dm, params(), look, true, plain, true, 1);
-    const QString q = joined(plain.previews.value(0), 0);
+    const QString q = badgePreviewPage();
     EXPECT_TRUE(q.contains(QStringLiteral("80,00")));
     EXPECT_TRUE(q.contains(QStringLiteral("Totale lordo 120,00")));
     EXPECT_FALSE(q.contains(QStringLiteral("Quota dipendente")));
@@ -459,9 +461,7 @@ TEST_P(Fatture, VenueWithoutNamePrintsOnlyTheLogoInTheHeading)
     db->exec(QStringLiteral("UPDATE Cliente SET RAGIONESOCIALE = NULL"));
     header(7, "B", 5, 10);
     line(7, 1, 12, 10);
-    RecordingOutput out;
-    StampaFattureBadgeBuoni(*dm, params(), look, true, out, true, 1);
-    const QString p = joined(out.previews.value(0), 0);
+    const QString p = badgePreviewPage();
     EXPECT_FALSE(p.contains(QStringLiteral("Via Roma 1")));
     EXPECT_FALSE(p.contains(QStringLiteral("Telefono")));
     EXPECT_TRUE(p.contains(QStringLiteral("Ditta Cinque Srl")));
