@@ -37,3 +37,11 @@ QString NomeKvoElamiOption(int option)
         return {};
     return QString::fromLatin1(nomi[option]);
 }
+
+QString ElaManagerErrore(const QString &operazione, int codice, const QString &descrizione)
+{
+    return operazione
+        + QStringLiteral("Dettaglio errore di Olivetti ELA-Manager: %1: %2")
+              .arg(codice)
+              .arg(descrizione);
+}

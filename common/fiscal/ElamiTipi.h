@@ -75,3 +75,7 @@ constexpr int KvoElamiOptionMax = 4;
 // Names as written in settings and lists; empty for a value out of range.
 QString NomeCrfInfoItem(int item);
 QString NomeKvoElamiOption(int option);
+
+// The text of a refusal of the fiscal printer's driver: what was being done, then
+// "Dettaglio errore di Olivetti ELA-Manager: <code>: <the driver's description>".
+QString ElaManagerErrore(const QString &operazione, int codice, const QString &descrizione);
