@@ -3,6 +3,8 @@
 #include "UIniParams.h"
 
 #include <QSet>
+#include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -148,28 +150,37 @@ TEST_F(UIniParams, BackOfficeAndSaleDefaults)
     EXPECT_TRUE(GetStampaNrTavolo());
 }
 
-TEST_F(UIniParams, OwnIniDefaults)
+// Each key of the server's own INI, read without the file and then from it.
+TEST_F(UIniParams, OwnIniDefaultsAndValues)
 {
-    EXPECT_EQ(GetPortaTcp(), "4096");
-    EXPECT_EQ(GetPortClient(), "4097");
-    EXPECT_EQ(GetNrClient(), 0);
-    EXPECT_EQ(GetIpClient("IpClient1"), "");
-    EXPECT_FALSE(GetAggiornaClient());
-    EXPECT_EQ(GetIdenTavoloMancante(), "C");
-    EXPECT_EQ(GetBaseSommaTavoloErrore(), 0);
-    EXPECT_EQ(GetServerPrivateDir(), "");
-    EXPECT_FALSE(GetStampaContoProva());
-    EXPECT_FALSE(GetStampaScontrino());
-    EXPECT_FALSE(GetStampaRiepilogo());
-    EXPECT_TRUE(GetServerGestioneHotel());
-    EXPECT_EQ(GetServerPathFileHotel(), folder() + "/");
-    EXPECT_EQ(GetServerEstensioneHotel(), "HOT");
-    EXPECT_EQ(GetServerClienteDiretto(), 0);
-    EXPECT_EQ(GetServerClienteAlbergo(), 0);
-}
+    struct Key {
+        const char *name;
+        std::function<QVariant()> read;
+        QVariant byDefault;
+        QVariant written;
+    };
+    const Key keys[] = {
+        {"PortaTcp", [] { return QVariant(GetPortaTcp()); }, "4096", "5000"},
+        {"PortClient", [] { return QVariant(GetPortClient()); }, "4097", "5001"},
+        {"NrClient", [] { return QVariant(GetNrClient()); }, 0, 2},
+        {"IpClient2", [] { return QVariant(GetIpClient("IpClient2")); }, "", "192.168.1.20"},
+        {"AggiornaClient", [] { return QVariant(GetAggiornaClient()); }, false, true},
+        {"IDEN_TAVOLO_MANCANTE", [] { return QVariant(GetIdenTavoloMancante()); }, "C", "X"},
+        {"BaseSommaTavoloErrore", [] { return QVariant(GetBaseSommaTavoloErrore()); }, 0, 100},
+        {"PrivateDir", [] { return QVariant(GetServerPrivateDir()); }, "", "/Priv"},
+        {"StampaContoProva", [] { return QVariant(GetStampaContoProva()); }, false, true},
+        {"StampaScontrino", [] { return QVariant(GetStampaScontrino()); }, false, true},
+        {"StampaRiepilogo", [] { return QVariant(GetStampaRiepilogo()); }, false, true},
+        {"GestioneHotel", [] { return QVariant(GetServerGestioneHotel()); }, true, false},
+        {"PathFileHotel", [] { return QVariant(GetServerPathFileHotel()); }, folder() + "/",
+            "/mnt/hotel/"},
+        {"EstensioneHotel", [] { return QVariant(GetServerEstensioneHotel()); }, "HOT", "TXT"},
+        {"ClienteDiretto", [] { return QVariant(GetServerClienteDiretto()); }, 0, 5},
+        {"ClienteAlbergo", [] { return QVariant(GetServerClienteAlbergo()); }, 0, 6},
+    };
+    for (const Key &k : keys)
+        EXPECT_EQ(k.read(), k.byDefault) << k.name;
 
-TEST_F(UIniParams, OwnIniValues)
-{
     write("GORVIK.INI",
         "[Palmare]\nPortaTcp=5000\n[Client]\nPortClient=5001\nNrClient=2\n"
         "IpClient2=192.168.1.20\nAggiornaClient=1\n[Identificativi]\n"
@@ -177,23 +188,10 @@ TEST_F(UIniParams, OwnIniValues)
         "PrivateDir=\\Priv\nStampaContoProva=1\nStampaScontrino=1\n"
         "StampaRiepilogo=1\nGestioneHotel=0\nPathFileHotel=\\mnt\\hotel\\\n"
         "EstensioneHotel=TXT\nClienteDiretto=5\nClienteAlbergo=6\n");
+    ResetApplicationIni(); // the file now exists
     GetServerIni(&recorder); // the file is there: nothing to tell
-    EXPECT_EQ(GetPortaTcp(), "5000");
-    EXPECT_EQ(GetPortClient(), "5001");
-    EXPECT_EQ(GetNrClient(), 2);
-    EXPECT_EQ(GetIpClient("IpClient2"), "192.168.1.20");
-    EXPECT_TRUE(GetAggiornaClient());
-    EXPECT_EQ(GetIdenTavoloMancante(), "X");
-    EXPECT_EQ(GetBaseSommaTavoloErrore(), 100);
-    EXPECT_EQ(GetServerPrivateDir(), "/Priv");
-    EXPECT_TRUE(GetStampaContoProva());
-    EXPECT_TRUE(GetStampaScontrino());
-    EXPECT_TRUE(GetStampaRiepilogo());
-    EXPECT_FALSE(GetServerGestioneHotel());
-    EXPECT_EQ(GetServerPathFileHotel(), "/mnt/hotel/");
-    EXPECT_EQ(GetServerEstensioneHotel(), "TXT");
-    EXPECT_EQ(GetServerClienteDiretto(), 5);
-    EXPECT_EQ(GetServerClienteAlbergo(), 6);
+    for (const Key &k : keys)
+        EXPECT_EQ(k.read(), k.written) << k.name;
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 

@@ -98,12 +98,17 @@ ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
     return band;
 }
 
-ReportBand RiepIncassiReport::pageFooter(const ReportPageInfo &)
+ReportBand PiedePaginaIncassi(double larghezza)
 {
     ReportBand band(7);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        ReportFont::sans(8), Right);
+    band.addPageNumber(
+        QRectF(0, 2, larghezza, 5), QStringLiteral("Pagina: %1"), ReportFont::sans(8), Right);
     return band;
+}
+
+ReportBand RiepIncassiReport::pageFooter(const ReportPageInfo &)
+{
+    return PiedePaginaIncassi(pageSetup().contentWidth());
 }
 
 ReportBand RiepIncassiReport::detail(int row)

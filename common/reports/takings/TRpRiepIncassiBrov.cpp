@@ -318,10 +318,7 @@ ReportBand TRpRiepIncassiBrov::pageHeader(const ReportPageInfo &)
 
 ReportBand TRpRiepIncassiBrov::pageFooter(const ReportPageInfo &)
 {
-    ReportBand band(7);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        ReportFont::sans(8), Right);
-    return band;
+    return PiedePaginaIncassi(pageSetup().contentWidth());
 }
 
 ReportBand TRpRiepIncassiBrov::detail(int)
