@@ -1,5 +1,6 @@
 #include "RiepIncassiReport.h"
 
+#include "ReportPages.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -7,16 +8,6 @@ namespace F = SalesReportFormats;
 namespace {
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr double RowHeight = 4.6;
-
-ReportPageSetup a4(const QString &titolo)
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(15, 10, 15, 10);
-    s.title = titolo;
-    return s;
-}
-
 } // namespace
 
 QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoIncassi &r)
@@ -36,7 +27,7 @@ QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoInc
 
 RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
     OpzioniReportIncassi opzioni, const QString &titolo)
-    : BandReport(a4(titolo))
+    : BandReport(A4Page(titolo, QMarginsF(15, 10, 15, 10)))
     , m_dati(dati)
     , m_pagine(std::move(pagine))
     , m_opzioni(std::move(opzioni))
