@@ -211,50 +211,18 @@ QString GetComandoInfo(int item, bool conDriver)
 
 QString GetNomeAttributo(int attributo)
 {
-    switch (attributo) {
-    case 0:
-        return QStringLiteral("norm.");
-    case 1:
-        return QStringLiteral("sottol.");
-    case 2:
-        return QStringLiteral("grass.");
-    case 3:
-        return QStringLiteral("grass. e sottol.");
-    default:
-        return {};
-    }
+    return NomeDiIndice({"norm.", "sottol.", "grass.", "grass. e sottol."}, attributo);
 }
 
 QString GetNomeDimensione(int dimensione)
 {
-    switch (dimensione) {
-    case 0:
-        return QStringLiteral("nor.");
-    case 1:
-        return QStringLiteral("doppia larg.");
-    case 2:
-        return QStringLiteral("doppia alt.");
-    case 3:
-        return QStringLiteral("doppia larg. e alt.");
-    default:
-        return {};
-    }
+    return NomeDiIndice({"nor.", "doppia larg.", "doppia alt.", "doppia larg. e alt."}, dimensione);
 }
 
 QString GetNomePagamento(int tipo)
 {
-    switch (tipo) {
-    case 0:
-        return QStringLiteral("CONTANTI");
-    case 1:
-        return QStringLiteral("TICKET");
-    case 2:
-        return QStringLiteral("BADGE");
-    case 3:
-        return QStringLiteral("BUONO");
-    default:
-        return QStringLiteral("<sconosciuto>");
-    }
+    return NomeDiIndice(
+        {"CONTANTI", "TICKET", "BADGE", "BUONO"}, tipo, QStringLiteral("<sconosciuto>"));
 }
 
 } // namespace ElamiXml

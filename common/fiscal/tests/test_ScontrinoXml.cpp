@@ -231,4 +231,10 @@ TEST(ElamiComandi, CatalogueParametersAndQueries)
     EXPECT_EQ(GetNomeAttributo(3), "grass. e sottol.");
     EXPECT_EQ(GetNomeDimensione(1), "doppia larg.");
     EXPECT_EQ(GetNomeDimensione(4), "");
+    EXPECT_EQ(GetNomeDimensione(-1), "");
+    EXPECT_EQ(GetNomePagamento(3), "BUONO");
+    EXPECT_EQ(GetNomePagamento(4), "<sconosciuto>");
+    EXPECT_EQ(NomeCrfInfoItem(CrfInfoItemsMax), "ciiGestAttivato");
+    EXPECT_EQ(NomeCrfInfoItem(CrfInfoItemsMax + 1), "");
+    EXPECT_EQ(NomeKvoElamiOption(KvoElamiOptionMax), "eoDayFromLastFiscalClose");
 }
