@@ -3,6 +3,8 @@
 #include "ScontrinoXml.h"
 #include "TScontrino.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace ElamiXml;
@@ -163,6 +165,34 @@ TEST(ScontrinoXml, DiscountsSurchargesAndPayments)
         "\n<CMD><E_PAYMENT><P_TYPE>6</P_TYPE><NUMBER>9</NUMBER><DESCRIPTION/>"
         "<AMOUNT>1,00</AMOUNT></E_PAYMENT></CMD>");
     EXPECT_THROW(GetItem(s, 10, false, 1), std::runtime_error);
+}
+
+// The payments other than cash in the order the rules give, then the cash line.
+TEST(TScontrino, PaymentsInTheirOrder)
+{
+    struct Case {
+        long double ticket, badge, voucher, netto, contanti;
+        bool zeroPaymentWithoutCash;
+        const char *payments;
+    };
+    const Case cases[] = {
+        {2, 3, 4, 20, 11, false, "TICKET BADGE BUONO CONTANTI"},
+        {2, 3, 4, 9, 0, true, "TICKET BUONO BADGE"},
+        {0, 3, 0, 3, 0, false, "BADGE"},
+        {0, 0, 0, 10, 10, false, "CONTANTI"},
+        {0, 0, 0, 10, 0, true, "CONTANTI"},
+        {0, 0, 0, 10, 0, false, ""},
+    };
+    const QRegularExpression description(QStringLiteral("<DESCRIPTION>'([A-Z]+)'"));
+    for (const Case &c : cases) {
+        TScontrino s(stFiscale);
+        s.SetPagamenti(c.ticket, c.badge, c.voucher, c.netto, c.contanti, c.zeroPaymentWithoutCash);
+        QStringList payments;
+        auto it = description.globalMatch(GetItem(s, ssPagamento, false, 1));
+        while (it.hasNext())
+            payments << it.next().captured(1);
+        EXPECT_EQ(payments.join(QLatin1Char(' ')), c.payments) << c.payments;
+    }
 }
 
 TEST(TScontrino, RefusesWhatItsKindCannotTake)
