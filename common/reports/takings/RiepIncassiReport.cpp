@@ -41,13 +41,9 @@ RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<P
 ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
 {
     const double w = pageSetup().contentWidth();
-    const ReportFont small = ReportFont::sans(8);
     const ReportFont bold = ReportFont::sans(9, true);
     ReportBand band(40);
-    band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, bold);
-    band.addText(QRectF(w / 2, 0, w / 2, 5),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_opzioni.printedAt), small, Right);
-    band.addText(QRectF(0, 6, w, 8), m_titolo, ReportFont::sans(14, true), Qt::AlignCenter);
+    IntestazioneIncassi(band, w, m_opzioni, m_titolo);
 
     // The period: the row's day on per-day pages, else the two instants.
     const int row = currentRow() >= 0 ? currentRow() : 0;
@@ -87,6 +83,16 @@ ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
     band.addText(QRectF(92, 33, 30, 6), m_opzioni.intestazioneTotale, bold, Right);
     band.addText(QRectF(126, 33, w - 128, 6), QStringLiteral("Note"), bold);
     return band;
+}
+
+void IntestazioneIncassi(
+    ReportBand &band, double larghezza, const OpzioniReportIncassi &opzioni, const QString &titolo)
+{
+    band.addText(QRectF(0, 0, larghezza / 2, 5), opzioni.companyName, ReportFont::sans(9, true));
+    band.addText(QRectF(larghezza / 2, 0, larghezza / 2, 5),
+        QStringLiteral("Data e ora stampa: ") + F::DateTime(opzioni.printedAt), ReportFont::sans(8),
+        Right);
+    band.addText(QRectF(0, 6, larghezza, 8), titolo, ReportFont::sans(14, true), Qt::AlignCenter);
 }
 
 ReportBand PiedePaginaIncassi(double larghezza)

@@ -290,12 +290,7 @@ ReportBand TRpRiepIncassiBrov::pageHeader(const ReportPageInfo &)
 {
     const double w = pageSetup().contentWidth();
     ReportBand band(32);
-    band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, ReportFont::sans(9, true));
-    band.addText(QRectF(w / 2, 0, w / 2, 5),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_opzioni.printedAt),
-        ReportFont::sans(8), Right);
-    band.addText(QRectF(0, 6, w, 8), QStringLiteral("Riepilogo incassi"),
-        ReportFont::sans(14, true), Qt::AlignCenter);
+    IntestazioneIncassi(band, w, m_opzioni, QStringLiteral("Riepilogo incassi"));
     band.addBox(QRectF(0, 15, w, 7), m_opzioni.frameWidth, m_opzioni.bandColor);
     band.addText(QRectF(2, 15, 25, 7), QStringLiteral("Periodo dal :"), ReportFont::sans(9, true));
     band.addText(QRectF(28, 15, 100, 7),
