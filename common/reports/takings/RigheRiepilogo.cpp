@@ -38,6 +38,19 @@ public:
     {
     }
     void testo(const QString &t) { m_righe << t; }
+    // The heading: the title, the print time, the period's two ends, the filters and a
+    // blank line, in the print's own wording (%1 the value).
+    void intestazione(const IntestazioneRighe &testa, const QString &stampato, const QString &dal,
+        const QString &al)
+    {
+        testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
+        testo(stampato.arg(SalesReportFormats::DateTime(testa.stampato)));
+        testo(dal.arg(SalesReportFormats::Date(testa.dati.inizio)));
+        testo(al.arg(SalesReportFormats::Date(testa.dati.fine)));
+        for (const QString &f : filtri(testa.dati))
+            testo(f);
+        testo(QString());
+    }
     void riga(const QString &etichetta, const QString &nr, const QString &imp)
     {
         QString line = etichetta;
@@ -61,13 +74,8 @@ QStringList RigheStampanteConti(
 {
     Righe o(colonnaNr, colonnaImporto);
     o.testo(testa.ragioneSociale);
-    o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
-    o.testo(QStringLiteral("Stampato: %1").arg(SalesReportFormats::DateTime(testa.stampato)));
-    o.testo(QStringLiteral("Periodo dal ") + SalesReportFormats::Date(testa.dati.inizio));
-    o.testo(QStringLiteral("al ") + SalesReportFormats::Date(testa.dati.fine));
-    for (const QString &f : filtri(testa.dati))
-        o.testo(f);
-    o.testo(QString());
+    o.intestazione(testa, QStringLiteral("Stampato: %1"), QStringLiteral("Periodo dal %1"),
+        QStringLiteral("al %1"));
     o.riga(QString(), QStringLiteral("Nr."), QStringLiteral("Totale"));
     o.riga(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR), importo(r.SCONTRINIIMP));
     o.riga(QStringLiteral("Scontrini netti (A)"), {}, importo(r.SCONTRININETTIIMP));
@@ -111,34 +119,31 @@ QStringList RigheCRF(const RiepilogoIncassi &r, const IntestazioneRighe &testa, 
     auto su
         = [&o](const QString &etichetta, const QString &valore) { o.riga(etichetta, {}, valore); };
     auto solo = [&o](const QString &valore) { o.riga(QString(), {}, valore); };
+    // The count on its label's line, the amount under it.
+    auto contati = [&su, &solo](const QString &etichetta, const QString &nr, const QString &imp) {
+        su(etichetta, nr);
+        solo(imp);
+    };
     // A label too long to share its line: the value on the next one.
     auto sotto = [&o, &solo](const QString &etichetta, const QString &valore) {
         o.testo(etichetta);
         solo(valore);
     };
-    o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
-    o.testo(QStringLiteral("Stampato:%1").arg(SalesReportFormats::DateTime(testa.stampato)));
-    o.testo(QStringLiteral("Periodo da ") + SalesReportFormats::Date(testa.dati.inizio));
-    o.testo(QStringLiteral("a ") + SalesReportFormats::Date(testa.dati.fine));
-    for (const QString &f : filtri(testa.dati))
-        o.testo(f);
-    o.testo(QString());
+    o.intestazione(testa, QStringLiteral("Stampato:%1"), QStringLiteral("Periodo da %1"),
+        QStringLiteral("a %1"));
     solo(QStringLiteral("Nr./Totale"));
-    su(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR));
-    solo(importo(r.SCONTRINIIMP));
+    contati(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR), importo(r.SCONTRINIIMP));
     sotto(QStringLiteral("Scontrini netti (A)"), importo(r.SCONTRININETTIIMP));
-    su(QStringLiteral("Ricevute"), conteggio(r.RICEVUTENR));
-    solo(importo(r.RICEVUTEIMP));
+    contati(QStringLiteral("Ricevute"), conteggio(r.RICEVUTENR), importo(r.RICEVUTEIMP));
     sotto(QStringLiteral("Ricevute nette (B)"), importo(r.RICEVUTENETTEIMP));
-    su(QStringLiteral("Ricevute Asporto (C)"), conteggio(r.RICEVUTEASPNR));
-    solo(importo(r.RICEVUTEASPORTOIMP));
-    su(QStringLiteral("Fatture"), conteggio(r.FATTURENR));
-    solo(importo(r.FATTUREIMP));
+    contati(QStringLiteral("Ricevute Asporto (C)"), conteggio(r.RICEVUTEASPNR),
+        importo(r.RICEVUTEASPORTOIMP));
+    contati(QStringLiteral("Fatture"), conteggio(r.FATTURENR), importo(r.FATTUREIMP));
     sotto(QStringLiteral("Fatture nette (D)"), importo(r.FATTURENETTEIMP));
-    su(QStringLiteral("Fatt.vers.contanti(E)"), conteggio(r.NR_FATTUREVERSCONT));
-    solo(importo(r.FATTUREVERSCONT));
-    su(QStringLiteral("Fatture Asporto (F)"), conteggio(r.FATTUREASPNR));
-    solo(importo(r.FATTUREASPORTOIMP));
+    contati(QStringLiteral("Fatt.vers.contanti(E)"), conteggio(r.NR_FATTUREVERSCONT),
+        importo(r.FATTUREVERSCONT));
+    contati(QStringLiteral("Fatture Asporto (F)"), conteggio(r.FATTUREASPNR),
+        importo(r.FATTUREASPORTOIMP));
     sotto(QStringLiteral("Tot. Fatt. nette D+E+F"), importo(r.TOTFATTNETTE()));
     sotto(QStringLiteral("Vendite lorde"), importo(r.VENDITELORDE()));
     su(QStringLiteral("Buoni"), importo(r.BUONI));
