@@ -9,6 +9,24 @@
 #include <thread>
 #include <vector>
 
+namespace {
+
+// A setting read through its getter: its value before the test writes its file, and after.
+struct IniKey {
+    const char *name;
+    std::function<QVariant()> read;
+    QVariant before;
+    QVariant after;
+};
+
+void expectKeys(const std::vector<IniKey> &keys, bool written)
+{
+    for (const IniKey &k : keys)
+        EXPECT_EQ(k.read(), written ? k.after : k.before) << k.name;
+}
+
+} // namespace
+
 class UIniParams : public IniFixture {
 protected:
     // The back-office INI beside the program, found through an empty sale INI.
@@ -102,38 +120,46 @@ TEST_F(UIniParams, SectorDefaultsWithoutItsSection)
                "SendCut=1\nRighePretaglio=5\nUsaColore=1\nFileModello=Modelli\\cucina.txt\n");
     write("modelli/CUCINA.TXT", "x");
 
-    EXPECT_EQ(GetSettoreStampante(2), "");
-    EXPECT_TRUE(GetSettoreSendLineFeed(2));
-    EXPECT_EQ(GetSettoreLineSpacing(2), 1);
-    EXPECT_EQ(GetSettorePitch(2), 0);
-    EXPECT_EQ(GetSettoreRighePretaglio(2), 1);
-    EXPECT_FALSE(GetSettoreSendCut(2));
-    EXPECT_FALSE(GetSettoreUsaColore(2));
-    EXPECT_EQ(GetSettoreFileModello(2), folder() + "/");
-
-    EXPECT_EQ(GetSettoreStampante(1), "Cucina");
-    EXPECT_FALSE(GetSettoreSendLineFeed(1));
-    EXPECT_EQ(GetSettoreLineSpacing(1), 2);
-    EXPECT_EQ(GetSettorePitch(1), 3);
-    EXPECT_EQ(GetSettoreRighePretaglio(1), 5);
-    EXPECT_TRUE(GetSettoreSendCut(1));
-    EXPECT_TRUE(GetSettoreUsaColore(1));
-    // The folder part is given as stored; only the file name is found without case.
-    EXPECT_EQ(GetSettoreFileModello(1), folder() + "/Modelli/cucina.txt");
+    // Sector 2 has no section; sector 1 gives every key. The folder part of the model is
+    // given as stored; only the file name is found without case.
+    const struct {
+        const char *name;
+        std::function<QVariant(int)> read;
+        QVariant withoutSection;
+        QVariant fromSection;
+    } keys[] = {
+        {"Stampante", [](int n) { return QVariant(GetSettoreStampante(n)); }, "", "Cucina"},
+        {"SendLineFeed", [](int n) { return QVariant(GetSettoreSendLineFeed(n)); }, true, false},
+        {"LineSpacing", [](int n) { return QVariant(GetSettoreLineSpacing(n)); }, 1, 2},
+        {"Pitch", [](int n) { return QVariant(GetSettorePitch(n)); }, 0, 3},
+        {"RighePretaglio", [](int n) { return QVariant(GetSettoreRighePretaglio(n)); }, 1, 5},
+        {"SendCut", [](int n) { return QVariant(GetSettoreSendCut(n)); }, false, true},
+        {"UsaColore", [](int n) { return QVariant(GetSettoreUsaColore(n)); }, false, true},
+        {"FileModello", [](int n) { return QVariant(GetSettoreFileModello(n)); }, folder() + "/",
+            folder() + "/Modelli/cucina.txt"},
+    };
+    for (const auto &k : keys) {
+        EXPECT_EQ(k.read(2), k.withoutSection) << k.name;
+        EXPECT_EQ(k.read(1), k.fromSection) << k.name;
+    }
     write("Cuvodesk.ini", "[Settore1]\nFileModello=modelli\\cucina.txt\n");
     EXPECT_EQ(GetSettoreFileModello(1), folder() + "/modelli/CUCINA.TXT");
 }
 
 TEST_F(UIniParams, BackOfficeAndSaleDefaults)
 {
+    const std::vector<IniKey> keys = {
+        {"Listino", [] { return QVariant(GetListino()); }, 0, 0},
+        {"UtilizzoPrezzoSt", [] { return QVariant(GetUtilizzoPrezzoSt()); }, true, false},
+        {"EstensioneFile", [] { return QVariant(GetEstensioneFile()); }, "", "DT3"},
+        {"UsaStampaSettori", [] { return QVariant(GetUsaStampaSettori()); }, false, true},
+        {"ArticoloBuono", [] { return QVariant(GetArticoloBuono()); }, 0, 900},
+        {"StampaProgressivo", [] { return QVariant(GetScontrinoStampaProgressivo()); }, false,
+            true},
+        {"StampaNrTavolo", [] { return QVariant(GetStampaNrTavolo()); }, false, true},
+    };
     backOffice();
-    EXPECT_EQ(GetListino(), 0);
-    EXPECT_TRUE(GetUtilizzoPrezzoSt());
-    EXPECT_EQ(GetEstensioneFile(), "");
-    EXPECT_FALSE(GetUsaStampaSettori());
-    EXPECT_EQ(GetArticoloBuono(), 0);
-    EXPECT_FALSE(GetScontrinoStampaProgressivo());
-    EXPECT_FALSE(GetStampaNrTavolo());
+    expectKeys(keys, false);
 
     write("Tessarino.ini",
         "[Esportazione]\nArticoloBuono=900\n[Scontrino]\nStampaProgressivo=1\n"
@@ -142,24 +168,13 @@ TEST_F(UIniParams, BackOfficeAndSaleDefaults)
         "[Vendita]\nUtilizzoPrezzoSt=0\n[Esporta Comanda]\nEstensioneFile=DT3\n"
         "[Stampa Settori]\nUsaStampaSettori=1\n");
     ResetApplicationIni(); // the sale INI now exists
-    EXPECT_FALSE(GetUtilizzoPrezzoSt());
-    EXPECT_EQ(GetEstensioneFile(), "DT3");
-    EXPECT_TRUE(GetUsaStampaSettori());
-    EXPECT_EQ(GetArticoloBuono(), 900);
-    EXPECT_TRUE(GetScontrinoStampaProgressivo());
-    EXPECT_TRUE(GetStampaNrTavolo());
+    expectKeys(keys, true);
 }
 
 // Each key of the server's own INI, read without the file and then from it.
 TEST_F(UIniParams, OwnIniDefaultsAndValues)
 {
-    struct Key {
-        const char *name;
-        std::function<QVariant()> read;
-        QVariant byDefault;
-        QVariant written;
-    };
-    const Key keys[] = {
+    const std::vector<IniKey> keys = {
         {"PortaTcp", [] { return QVariant(GetPortaTcp()); }, "4096", "5000"},
         {"PortClient", [] { return QVariant(GetPortClient()); }, "4097", "5001"},
         {"NrClient", [] { return QVariant(GetNrClient()); }, 0, 2},
@@ -178,8 +193,7 @@ TEST_F(UIniParams, OwnIniDefaultsAndValues)
         {"ClienteDiretto", [] { return QVariant(GetServerClienteDiretto()); }, 0, 5},
         {"ClienteAlbergo", [] { return QVariant(GetServerClienteAlbergo()); }, 0, 6},
     };
-    for (const Key &k : keys)
-        EXPECT_EQ(k.read(), k.byDefault) << k.name;
+    expectKeys(keys, false);
 
     write("GORVIK.INI",
         "[Palmare]\nPortaTcp=5000\n[Client]\nPortClient=5001\nNrClient=2\n"
@@ -190,8 +204,7 @@ TEST_F(UIniParams, OwnIniDefaultsAndValues)
         "EstensioneHotel=TXT\nClienteDiretto=5\nClienteAlbergo=6\n");
     ResetApplicationIni(); // the file now exists
     GetServerIni(&recorder); // the file is there: nothing to tell
-    for (const Key &k : keys)
-        EXPECT_EQ(k.read(), k.written) << k.name;
+    expectKeys(keys, true);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
