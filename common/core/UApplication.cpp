@@ -60,6 +60,17 @@ bool locatePair(
     }
     return false;
 }
+// The file the locator finds, opened at the first call and kept.
+IniFile *locatedOnce(std::unique_ptr<IniFile> &slot, void (*locate)(QString &, IniMessageSink *),
+    IniMessageSink *sink)
+{
+    if (!slot) {
+        QString path;
+        locate(path, sink);
+        slot = std::make_unique<IniFile>(path);
+    }
+    return slot.get();
+}
 } // namespace
 
 void LocateBackOfficeIni(QString &path, IniMessageSink *sink)
@@ -111,25 +122,13 @@ IniFile *GetBackOfficeIni(IniMessageSink *sink)
 
 IniFile *GetSaleIni(IniMessageSink *sink)
 {
-    State &s = state();
-    if (!s.sale) {
-        // With neither file the object reads an empty name: every key its default.
-        QString path;
-        LocateSaleIni(path, sink);
-        s.sale = std::make_unique<IniFile>(path);
-    }
-    return s.sale.get();
+    // With neither file the object reads an empty name: every key its default.
+    return locatedOnce(state().sale, &LocateSaleIni, sink);
 }
 
 IniFile *GetServerIni(IniMessageSink *sink)
 {
-    State &s = state();
-    if (!s.own) {
-        QString path;
-        LocateOwnIni(path, sink);
-        s.own = std::make_unique<IniFile>(path);
-    }
-    return s.own.get();
+    return locatedOnce(state().own, &LocateOwnIni, sink);
 }
 
 void ResetApplicationIni()

@@ -1,5 +1,6 @@
 #include "DemoStation.h"
 
+#include "DemoFolder.h"
 #include "DemoIniFiles.h"
 #include "DemoVenue.h"
 #include "OperationError.h"
@@ -25,7 +26,7 @@ DemoStation::DemoStation(const QString &folder, const QString &venueFolder, int 
 
 bool DemoStation::isDemoStation(const QString &folder)
 {
-    return QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(markerName)));
+    return IsDemoFolder(folder, QString::fromLatin1(markerName));
 }
 
 void DemoStation::create()
@@ -37,37 +38,10 @@ void DemoStation::create()
         throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
             QStringLiteral("cassa %1 non valida (da 2 a 99: la cassa 1 è quella del locale)")
                 .arg(m_cassa));
-    const QDir dir(m_folder);
-    if (dir.exists()) {
-        const bool empty
-            = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        if (!empty && !isDemoStation(m_folder))
-            throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
-                QStringLiteral(
-                    "la cartella %1 non è vuota e non contiene una postazione dimostrativa")
-                    .arg(m_folder));
-    } else if (!QDir().mkpath(m_folder)) {
-        throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
-            QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
-    }
-    QFile marker(dir.filePath(QString::fromLatin1(markerName)));
-    if (!marker.exists()) {
-        if (!marker.open(QIODevice::WriteOnly)
-            || marker.write(QStringLiteral("Postazione %1 del locale %2\n")
-                                .arg(m_cassa)
-                                .arg(m_venue)
-                                .toUtf8())
-                < 0)
-            throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
-                QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
-        marker.close();
-    }
-    for (const char *sub : {"scontrini", "log", "Privata"}) {
-        if (!dir.mkpath(QString::fromLatin1(sub)))
-            throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
-                QStringLiteral("impossibile creare %1")
-                    .arg(dir.filePath(QString::fromLatin1(sub))));
-    }
+    PrepareDemoFolder({QStringLiteral("DemoStation"), m_folder, QString::fromLatin1(markerName),
+        QStringLiteral("Postazione %1 del locale %2\n").arg(m_cassa).arg(m_venue).toUtf8(),
+        QStringLiteral("la cartella %1 non è vuota e non contiene una postazione dimostrativa"),
+        {QStringLiteral("scontrini"), QStringLiteral("log"), QStringLiteral("Privata")}});
     copyEngineConfig();
     DemoIniFiles::writeStation(m_folder, m_venue, m_cassa);
 }

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "DatabaseSchema.h"
 #include "DemoData.h"
+#include "DemoFolder.h"
 #include "DemoIniFiles.h"
 #include "OperationError.h"
 #include "platform/db/Database.h"
@@ -99,40 +100,18 @@ QString DemoVenue::engineConfigFile() const
 
 bool DemoVenue::isDemoVenue(const QString &folder)
 {
-    return QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(markerName)));
+    return IsDemoFolder(folder, QString::fromLatin1(markerName));
 }
 
 void DemoVenue::prepareFolder()
 {
-    const QDir dir(m_folder);
-    if (dir.exists()) {
-        const bool empty
-            = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        if (!empty && !isDemoVenue(m_folder))
-            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
-                QStringLiteral("la cartella %1 non è vuota e non contiene un locale dimostrativo")
-                    .arg(m_folder));
-    } else if (!QDir().mkpath(m_folder)) {
-        throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
-            QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
-    }
-    // The marker first: a run stopped half-way can be completed by the next one.
-    QFile marker(dir.filePath(QString::fromLatin1(markerName)));
-    if (!marker.exists()) {
-        if (!marker.open(QIODevice::WriteOnly)
-            || marker.write("Locale dimostrativo \"Trattoria da Gino\"\n") < 0)
-            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
-                QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
-        marker.close();
-    }
     // Where the sector printers, the receipt command files and the logs go, the private folders
     // and the handheld loader's exports.
-    for (const char *sub : {"stampe", "scontrini", "log", "Privata", "PrivataGorvik", "Temp"}) {
-        if (!dir.mkpath(QString::fromLatin1(sub)))
-            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
-                QStringLiteral("impossibile creare %1")
-                    .arg(dir.filePath(QString::fromLatin1(sub))));
-    }
+    PrepareDemoFolder({QStringLiteral("DemoVenue"), m_folder, QString::fromLatin1(markerName),
+        "Locale dimostrativo \"Trattoria da Gino\"\n",
+        QStringLiteral("la cartella %1 non è vuota e non contiene un locale dimostrativo"),
+        {QStringLiteral("stampe"), QStringLiteral("scontrini"), QStringLiteral("log"),
+            QStringLiteral("Privata"), QStringLiteral("PrivataGorvik"), QStringLiteral("Temp")}});
 }
 
 void DemoVenue::writeEngineConfig()

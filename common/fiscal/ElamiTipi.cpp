@@ -1,39 +1,52 @@
 #include "ElamiTipi.h"
 
+QString NomeDiIndice(std::initializer_list<const char *> nomi, int indice, const QString &fuori)
+{
+    if (indice < 0 || indice >= int(nomi.size()))
+        return fuori;
+    return QString::fromUtf8(*(nomi.begin() + indice));
+}
+
 QString NomeCrfInfoItem(int item)
 {
-    static const char *const nomi[] = {
-        "ciiNone",
-        "ciiMatricolaFiscale",
-        "ciiModello",
-        "ciiDtFiscalizzazione",
-        "ciiDtAttivazioneEuro",
-        "ciiModuloVersione",
-        "ciiModuloNazione",
-        "ciiLineeHeader",
-        "ciiLineeFrasiCortesia",
-        "ciiCartaLarghezza",
-        "ciiRigaCaratteri",
-        "ciiFontDisponibili",
-        "ciiFontCorrente",
-        "ciiDataOra",
-        "ciiGestAttivato",
-    };
-    if (item < 0 || item > CrfInfoItemsMax)
-        return {};
-    return QString::fromLatin1(nomi[item]);
+    return NomeDiIndice(
+        {
+            "ciiNone",
+            "ciiMatricolaFiscale",
+            "ciiModello",
+            "ciiDtFiscalizzazione",
+            "ciiDtAttivazioneEuro",
+            "ciiModuloVersione",
+            "ciiModuloNazione",
+            "ciiLineeHeader",
+            "ciiLineeFrasiCortesia",
+            "ciiCartaLarghezza",
+            "ciiRigaCaratteri",
+            "ciiFontDisponibili",
+            "ciiFontCorrente",
+            "ciiDataOra",
+            "ciiGestAttivato",
+        },
+        item);
 }
 
 QString NomeKvoElamiOption(int option)
 {
-    static const char *const nomi[] = {
-        "eoOnNotifyJobManager",
-        "eoOnNotifyErrorManager",
-        "eoAfterPrintSaveFile",
-        "eoOnNotifyCommandManager",
-        "eoDayFromLastFiscalClose",
-    };
-    if (option < 0 || option > KvoElamiOptionMax)
-        return {};
-    return QString::fromLatin1(nomi[option]);
+    return NomeDiIndice(
+        {
+            "eoOnNotifyJobManager",
+            "eoOnNotifyErrorManager",
+            "eoAfterPrintSaveFile",
+            "eoOnNotifyCommandManager",
+            "eoDayFromLastFiscalClose",
+        },
+        option);
+}
+
+QString ElaManagerErrore(const QString &operazione, int codice, const QString &descrizione)
+{
+    return operazione
+        + QStringLiteral("Dettaglio errore di Olivetti ELA-Manager: %1: %2")
+              .arg(codice)
+              .arg(descrizione);
 }

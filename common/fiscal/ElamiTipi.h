@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 // Vocabulary shared by the receipt builder, the job text and the fiscal driver component.
 
@@ -73,5 +74,13 @@ enum TKvoElamiOption : int {
 constexpr int KvoElamiOptionMax = 4;
 
 // Names as written in settings and lists; empty for a value out of range.
+// The name at the index in the list, or `fuori` for an index outside it.
+QString NomeDiIndice(
+    std::initializer_list<const char *> nomi, int indice, const QString &fuori = QString());
+
 QString NomeCrfInfoItem(int item);
 QString NomeKvoElamiOption(int option);
+
+// The text of a refusal of the fiscal printer's driver: what was being done, then
+// "Dettaglio errore di Olivetti ELA-Manager: <code>: <the driver's description>".
+QString ElaManagerErrore(const QString &operazione, int codice, const QString &descrizione);

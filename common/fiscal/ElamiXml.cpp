@@ -24,6 +24,25 @@ void controllaComando(int comando)
     }
 }
 
+// The XML entity of a character that may not stand as it is in a value; null for any other.
+const char *entita(QChar c)
+{
+    switch (c.unicode()) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 QString TestoXml(const QString &testo)
@@ -38,24 +57,13 @@ QString TestoXml(const QString &testo)
         const QChar minuscola = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? c.toLower() : c;
         if (caratteriAmmessi().contains(minuscola))
             continue;
-        switch (c.unicode()) {
-        case '<':
-            t.replace(c, QLatin1String("&lt;"));
-            break;
-        case '>':
-            t.replace(c, QLatin1String("&gt;"));
-            break;
-        case '"':
-            t.replace(c, QLatin1String("&quot;"));
-            break;
-        case '\'':
-            t.replace(c, QLatin1String("&apos;"));
-            break;
-        default:
+        // The ampersands are entities already.
+        if (const char *e = c == QLatin1Char('&') ? nullptr : entita(c)) {
+            t.replace(c, QLatin1String(e));
+        } else {
             t.replace(c.toLower(), QLatin1Char('_'));
             t.replace(c.toUpper(), QLatin1Char('_'));
             t.replace(c, QLatin1Char('_'));
-            break;
         }
     }
     return QLatin1Char('\'') + t + QLatin1Char('\'');
@@ -66,26 +74,10 @@ QString EscapeEntita(const QString &testo)
     QString t;
     t.reserve(testo.size());
     for (const QChar c : testo) {
-        switch (c.unicode()) {
-        case '&':
-            t += QLatin1String("&amp;");
-            break;
-        case '<':
-            t += QLatin1String("&lt;");
-            break;
-        case '>':
-            t += QLatin1String("&gt;");
-            break;
-        case '"':
-            t += QLatin1String("&quot;");
-            break;
-        case '\'':
-            t += QLatin1String("&apos;");
-            break;
-        default:
+        if (const char *e = entita(c))
+            t += QLatin1String(e);
+        else
             t += c;
-            break;
-        }
     }
     return t;
 }
@@ -211,50 +203,18 @@ QString GetComandoInfo(int item, bool conDriver)
 
 QString GetNomeAttributo(int attributo)
 {
-    switch (attributo) {
-    case 0:
-        return QStringLiteral("norm.");
-    case 1:
-        return QStringLiteral("sottol.");
-    case 2:
-        return QStringLiteral("grass.");
-    case 3:
-        return QStringLiteral("grass. e sottol.");
-    default:
-        return {};
-    }
+    return NomeDiIndice({"norm.", "sottol.", "grass.", "grass. e sottol."}, attributo);
 }
 
 QString GetNomeDimensione(int dimensione)
 {
-    switch (dimensione) {
-    case 0:
-        return QStringLiteral("nor.");
-    case 1:
-        return QStringLiteral("doppia larg.");
-    case 2:
-        return QStringLiteral("doppia alt.");
-    case 3:
-        return QStringLiteral("doppia larg. e alt.");
-    default:
-        return {};
-    }
+    return NomeDiIndice({"nor.", "doppia larg.", "doppia alt.", "doppia larg. e alt."}, dimensione);
 }
 
 QString GetNomePagamento(int tipo)
 {
-    switch (tipo) {
-    case 0:
-        return QStringLiteral("CONTANTI");
-    case 1:
-        return QStringLiteral("TICKET");
-    case 2:
-        return QStringLiteral("BADGE");
-    case 3:
-        return QStringLiteral("BUONO");
-    default:
-        return QStringLiteral("<sconosciuto>");
-    }
+    return NomeDiIndice(
+        {"CONTANTI", "TICKET", "BADGE", "BUONO"}, tipo, QStringLiteral("<sconosciuto>"));
 }
 
 } // namespace ElamiXml

@@ -53,10 +53,8 @@ void TCrfInfo::Init(TCrfInfo &info, TKvoElami *kvo)
         const int r = kvo->LockEsclusivo(false);
         if (r < 0) {
             throw OperationError(
-                QStringLiteral("TCrfInfo.Init - Lock esclusivo. Dettaglio errore di Olivetti "
-                               "ELA-Manager: %1: %2")
-                    .arg(r)
-                    .arg(driver->GetErrorDescription(r)));
+                ElaManagerErrore(QStringLiteral("TCrfInfo.Init - Lock esclusivo. "), r,
+                    driver->GetErrorDescription(r)));
         }
     }
     try {
@@ -68,12 +66,9 @@ void TCrfInfo::Init(TCrfInfo &info, TKvoElami *kvo)
             QString risposta;
             const int r = driver->DirectCommand(query, risposta);
             if (r != 0) {
-                throw OperationError(
-                    QStringLiteral("TCrfInfo.Init: invio comando: %1\rDettaglio errore di "
-                                   "Olivetti ELA-Manager: %2: %3")
-                        .arg(query)
-                        .arg(r)
-                        .arg(driver->GetErrorDescription(r)));
+                throw OperationError(ElaManagerErrore(
+                    QStringLiteral("TCrfInfo.Init: invio comando: ") + query + QLatin1Char('\r'), r,
+                    driver->GetErrorDescription(r)));
             }
             if (!risposta.isEmpty())
                 info.SetValue(item, risposta);
@@ -110,10 +105,9 @@ void TCrfInfo::Init(TCrfInfo &info, TKvoElami *kvo)
                 ElamiXml::GetXmlComando(ecImpostaFont, info.Value(ciiFontCorrente)), risposta);
             if (r != 0) {
                 throw OperationError(
-                    QStringLiteral("TCrfInfo.Init SetFont: Errore nella impostazione del font "
-                                   "corrente.\rDettaglio errore di Olivetti ELA-Manager: %1: %2")
-                        .arg(r)
-                        .arg(driver->GetErrorDescription(r)));
+                    ElaManagerErrore(QStringLiteral("TCrfInfo.Init SetFont: Errore nella "
+                                                    "impostazione del font corrente.\r"),
+                        r, driver->GetErrorDescription(r)));
             }
         }
     } catch (...) {

@@ -245,19 +245,13 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
         throw OperationError(QStringLiteral("Fiskora.InternalStampa: Fiskora non attivo"));
     const int r = m_driver->SendFileToINFolder(fileName);
     if (r < 0) {
-        throw OperationError(
-            QStringLiteral("Fiskora.InternalStampa: SendFileToINFolder(). Dettaglio errore di "
-                           "Olivetti ELA-Manager: %1: %2")
-                .arg(r)
-                .arg(descrizione(r)));
+        throw OperationError(ElaManagerErrore(
+            QStringLiteral("Fiskora.InternalStampa: SendFileToINFolder(). "), r, descrizione(r)));
     }
     const int job = m_driver->Execute(QFileInfo(fileName).fileName());
     if (job <= 0) {
-        throw OperationError(
-            QStringLiteral("Fiskora.InternalStampa: Execute(). Dettaglio errore di Olivetti "
-                           "ELA-Manager: %1: %2")
-                .arg(job)
-                .arg(descrizione(job)));
+        throw OperationError(ElaManagerErrore(
+            QStringLiteral("Fiskora.InternalStampa: Execute(). "), job, descrizione(job)));
     }
     AddJob(job, fileName, tipo);
     return job;

@@ -6,7 +6,9 @@
 
 #include <QVariantList>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 using ElamiNumeri::Testo;
 
@@ -94,21 +96,17 @@ void TScontrino::SetPagamenti(long double ticket, long double badge, long double
     long double netto, long double contanti, bool zeroPaymentWithoutCash)
 {
     const bool altri = ticket != 0 || badge != 0 || voucher != 0;
+    // The payments other than cash that were made, in the order given (type, amount).
+    const auto pagati = [this](std::initializer_list<std::pair<quint8, long double>> pagamenti) {
+        for (const auto &[tipo, importo] : pagamenti)
+            if (importo > 0)
+                SetPagamento(tipo, importo);
+    };
     if (contanti != 0) {
-        if (ticket > 0)
-            SetPagamento(1, ticket);
-        if (badge > 0)
-            SetPagamento(2, badge);
-        if (voucher > 0)
-            SetPagamento(3, voucher);
+        pagati({{1, ticket}, {2, badge}, {3, voucher}});
         SetPagamento(0, std::fabs(double(contanti - netto)) >= 0.000001 || altri ? contanti : 0);
     } else {
-        if (ticket > 0)
-            SetPagamento(1, ticket);
-        if (voucher > 0)
-            SetPagamento(3, voucher);
-        if (badge > 0)
-            SetPagamento(2, badge);
+        pagati({{1, ticket}, {3, voucher}, {2, badge}});
         if (!altri && zeroPaymentWithoutCash)
             SetPagamento(0, 0);
     }

@@ -18,10 +18,14 @@ QVariant ComandaExportDbLookup::valore(const QString &sql, const QVariantMap &pa
     return SqlHelpers::primo(m_cuvo, sql, params);
 }
 
+QVariant ComandaExportDbLookup::perId(const QString &sql, int id)
+{
+    return valore(sql, {{QStringLiteral("ID"), id}});
+}
+
 int ComandaExportDbLookup::SettoreTabArti(int articolo)
 {
-    return valore(QStringLiteral("SELECT SETTORESTAMPA FROM Tab_arti WHERE ID = :ID"),
-        {{QStringLiteral("ID"), articolo}})
+    return perId(QStringLiteral("SELECT SETTORESTAMPA FROM Tab_arti WHERE ID = :ID"), articolo)
         .toInt();
 }
 
@@ -46,16 +50,14 @@ QList<int> ComandaExportDbLookup::MessaggiArticolo(int articolo)
 
 QString ComandaExportDbLookup::TipologiaMessaggio(int messaggio)
 {
-    return valore(QStringLiteral("SELECT TIPOLOGIA FROM T_messaggi WHERE ID = :ID"),
-        {{QStringLiteral("ID"), messaggio}})
+    return perId(QStringLiteral("SELECT TIPOLOGIA FROM T_messaggi WHERE ID = :ID"), messaggio)
         .toString()
         .trimmed();
 }
 
 bool ComandaExportDbLookup::IsMessaggioCancella(int messaggio)
 {
-    return valore(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"),
-               {{QStringLiteral("ID"), messaggio}})
+    return perId(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"), messaggio)
                .toString()
         == QLatin1String("S");
 }
@@ -75,8 +77,7 @@ QString ComandaExportDbLookup::NomeTavolo(int tavolo)
 
 QString ComandaExportDbLookup::DescrizioneOperatore(int operatore)
 {
-    return valore(QStringLiteral("SELECT DESCRIZIONE FROM T_operatore WHERE ID = :ID"),
-        {{QStringLiteral("ID"), operatore}})
+    return perId(QStringLiteral("SELECT DESCRIZIONE FROM T_operatore WHERE ID = :ID"), operatore)
         .toString();
 }
 
@@ -84,16 +85,15 @@ QVariant ComandaExportDbLookup::prenotazione(int tavolo, const QString &campo)
 {
     // NR_PRENOTAZIONE is text: one that is not a number names no booking.
     bool ok = false;
-    const int id = valore(QStringLiteral("SELECT NR_PRENOTAZIONE FROM T_tavolo WHERE ID = :ID"),
-        {{QStringLiteral("ID"), tavolo}})
-                       .toString()
-                       .trimmed()
-                       .toInt(&ok);
+    const int id
+        = perId(QStringLiteral("SELECT NR_PRENOTAZIONE FROM T_tavolo WHERE ID = :ID"), tavolo)
+              .toString()
+              .trimmed()
+              .toInt(&ok);
     if (!ok)
         return QVariant();
     // campo is one of two fixed names.
-    return valore(QStringLiteral("SELECT %1 FROM M_Prenotazioni_T WHERE ID = :ID").arg(campo),
-        {{QStringLiteral("ID"), id}});
+    return perId(QStringLiteral("SELECT %1 FROM M_Prenotazioni_T WHERE ID = :ID").arg(campo), id);
 }
 
 QString ComandaExportDbLookup::NomePrenotazione(int tavolo)
@@ -125,8 +125,7 @@ int ComandaExportDbLookup::SettoreStampaArticolo(int articolo)
         const QString campo = forzato("FL_FORZA_SETT_BAR") ? QStringLiteral("SETTORE_STAMPA_BAR")
                                                            : QStringLiteral("SETTORE_STAMPA_PIZZA");
         // campo is one of two fixed names.
-        return valore(QStringLiteral("SELECT %1 FROM TAB_CASS WHERE ID = :ID").arg(campo),
-            {{QStringLiteral("ID"), m_cassa}})
+        return perId(QStringLiteral("SELECT %1 FROM TAB_CASS WHERE ID = :ID").arg(campo), m_cassa)
             .toInt();
     }
     // An article printed on several sectors has no single one.
@@ -138,23 +137,19 @@ int ComandaExportDbLookup::SettoreStampaArticolo(int articolo)
 
 int ComandaExportDbLookup::SalaTavolo(int tavolo)
 {
-    return valore(QStringLiteral("SELECT ID_SALA FROM T_tavolo WHERE ID = :ID"),
-        {{QStringLiteral("ID"), tavolo}})
-        .toInt();
+    return perId(QStringLiteral("SELECT ID_SALA FROM T_tavolo WHERE ID = :ID"), tavolo).toInt();
 }
 
 QString ComandaExportDbLookup::IdAlternativoTavolo(int tavolo)
 {
-    return valore(QStringLiteral("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"),
-        {{QStringLiteral("ID"), tavolo}})
+    return perId(QStringLiteral("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), tavolo)
         .toString()
         .trimmed();
 }
 
 int ComandaExportDbLookup::RaggruppamentoArticolo(int articolo)
 {
-    return valore(QStringLiteral("SELECT RAGGRUPPAMENTO FROM Tab_arti WHERE ID = :ID"),
-        {{QStringLiteral("ID"), articolo}})
+    return perId(QStringLiteral("SELECT RAGGRUPPAMENTO FROM Tab_arti WHERE ID = :ID"), articolo)
         .toInt();
 }
 

@@ -38,6 +38,8 @@ public:
 
 protected:
     QVariant valore(const QString &sql, const QVariantMap &params);
+    // The first value of a statement reading a row by its ID (bound as :ID).
+    QVariant perId(const QString &sql, int id);
     Database &database() const { return m_cuvo; }
 
 private:

@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "Query.h"
 #include "ReportError.h"
+#include "ReportPages.h"
 #include "SalesReportFormats.h"
 #include "Table.h"
 #include "UtilsCurrency.h"
@@ -95,13 +96,7 @@ TRrFatturaData ReadFatturaA4(TDmStampaVendita &dm, int sale)
 }
 
 TRrFattura::TRrFattura(TRrFatturaData data, const QImage &logo)
-    : BandReport([] {
-        ReportPageSetup setup;
-        setup.paperSize = QSizeF(210, 297);
-        setup.margins = QMarginsF(10, 10, 10, 10);
-        setup.title = QStringLiteral("Fattura");
-        return setup;
-    }())
+    : BandReport(A4Page(QStringLiteral("Fattura"), QMarginsF(10, 10, 10, 10)))
     , m_data(std::move(data))
     , m_logo(logo)
 {

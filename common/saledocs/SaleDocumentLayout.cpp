@@ -67,6 +67,11 @@ QString SaleDocumentLayout::codes(const QByteArray &bytes) const
     return PrinterText::codes(bytes);
 }
 
+QVariantMap SaleDocumentLayout::venueRow()
+{
+    return rowByKey(m_module.database(), "Cliente", "ID", 1);
+}
+
 QVariantMap SaleDocumentLayout::customerRow(int customer)
 {
     return customer == 0 ? QVariantMap() : rowByKey(m_module.database(), "Tab_cli", "ID", customer);
@@ -210,7 +215,7 @@ void SaleDocumentLayout::AppendPreHeading(QStringList &header)
 
 void SaleDocumentLayout::AppendVenueHeading(QStringList &lines)
 {
-    const QVariantMap v = rowByKey(m_module.database(), "Cliente", "ID", 1);
+    const QVariantMap v = venueRow();
     if (v.isEmpty())
         return;
     lines << margin() + text(v, "RAGIONESOCIALE");
@@ -223,10 +228,14 @@ void SaleDocumentLayout::AppendVenueHeading(QStringList &lines)
 
 QString SaleDocumentLayout::TitleLine() const
 {
-    const PrinterSettings &w = working();
+    return titleLine(working());
+}
+
+QString SaleDocumentLayout::titleLine(const PrinterSettings &heading) const
+{
     const PrinterSettings &doc = m_printers.docPrinter();
     QString when = m_values.documentDate.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (!w.StampaOraDoc || when.size() >= w.DistIntesta)
+    if (!heading.StampaOraDoc || when.size() >= heading.DistIntesta)
         when = m_values.documentDate.toString(QStringLiteral("dd/MM/yyyy"));
     QString title = m_values.title;
     if (title == QLatin1String("RICEVUTA n. ") && !doc.StampaDescriRicevutaInDoc)
@@ -234,7 +243,7 @@ QString SaleDocumentLayout::TitleLine() const
     else if (title == QLatin1String("FATTURA n. ") && !doc.StampaDescriFatturaInDoc)
         title = QString(11, QLatin1Char(' '));
     QString line = margin() + when;
-    placeLeft(line, title + m_values.number, w.MargineSinistro + w.DistIntesta);
+    placeLeft(line, title + m_values.number, working().MargineSinistro + heading.DistIntesta);
     return line;
 }
 

@@ -112,6 +112,11 @@ protected:
     // margin + text, with a value ending at margin + column.
     QString labelLine(const QString &label, const QString &value, int column) const;
     QString codes(const QByteArray &bytes) const;
+    // The title line (date, title, number) with the time and the heading column of the
+    // settings given; the title words as the documents printer prints them.
+    QString titleLine(const PrinterSettings &heading) const;
+    // The venue's row (Cliente 1), field names in upper case; empty when there is none.
+    QVariantMap venueRow();
     QVariantMap customerRow(int customer);
     QVariantMap tableRow(int table);
     QVariantMap badgeRow(int badge);

@@ -94,6 +94,22 @@ QVariantMap OpenOrderMerge::stamp(QVariantMap values) const
     return values;
 }
 
+void OpenOrderMerge::copiaRigheFiglie(const QString &tabella, const QStringList &colonne,
+    const QVariantMap &sorgente, const QVariantMap &destinazione)
+{
+    const QString sql = s("SELECT %1 FROM %2 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ "
+                          "AND RIGA = :RIGA ORDER BY %3")
+                            .arg(colonne.join(s(", ")), tabella, colonne.first());
+    for (const QSqlRecord &r : records(m_db, sql, sorgente)) {
+        QVariantMap riga = {{s("PROGRESSIVO"), destinazione.value(s("OP"))},
+            {s("FRAZIONAMENTO"), destinazione.value(s("FRAZ"))},
+            {s("RIGA"), destinazione.value(s("RIGA"))}};
+        for (const QString &c : colonne)
+            riga.insert(c, r.value(c));
+        RowWrite::insertRow(m_db, tabella, stamp(riga));
+    }
+}
+
 OpenOrderMerge::Confronto OpenOrderMerge::leggi(int operazione, int frazionamento, int riga)
 {
     Confronto r;
@@ -180,26 +196,12 @@ void OpenOrderMerge::UnisciRigaComanda(
                 linea.insert(s(f), sorg.value(s(f)));
         }
         RowWrite::insertRow(m_db, s("TempVenditad"), linea);
-        for (const QSqlRecord &v : records(m_db,
-                 s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO, FL_PREZZOVARIATO FROM W_Varianti "
-                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY "
-                   "ID_VARIANTE"),
-                 sorgKey))
-            RowWrite::insertRow(m_db, s("W_Varianti"),
-                stamp({{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
-                    {s("RIGA"), riga}, {s("ID_VARIANTE"), v.value(QStringLiteral("ID_VARIANTE"))},
-                    {s("DESCRIZIONE"), v.value(QStringLiteral("DESCRIZIONE"))},
-                    {s("PREZZO"), v.value(QStringLiteral("PREZZO"))},
-                    {s("FL_PREZZOVARIATO"), v.value(QStringLiteral("FL_PREZZOVARIATO"))}}));
-        for (const QSqlRecord &m : records(m_db,
-                 s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi "
-                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY "
-                   "ID_MESSAGGIO"),
-                 sorgKey))
-            RowWrite::insertRow(m_db, s("W_Messaggi"),
-                stamp({{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
-                    {s("RIGA"), riga}, {s("ID_MESSAGGIO"), m.value(QStringLiteral("ID_MESSAGGIO"))},
-                    {s("DESCRIZIONE"), m.value(QStringLiteral("DESCRIZIONE"))}}));
+        const QVariantMap destinazione = chiave(opDestinazione, frazDestinazione, riga);
+        copiaRigheFiglie(s("W_Varianti"),
+            {s("ID_VARIANTE"), s("DESCRIZIONE"), s("PREZZO"), s("FL_PREZZOVARIATO")}, sorgKey,
+            destinazione);
+        copiaRigheFiglie(
+            s("W_Messaggi"), {s("ID_MESSAGGIO"), s("DESCRIZIONE")}, sorgKey, destinazione);
     }
 
     if (!togli || sorg.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class Database;
@@ -61,6 +62,10 @@ private:
     struct Confronto;
     Confronto leggi(int operazione, int frazionamento, int riga);
     QVariantMap stamp(QVariantMap values) const;
+    // The rows of a line's table of variants or messages, by the given columns (the first
+    // orders them), copied from the source line's key onto the destination line's key.
+    void copiaRigheFiglie(const QString &tabella, const QStringList &colonne,
+        const QVariantMap &sorgente, const QVariantMap &destinazione);
 
     Database &m_db;
     QString m_operatore;

@@ -35,19 +35,6 @@ double number(Dataset &d, const char *field)
     return d.hasField(name) ? d.value(name).toDouble() : 0;
 }
 
-QVariantMap venueRow(Database &db)
-{
-    QSqlQuery q = db.exec(
-        QStringLiteral("select * from Cliente where ID = :ID"), {{QStringLiteral("ID"), 1}});
-    QVariantMap row;
-    if (!q.next())
-        return row;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        row.insert(rec.fieldName(i).toUpper(), q.value(i));
-    return row;
-}
-
 const QString LaRova = QStringLiteral("LA ROVA");
 const QString Custom = QStringLiteral("CUSTOM");
 
@@ -91,7 +78,7 @@ void DeskSaleDocumentLayout::ValuesRead()
     v.paid = number(sale, "IMPCONTANTI") + number(sale, "IMPCARTACREDITO");
     v.unpaid = number(sale, "IMPTICKET") + m_voucherAmount + m_badge;
 
-    const QVariantMap venue = venueRow(m_module.database());
+    const QVariantMap venue = venueRow();
     const int badgeCustomer = sale.hasField(QStringLiteral("CLIENTEBADGE"))
         ? sale.value(QStringLiteral("CLIENTEBADGE")).toInt()
         : 0;
@@ -119,7 +106,7 @@ void DeskSaleDocumentLayout::AppendTopLines(QStringList &header)
 
 void DeskSaleDocumentLayout::AppendVenueHeading(QStringList &lines)
 {
-    const QVariantMap v = venueRow(m_module.database());
+    const QVariantMap v = venueRow();
     if (v.isEmpty())
         return;
     lines << margin();
@@ -172,17 +159,7 @@ void DeskSaleDocumentLayout::AppendContinuousHeading(QStringList &header)
             for (int i = 0; i < w.MargineAlto; ++i)
                 header.append(QString());
         }
-        QString when = v.documentDate.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        if (!doc.StampaOraDoc || when.size() >= doc.DistIntesta)
-            when = v.documentDate.toString(QStringLiteral("dd/MM/yyyy"));
-        QString title = v.title;
-        if (title == QLatin1String("RICEVUTA n. ") && !doc.StampaDescriRicevutaInDoc)
-            title = QString(12, QLatin1Char(' '));
-        else if (title == QLatin1String("FATTURA n. ") && !doc.StampaDescriFatturaInDoc)
-            title = QString(11, QLatin1Char(' '));
-        QString line = margin() + when;
-        placeLeft(line, title + v.number, m + doc.DistIntesta);
-        header << line;
+        header << titleLine(doc);
     }
 }
 

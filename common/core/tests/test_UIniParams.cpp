@@ -3,9 +3,29 @@
 #include "UIniParams.h"
 
 #include <QSet>
+#include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// A setting read through its getter: its value before the test writes its file, and after.
+struct IniKey {
+    const char *name;
+    std::function<QVariant()> read;
+    QVariant before;
+    QVariant after;
+};
+
+void expectKeys(const std::vector<IniKey> &keys, bool written)
+{
+    for (const IniKey &k : keys)
+        EXPECT_EQ(k.read(), written ? k.after : k.before) << k.name;
+}
+
+} // namespace
 
 class UIniParams : public IniFixture {
 protected:
@@ -100,38 +120,46 @@ TEST_F(UIniParams, SectorDefaultsWithoutItsSection)
                "SendCut=1\nRighePretaglio=5\nUsaColore=1\nFileModello=Modelli\\cucina.txt\n");
     write("modelli/CUCINA.TXT", "x");
 
-    EXPECT_EQ(GetSettoreStampante(2), "");
-    EXPECT_TRUE(GetSettoreSendLineFeed(2));
-    EXPECT_EQ(GetSettoreLineSpacing(2), 1);
-    EXPECT_EQ(GetSettorePitch(2), 0);
-    EXPECT_EQ(GetSettoreRighePretaglio(2), 1);
-    EXPECT_FALSE(GetSettoreSendCut(2));
-    EXPECT_FALSE(GetSettoreUsaColore(2));
-    EXPECT_EQ(GetSettoreFileModello(2), folder() + "/");
-
-    EXPECT_EQ(GetSettoreStampante(1), "Cucina");
-    EXPECT_FALSE(GetSettoreSendLineFeed(1));
-    EXPECT_EQ(GetSettoreLineSpacing(1), 2);
-    EXPECT_EQ(GetSettorePitch(1), 3);
-    EXPECT_EQ(GetSettoreRighePretaglio(1), 5);
-    EXPECT_TRUE(GetSettoreSendCut(1));
-    EXPECT_TRUE(GetSettoreUsaColore(1));
-    // The folder part is given as stored; only the file name is found without case.
-    EXPECT_EQ(GetSettoreFileModello(1), folder() + "/Modelli/cucina.txt");
+    // Sector 2 has no section; sector 1 gives every key. The folder part of the model is
+    // given as stored; only the file name is found without case.
+    const struct {
+        const char *name;
+        std::function<QVariant(int)> read;
+        QVariant withoutSection;
+        QVariant fromSection;
+    } keys[] = {
+        {"Stampante", [](int n) { return QVariant(GetSettoreStampante(n)); }, "", "Cucina"},
+        {"SendLineFeed", [](int n) { return QVariant(GetSettoreSendLineFeed(n)); }, true, false},
+        {"LineSpacing", [](int n) { return QVariant(GetSettoreLineSpacing(n)); }, 1, 2},
+        {"Pitch", [](int n) { return QVariant(GetSettorePitch(n)); }, 0, 3},
+        {"RighePretaglio", [](int n) { return QVariant(GetSettoreRighePretaglio(n)); }, 1, 5},
+        {"SendCut", [](int n) { return QVariant(GetSettoreSendCut(n)); }, false, true},
+        {"UsaColore", [](int n) { return QVariant(GetSettoreUsaColore(n)); }, false, true},
+        {"FileModello", [](int n) { return QVariant(GetSettoreFileModello(n)); }, folder() + "/",
+            folder() + "/Modelli/cucina.txt"},
+    };
+    for (const auto &k : keys) {
+        EXPECT_EQ(k.read(2), k.withoutSection) << k.name;
+        EXPECT_EQ(k.read(1), k.fromSection) << k.name;
+    }
     write("Cuvodesk.ini", "[Settore1]\nFileModello=modelli\\cucina.txt\n");
     EXPECT_EQ(GetSettoreFileModello(1), folder() + "/modelli/CUCINA.TXT");
 }
 
 TEST_F(UIniParams, BackOfficeAndSaleDefaults)
 {
+    const std::vector<IniKey> keys = {
+        {"Listino", [] { return QVariant(GetListino()); }, 0, 0},
+        {"UtilizzoPrezzoSt", [] { return QVariant(GetUtilizzoPrezzoSt()); }, true, false},
+        {"EstensioneFile", [] { return QVariant(GetEstensioneFile()); }, "", "DT3"},
+        {"UsaStampaSettori", [] { return QVariant(GetUsaStampaSettori()); }, false, true},
+        {"ArticoloBuono", [] { return QVariant(GetArticoloBuono()); }, 0, 900},
+        {"StampaProgressivo", [] { return QVariant(GetScontrinoStampaProgressivo()); }, false,
+            true},
+        {"StampaNrTavolo", [] { return QVariant(GetStampaNrTavolo()); }, false, true},
+    };
     backOffice();
-    EXPECT_EQ(GetListino(), 0);
-    EXPECT_TRUE(GetUtilizzoPrezzoSt());
-    EXPECT_EQ(GetEstensioneFile(), "");
-    EXPECT_FALSE(GetUsaStampaSettori());
-    EXPECT_EQ(GetArticoloBuono(), 0);
-    EXPECT_FALSE(GetScontrinoStampaProgressivo());
-    EXPECT_FALSE(GetStampaNrTavolo());
+    expectKeys(keys, false);
 
     write("Tessarino.ini",
         "[Esportazione]\nArticoloBuono=900\n[Scontrino]\nStampaProgressivo=1\n"
@@ -140,36 +168,33 @@ TEST_F(UIniParams, BackOfficeAndSaleDefaults)
         "[Vendita]\nUtilizzoPrezzoSt=0\n[Esporta Comanda]\nEstensioneFile=DT3\n"
         "[Stampa Settori]\nUsaStampaSettori=1\n");
     ResetApplicationIni(); // the sale INI now exists
-    EXPECT_FALSE(GetUtilizzoPrezzoSt());
-    EXPECT_EQ(GetEstensioneFile(), "DT3");
-    EXPECT_TRUE(GetUsaStampaSettori());
-    EXPECT_EQ(GetArticoloBuono(), 900);
-    EXPECT_TRUE(GetScontrinoStampaProgressivo());
-    EXPECT_TRUE(GetStampaNrTavolo());
+    expectKeys(keys, true);
 }
 
-TEST_F(UIniParams, OwnIniDefaults)
+// Each key of the server's own INI, read without the file and then from it.
+TEST_F(UIniParams, OwnIniDefaultsAndValues)
 {
-    EXPECT_EQ(GetPortaTcp(), "4096");
-    EXPECT_EQ(GetPortClient(), "4097");
-    EXPECT_EQ(GetNrClient(), 0);
-    EXPECT_EQ(GetIpClient("IpClient1"), "");
-    EXPECT_FALSE(GetAggiornaClient());
-    EXPECT_EQ(GetIdenTavoloMancante(), "C");
-    EXPECT_EQ(GetBaseSommaTavoloErrore(), 0);
-    EXPECT_EQ(GetServerPrivateDir(), "");
-    EXPECT_FALSE(GetStampaContoProva());
-    EXPECT_FALSE(GetStampaScontrino());
-    EXPECT_FALSE(GetStampaRiepilogo());
-    EXPECT_TRUE(GetServerGestioneHotel());
-    EXPECT_EQ(GetServerPathFileHotel(), folder() + "/");
-    EXPECT_EQ(GetServerEstensioneHotel(), "HOT");
-    EXPECT_EQ(GetServerClienteDiretto(), 0);
-    EXPECT_EQ(GetServerClienteAlbergo(), 0);
-}
+    const std::vector<IniKey> keys = {
+        {"PortaTcp", [] { return QVariant(GetPortaTcp()); }, "4096", "5000"},
+        {"PortClient", [] { return QVariant(GetPortClient()); }, "4097", "5001"},
+        {"NrClient", [] { return QVariant(GetNrClient()); }, 0, 2},
+        {"IpClient2", [] { return QVariant(GetIpClient("IpClient2")); }, "", "192.168.1.20"},
+        {"AggiornaClient", [] { return QVariant(GetAggiornaClient()); }, false, true},
+        {"IDEN_TAVOLO_MANCANTE", [] { return QVariant(GetIdenTavoloMancante()); }, "C", "X"},
+        {"BaseSommaTavoloErrore", [] { return QVariant(GetBaseSommaTavoloErrore()); }, 0, 100},
+        {"PrivateDir", [] { return QVariant(GetServerPrivateDir()); }, "", "/Priv"},
+        {"StampaContoProva", [] { return QVariant(GetStampaContoProva()); }, false, true},
+        {"StampaScontrino", [] { return QVariant(GetStampaScontrino()); }, false, true},
+        {"StampaRiepilogo", [] { return QVariant(GetStampaRiepilogo()); }, false, true},
+        {"GestioneHotel", [] { return QVariant(GetServerGestioneHotel()); }, true, false},
+        {"PathFileHotel", [] { return QVariant(GetServerPathFileHotel()); }, folder() + "/",
+            "/mnt/hotel/"},
+        {"EstensioneHotel", [] { return QVariant(GetServerEstensioneHotel()); }, "HOT", "TXT"},
+        {"ClienteDiretto", [] { return QVariant(GetServerClienteDiretto()); }, 0, 5},
+        {"ClienteAlbergo", [] { return QVariant(GetServerClienteAlbergo()); }, 0, 6},
+    };
+    expectKeys(keys, false);
 
-TEST_F(UIniParams, OwnIniValues)
-{
     write("GORVIK.INI",
         "[Palmare]\nPortaTcp=5000\n[Client]\nPortClient=5001\nNrClient=2\n"
         "IpClient2=192.168.1.20\nAggiornaClient=1\n[Identificativi]\n"
@@ -177,23 +202,9 @@ TEST_F(UIniParams, OwnIniValues)
         "PrivateDir=\\Priv\nStampaContoProva=1\nStampaScontrino=1\n"
         "StampaRiepilogo=1\nGestioneHotel=0\nPathFileHotel=\\mnt\\hotel\\\n"
         "EstensioneHotel=TXT\nClienteDiretto=5\nClienteAlbergo=6\n");
+    ResetApplicationIni(); // the file now exists
     GetServerIni(&recorder); // the file is there: nothing to tell
-    EXPECT_EQ(GetPortaTcp(), "5000");
-    EXPECT_EQ(GetPortClient(), "5001");
-    EXPECT_EQ(GetNrClient(), 2);
-    EXPECT_EQ(GetIpClient("IpClient2"), "192.168.1.20");
-    EXPECT_TRUE(GetAggiornaClient());
-    EXPECT_EQ(GetIdenTavoloMancante(), "X");
-    EXPECT_EQ(GetBaseSommaTavoloErrore(), 100);
-    EXPECT_EQ(GetServerPrivateDir(), "/Priv");
-    EXPECT_TRUE(GetStampaContoProva());
-    EXPECT_TRUE(GetStampaScontrino());
-    EXPECT_TRUE(GetStampaRiepilogo());
-    EXPECT_FALSE(GetServerGestioneHotel());
-    EXPECT_EQ(GetServerPathFileHotel(), "/mnt/hotel/");
-    EXPECT_EQ(GetServerEstensioneHotel(), "TXT");
-    EXPECT_EQ(GetServerClienteDiretto(), 5);
-    EXPECT_EQ(GetServerClienteAlbergo(), 6);
+    expectKeys(keys, true);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "TDmElami.h"
 #include "TKvoElami.h"
+#include "ThrownMessage.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -54,14 +55,7 @@ TEST(ElamiCatalogo, CommandFormsAndParameters)
 
 TEST(ElamiCatalogo, OutOfRangeAndUnsafeValuesRaise)
 {
-    const auto message = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
+    const auto message = TestSupport::thrownMessage;
     EXPECT_EQ(message([] { CommandCode(16); }), "TElamiComando (16) non gestito");
     EXPECT_EQ(message([] { ResetCommandCode(-1, ""); }), "TElamiComando (-1) non gestito");
     EXPECT_EQ(

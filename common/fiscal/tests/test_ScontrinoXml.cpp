@@ -3,6 +3,8 @@
 #include "ScontrinoXml.h"
 #include "TScontrino.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace ElamiXml;
@@ -165,6 +167,34 @@ TEST(ScontrinoXml, DiscountsSurchargesAndPayments)
     EXPECT_THROW(GetItem(s, 10, false, 1), std::runtime_error);
 }
 
+// The payments other than cash in the order the rules give, then the cash line.
+TEST(TScontrino, PaymentsInTheirOrder)
+{
+    struct Case {
+        long double ticket, badge, voucher, netto, contanti;
+        bool zeroPaymentWithoutCash;
+        const char *payments;
+    };
+    const Case cases[] = {
+        {2, 3, 4, 20, 11, false, "TICKET BADGE BUONO CONTANTI"},
+        {2, 3, 4, 9, 0, true, "TICKET BUONO BADGE"},
+        {0, 3, 0, 3, 0, false, "BADGE"},
+        {0, 0, 0, 10, 10, false, "CONTANTI"},
+        {0, 0, 0, 10, 0, true, "CONTANTI"},
+        {0, 0, 0, 10, 0, false, ""},
+    };
+    const QRegularExpression description(QStringLiteral("<DESCRIPTION>'([A-Z]+)'"));
+    for (const Case &c : cases) {
+        TScontrino s(stFiscale);
+        s.SetPagamenti(c.ticket, c.badge, c.voucher, c.netto, c.contanti, c.zeroPaymentWithoutCash);
+        QStringList payments;
+        auto it = description.globalMatch(GetItem(s, ssPagamento, false, 1));
+        while (it.hasNext())
+            payments << it.next().captured(1);
+        EXPECT_EQ(payments.join(QLatin1Char(' ')), c.payments) << c.payments;
+    }
+}
+
 TEST(TScontrino, RefusesWhatItsKindCannotTake)
 {
     TScontrino nf(stNonFiscale);
@@ -231,4 +261,10 @@ TEST(ElamiComandi, CatalogueParametersAndQueries)
     EXPECT_EQ(GetNomeAttributo(3), "grass. e sottol.");
     EXPECT_EQ(GetNomeDimensione(1), "doppia larg.");
     EXPECT_EQ(GetNomeDimensione(4), "");
+    EXPECT_EQ(GetNomeDimensione(-1), "");
+    EXPECT_EQ(GetNomePagamento(3), "BUONO");
+    EXPECT_EQ(GetNomePagamento(4), "<sconosciuto>");
+    EXPECT_EQ(NomeCrfInfoItem(CrfInfoItemsMax), "ciiGestAttivato");
+    EXPECT_EQ(NomeCrfInfoItem(CrfInfoItemsMax + 1), "");
+    EXPECT_EQ(NomeKvoElamiOption(KvoElamiOptionMax), "eoDayFromLastFiscalClose");
 }

@@ -1,4 +1,5 @@
 #include "ReportDevicesRecorder.h"
+#include "ReportTestKit.h"
 #include "RicevutaFixture.h"
 #include "TRpRicevutaA5.h"
 #include "TestSupport.h"
@@ -86,13 +87,9 @@ TEST_F(RicevutaA5Test, ThePdfReadsBackWithBothCopies)
     ReportDevicesRecorder devices;
     StampaRicevutaA5(dm, input(1003), ini, devices, ReportDestination::pdf(path));
 
-    const QString text = TestSupport::pdfToText(path);
-    ASSERT_FALSE(text.isNull());
-    QStringList lines;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            lines.append(line.simplified());
-    }
+    const QStringList lines = ReportTestKit::pdfLines(path);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString text = lines.join(QLatin1Char('\n'));
     for (const char *expected : {"Ricevuta 42 14/03/2024 Ricevuta 42 14/03/2024",
              "2 Tagliatelle ragù 9,00 18,00 2 Tagliatelle ragù 9,00 18,00",
              "Con mozzarella di bufala 2,00 2,00 Con mozzarella di bufala 2,00 2,00",

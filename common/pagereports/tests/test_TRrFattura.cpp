@@ -1,5 +1,6 @@
 #include "ReportDevicesRecorder.h"
 #include "ReportError.h"
+#include "ReportTestKit.h"
 #include "SaleReportTestDb.h"
 #include "TRrFattura.h"
 #include "TestSupport.h"
@@ -143,13 +144,9 @@ TEST_F(FatturaA4Test, ThePdfReadsBackWithTheInvoiceText)
     StampaFatturaA4(
         dm, 1001, devices, ReportDestination::pdf(path), dir.filePath(QStringLiteral("manca.png")));
 
-    const QString text = TestSupport::pdfToText(path);
-    ASSERT_FALSE(text.isNull());
-    QStringList lines;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            lines.append(line.simplified());
-    }
+    const QStringList lines = ReportTestKit::pdfLines(path);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString text = lines.join(QLatin1Char('\n'));
     for (const char *expected : {"Trattoria da Gino di Gino Fabbri", "Studio Marchetti",
              "2 Tagliatelle al ragù 9,00 10 18,00", "Con mozzarella di bufala 2,00",
              "2 Caffè espresso 1,20 10 2,40", "Totale da pagare 35,00"}) {

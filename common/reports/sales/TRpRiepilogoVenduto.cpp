@@ -1,6 +1,7 @@
 #include "TRpRiepilogoVenduto.h"
 
 #include "ReportOutput.h"
+#include "ReportPages.h"
 #include "SalesReportFormats.h"
 
 #include <cmath>
@@ -14,15 +15,6 @@ const ReportFont Title = ReportFont::sans(12, true);
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr double RowHeight = 4.5;
-
-ReportPageSetup a4()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = QStringLiteral("Stampa riepilogativa venduto");
-    return s;
-}
 
 double cents(double v)
 {
@@ -44,7 +36,7 @@ QString serviceTime(const std::optional<double> &seconds)
 
 TRpRiepilogoVenduto::TRpRiepilogoVenduto(
     const TDmRpRiepilogoVenduto &data, const TDatiStampaRiepilogoVenduto &dati, Options options)
-    : BandReport(a4())
+    : BandReport(A4Page(QStringLiteral("Stampa riepilogativa venduto"), QMarginsF(10, 10, 10, 10)))
     , m_data(data)
     , m_dati(dati)
     , m_options(std::move(options))

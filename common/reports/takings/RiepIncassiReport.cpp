@@ -1,5 +1,6 @@
 #include "RiepIncassiReport.h"
 
+#include "ReportPages.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -7,16 +8,6 @@ namespace F = SalesReportFormats;
 namespace {
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr double RowHeight = 4.6;
-
-ReportPageSetup a4(const QString &titolo)
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(15, 10, 15, 10);
-    s.title = titolo;
-    return s;
-}
-
 } // namespace
 
 QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoIncassi &r)
@@ -36,7 +27,7 @@ QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoInc
 
 RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
     OpzioniReportIncassi opzioni, const QString &titolo)
-    : BandReport(a4(titolo))
+    : BandReport(A4Page(titolo, QMarginsF(15, 10, 15, 10)))
     , m_dati(dati)
     , m_pagine(std::move(pagine))
     , m_opzioni(std::move(opzioni))
@@ -50,13 +41,9 @@ RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<P
 ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
 {
     const double w = pageSetup().contentWidth();
-    const ReportFont small = ReportFont::sans(8);
     const ReportFont bold = ReportFont::sans(9, true);
     ReportBand band(40);
-    band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, bold);
-    band.addText(QRectF(w / 2, 0, w / 2, 5),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_opzioni.printedAt), small, Right);
-    band.addText(QRectF(0, 6, w, 8), m_titolo, ReportFont::sans(14, true), Qt::AlignCenter);
+    IntestazioneIncassi(band, w, m_opzioni, m_titolo);
 
     // The period: the row's day on per-day pages, else the two instants.
     const int row = currentRow() >= 0 ? currentRow() : 0;
@@ -98,12 +85,27 @@ ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
     return band;
 }
 
-ReportBand RiepIncassiReport::pageFooter(const ReportPageInfo &)
+void IntestazioneIncassi(
+    ReportBand &band, double larghezza, const OpzioniReportIncassi &opzioni, const QString &titolo)
+{
+    band.addText(QRectF(0, 0, larghezza / 2, 5), opzioni.companyName, ReportFont::sans(9, true));
+    band.addText(QRectF(larghezza / 2, 0, larghezza / 2, 5),
+        QStringLiteral("Data e ora stampa: ") + F::DateTime(opzioni.printedAt), ReportFont::sans(8),
+        Right);
+    band.addText(QRectF(0, 6, larghezza, 8), titolo, ReportFont::sans(14, true), Qt::AlignCenter);
+}
+
+ReportBand PiedePaginaIncassi(double larghezza)
 {
     ReportBand band(7);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        ReportFont::sans(8), Right);
+    band.addPageNumber(
+        QRectF(0, 2, larghezza, 5), QStringLiteral("Pagina: %1"), ReportFont::sans(8), Right);
     return band;
+}
+
+ReportBand RiepIncassiReport::pageFooter(const ReportPageInfo &)
+{
+    return PiedePaginaIncassi(pageSetup().contentWidth());
 }
 
 ReportBand RiepIncassiReport::detail(int row)

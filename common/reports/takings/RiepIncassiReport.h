@@ -27,6 +27,14 @@ struct RigaReportIncassi {
     bool totaleRiga = false; // a heading or a total: bold
 };
 
+// The heading of the takings reports' pages: the company name and the print time on the
+// first line, the title centred under them (14 mm from the band's top).
+void IntestazioneIncassi(
+    ReportBand &band, double larghezza, const OpzioniReportIncassi &opzioni, const QString &titolo);
+
+// The page footer of the takings reports: the page number at the right of the width.
+ReportBand PiedePaginaIncassi(double larghezza);
+
 // The pages of a takings summary: one page (or more) per summary row, each headed by the
 // period (or the row's day), the filters and the columns "Riepilogo", "Nr.", "Totale",
 // "Note". The lines of a row come in blocks that the layout keeps whole on a page.

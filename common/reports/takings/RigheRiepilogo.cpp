@@ -38,6 +38,19 @@ public:
     {
     }
     void testo(const QString &t) { m_righe << t; }
+    // The heading: the title, the print time, the period's two ends, the filters and a
+    // blank line, in the print's own wording (%1 the value).
+    void intestazione(const IntestazioneRighe &testa, const QString &stampato, const QString &dal,
+        const QString &al)
+    {
+        testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
+        testo(stampato.arg(SalesReportFormats::DateTime(testa.stampato)));
+        testo(dal.arg(SalesReportFormats::Date(testa.dati.inizio)));
+        testo(al.arg(SalesReportFormats::Date(testa.dati.fine)));
+        for (const QString &f : filtri(testa.dati))
+            testo(f);
+        testo(QString());
+    }
     void riga(const QString &etichetta, const QString &nr, const QString &imp)
     {
         QString line = etichetta;
@@ -61,13 +74,8 @@ QStringList RigheStampanteConti(
 {
     Righe o(colonnaNr, colonnaImporto);
     o.testo(testa.ragioneSociale);
-    o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
-    o.testo(QStringLiteral("Stampato: %1").arg(SalesReportFormats::DateTime(testa.stampato)));
-    o.testo(QStringLiteral("Periodo dal ") + SalesReportFormats::Date(testa.dati.inizio));
-    o.testo(QStringLiteral("al ") + SalesReportFormats::Date(testa.dati.fine));
-    for (const QString &f : filtri(testa.dati))
-        o.testo(f);
-    o.testo(QString());
+    o.intestazione(testa, QStringLiteral("Stampato: %1"), QStringLiteral("Periodo dal %1"),
+        QStringLiteral("al %1"));
     o.riga(QString(), QStringLiteral("Nr."), QStringLiteral("Totale"));
     o.riga(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR), importo(r.SCONTRINIIMP));
     o.riga(QStringLiteral("Scontrini netti (A)"), {}, importo(r.SCONTRININETTIIMP));
@@ -111,54 +119,45 @@ QStringList RigheCRF(const RiepilogoIncassi &r, const IntestazioneRighe &testa, 
     auto su
         = [&o](const QString &etichetta, const QString &valore) { o.riga(etichetta, {}, valore); };
     auto solo = [&o](const QString &valore) { o.riga(QString(), {}, valore); };
-    o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
-    o.testo(QStringLiteral("Stampato:%1").arg(SalesReportFormats::DateTime(testa.stampato)));
-    o.testo(QStringLiteral("Periodo da ") + SalesReportFormats::Date(testa.dati.inizio));
-    o.testo(QStringLiteral("a ") + SalesReportFormats::Date(testa.dati.fine));
-    for (const QString &f : filtri(testa.dati))
-        o.testo(f);
-    o.testo(QString());
+    // The count on its label's line, the amount under it.
+    auto contati = [&su, &solo](const QString &etichetta, const QString &nr, const QString &imp) {
+        su(etichetta, nr);
+        solo(imp);
+    };
+    // A label too long to share its line: the value on the next one.
+    auto sotto = [&o, &solo](const QString &etichetta, const QString &valore) {
+        o.testo(etichetta);
+        solo(valore);
+    };
+    o.intestazione(testa, QStringLiteral("Stampato:%1"), QStringLiteral("Periodo da %1"),
+        QStringLiteral("a %1"));
     solo(QStringLiteral("Nr./Totale"));
-    su(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR));
-    solo(importo(r.SCONTRINIIMP));
-    o.testo(QStringLiteral("Scontrini netti (A)"));
-    solo(importo(r.SCONTRININETTIIMP));
-    su(QStringLiteral("Ricevute"), conteggio(r.RICEVUTENR));
-    solo(importo(r.RICEVUTEIMP));
-    o.testo(QStringLiteral("Ricevute nette (B)"));
-    solo(importo(r.RICEVUTENETTEIMP));
-    su(QStringLiteral("Ricevute Asporto (C)"), conteggio(r.RICEVUTEASPNR));
-    solo(importo(r.RICEVUTEASPORTOIMP));
-    su(QStringLiteral("Fatture"), conteggio(r.FATTURENR));
-    solo(importo(r.FATTUREIMP));
-    o.testo(QStringLiteral("Fatture nette (D)"));
-    solo(importo(r.FATTURENETTEIMP));
-    su(QStringLiteral("Fatt.vers.contanti(E)"), conteggio(r.NR_FATTUREVERSCONT));
-    solo(importo(r.FATTUREVERSCONT));
-    su(QStringLiteral("Fatture Asporto (F)"), conteggio(r.FATTUREASPNR));
-    solo(importo(r.FATTUREASPORTOIMP));
-    o.testo(QStringLiteral("Tot. Fatt. nette D+E+F"));
-    solo(importo(r.TOTFATTNETTE()));
-    o.testo(QStringLiteral("Vendite lorde"));
-    solo(importo(r.VENDITELORDE()));
+    contati(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR), importo(r.SCONTRINIIMP));
+    sotto(QStringLiteral("Scontrini netti (A)"), importo(r.SCONTRININETTIIMP));
+    contati(QStringLiteral("Ricevute"), conteggio(r.RICEVUTENR), importo(r.RICEVUTEIMP));
+    sotto(QStringLiteral("Ricevute nette (B)"), importo(r.RICEVUTENETTEIMP));
+    contati(QStringLiteral("Ricevute Asporto (C)"), conteggio(r.RICEVUTEASPNR),
+        importo(r.RICEVUTEASPORTOIMP));
+    contati(QStringLiteral("Fatture"), conteggio(r.FATTURENR), importo(r.FATTUREIMP));
+    sotto(QStringLiteral("Fatture nette (D)"), importo(r.FATTURENETTEIMP));
+    contati(QStringLiteral("Fatt.vers.contanti(E)"), conteggio(r.NR_FATTUREVERSCONT),
+        importo(r.FATTUREVERSCONT));
+    contati(QStringLiteral("Fatture Asporto (F)"), conteggio(r.FATTUREASPNR),
+        importo(r.FATTUREASPORTOIMP));
+    sotto(QStringLiteral("Tot. Fatt. nette D+E+F"), importo(r.TOTFATTNETTE()));
+    sotto(QStringLiteral("Vendite lorde"), importo(r.VENDITELORDE()));
     su(QStringLiteral("Buoni"), importo(r.BUONI));
     su(QStringLiteral("Badge"), importo(r.BADGE));
     o.testo(QStringLiteral(" Convenzionati: %1").arg(importo(r.BADGEC)));
     o.testo(QStringLiteral(" Abituali: %1").arg(importo(r.BADGEALTRI)));
     su(QStringLiteral("Ticket"), importo(r.TICKET));
     su(QStringLiteral("Sospesi (G)"), importo(r.SOSPESI()));
-    o.testo(QStringLiteral("Vendite nette (H)"));
-    solo(importo(r.VENDITENETTE()));
-    o.testo(QStringLiteral("Tot.vers.cont+V.nette E+H"));
-    solo(importo(r.TOTVENDITENETTE()));
-    o.testo(QStringLiteral("Carte di credito (I)"));
-    solo(importo(r.CARTEDICREDITO));
-    o.testo(QStringLiteral("Inc. netto L=A+B+C+D+F+I"));
-    solo(importo(r.INCASSONETTO()));
-    o.testo(QStringLiteral("Importo scontato (M)"));
-    solo(importo(r.IMPORTOSCONTATO));
-    o.testo(QStringLiteral("Inc. netto + Sconto L+M"));
-    solo(importo(r.INCASSONETTOSCONTATO()));
+    sotto(QStringLiteral("Vendite nette (H)"), importo(r.VENDITENETTE()));
+    sotto(QStringLiteral("Tot.vers.cont+V.nette E+H"), importo(r.TOTVENDITENETTE()));
+    sotto(QStringLiteral("Carte di credito (I)"), importo(r.CARTEDICREDITO));
+    sotto(QStringLiteral("Inc. netto L=A+B+C+D+F+I"), importo(r.INCASSONETTO()));
+    sotto(QStringLiteral("Importo scontato (M)"), importo(r.IMPORTOSCONTATO));
+    sotto(QStringLiteral("Inc. netto + Sconto L+M"), importo(r.INCASSONETTOSCONTATO()));
     su(QStringLiteral("Coperti con badge"), conteggio(r.COPERTIBADGE));
     su(QStringLiteral("Coperti con Buoni"), conteggio(r.COPERTIBUONI));
     su(QStringLiteral("Coperti totali"), conteggio(r.TOTALECOPERTI));

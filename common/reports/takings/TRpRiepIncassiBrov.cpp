@@ -33,6 +33,21 @@ double num(const QSqlQuery &q, const char *name)
     return q.value(QLatin1String(name)).toDouble();
 }
 
+// The period's condition on a date column and, when one desk is asked and the table has
+// a desk column, the desk's; their values bound in p.
+QString periodoECassa(const TDatiStampaRiepIncassi &dati, const QString &colonnaData,
+    const QString &colonnaCassa, QVariantMap &p)
+{
+    p.insert(QStringLiteral("DATAINIZIO"), dati.inizio);
+    p.insert(QStringLiteral("DATAFINE"), dati.fine);
+    QString w = QStringLiteral("%1 >= :DATAINIZIO AND %1 <= :DATAFINE").arg(colonnaData);
+    if (dati.cassa != 0 && !colonnaCassa.isEmpty()) {
+        w += QStringLiteral(" AND %1 = :CASSA").arg(colonnaCassa);
+        p.insert(QStringLiteral("CASSA"), dati.cassa);
+    }
+    return w;
+}
+
 double num(const QSqlRecord &r, const char *name)
 {
     return r.value(QLatin1String(name)).toDouble();
@@ -100,16 +115,10 @@ RiepilogoBrov RiepilogoBrov::Calcola(
             r.IVA_PERC = num(t, "IVA");
     }
 
-    QVariantMap p {{QStringLiteral("DATAINIZIO"), dati.inizio},
-        {QStringLiteral("DATAFINE"), dati.fine}, {QStringLiteral("HOTEL"), hotel},
-        {QStringLiteral("COPERTO"), coperto}};
-    QString where = QStringLiteral(" WHERE T.DATAEMISSIONEDOC >= :DATAINIZIO "
-                                   "AND T.DATAEMISSIONEDOC <= :DATAFINE "
-                                   "AND T.DD_TIPO_CONTO IN ('NO', 'AS')");
-    if (dati.cassa != 0) {
-        where += QStringLiteral(" AND T.CASSA = :CASSA");
-        p.insert(QStringLiteral("CASSA"), dati.cassa);
-    }
+    QVariantMap p {{QStringLiteral("HOTEL"), hotel}, {QStringLiteral("COPERTO"), coperto}};
+    const QString where = QStringLiteral(" WHERE ")
+        + periodoECassa(dati, QStringLiteral("T.DATAEMISSIONEDOC"), QStringLiteral("T.CASSA"), p)
+        + QStringLiteral(" AND T.DD_TIPO_CONTO IN ('NO', 'AS')");
     // Old-currency cash at the venue's rate, each sale's share to the cent; without a
     // rate it counts nothing.
     QString euro = QStringLiteral("0");
@@ -237,15 +246,10 @@ RiepilogoBrov RiepilogoBrov::Calcola(
     }
     // Cash-outs ("U") and cash differences ("D"), with their sign.
     {
-        QVariantMap u {
-            {QStringLiteral("DATA_INIZIO"), dati.inizio}, {QStringLiteral("DATA_FINE"), dati.fine}};
-        QString s = QStringLiteral("SELECT CD_CAUSALE, SUM(IM_IMPORTO) AS SUM_IMP_LIRE, "
-                                   "SUM(IM_EURO) AS SUM_IMP_EURO FROM M_USCITE "
-                                   "WHERE DT_MOV >= :DATA_INIZIO AND DT_MOV <= :DATA_FINE");
-        if (dati.cassa != 0) {
-            s += QStringLiteral(" AND CT_CASSA = :CT_CASSA");
-            u.insert(QStringLiteral("CT_CASSA"), dati.cassa);
-        }
+        QVariantMap u;
+        const QString s = QStringLiteral("SELECT CD_CAUSALE, SUM(IM_IMPORTO) AS SUM_IMP_LIRE, "
+                                         "SUM(IM_EURO) AS SUM_IMP_EURO FROM M_USCITE WHERE ")
+            + periodoECassa(dati, QStringLiteral("DT_MOV"), QStringLiteral("CT_CASSA"), u);
         QSqlQuery q = db.exec(s + QStringLiteral(" GROUP BY CD_CAUSALE"), u);
         while (q.next()) {
             const QString causale = q.value(QStringLiteral("CD_CAUSALE")).toString();
@@ -258,11 +262,12 @@ RiepilogoBrov RiepilogoBrov::Calcola(
     }
     // Customers' cash payments closing their credits; 0 when they cannot be read.
     try {
+        QVariantMap v;
+        const QString periodo = periodoECassa(dati, QStringLiteral("DATAORAINSERIMENTO"), {}, v);
         QSqlQuery q = db.exec(
-            QStringLiteral("SELECT SUM(CONTANTI) AS TOT_VERSAMENTI FROM VERSAMENTI "
-                           "WHERE DATAORAINSERIMENTO >= :DATAINIZIO "
-                           "AND DATAORAINSERIMENTO <= :DATAFINE"),
-            {{QStringLiteral("DATAINIZIO"), dati.inizio}, {QStringLiteral("DATAFINE"), dati.fine}});
+            QStringLiteral("SELECT SUM(CONTANTI) AS TOT_VERSAMENTI FROM VERSAMENTI WHERE ")
+                + periodo,
+            v);
         if (q.next())
             r.VERSAMENTI_TOT = num(q, "TOT_VERSAMENTI");
     } catch (const DbError &e) {
@@ -290,12 +295,7 @@ ReportBand TRpRiepIncassiBrov::pageHeader(const ReportPageInfo &)
 {
     const double w = pageSetup().contentWidth();
     ReportBand band(32);
-    band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, ReportFont::sans(9, true));
-    band.addText(QRectF(w / 2, 0, w / 2, 5),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_opzioni.printedAt),
-        ReportFont::sans(8), Right);
-    band.addText(QRectF(0, 6, w, 8), QStringLiteral("Riepilogo incassi"),
-        ReportFont::sans(14, true), Qt::AlignCenter);
+    IntestazioneIncassi(band, w, m_opzioni, QStringLiteral("Riepilogo incassi"));
     band.addBox(QRectF(0, 15, w, 7), m_opzioni.frameWidth, m_opzioni.bandColor);
     band.addText(QRectF(2, 15, 25, 7), QStringLiteral("Periodo dal :"), ReportFont::sans(9, true));
     band.addText(QRectF(28, 15, 100, 7),
@@ -318,10 +318,7 @@ ReportBand TRpRiepIncassiBrov::pageHeader(const ReportPageInfo &)
 
 ReportBand TRpRiepIncassiBrov::pageFooter(const ReportPageInfo &)
 {
-    ReportBand band(7);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        ReportFont::sans(8), Right);
-    return band;
+    return PiedePaginaIncassi(pageSetup().contentWidth());
 }
 
 ReportBand TRpRiepIncassiBrov::detail(int)

@@ -11,6 +11,7 @@
 #include "SystemClock.h"
 #include "Table.h"
 #include "TestSupport.h"
+#include "ThrownMessage.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -258,14 +259,7 @@ TEST_F(DeskSaleDocumentsTest, CountersOfReceiptsAndInvoices)
     docs.SetProgDocumento(QStringLiteral("FA"), -1);
     EXPECT_EQ(docs.GetProgDocumento(QStringLiteral("FA")), 42);
     EXPECT_EQ(docs.GetProgDocumento(QStringLiteral("RI")), 2);
-    const auto message = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
+    const auto message = TestSupport::thrownMessage;
     EXPECT_EQ(message([&] { docs.SetProgDocumento(QStringLiteral("SC"), 0); }),
         "Tipo documento (SC) sconosciuto in UnStampavendita.SetProgDocumento()");
     EXPECT_EQ(message([&] { docs.GetProgDocumento(QStringLiteral("CP")); }),

@@ -134,7 +134,17 @@ TEST(TakingsLines, ValuesEndAtTheirColumns)
     IntestazioneRighe t;
     t.dati.cassa = 2;
     t.dati.utente = QStringLiteral("ANNA");
+    t.dati.inizio = QDateTime(QDate(2026, 3, 30), QTime(0, 0));
+    t.dati.fine = QDateTime(QDate(2026, 4, 1), QTime(23, 59, 59));
+    t.stampato = QDateTime(QDate(2026, 4, 2), QTime(8, 15, 30));
     QStringList righe = RigheStampanteConti(r, t, 25, 35);
+    // The heading in each print's wording: title, print time, period, filters, a blank.
+    EXPECT_EQ(righe.mid(1, 7),
+        (QStringList {"STAMPA RIEPILOGO INCASSI", "Stampato: 02/04/2026 08:15:30",
+            "Periodo dal 30/03/2026", "al 01/04/2026", "Utente: ANNA", "Cassa: 2", ""}));
+    EXPECT_EQ(RigheCRF(r, t, 24).mid(0, 7),
+        (QStringList {"STAMPA RIEPILOGO INCASSI", "Stampato:02/04/2026 08:15:30",
+            "Periodo da 30/03/2026", "a 01/04/2026", "Utente: ANNA", "Cassa: 2", ""}));
     EXPECT_TRUE(righe.contains("Utente: ANNA"));
     EXPECT_TRUE(righe.contains("Cassa: 2"));
     EXPECT_TRUE(righe.contains("                      Nr.    Totale"));

@@ -13,6 +13,16 @@ QString ReportTestKit::pdfTextOf(const ReportDocument &document)
     return TestSupport::pdfToText(pdf);
 }
 
+QStringList ReportTestKit::pdfLines(const QString &pdf)
+{
+    QStringList lines;
+    for (const QString &line : TestSupport::pdfToText(pdf).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.simplified());
+    }
+    return lines;
+}
+
 void ReportTestKit::expectContains(const QString &text, const QStringList &parts)
 {
     for (const QString &part : parts)

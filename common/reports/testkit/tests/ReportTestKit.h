@@ -47,6 +47,10 @@ void expectSelections(
 // The text of the document's PDF as pdftotext reads it; a null string when the tool fails.
 QString pdfTextOf(const ReportDocument &document);
 
+// The lines of a PDF's text that are not blank, their white space folded; none when the
+// tool fails.
+QStringList pdfLines(const QString &pdf);
+
 // Each of the parts stands somewhere in the text; a missing one fails, naming it and
 // showing the text.
 void expectContains(const QString &text, const QStringList &parts);

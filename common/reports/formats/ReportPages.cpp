@@ -1,0 +1,10 @@
+#include "ReportPages.h"
+
+ReportPageSetup A4Page(const QString &title, const QMarginsF &margins, bool landscape)
+{
+    ReportPageSetup s;
+    s.paperSize = landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+    s.margins = margins;
+    s.title = title;
+    return s;
+}
