@@ -96,7 +96,7 @@ TRrFatturaData ReadFatturaA4(TDmStampaVendita &dm, int sale)
 }
 
 TRrFattura::TRrFattura(TRrFatturaData data, const QImage &logo)
-    : BandReport(A4Page(QStringLiteral("Fattura"), QMarginsF(10, 10, 10, 10)))
+    : BandReport(A4Page(QStringLiteral("Fattura")))
     , m_data(std::move(data))
     , m_logo(logo)
 {

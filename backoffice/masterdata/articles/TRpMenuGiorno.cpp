@@ -22,8 +22,7 @@ QString money(double v)
 } // namespace
 
 TRpMenuGiorno::TRpMenuGiorno(MenuGiornoStampa menu, Options options)
-    : BandReport(
-        ListingBands::a4(QStringLiteral("Menu' del giorno"), false, QMarginsF(15, 12, 15, 12)))
+    : BandReport(A4Page(QStringLiteral("Menu' del giorno"), false, QMarginsF(15, 12, 15, 12)))
     , m_menu(std::move(menu))
     , m_options(std::move(options))
 {

@@ -40,8 +40,7 @@ QString number(double v)
 
 TRpAnagraficaArticoli::TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
     const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options)
-    : ListingReport(
-        ListingBands::a4(QStringLiteral("Stampa Anagrafica Articoli")), data, std::move(options))
+    : ListingReport(A4Page(QStringLiteral("Stampa Anagrafica Articoli")), data, std::move(options))
     , m_sel(selections)
     , m_order(orderKind)
     , m_grouped(

@@ -34,7 +34,7 @@ QString date(const QDate &d)
 } // namespace
 
 TRpListaBadge::TRpListaBadge(const TDmListaBadge &data, Options options)
-    : ListingReport(ListingBands::a4(QStringLiteral("Lista Badge")), data, std::move(options))
+    : ListingReport(A4Page(QStringLiteral("Lista Badge")), data, std::move(options))
 {
 }
 

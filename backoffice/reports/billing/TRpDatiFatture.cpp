@@ -67,7 +67,7 @@ TRpDatiFatture::TRpDatiFatture(Options options)
 
 ReportDocument TRpDatiFatture::Run(TDmRpDatiFatture &data, const TDatiStampaFattBadgeBuoni &params)
 {
-    setPageSetup(ListingBands::a4(reportTitle()));
+    setPageSetup(A4Page(reportTitle()));
     m_data = &data;
     m_params = params;
     ReportDocument doc;

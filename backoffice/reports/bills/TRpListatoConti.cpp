@@ -44,8 +44,7 @@ QString zeroBlank(double v)
 
 TRpListatoConti::TRpListatoConti(
     const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options)
-    : ListingReport(
-        ListingBands::a4(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)), data,
+    : ListingReport(A4Page(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)), data,
         std::move(options))
     , m_dati(dati)
 {

@@ -25,7 +25,7 @@ const ListingColumns Columns({
 } // namespace
 
 TRpUscite::TRpUscite(const TDmRpUscite &data, Options options)
-    : ListingReport(ListingBands::a4(QStringLiteral("Spese")), data, std::move(options))
+    : ListingReport(A4Page(QStringLiteral("Spese")), data, std::move(options))
 {
 }
 

@@ -120,7 +120,7 @@ void cell(ReportBand &band, int column, double y, const QString &text, const Rep
 
 TRpGiornale::TRpGiornale(
     const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options)
-    : ListingReport(ListingBands::a4(QStringLiteral("Giornale clienti")), data, std::move(options))
+    : ListingReport(A4Page(QStringLiteral("Giornale clienti")), data, std::move(options))
     , m_inizio(inizio)
     , m_fine(fine)
 {

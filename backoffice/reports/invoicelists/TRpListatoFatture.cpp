@@ -43,7 +43,7 @@ QString percent(double v)
 
 TRpListatoFatture::TRpListatoFatture(
     const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options)
-    : ListingReport(ListingBands::a4(QStringLiteral("Listato Fatture")), data, std::move(options))
+    : ListingReport(A4Page(QStringLiteral("Listato Fatture")), data, std::move(options))
     , m_dati(dati)
 {
 }

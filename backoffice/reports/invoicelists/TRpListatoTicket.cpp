@@ -26,7 +26,7 @@ const ListingColumns Columns(
 
 TRpListatoTicket::TRpListatoTicket(
     const TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, Options options)
-    : ListingReport(ListingBands::a4(QStringLiteral("Listato ticket")), data, std::move(options))
+    : ListingReport(A4Page(QStringLiteral("Listato ticket")), data, std::move(options))
     , m_dati(dati)
 {
 }

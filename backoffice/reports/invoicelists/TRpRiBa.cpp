@@ -42,7 +42,7 @@ const ListingColumns Heading(
 } // namespace
 
 TRpRiBa::TRpRiBa(const TDmRpRiBa &data)
-    : BandReport(ListingBands::a4(QStringLiteral("Ricevuta Bancaria"), true))
+    : BandReport(A4Page(QStringLiteral("Ricevuta Bancaria"), true))
     , m_data(data)
 {
 }

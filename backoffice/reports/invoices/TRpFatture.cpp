@@ -43,7 +43,7 @@ constexpr double LineHeight = 5;
 
 ReportPageSetup invoicePage(const QString &title)
 {
-    return ListingBands::a4(title, false, QMarginsF(10, 10, 10, 18));
+    return A4Page(title, false, QMarginsF(10, 10, 10, 18));
 }
 
 const QString DLgs13610 = QStringLiteral(

@@ -4,15 +4,6 @@
 
 namespace ListingBands {
 
-ReportPageSetup a4(const QString &title, bool landscape, const QMarginsF &margins)
-{
-    ReportPageSetup s;
-    s.paperSize = landscape ? QSizeF(297, 210) : QSizeF(210, 297);
-    s.margins = margins;
-    s.title = title;
-    return s;
-}
-
 ReportBand companyOverTitle(double width, const QString &company, const QString &title,
     const QDateTime &printedAt, const ReportFont &titleFont, const ReportFont &dateFont)
 {

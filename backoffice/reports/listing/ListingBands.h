@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportLayout.h"
+#include "ReportPages.h"
 #include "SystemClock.h"
 
 #include <QColor>
@@ -17,10 +18,6 @@ struct ListingOptions {
 
 // The page set-up and the page bands that the back office's listings share.
 namespace ListingBands {
-
-// An A4 sheet, upright or turned, with its margins (millimetres) and the document title.
-ReportPageSetup a4(const QString &title, bool landscape = false,
-    const QMarginsF &margins = QMarginsF(10, 10, 10, 10));
 
 // The company name on the first line; the report's title under it on the left and
 // "Data e ora stampa: " with the print time on the right. 14 mm high.

@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <QString>
 
-// The A4 page of a report, portrait unless asked, with its margins (millimetres) and the
-// title its print job takes.
-ReportPageSetup A4Page(const QString &title, const QMarginsF &margins, bool landscape = false);
+// The A4 sheet of a report, upright or turned, with its margins (millimetres) and the title
+// its print job takes.
+ReportPageSetup A4Page(const QString &title, bool landscape = false,
+    const QMarginsF &margins = QMarginsF(10, 10, 10, 10));

@@ -36,7 +36,7 @@ QString serviceTime(const std::optional<double> &seconds)
 
 TRpRiepilogoVenduto::TRpRiepilogoVenduto(
     const TDmRpRiepilogoVenduto &data, const TDatiStampaRiepilogoVenduto &dati, Options options)
-    : BandReport(A4Page(QStringLiteral("Stampa riepilogativa venduto"), QMarginsF(10, 10, 10, 10)))
+    : BandReport(A4Page(QStringLiteral("Stampa riepilogativa venduto")))
     , m_data(data)
     , m_dati(dati)
     , m_options(std::move(options))

@@ -27,7 +27,7 @@ QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoInc
 
 RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
     OpzioniReportIncassi opzioni, const QString &titolo)
-    : BandReport(A4Page(titolo, QMarginsF(15, 10, 15, 10)))
+    : BandReport(A4Page(titolo, false, QMarginsF(15, 10, 15, 10)))
     , m_dati(dati)
     , m_pagine(std::move(pagine))
     , m_opzioni(std::move(opzioni))

@@ -76,7 +76,7 @@ struct Lines {
 class LinesReport : public ListingReport<Lines> {
 public:
     explicit LinesReport(const Lines &data)
-        : ListingReport(ListingBands::a4(QStringLiteral("Righe")), data, {})
+        : ListingReport(A4Page(QStringLiteral("Righe")), data, {})
     {
     }
 
