@@ -40,13 +40,13 @@ protected:
     Text3DStyle textStyle(int lightOffset, int shadowOffset) const;
 
     // A property's setter: stores the value and repaints.
-    template <class T> void assignAndRepaint(T &field, const T &value)
+    template<class T> void assignAndRepaint(T &field, const T &value)
     {
         field = value;
         update();
     }
     // The same, only when the value changes.
-    template <class T> void changeAndRepaint(T &field, const T &value)
+    template<class T> void changeAndRepaint(T &field, const T &value)
     {
         if (field != value)
             assignAndRepaint(field, value);

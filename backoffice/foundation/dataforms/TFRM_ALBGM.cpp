@@ -20,9 +20,7 @@ TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
     m_cmer->setObjectName(QStringLiteral("TB_CMER"));
     m_cmer->setParent(this);
     auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    QPushButton *ok = bar.ok;
-    QPushButton *exit = bar.exit;
+    AddLookupToolBar(this, col, [this] { Conferma(); });
     m_outline = new QTreeWidget(this);
     m_outline->setObjectName(QStringLiteral("Outline"));
     m_outline->setHeaderHidden(true);
@@ -31,8 +29,6 @@ TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
     col->addWidget(m_outline, 1);
 
     AddLookupMenu(this, [this] { Conferma(); });
-    connect(ok, &QPushButton::clicked, this, &TFRM_ALBGM::Conferma);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 460);
 }
 

@@ -28,28 +28,16 @@ TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
     m_arti->setParent(this);
     m_listino->setObjectName(QStringLiteral("LISTINO"));
     m_listino->setParent(this);
-    auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    QPushButton *ok = bar.ok;
-    QPushButton *exit = bar.exit;
-    m_grid = NewLookupGrid(this);
-    col->addWidget(m_grid, 1);
-    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    QGroupBox *ricerca = bottom.search;
-    QHBoxLayout *r = bottom.searchLayout;
-    m_label = new QLabel(ricerca);
+    const LookupFrame frame = AddLookupFrame(this, nullptr, [this] { Conferma(); });
+    m_grid = frame.grid;
+    const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
+    m_label = new QLabel(bottom.search);
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
-    m_edit = new TMrvEdit(ricerca);
-    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    r->addWidget(m_label);
-    r->addWidget(m_edit, 1);
-    AddLookupOrders(bottom,
+    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"), m_label, 1);
+    m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice articolo"), QStringLiteral("&Descrizione"),
             QStringLiteral("D&escr. del forn.")},
-        true, m_radio, [this](int i) { SetOrder(Order(i)); });
-    connect(ok, &QPushButton::clicked, this, &TFRM_READARTFORN::Conferma);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTFORN::Conferma);
+        true, [this](int i) { SetOrder(Order(i)); });
     connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READARTFORN::Cerca);
     SearchEditKeys::install(m_edit, [this]() -> Dataset * {
         return m_order == DescrFornitore ? static_cast<Dataset *>(m_listino.get()) : m_arti.get();
@@ -76,8 +64,7 @@ void TFRM_READARTFORN::SetOrder(Order order)
 {
     static const char *labels[] = {"Codice articolo", "Descrizione", "Descr. del forn"};
     m_order = order;
-    for (int i = 0; i < 3; ++i)
-        m_radio[i]->setChecked(i == order);
+    m_orders.check(order);
     m_label->setText(QString::fromUtf8(labels[order]));
     m_edit->setFixedWidth(order == CodiceArticolo ? 56 : 316);
     if (order == DescrFornitore) {

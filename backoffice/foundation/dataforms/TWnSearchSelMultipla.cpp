@@ -73,18 +73,13 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
     col->addWidget(m_grid, 1);
 
     const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    QGroupBox *ricerca = bottom.search;
-    QHBoxLayout *r = bottom.searchLayout;
-    m_label = new QLabel(QStringLiteral("Codice"), ricerca);
-    m_edit = new TMrvEdit(ricerca);
-    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    r->addWidget(m_label);
-    r->addWidget(m_edit);
-    r->addStretch(1);
-    AddLookupOrders(bottom,
+    m_label = new QLabel(QStringLiteral("Codice"), bottom.search);
+    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"), m_label);
+    bottom.searchLayout->addStretch(1);
+    m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Ragione sociale"),
             QStringLiteral("&Descrizione")},
-        false, m_radio, [this](int i) { SetOrder(Order(i)); });
+        false, [this](int i) { SetOrder(Order(i)); });
 
     connect(ok, &QPushButton::clicked, this, &TWnSearchSelMultipla::Conferma);
     connect(none, &QPushButton::clicked, this, &TWnSearchSelMultipla::AnnullaSelezione);
@@ -128,8 +123,7 @@ void TWnSearchSelMultipla::SetOrder(Order order)
     static const char *labels[] = {"Codice", "Rag. Sociale", "Descrizione"};
     static const char *indexes[] = {"ID", "RAGIONESOCIALE;ID", "DESCRIZIONE;ID"};
     m_order = order;
-    for (int i = 0; i < 3; ++i)
-        m_radio[i]->setChecked(i == order);
+    m_orders.check(order);
     m_label->setText(QString::fromUtf8(labels[order]));
     if (m_selection->active()) {
         m_selection->checkBrowseMode();
