@@ -1,6 +1,7 @@
 #include "UtilsDataSet.h"
 
 #include "Dataset.h"
+#include "DatasetHelpers.h"
 #include "DbError.h"
 #include "MemTable.h"
 #include "Table.h"
@@ -17,14 +18,12 @@ void MemAppendIfBrowse(MemTable &mem)
 
 void MemEditIfBrowse(MemTable &mem)
 {
-    if (!mem.isEditing())
-        mem.edit();
+    EditIfBrowse(mem);
 }
 
 void MemPostIfEditing(MemTable &mem)
 {
-    if (mem.isEditing())
-        mem.post();
+    PostIfEditing(mem);
 }
 
 void MemReopen(MemTable &mem)
