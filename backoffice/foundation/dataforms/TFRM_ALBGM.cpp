@@ -2,6 +2,7 @@
 
 #include "LookupFormParts.h"
 #include "Table.h"
+#include "UtilsDataSet.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,11 +46,7 @@ void TFRM_ALBGM::showEvent(QShowEvent *event)
 void TFRM_ALBGM::BuildTree()
 {
     m_outline->clear();
-    // The groups as stored now (another station may have changed them).
-    if (m_cmer->active())
-        m_cmer->refresh();
-    else
-        m_cmer->open();
+    UtilsDataSet::OpenOrRefresh(*m_cmer);
     const int id = m_cmer->fieldIndex(QStringLiteral("ID"));
     const int descr = m_cmer->fieldIndex(QStringLiteral("DESCRIZIONE"));
     QTreeWidgetItem *group = nullptr;

@@ -7,6 +7,7 @@
 #include "TFRM_ALBGM.h"
 #include "TMrvEdit.h"
 #include "Table.h"
+#include "UtilsDataSet.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -77,10 +78,7 @@ TFRM_READART::~TFRM_READART() = default;
 void TFRM_READART::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
-    if (!m_arti->active())
-        m_arti->open();
-    else
-        m_arti->refresh();
+    UtilsDataSet::OpenOrRefresh(*m_arti);
     if (m_order != DescrBreve || !m_orders.radios.at(DescrBreve)->isChecked())
         SetOrder(DescrBreve);
     m_label->setText(QStringLiteral("Descr. breve"));

@@ -7,6 +7,7 @@
 #include "SearchEditKeys.h"
 #include "TMrvEdit.h"
 #include "Table.h"
+#include "UtilsDataSet.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,10 +51,7 @@ TFRM_READARTFORN::~TFRM_READARTFORN() = default;
 void TFRM_READARTFORN::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
-    if (!m_arti->active())
-        m_arti->open();
-    else
-        m_arti->refresh();
+    UtilsDataSet::OpenOrRefresh(*m_arti);
     SetOrder(DescrFornitore);
     m_label->setText(QStringLiteral("Descr. del forn"));
     m_edit->setFocus();

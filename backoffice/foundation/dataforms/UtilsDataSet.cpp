@@ -32,6 +32,14 @@ void MemReopen(MemTable &mem)
     mem.open();
 }
 
+void OpenOrRefresh(Dataset &dataset)
+{
+    if (dataset.active())
+        dataset.refresh();
+    else
+        dataset.open();
+}
+
 void ReopenTable(Table &table)
 {
     table.close();
