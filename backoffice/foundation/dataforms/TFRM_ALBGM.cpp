@@ -12,12 +12,10 @@
 #include <QVBoxLayout>
 
 TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("FRM_ALBGM"),
+        QStringLiteral("Selezione gruppo merceologico"), HelpContext)
     , m_cmer(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_CMER")))
 {
-    setObjectName(QStringLiteral("FRM_ALBGM"));
-    setWindowTitle(QStringLiteral("Selezione gruppo merceologico"));
-    setHelpContext(HelpContext);
     m_cmer->setObjectName(QStringLiteral("TB_CMER"));
     m_cmer->setParent(this);
     auto *col = new QVBoxLayout(this);

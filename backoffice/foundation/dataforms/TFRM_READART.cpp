@@ -28,12 +28,10 @@ int chars(const QWidget *w, int n)
 } // namespace
 
 TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_READART"), QStringLiteral("Ricerca Articoli"), HelpContext)
     , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
 {
-    setObjectName(QStringLiteral("FRM_READART"));
-    setWindowTitle(QStringLiteral("Ricerca Articoli"));
-    setHelpContext(HelpContext);
     m_arti->setObjectName(QStringLiteral("TB_ARTI"));
     m_arti->setParent(this);
     m_arti->setIndexFieldNames(QStringLiteral("DESCRIZIONEBREVE;ID"));

@@ -18,13 +18,11 @@
 #include <QVBoxLayout>
 
 TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("FRM_READARTFORN"),
+        QStringLiteral("Ricerca Articoli nel listino"), HelpContext)
     , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
     , m_listino(std::make_unique<Query>(cuvoro))
 {
-    setObjectName(QStringLiteral("FRM_READARTFORN"));
-    setWindowTitle(QStringLiteral("Ricerca Articoli nel listino"));
-    setHelpContext(HelpContext);
     m_arti->setObjectName(QStringLiteral("TB_ARTI"));
     m_arti->setParent(this);
     m_listino->setObjectName(QStringLiteral("LISTINO"));

@@ -22,12 +22,10 @@
 #include <tuple>
 
 TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_READARTSETT"), QStringLiteral("Ricerca Articoli"), HelpContext)
     , m_query(std::make_unique<Query>(cuvoro))
 {
-    setObjectName(QStringLiteral("FRM_READARTSETT"));
-    setWindowTitle(QStringLiteral("Ricerca Articoli"));
-    setHelpContext(HelpContext);
     m_query->setObjectName(QStringLiteral("QR_ARTSETT"));
     m_query->setParent(this);
     const LookupFrame frame = AddLookupFrame(this, m_query.get(), [this] { Conferma(); });

@@ -14,11 +14,9 @@
 #include <QVBoxLayout>
 
 TFRM_READTAB::TFRM_READTAB(QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_READTAB"), QStringLiteral("Selezione Tabella "), HelpContext)
 {
-    setObjectName(QStringLiteral("FRM_READTAB"));
-    setWindowTitle(QStringLiteral("Selezione Tabella "));
-    setHelpContext(HelpContext);
     auto *col = new QVBoxLayout(this);
     const LookupToolBar bar = AddLookupToolBar(this, col, [this] { Conferma(); });
     m_ok = bar.ok;

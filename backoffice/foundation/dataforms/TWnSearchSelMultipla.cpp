@@ -22,13 +22,11 @@
 #include <QVBoxLayout>
 
 TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("WnSearchSelMultipla"), QStringLiteral("Selezione multipla"),
+        HelpContext)
     , m_db(cuvoro)
     , m_selection(std::make_unique<MemTable>())
 {
-    setObjectName(QStringLiteral("WnSearchSelMultipla"));
-    setWindowTitle(QStringLiteral("Selezione multipla"));
-    setHelpContext(HelpContext);
     setKeyPreview(false);
     m_selection->setObjectName(QStringLiteral("cdsSelezione"));
     m_selection->setParent(this);
