@@ -1,5 +1,6 @@
 #include "TFmViewLog.h"
 
+#include "DecodeGridRow.h"
 #include "EDatiErrati.h"
 #include "FormUtility.h"
 #include "PeriodGridRow.h"
@@ -111,12 +112,7 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
         t->addWidget(rb);
     }
     m_tipo->button(0)->setChecked(true);
-    f->addWidget(new QLabel(QStringLiteral("Cassa"), filters), 0, 0);
-    auto *cassaRow = new QHBoxLayout;
-    cassaRow->addWidget(m_cassa);
-    cassaRow->addWidget(cassaButton);
-    cassaRow->addWidget(m_cassaLabel, 1);
-    f->addLayout(cassaRow, 0, 1, 1, 3);
+    AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassaButton, m_cassaLabel);
     AddPeriodGridRow(f, 1, {m_dal, m_oraIni, m_al, m_oraFine});
     f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
     f->addWidget(m_procedura, 2, 1);

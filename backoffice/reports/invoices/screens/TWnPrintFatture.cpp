@@ -2,6 +2,7 @@
 
 #include "DatasetErrors.h"
 #include "DbError.h"
+#include "DecodeGridRow.h"
 #include "FormUtility.h"
 #include "InvoiceRunControl.h"
 #include "ReportError.h"
@@ -177,12 +178,7 @@ TWnPrintFatture::TWnPrintFatture(
     search->setFixedWidth(28);
     m_customerLabel = new QLabel(QStringLiteral("...."), fields);
     m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
-    g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    customerRow->addWidget(search);
-    customerRow->addWidget(m_customerLabel, 1);
-    g->addLayout(customerRow, 2, 1, 1, 3);
+    AddDecodeGridRow(g, 2, QStringLiteral("Cliente"), m_customer, search, m_customerLabel);
 
     m_mark = new QCheckBox(
         QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);

@@ -1,6 +1,7 @@
 #include "TfmModFatture.h"
 
 #include "DatasetErrors.h"
+#include "DecodeGridRow.h"
 #include "FormUtility.h"
 #include "SystemClock.h"
 
@@ -77,12 +78,7 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     fg->addWidget(m_year, 0, 1);
     fg->addWidget(new QLabel(QStringLiteral("Numero fattura"), filter), 0, 2);
     fg->addWidget(m_number, 0, 3);
-    fg->addWidget(new QLabel(QStringLiteral("Cliente"), filter), 1, 0);
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer);
-    customerRow->addWidget(search);
-    customerRow->addWidget(m_customerLabel, 1);
-    fg->addLayout(customerRow, 1, 1, 1, 3);
+    AddDecodeGridRow(fg, 1, QStringLiteral("Cliente"), m_customer, search, m_customerLabel);
     col->addWidget(filter);
 
     auto *headers = new QGroupBox(QStringLiteral(" Testate fatture "), this);
