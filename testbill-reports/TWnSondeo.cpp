@@ -190,7 +190,7 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
         e->setInputMask(QStringLiteral("99.99"));
         e->setMaximumWidth(70);
     }
-    AddPeriodGridRow(selLayout, 0, {DEInizio, MeOraIni, DEFine, MeOraFine});
+    AddPeriodGridRow(selLayout, 0, DEInizio, MeOraIni, DEFine, MeOraFine);
     selLayout->addWidget(new QLabel(QStringLiteral("Cassa"), sel), 1, 0);
     selLayout->addWidget(FIELD_DECOD3, 1, 1);
     selLayout->addWidget(new QLabel(QStringLiteral("Sala"), sel), 2, 0);

@@ -3,21 +3,16 @@
 TText3DBase::TText3DBase(QWidget *parent, Qt::Alignment alignment)
     : QWidget(parent)
     , m_alignment(alignment)
-    , m_lightColor(SysColor::btnHighlight())
-    , m_shadowColor(SysColor::btnShadow())
-    , m_fontColor(SysColor::windowText())
 {
+    m_style.lightColor = SysColor::btnHighlight();
+    m_style.shadowColor = SysColor::btnShadow();
+    m_style.textColor = SysColor::windowText();
 }
 
 Text3DStyle TText3DBase::textStyle(int lightOffset, int shadowOffset) const
 {
-    Text3DStyle s;
-    s.font3D = m_font3D;
-    s.lightOffset = lightOffset;
-    s.shadowOffset = shadowOffset;
-    s.pyramid = m_pyramid;
-    s.lightColor = m_lightColor;
-    s.shadowColor = m_shadowColor;
-    s.textColor = m_fontColor;
-    return s;
+    Text3DStyle style = m_style;
+    style.lightOffset = lightOffset;
+    style.shadowOffset = shadowOffset;
+    return style;
 }

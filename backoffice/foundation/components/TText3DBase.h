@@ -23,17 +23,17 @@ public:
     void setCaption(const QString &s) { assignAndRepaint(m_caption, s); }
     Qt::Alignment Alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment a) { assignAndRepaint(m_alignment, a); }
-    bool FontPyramid() const { return m_pyramid; }
-    void setFontPyramid(bool v) { assignAndRepaint(m_pyramid, v); }
-    TFont3D Font3D() const { return m_font3D; }
-    void setFont3D(TFont3D v) { changeAndRepaint(m_font3D, v); }
-    QColor FontLightColor() const { return m_lightColor; }
-    void setFontLightColor(const QColor &c) { assignAndRepaint(m_lightColor, c); }
-    QColor FontShadowColor() const { return m_shadowColor; }
-    void setFontShadowColor(const QColor &c) { assignAndRepaint(m_shadowColor, c); }
+    bool FontPyramid() const { return m_style.pyramid; }
+    void setFontPyramid(bool v) { assignAndRepaint(m_style.pyramid, v); }
+    TFont3D Font3D() const { return m_style.font3D; }
+    void setFont3D(TFont3D v) { changeAndRepaint(m_style.font3D, v); }
+    QColor FontLightColor() const { return m_style.lightColor; }
+    void setFontLightColor(const QColor &c) { assignAndRepaint(m_style.lightColor, c); }
+    QColor FontShadowColor() const { return m_style.shadowColor; }
+    void setFontShadowColor(const QColor &c) { assignAndRepaint(m_style.shadowColor, c); }
     // The font's own colour (the text pass).
-    QColor FontColor() const { return m_fontColor; }
-    void setFontColor(const QColor &c) { assignAndRepaint(m_fontColor, c); }
+    QColor FontColor() const { return m_style.textColor; }
+    void setFontColor(const QColor &c) { assignAndRepaint(m_style.textColor, c); }
 
 protected:
     // The look of the caption with the passes lightOffset and shadowOffset away.
@@ -55,9 +55,6 @@ protected:
 private:
     QString m_caption;
     Qt::Alignment m_alignment;
-    bool m_pyramid = false;
-    TFont3D m_font3D = TFont3D::lsLowered;
-    QColor m_lightColor;
-    QColor m_shadowColor;
-    QColor m_fontColor;
+    // The look of the caption; its offsets are set by textStyle().
+    Text3DStyle m_style;
 };

@@ -109,7 +109,7 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
         filters);
     m_tipo->button(0)->setChecked(true);
     AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassaButton, m_cassaLabel);
-    AddPeriodGridRow(f, 1, {m_dal, m_oraIni, m_al, m_oraFine});
+    AddPeriodGridRow(f, 1, m_dal, m_oraIni, m_al, m_oraFine);
     f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
     f->addWidget(m_procedura, 2, 1);
     f->addWidget(tipoBox, 2, 2, 1, 4);

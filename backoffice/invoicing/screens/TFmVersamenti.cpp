@@ -204,7 +204,7 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     customerRow->addWidget(m_customerButton);
     g->addLayout(customerRow, 0, 1);
     g->addWidget(m_customerLabel, 0, 2, 1, 4);
-    AddPeriodGridRow(g, 1, {m_from, m_fromTime, m_to, m_toTime});
+    AddPeriodGridRow(g, 1, m_from, m_fromTime, m_to, m_toTime);
     g->setColumnStretch(6, 1);
     col->addWidget(selection);
 

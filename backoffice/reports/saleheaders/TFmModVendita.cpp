@@ -101,7 +101,7 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     m_dataFine = edit(sel, "DEFine", today, 100);
     m_oraFine = edit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
     m_oraFine->setInputMask(QStringLiteral("99:99;_"));
-    AddPeriodGridRow(sg, 0, {m_dataIni, m_oraIni, m_dataFine, m_oraFine});
+    AddPeriodGridRow(sg, 0, m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     m_tipoSel = new QComboBox(sel);
     m_tipoSel->setObjectName(QStringLiteral("CbTipoSelezione"));
     m_tipoSel->addItems(
