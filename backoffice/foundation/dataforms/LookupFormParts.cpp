@@ -118,6 +118,8 @@ void LookupOrders::check(int order) const
 {
     for (int i = 0; i < radios.size(); ++i)
         radios.at(i)->setChecked(i == order);
+    if (searchLabel)
+        searchLabel->setText(searchCaptions.value(order));
 }
 
 LookupOrders AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,

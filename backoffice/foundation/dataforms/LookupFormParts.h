@@ -63,7 +63,10 @@ TMrvEdit *AddLookupSearchEdit(
 
 struct LookupOrders {
     QList<QRadioButton *> radios;
-    // Ticks the radio of order and none of the others.
+    // The label before the search edit and what it says in each order (none: no label).
+    QLabel *searchLabel = nullptr;
+    QStringList searchCaptions;
+    // Ticks the radio of order and none of the others, and names the search of the order.
     void check(int order) const;
 };
 LookupOrders AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,

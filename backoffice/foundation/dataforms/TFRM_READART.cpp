@@ -61,6 +61,9 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
         {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
             QStringLiteral("&Class. Merc.")},
         true, [this](int i) { SetOrder(Order(i)); });
+    m_orders.searchLabel = m_label;
+    m_orders.searchCaptions = {
+        QStringLiteral("Codice"), QStringLiteral("Descr. breve"), QStringLiteral("Class. Merc.")};
 
     AddLookupMenu(this, [this] { Conferma(); });
     connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READART::search);
@@ -96,11 +99,9 @@ void TFRM_READART::showEvent(QShowEvent *event)
 
 void TFRM_READART::SetOrder(Order order)
 {
-    static const char *labels[] = {"Codice", "Descr. breve", "Class. Merc."};
     static const char *indexes[] = {"ID", "DESCRIZIONEBREVE;ID", "CLASSMERCEOLOGICA;ID"};
     m_order = order;
     m_orders.check(order);
-    m_label->setText(QString::fromUtf8(labels[order]));
     lookups().results().ArticleSearchKind = order;
     if (m_arti->active()) {
         m_arti->setFiltered(false);

@@ -37,6 +37,9 @@ TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
         {QStringLiteral("&Codice articolo"), QStringLiteral("&Descrizione"),
             QStringLiteral("D&escr. del forn.")},
         true, [this](int i) { SetOrder(Order(i)); });
+    m_orders.searchLabel = m_label;
+    m_orders.searchCaptions = {QStringLiteral("Codice articolo"), QStringLiteral("Descrizione"),
+        QStringLiteral("Descr. del forn")};
     connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READARTFORN::Cerca);
     SearchEditKeys::install(m_edit, [this]() -> Dataset * {
         return m_order == DescrFornitore ? static_cast<Dataset *>(m_listino.get()) : m_arti.get();
@@ -58,10 +61,8 @@ void TFRM_READARTFORN::showEvent(QShowEvent *event)
 
 void TFRM_READARTFORN::SetOrder(Order order)
 {
-    static const char *labels[] = {"Codice articolo", "Descrizione", "Descr. del forn"};
     m_order = order;
     m_orders.check(order);
-    m_label->setText(QString::fromUtf8(labels[order]));
     m_edit->setFixedWidth(order == CodiceArticolo ? 56 : 316);
     if (order == DescrFornitore) {
         m_grid->setDataset(m_listino.get());

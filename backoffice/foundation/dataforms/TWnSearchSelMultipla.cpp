@@ -78,6 +78,9 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
         {QStringLiteral("&Codice"), QStringLiteral("&Ragione sociale"),
             QStringLiteral("&Descrizione")},
         false, [this](int i) { SetOrder(Order(i)); });
+    m_orders.searchLabel = m_label;
+    m_orders.searchCaptions
+        = {QStringLiteral("Codice"), QStringLiteral("Rag. Sociale"), QStringLiteral("Descrizione")};
 
     connect(ok, &QPushButton::clicked, this, &TWnSearchSelMultipla::Conferma);
     connect(none, &QPushButton::clicked, this, &TWnSearchSelMultipla::AnnullaSelezione);
@@ -118,11 +121,9 @@ void TWnSearchSelMultipla::Reload()
 
 void TWnSearchSelMultipla::SetOrder(Order order)
 {
-    static const char *labels[] = {"Codice", "Rag. Sociale", "Descrizione"};
     static const char *indexes[] = {"ID", "RAGIONESOCIALE;ID", "DESCRIZIONE;ID"};
     m_order = order;
     m_orders.check(order);
-    m_label->setText(QString::fromUtf8(labels[order]));
     if (m_selection->active()) {
         m_selection->checkBrowseMode();
         m_selection->setIndexFieldNames(QString::fromLatin1(indexes[order]));
