@@ -36,13 +36,10 @@ void upper(QLineEdit *e)
 } // namespace
 
 TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("FRM_PARGENE"), QStringLiteral("Parametri generali"), 4680)
     , m_forward(std::make_unique<ForwardingPrompter>(this))
     , m_dm(std::make_unique<TDmParGene>(cuvoro, *m_forward))
 {
-    setObjectName(QStringLiteral("FRM_PARGENE"));
-    setWindowTitle(QStringLiteral("Parametri generali"));
-    setHelpContext(4680);
     Table *t = &m_dm->TB_0();
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();

@@ -19,14 +19,12 @@ using namespace DeskFormKit;
 
 TFRM_PASSWORD::TFRM_PASSWORD(
     Database *rrConfig, const QString &cipherKey, const TCurrentUser &user, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_PASSWORD"), QStringLiteral("Impostazione della Password"), 1480)
     , m_forward(std::make_unique<ForwardingPrompter>(this))
     , m_dm(std::make_unique<TDmPassword>(rrConfig, cipherKey, *m_forward))
     , m_user(user)
 {
-    setObjectName(QStringLiteral("FRM_PASSWORD"));
-    setWindowTitle(QStringLiteral("Impostazione della Password"));
-    setHelpContext(1480);
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();

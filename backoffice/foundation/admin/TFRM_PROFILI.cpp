@@ -77,12 +77,10 @@ void TProfiloTree::dropEvent(QDropEvent *event)
 }
 
 TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("FRM_PROFILI"),
+        QStringLiteral("Configurazione utenti e profili"), 2050)
     , m_dm(std::make_unique<TDmProfili>(rrConfig))
 {
-    setObjectName(QStringLiteral("FRM_PROFILI"));
-    setWindowTitle(QStringLiteral("Configurazione utenti e profili"));
-    setHelpContext(2050);
     Table *users = &m_dm->TbUtenti();
     Table *profiles = &m_dm->TbProfili();
     auto *col = new QVBoxLayout(this);

@@ -16,12 +16,10 @@ const QString TWnExportDati::EsportazioneTerminata
     = QStringLiteral("Esportazione terminata con successo");
 
 TWnExportDati::TWnExportDati(TExportTarget *target, bool configured, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("WnExportDati"), QStringLiteral("Esportazione tabelle"), 4820)
     , m_target(target)
 {
-    setObjectName(QStringLiteral("WnExportDati"));
-    setWindowTitle(QStringLiteral("Esportazione tabelle"));
-    setHelpContext(4820);
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();

@@ -14,22 +14,10 @@ TLabel3D::TLabel3D(const QString &caption, QWidget *parent)
     setCaption(caption);
 }
 
-void TLabel3D::setAlignment(Qt::Alignment a)
-{
-    m_alignment = a;
-    update();
-}
-
 void TLabel3D::setTransparent(bool v)
 {
     m_transparent = v;
     setAttribute(Qt::WA_OpaquePaintEvent, !v);
-    update();
-}
-
-void TLabel3D::setColor(const QColor &c)
-{
-    m_color = c;
     update();
 }
 
@@ -39,7 +27,7 @@ void TLabel3D::paintEvent(QPaintEvent *)
     if (!m_transparent)
         p.fillRect(rect(), m_color);
     // Always wrapped, tabs expanded, from the top.
-    const int flags = (m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap
+    const int flags = (Alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap
         | Qt::TextExpandTabs | Qt::TextShowMnemonic;
     Draw3DText(p, rect(), flags, Caption(), textStyle());
 }

@@ -6,25 +6,21 @@
 // client area with its Alignment.
 class TLabel3D : public TCustom3DText {
     Q_OBJECT
-    Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
 public:
     explicit TLabel3D(QWidget *parent = nullptr);
     explicit TLabel3D(const QString &caption, QWidget *parent = nullptr);
 
-    Qt::Alignment Alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment a);
     bool Transparent() const { return m_transparent; }
     void setTransparent(bool v);
     QColor Color() const { return m_color; }
-    void setColor(const QColor &c);
+    void setColor(const QColor &c) { assignAndRepaint(m_color, c); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_transparent = true;
     QColor m_color;
 };

@@ -9,30 +9,6 @@ TMrvHeader::TMrvHeader(QWidget *parent)
     resize(250, 25);
 }
 
-void TMrvHeader::setAlignment(Qt::Alignment a)
-{
-    m_alignment = a;
-    update();
-}
-
-void TMrvHeader::setBevel(THeaderBevel b)
-{
-    m_bevel = b;
-    update();
-}
-
-void TMrvHeader::setBevelWidth(int w)
-{
-    m_bevelWidth = w;
-    update();
-}
-
-void TMrvHeader::setColumn3D(bool v)
-{
-    m_column3D = v;
-    update();
-}
-
 void TMrvHeader::setSections(const QStringList &s)
 {
     m_sections = s;
@@ -77,7 +53,7 @@ void TMrvHeader::paintEvent(QPaintEvent *)
     if (m_bevel != THeaderBevel::bvNone)
         Frame3D(p, rect(), tl, br, m_bevelWidth);
     const int flags
-        = (m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine;
+        = (Alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine;
     for (int i = 0; i < m_sections.size(); ++i) {
         const QRect r = sectionRect(i);
         const int right = r.right() + 1;

@@ -9,7 +9,6 @@
 // the 3D passes, with an optional bevel and 3D column separators.
 class TMrvHeader : public TCustom3DText {
     Q_OBJECT
-    Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
     Q_PROPERTY(THeaderBevel Bevel READ Bevel WRITE setBevel)
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)
     Q_PROPERTY(bool Column3D READ Column3D WRITE setColumn3D)
@@ -20,14 +19,12 @@ public:
 
     explicit TMrvHeader(QWidget *parent = nullptr);
 
-    Qt::Alignment Alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment a);
     THeaderBevel Bevel() const { return m_bevel; }
-    void setBevel(THeaderBevel b);
+    void setBevel(THeaderBevel b) { assignAndRepaint(m_bevel, b); }
     int BevelWidth() const { return m_bevelWidth; }
-    void setBevelWidth(int w);
+    void setBevelWidth(int w) { assignAndRepaint(m_bevelWidth, w); }
     bool Column3D() const { return m_column3D; }
-    void setColumn3D(bool v);
+    void setColumn3D(bool v) { assignAndRepaint(m_column3D, v); }
     QStringList Sections() const { return m_sections; }
     void setSections(const QStringList &s);
     int SectionWidth(int i) const;
@@ -41,7 +38,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    Qt::Alignment m_alignment = Qt::AlignLeft;
     THeaderBevel m_bevel = THeaderBevel::bvRaised;
     int m_bevelWidth = 1;
     bool m_column3D = true;

@@ -3,47 +3,11 @@
 #include <QPainter>
 
 TPanel3D::TPanel3D(QWidget *parent)
-    : TCustom3DText(parent)
+    : TCustom3DText(parent, Qt::AlignHCenter)
     , m_color(SysColor::btnFace())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(185, 41);
-}
-
-void TPanel3D::setAlignment(Qt::Alignment a)
-{
-    m_alignment = a;
-    update();
-}
-
-void TPanel3D::setColor(const QColor &c)
-{
-    m_color = c;
-    update();
-}
-
-void TPanel3D::setBevelOuter(TPanelBevel b)
-{
-    m_bevelOuter = b;
-    update();
-}
-
-void TPanel3D::setBevelInner(TPanelBevel b)
-{
-    m_bevelInner = b;
-    update();
-}
-
-void TPanel3D::setBevelWidth(int w)
-{
-    m_bevelWidth = w;
-    update();
-}
-
-void TPanel3D::setBorderWidth(int w)
-{
-    m_borderWidth = w;
-    update();
 }
 
 QRect TPanel3D::innerRect() const
@@ -79,7 +43,7 @@ void TPanel3D::paintEvent(QPaintEvent *)
     r = Frame3D(p, r, m_color, m_color, m_borderWidth);
     bevel(m_bevelInner);
     p.fillRect(r, m_color);
-    const int flags = (m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter
+    const int flags = (Alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter
         | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;
     Draw3DText(p, captionRect(), flags, Caption(), textStyle());
 }

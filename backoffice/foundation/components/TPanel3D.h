@@ -6,7 +6,6 @@
 // and centred vertically on the height of a "W".
 class TPanel3D : public TCustom3DText {
     Q_OBJECT
-    Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(TPanelBevel BevelOuter READ BevelOuter WRITE setBevelOuter)
     Q_PROPERTY(TPanelBevel BevelInner READ BevelInner WRITE setBevelInner)
@@ -15,18 +14,16 @@ class TPanel3D : public TCustom3DText {
 public:
     explicit TPanel3D(QWidget *parent = nullptr);
 
-    Qt::Alignment Alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment a);
     QColor Color() const { return m_color; }
-    void setColor(const QColor &c);
+    void setColor(const QColor &c) { assignAndRepaint(m_color, c); }
     TPanelBevel BevelOuter() const { return m_bevelOuter; }
-    void setBevelOuter(TPanelBevel b);
+    void setBevelOuter(TPanelBevel b) { assignAndRepaint(m_bevelOuter, b); }
     TPanelBevel BevelInner() const { return m_bevelInner; }
-    void setBevelInner(TPanelBevel b);
+    void setBevelInner(TPanelBevel b) { assignAndRepaint(m_bevelInner, b); }
     int BevelWidth() const { return m_bevelWidth; }
-    void setBevelWidth(int w);
+    void setBevelWidth(int w) { assignAndRepaint(m_bevelWidth, w); }
     int BorderWidth() const { return m_borderWidth; }
-    void setBorderWidth(int w);
+    void setBorderWidth(int w) { assignAndRepaint(m_borderWidth, w); }
 
     // Area left inside the bevels and the border.
     QRect innerRect() const;
@@ -37,7 +34,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    Qt::Alignment m_alignment = Qt::AlignHCenter;
     QColor m_color;
     TPanelBevel m_bevelOuter = TPanelBevel::bvRaised;
     TPanelBevel m_bevelInner = TPanelBevel::bvNone;

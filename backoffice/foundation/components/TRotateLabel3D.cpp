@@ -4,99 +4,14 @@
 #include <QPainter>
 
 TRotateLabel3D::TRotateLabel3D(QWidget *parent)
-    : QWidget(parent)
-    , m_lightColor(SysColor::btnHighlight())
-    , m_shadowColor(SysColor::btnShadow())
-    , m_fontColor(SysColor::windowText())
+    : TText3DBase(parent, Qt::AlignLeft)
 {
-}
-
-void TRotateLabel3D::setCaption(const QString &s)
-{
-    m_caption = s;
-    update();
-}
-
-void TRotateLabel3D::setAlignment(Qt::Alignment a)
-{
-    m_alignment = a;
-    update();
-}
-
-void TRotateLabel3D::setFontLightOffset(int v)
-{
-    if (v != m_lightOffset) {
-        m_lightOffset = v;
-        update();
-    }
-}
-
-void TRotateLabel3D::setFontShadowOffset(int v)
-{
-    if (v != m_shadowOffset) {
-        m_shadowOffset = v;
-        update();
-    }
-}
-
-void TRotateLabel3D::setFontEscapement(int v)
-{
-    if (v != m_escapement) {
-        m_escapement = v;
-        update();
-    }
-}
-
-void TRotateLabel3D::setFontVAlignment(TFontVAlignment v)
-{
-    if (v != m_vAlignment) {
-        m_vAlignment = v;
-        update();
-    }
-}
-
-void TRotateLabel3D::setFontPyramid(bool v)
-{
-    m_pyramid = v;
-    update();
-}
-
-void TRotateLabel3D::setFont3D(TFont3D v)
-{
-    if (v != m_font3D) {
-        m_font3D = v;
-        update();
-    }
-}
-
-void TRotateLabel3D::setFontLightColor(const QColor &c)
-{
-    m_lightColor = c;
-    update();
-}
-
-void TRotateLabel3D::setFontShadowColor(const QColor &c)
-{
-    m_shadowColor = c;
-    update();
-}
-
-void TRotateLabel3D::setFontColor(const QColor &c)
-{
-    m_fontColor = c;
-    update();
-}
-
-void TRotateLabel3D::setTransparent(bool v)
-{
-    m_transparent = v;
-    update();
 }
 
 QSize TRotateLabel3D::textExtent() const
 {
     const QFontMetrics fm = fontMetrics();
-    return QSize(fm.horizontalAdvance(m_caption), fm.height());
+    return QSize(fm.horizontalAdvance(Caption()), fm.height());
 }
 
 QPoint TRotateLabel3D::TextOrigin(
@@ -127,7 +42,7 @@ QPoint TRotateLabel3D::TextOrigin(
 
 QPoint TRotateLabel3D::textOrigin() const
 {
-    return TextOrigin(m_escapement, m_alignment, m_vAlignment, textExtent(), size());
+    return TextOrigin(m_escapement, Alignment(), m_vAlignment, textExtent(), size());
 }
 
 void TRotateLabel3D::paintEvent(QPaintEvent *)
@@ -135,14 +50,13 @@ void TRotateLabel3D::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QPoint o = textOrigin();
     const int ascent = fontMetrics().ascent();
-    for (const TextPass &pass : TextPasses(m_font3D, m_lightOffset, m_shadowOffset, m_pyramid)) {
-        p.setPen(pass.kind == TextPass::Light   ? m_lightColor
-                : pass.kind == TextPass::Shadow ? m_shadowColor
-                                                : m_fontColor);
+    const Text3DStyle style = textStyle(m_lightOffset, m_shadowOffset);
+    for (const TextPass &pass : style.passes()) {
+        p.setPen(style.penFor(pass));
         p.save();
         p.translate(o.x() + pass.shift, o.y() + pass.shift);
         p.rotate(-m_escapement / 10.0); // counter-clockwise on screen
-        p.drawText(0, ascent, m_caption);
+        p.drawText(0, ascent, Caption());
         p.restore();
     }
 }

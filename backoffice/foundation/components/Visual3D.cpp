@@ -85,15 +85,24 @@ QVector<TextPass> TextPasses(TFont3D font3D, int lightOffset, int shadowOffset, 
     return passes;
 }
 
+QVector<TextPass> Text3DStyle::passes() const
+{
+    return TextPasses(font3D, lightOffset, shadowOffset, pyramid);
+}
+
+QColor Text3DStyle::penFor(const TextPass &pass) const
+{
+    return pass.kind == TextPass::Light ? lightColor
+        : pass.kind == TextPass::Shadow ? shadowColor
+                                        : textColor;
+}
+
 void Draw3DText(
     QPainter &p, const QRect &rect, int flags, const QString &text, const Text3DStyle &style)
 {
     p.save();
-    for (const TextPass &pass :
-        TextPasses(style.font3D, style.lightOffset, style.shadowOffset, style.pyramid)) {
-        p.setPen(pass.kind == TextPass::Light   ? style.lightColor
-                : pass.kind == TextPass::Shadow ? style.shadowColor
-                                                : style.textColor);
+    for (const TextPass &pass : style.passes()) {
+        p.setPen(style.penFor(pass));
         p.drawText(rect.translated(pass.shift, pass.shift), flags, text);
     }
     p.restore();

@@ -53,6 +53,11 @@ struct Text3DStyle {
     QColor lightColor;
     QColor shadowColor;
     QColor textColor;
+
+    // The passes of this look, in drawing order.
+    QVector<TextPass> passes() const;
+    // The colour a pass is drawn in.
+    QColor penFor(const TextPass &pass) const;
 };
 
 // Draws text in rect with the Qt text flags, once per pass.

@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "DeskLookups.h"
 #include "TFRM_ALBGM.h"
+#include "TMrvEdit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -45,6 +46,15 @@ LookupToolBar AddLookupToolBar(QWidget *form, QVBoxLayout *column)
     return bar;
 }
 
+LookupToolBar AddLookupToolBar(
+    QDialog *form, QVBoxLayout *column, const std::function<void()> &confirm)
+{
+    const LookupToolBar bar = AddLookupToolBar(form, column);
+    QObject::connect(bar.ok, &QPushButton::clicked, form, confirm);
+    QObject::connect(bar.exit, &QPushButton::clicked, form, &QDialog::reject);
+    return bar;
+}
+
 DatasetGrid *NewLookupGrid(QWidget *form)
 {
     auto *grid = new DatasetGrid(form);
@@ -52,6 +62,19 @@ DatasetGrid *NewLookupGrid(QWidget *form)
     grid->setReadOnly(true);
     grid->setSortable(false);
     return grid;
+}
+
+LookupFrame AddLookupFrame(QDialog *form, Dataset *dataset, const std::function<void()> &confirm)
+{
+    LookupFrame frame;
+    frame.column = new QVBoxLayout(form);
+    AddLookupToolBar(form, frame.column, confirm);
+    frame.grid = NewLookupGrid(form);
+    if (dataset)
+        frame.grid->setDataset(dataset);
+    frame.column->addWidget(frame.grid, 1);
+    QObject::connect(frame.grid, &QAbstractItemView::doubleClicked, form, confirm);
+    return frame;
 }
 
 QMenu *AddLookupMenu(QDialog *form, const std::function<void()> &confirm)
@@ -80,20 +103,42 @@ LookupSearchRow AddLookupSearchRow(QWidget *form, QVBoxLayout *column)
     return row;
 }
 
-void AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
-    QRadioButton **radios, const std::function<void(int)> &onOrder)
+TMrvEdit *AddLookupSearchEdit(
+    const LookupSearchRow &row, const QString &name, QLabel *label, int stretch)
+{
+    if (label)
+        row.searchLayout->addWidget(label);
+    auto *edit = new TMrvEdit(row.search);
+    edit->setObjectName(name);
+    row.searchLayout->addWidget(edit, stretch);
+    return edit;
+}
+
+void LookupOrders::check(int order) const
+{
+    for (int i = 0; i < radios.size(); ++i)
+        radios.at(i)->setChecked(i == order);
+    if (searchLabel)
+        searchLabel->setText(searchCaptions.value(order));
+}
+
+LookupOrders AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
+    const std::function<void(int)> &onOrder)
 {
     QWidget *form = row.search->parentWidget();
     auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), form);
     QBoxLayout *o = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout(ordine))
                             : static_cast<QBoxLayout *>(new QHBoxLayout(ordine));
+    LookupOrders result;
     for (int i = 0; i < orders.size(); ++i) {
-        radios[i] = new QRadioButton(orders.at(i), ordine);
-        radios[i]->setObjectName(QStringLiteral("RB_ORDINE%1").arg(i));
-        o->addWidget(radios[i]);
-        QObject::connect(radios[i], &QRadioButton::clicked, form, [onOrder, i] { onOrder(i); });
+        auto *radio = new QRadioButton(orders.at(i), ordine);
+        radio->setObjectName(QStringLiteral("RB_ORDINE%1").arg(i));
+        o->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, form, [onOrder, i] { onOrder(i); });
+        result.radios.append(radio);
     }
     row.row->addWidget(ordine);
+    return result;
 }
 
 LookupGroupSearch AddLookupGroupSearch(const LookupSearchRow &row)

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class Dataset;
 class DatasetGrid;
 class QDialog;
 class QGroupBox;
@@ -15,6 +16,7 @@ class QRadioButton;
 class QVBoxLayout;
 class QWidget;
 class TDeskLookups;
+class TMrvEdit;
 
 // The parts every lookup form of the back office starts with.
 struct LookupToolBar {
@@ -26,8 +28,19 @@ struct LookupToolBar {
 
 // The tool panel with the confirm and exit buttons, added to the top of the form's column.
 LookupToolBar AddLookupToolBar(QWidget *form, QVBoxLayout *column);
+// The same, its confirm button calling confirm and its exit button leaving the form.
+LookupToolBar AddLookupToolBar(
+    QDialog *form, QVBoxLayout *column, const std::function<void()> &confirm);
 // The read-only result grid "DBGrid1", in the dataset's own order.
 DatasetGrid *NewLookupGrid(QWidget *form);
+
+// The top of a lookup over a grid: the form's column, the connected tool panel and below
+// it the result grid over dataset (none: given later), a double click on it confirming too.
+struct LookupFrame {
+    QVBoxLayout *column = nullptr;
+    DatasetGrid *grid = nullptr;
+};
+LookupFrame AddLookupFrame(QDialog *form, Dataset *dataset, const std::function<void()> &confirm);
 
 // The pop-up menu "PopupMenu1": "Conferma" (Enter) calls confirm, "Ritorno al menù" (Alt+U)
 // leaves the form.
@@ -43,8 +56,21 @@ struct LookupSearchRow {
     QHBoxLayout *row = nullptr;
 };
 LookupSearchRow AddLookupSearchRow(QWidget *form, QVBoxLayout *column);
-void AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
-    QRadioButton **radios, const std::function<void(int)> &onOrder);
+// The search edit named name in the search group, after label when there is one; the edit
+// takes stretch of the row.
+TMrvEdit *AddLookupSearchEdit(
+    const LookupSearchRow &row, const QString &name, QLabel *label = nullptr, int stretch = 0);
+
+struct LookupOrders {
+    QList<QRadioButton *> radios;
+    // The label before the search edit and what it says in each order (none: no label).
+    QLabel *searchLabel = nullptr;
+    QStringList searchCaptions;
+    // Ticks the radio of order and none of the others, and names the search of the order.
+    void check(int order) const;
+};
+LookupOrders AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
+    const std::function<void(int)> &onOrder);
 
 // The product-group search of the article lookups, added to the search row after what the
 // form put there: the group code "FIELD_DECOD3" (Tag 3, six characters), its button

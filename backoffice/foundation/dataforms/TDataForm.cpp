@@ -64,6 +64,15 @@ TDataForm::TDataForm(QWidget *parent)
 {
 }
 
+TDataForm::TDataForm(
+    QWidget *parent, const QString &objectName, const QString &title, int helpContext)
+    : QDialog(parent)
+    , m_helpContext(helpContext)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+}
+
 TDataForm::~TDataForm()
 {
     qApp->removeEventFilter(this);

@@ -38,6 +38,9 @@ public:
     static const QString ArchiviOccupati;
 
     explicit TDataForm(QWidget *parent = nullptr);
+    // A form named objectName (the name its controls' settings are kept under), with its
+    // window title and help context.
+    TDataForm(QWidget *parent, const QString &objectName, const QString &title, int helpContext);
     ~TDataForm() override;
 
     // What the form asks the operator (default: message boxes).

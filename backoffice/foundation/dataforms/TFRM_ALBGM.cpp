@@ -2,6 +2,7 @@
 
 #include "LookupFormParts.h"
 #include "Table.h"
+#include "UtilsDataSet.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,18 +12,14 @@
 #include <QVBoxLayout>
 
 TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("FRM_ALBGM"),
+        QStringLiteral("Selezione gruppo merceologico"), HelpContext)
     , m_cmer(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_CMER")))
 {
-    setObjectName(QStringLiteral("FRM_ALBGM"));
-    setWindowTitle(QStringLiteral("Selezione gruppo merceologico"));
-    setHelpContext(HelpContext);
     m_cmer->setObjectName(QStringLiteral("TB_CMER"));
     m_cmer->setParent(this);
     auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    QPushButton *ok = bar.ok;
-    QPushButton *exit = bar.exit;
+    AddLookupToolBar(this, col, [this] { Conferma(); });
     m_outline = new QTreeWidget(this);
     m_outline->setObjectName(QStringLiteral("Outline"));
     m_outline->setHeaderHidden(true);
@@ -31,8 +28,6 @@ TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
     col->addWidget(m_outline, 1);
 
     AddLookupMenu(this, [this] { Conferma(); });
-    connect(ok, &QPushButton::clicked, this, &TFRM_ALBGM::Conferma);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 460);
 }
 
@@ -49,11 +44,7 @@ void TFRM_ALBGM::showEvent(QShowEvent *event)
 void TFRM_ALBGM::BuildTree()
 {
     m_outline->clear();
-    // The groups as stored now (another station may have changed them).
-    if (m_cmer->active())
-        m_cmer->refresh();
-    else
-        m_cmer->open();
+    UtilsDataSet::OpenOrRefresh(*m_cmer);
     const int id = m_cmer->fieldIndex(QStringLiteral("ID"));
     const int descr = m_cmer->fieldIndex(QStringLiteral("DESCRIZIONE"));
     QTreeWidgetItem *group = nullptr;

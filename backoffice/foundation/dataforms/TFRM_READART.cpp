@@ -7,6 +7,7 @@
 #include "TFRM_ALBGM.h"
 #include "TMrvEdit.h"
 #include "Table.h"
+#include "UtilsDataSet.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -27,23 +28,16 @@ int chars(const QWidget *w, int n)
 } // namespace
 
 TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_READART"), QStringLiteral("Ricerca Articoli"), HelpContext)
     , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
 {
-    setObjectName(QStringLiteral("FRM_READART"));
-    setWindowTitle(QStringLiteral("Ricerca Articoli"));
-    setHelpContext(HelpContext);
     m_arti->setObjectName(QStringLiteral("TB_ARTI"));
     m_arti->setParent(this);
     m_arti->setIndexFieldNames(QStringLiteral("DESCRIZIONEBREVE;ID"));
 
-    auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    QPushButton *ok = bar.ok;
-    QPushButton *exit = bar.exit;
-
-    m_grid = NewLookupGrid(this);
-    m_grid->setDataset(m_arti.get());
+    const LookupFrame frame = AddLookupFrame(this, m_arti.get(), [this] { Conferma(); });
+    m_grid = frame.grid;
     DatasetColumn tipo(QStringLiteral("TIPOPRODOTTO"));
     tipo.visible = false;
     m_grid->setColumns(
@@ -55,29 +49,23 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
             DatasetColumn(QStringLiteral("CLASSMERCEOLOGICA"), QStringLiteral("Class. merc."),
                 chars(this, 12)),
             tipo});
-    col->addWidget(m_grid, 1);
 
-    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    QGroupBox *ricerca = bottom.search;
-    QHBoxLayout *r = bottom.searchLayout;
-    m_label = new QLabel(QStringLiteral("Descr. breve"), ricerca);
+    const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
+    m_label = new QLabel(QStringLiteral("Descr. breve"), bottom.search);
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
-    m_edit = new TMrvEdit(ricerca);
-    m_edit->setObjectName(QStringLiteral("Edit1"));
-    r->addWidget(m_label);
-    r->addWidget(m_edit);
+    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("Edit1"), m_label);
     m_group = AddLookupGroupSearch(bottom);
     m_group.code->setFixedWidth(chars(this, 7));
     m_group.button->setFixedWidth(28);
-    AddLookupOrders(bottom,
+    m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
             QStringLiteral("&Class. Merc.")},
-        true, m_radio, [this](int i) { SetOrder(Order(i)); });
+        true, [this](int i) { SetOrder(Order(i)); });
+    m_orders.searchLabel = m_label;
+    m_orders.searchCaptions = {
+        QStringLiteral("Codice"), QStringLiteral("Descr. breve"), QStringLiteral("Class. Merc.")};
 
     AddLookupMenu(this, [this] { Conferma(); });
-    connect(ok, &QPushButton::clicked, this, &TFRM_READART::Conferma);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READART::Conferma);
     connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READART::search);
     connect(m_group.code, &QLineEdit::textChanged, this, &TFRM_READART::groupSearch);
     connect(m_group.button, &QPushButton::clicked, this, &TFRM_READART::ScegliGruppo);
@@ -91,11 +79,8 @@ TFRM_READART::~TFRM_READART() = default;
 void TFRM_READART::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
-    if (!m_arti->active())
-        m_arti->open();
-    else
-        m_arti->refresh();
-    if (m_order != DescrBreve || !m_radio[DescrBreve]->isChecked())
+    UtilsDataSet::OpenOrRefresh(*m_arti);
+    if (m_order != DescrBreve || !m_orders.radios.at(DescrBreve)->isChecked())
         SetOrder(DescrBreve);
     m_label->setText(QStringLiteral("Descr. breve"));
     if (!StartText.isEmpty()) {
@@ -114,12 +99,9 @@ void TFRM_READART::showEvent(QShowEvent *event)
 
 void TFRM_READART::SetOrder(Order order)
 {
-    static const char *labels[] = {"Codice", "Descr. breve", "Class. Merc."};
     static const char *indexes[] = {"ID", "DESCRIZIONEBREVE;ID", "CLASSMERCEOLOGICA;ID"};
     m_order = order;
-    for (int i = 0; i < 3; ++i)
-        m_radio[i]->setChecked(i == order);
-    m_label->setText(QString::fromUtf8(labels[order]));
+    m_orders.check(order);
     lookups().results().ArticleSearchKind = order;
     if (m_arti->active()) {
         m_arti->setFiltered(false);

@@ -10,7 +10,6 @@ class DatasetGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class Table;
 class TMrvEdit;
 
@@ -58,7 +57,7 @@ private:
     QLabel *m_label;
     TMrvEdit *m_edit;
     LookupGroupSearch m_group;
-    QRadioButton *m_radio[3];
+    LookupOrders m_orders;
     Order m_order = DescrBreve;
     std::function<QString()> m_groupLookup;
 };

@@ -7,6 +7,7 @@
 #include "SearchEditKeys.h"
 #include "TMrvEdit.h"
 #include "Table.h"
+#include "UtilsDataSet.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,39 +18,28 @@
 #include <QVBoxLayout>
 
 TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("FRM_READARTFORN"),
+        QStringLiteral("Ricerca Articoli nel listino"), HelpContext)
     , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
     , m_listino(std::make_unique<Query>(cuvoro))
 {
-    setObjectName(QStringLiteral("FRM_READARTFORN"));
-    setWindowTitle(QStringLiteral("Ricerca Articoli nel listino"));
-    setHelpContext(HelpContext);
     m_arti->setObjectName(QStringLiteral("TB_ARTI"));
     m_arti->setParent(this);
     m_listino->setObjectName(QStringLiteral("LISTINO"));
     m_listino->setParent(this);
-    auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    QPushButton *ok = bar.ok;
-    QPushButton *exit = bar.exit;
-    m_grid = NewLookupGrid(this);
-    col->addWidget(m_grid, 1);
-    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    QGroupBox *ricerca = bottom.search;
-    QHBoxLayout *r = bottom.searchLayout;
-    m_label = new QLabel(ricerca);
+    const LookupFrame frame = AddLookupFrame(this, nullptr, [this] { Conferma(); });
+    m_grid = frame.grid;
+    const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
+    m_label = new QLabel(bottom.search);
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
-    m_edit = new TMrvEdit(ricerca);
-    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    r->addWidget(m_label);
-    r->addWidget(m_edit, 1);
-    AddLookupOrders(bottom,
+    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"), m_label, 1);
+    m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice articolo"), QStringLiteral("&Descrizione"),
             QStringLiteral("D&escr. del forn.")},
-        true, m_radio, [this](int i) { SetOrder(Order(i)); });
-    connect(ok, &QPushButton::clicked, this, &TFRM_READARTFORN::Conferma);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTFORN::Conferma);
+        true, [this](int i) { SetOrder(Order(i)); });
+    m_orders.searchLabel = m_label;
+    m_orders.searchCaptions = {QStringLiteral("Codice articolo"), QStringLiteral("Descrizione"),
+        QStringLiteral("Descr. del forn")};
     connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READARTFORN::Cerca);
     SearchEditKeys::install(m_edit, [this]() -> Dataset * {
         return m_order == DescrFornitore ? static_cast<Dataset *>(m_listino.get()) : m_arti.get();
@@ -62,10 +52,7 @@ TFRM_READARTFORN::~TFRM_READARTFORN() = default;
 void TFRM_READARTFORN::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
-    if (!m_arti->active())
-        m_arti->open();
-    else
-        m_arti->refresh();
+    UtilsDataSet::OpenOrRefresh(*m_arti);
     SetOrder(DescrFornitore);
     m_label->setText(QStringLiteral("Descr. del forn"));
     m_edit->setFocus();
@@ -74,11 +61,8 @@ void TFRM_READARTFORN::showEvent(QShowEvent *event)
 
 void TFRM_READARTFORN::SetOrder(Order order)
 {
-    static const char *labels[] = {"Codice articolo", "Descrizione", "Descr. del forn"};
     m_order = order;
-    for (int i = 0; i < 3; ++i)
-        m_radio[i]->setChecked(i == order);
-    m_label->setText(QString::fromUtf8(labels[order]));
+    m_orders.check(order);
     m_edit->setFixedWidth(order == CodiceArticolo ? 56 : 316);
     if (order == DescrFornitore) {
         m_grid->setDataset(m_listino.get());

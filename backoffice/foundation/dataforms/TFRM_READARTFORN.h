@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupFormParts.h"
 #include "TDataForm.h"
 
 #include <memory>
@@ -7,7 +8,6 @@
 class Database;
 class DatasetGrid;
 class QLabel;
-class QRadioButton;
 class Query;
 class Table;
 class TMrvEdit;
@@ -45,6 +45,6 @@ private:
     DatasetGrid *m_grid;
     QLabel *m_label;
     TMrvEdit *m_edit;
-    QRadioButton *m_radio[3];
+    LookupOrders m_orders;
     Order m_order = DescrFornitore;
 };

@@ -22,20 +22,14 @@
 #include <tuple>
 
 TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_READARTSETT"), QStringLiteral("Ricerca Articoli"), HelpContext)
     , m_query(std::make_unique<Query>(cuvoro))
 {
-    setObjectName(QStringLiteral("FRM_READARTSETT"));
-    setWindowTitle(QStringLiteral("Ricerca Articoli"));
-    setHelpContext(HelpContext);
     m_query->setObjectName(QStringLiteral("QR_ARTSETT"));
     m_query->setParent(this);
-    auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
-    QPushButton *ok = bar.ok;
-    QPushButton *exit = bar.exit;
-    m_grid = NewLookupGrid(this);
-    m_grid->setDataset(m_query.get());
+    const LookupFrame frame = AddLookupFrame(this, m_query.get(), [this] { Conferma(); });
+    m_grid = frame.grid;
     auto hidden = [](const char *f) {
         DatasetColumn c(QString::fromLatin1(f));
         c.visible = false;
@@ -46,23 +40,15 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 320),
         DatasetColumn(QStringLiteral("CLASSMERCEOLOGICA"), QStringLiteral("Class. merc."), 80),
         hidden("TIPOPRODOTTO"), hidden("ART"), hidden("SETT")});
-    col->addWidget(m_grid, 1);
 
-    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    QGroupBox *ricerca = bottom.search;
-    QHBoxLayout *r = bottom.searchLayout;
-    m_edit = new TMrvEdit(ricerca);
-    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    r->addWidget(m_edit);
+    const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
+    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"));
     m_group = AddLookupGroupSearch(bottom);
-    AddLookupOrders(bottom,
+    m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
             QStringLiteral("&Class. Merc.")},
-        true, m_radio, [this](int i) { SetOrder(Order(i)); });
+        true, [this](int i) { SetOrder(Order(i)); });
 
-    connect(ok, &QPushButton::clicked, this, &TFRM_READARTSETT::Conferma);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTSETT::Conferma);
     connect(m_group.button, &QPushButton::clicked, this, [this] {
         // The new code is searched at the next Enter.
         EnableToolPanel(false);
@@ -100,8 +86,7 @@ void TFRM_READARTSETT::showEvent(QShowEvent *event)
 void TFRM_READARTSETT::SetOrder(Order order)
 {
     m_order = order;
-    for (int i = 0; i < 3; ++i)
-        m_radio[i]->setChecked(i == order);
+    m_orders.check(order);
     const bool group = order == ClassMerc;
     m_edit->setVisible(!group);
     m_group.setVisible(group);

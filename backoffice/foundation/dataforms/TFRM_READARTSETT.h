@@ -10,7 +10,6 @@ class DatasetGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class Query;
 class TMrvEdit;
 
@@ -55,7 +54,7 @@ private:
     DatasetGrid *m_grid;
     TMrvEdit *m_edit;
     LookupGroupSearch m_group;
-    QRadioButton *m_radio[3];
+    LookupOrders m_orders;
     Order m_order = DescrBreve;
     std::function<QString()> m_groupLookup;
 };

@@ -14,13 +14,11 @@
 #include <QVBoxLayout>
 
 TFRM_READTAB::TFRM_READTAB(QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(
+        parent, QStringLiteral("FRM_READTAB"), QStringLiteral("Selezione Tabella "), HelpContext)
 {
-    setObjectName(QStringLiteral("FRM_READTAB"));
-    setWindowTitle(QStringLiteral("Selezione Tabella "));
-    setHelpContext(HelpContext);
     auto *col = new QVBoxLayout(this);
-    const LookupToolBar bar = AddLookupToolBar(this, col);
+    const LookupToolBar bar = AddLookupToolBar(this, col, [this] { Conferma(); });
     m_ok = bar.ok;
     m_exit = bar.exit;
     m_header = new TMrvHeader(this);
@@ -36,8 +34,6 @@ TFRM_READTAB::TFRM_READTAB(QWidget *parent)
     setStatusPanel(nullptr);
 
     AddLookupMenu(this, [this] { Conferma(); });
-    connect(m_ok, &QPushButton::clicked, this, &TFRM_READTAB::Conferma);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TFRM_READTAB::Conferma);
     resize(420, 400);
 }

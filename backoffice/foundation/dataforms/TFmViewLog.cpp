@@ -1,9 +1,11 @@
 #include "TFmViewLog.h"
 
+#include "DecodeGridRow.h"
 #include "EDatiErrati.h"
 #include "FormUtility.h"
 #include "PeriodGridRow.h"
 #include "Query.h"
+#include "RadioRowBox.h"
 #include "SystemClock.h"
 #include "TDmViewLog.h"
 #include "TWyndxDBGrid.h"
@@ -101,22 +103,12 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     m_procedura->setObjectName(QStringLiteral("cbxProcedura"));
     m_procedura->addItems({QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
         QStringLiteral("Tessarino"), QStringLiteral("Cuvodesk")});
-    auto *tipoBox = new QGroupBox(QStringLiteral("Tipo messaggio"), filters);
-    auto *t = new QHBoxLayout(tipoBox);
     m_tipo = new QButtonGroup(this);
-    const char *tipi[] = {"Tutti", "Errori", "Segnalazioni"};
-    for (int i = 0; i < 3; ++i) {
-        auto *rb = new QRadioButton(QString::fromLatin1(tipi[i]), tipoBox);
-        m_tipo->addButton(rb, i);
-        t->addWidget(rb);
-    }
+    QGroupBox *tipoBox = NewRadioRowBox(QStringLiteral("Tipo messaggio"),
+        {QStringLiteral("Tutti"), QStringLiteral("Errori"), QStringLiteral("Segnalazioni")}, m_tipo,
+        filters);
     m_tipo->button(0)->setChecked(true);
-    f->addWidget(new QLabel(QStringLiteral("Cassa"), filters), 0, 0);
-    auto *cassaRow = new QHBoxLayout;
-    cassaRow->addWidget(m_cassa);
-    cassaRow->addWidget(cassaButton);
-    cassaRow->addWidget(m_cassaLabel, 1);
-    f->addLayout(cassaRow, 0, 1, 1, 3);
+    AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassaButton, m_cassaLabel);
     addPeriodGridRow(f, 1, m_dal, m_oraIni, m_al, m_oraFine);
     f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
     f->addWidget(m_procedura, 2, 1);

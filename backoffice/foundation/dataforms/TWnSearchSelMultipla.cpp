@@ -22,13 +22,11 @@
 #include <QVBoxLayout>
 
 TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
-    : TDataForm(parent)
+    : TDataForm(parent, QStringLiteral("WnSearchSelMultipla"), QStringLiteral("Selezione multipla"),
+        HelpContext)
     , m_db(cuvoro)
     , m_selection(std::make_unique<MemTable>())
 {
-    setObjectName(QStringLiteral("WnSearchSelMultipla"));
-    setWindowTitle(QStringLiteral("Selezione multipla"));
-    setHelpContext(HelpContext);
     setKeyPreview(false);
     m_selection->setObjectName(QStringLiteral("cdsSelezione"));
     m_selection->setParent(this);
@@ -73,18 +71,16 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
     col->addWidget(m_grid, 1);
 
     const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    QGroupBox *ricerca = bottom.search;
-    QHBoxLayout *r = bottom.searchLayout;
-    m_label = new QLabel(QStringLiteral("Codice"), ricerca);
-    m_edit = new TMrvEdit(ricerca);
-    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    r->addWidget(m_label);
-    r->addWidget(m_edit);
-    r->addStretch(1);
-    AddLookupOrders(bottom,
+    m_label = new QLabel(QStringLiteral("Codice"), bottom.search);
+    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"), m_label);
+    bottom.searchLayout->addStretch(1);
+    m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Ragione sociale"),
             QStringLiteral("&Descrizione")},
-        false, m_radio, [this](int i) { SetOrder(Order(i)); });
+        false, [this](int i) { SetOrder(Order(i)); });
+    m_orders.searchLabel = m_label;
+    m_orders.searchCaptions
+        = {QStringLiteral("Codice"), QStringLiteral("Rag. Sociale"), QStringLiteral("Descrizione")};
 
     connect(ok, &QPushButton::clicked, this, &TWnSearchSelMultipla::Conferma);
     connect(none, &QPushButton::clicked, this, &TWnSearchSelMultipla::AnnullaSelezione);
@@ -125,12 +121,9 @@ void TWnSearchSelMultipla::Reload()
 
 void TWnSearchSelMultipla::SetOrder(Order order)
 {
-    static const char *labels[] = {"Codice", "Rag. Sociale", "Descrizione"};
     static const char *indexes[] = {"ID", "RAGIONESOCIALE;ID", "DESCRIZIONE;ID"};
     m_order = order;
-    for (int i = 0; i < 3; ++i)
-        m_radio[i]->setChecked(i == order);
-    m_label->setText(QString::fromUtf8(labels[order]));
+    m_orders.check(order);
     if (m_selection->active()) {
         m_selection->checkBrowseMode();
         m_selection->setIndexFieldNames(QString::fromLatin1(indexes[order]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupFormParts.h"
 #include "TDataForm.h"
 
 #include <memory>
@@ -8,7 +9,6 @@ class Database;
 class DatasetGrid;
 class MemTable;
 class QLabel;
-class QRadioButton;
 class Table;
 class TMrvEdit;
 
@@ -51,6 +51,6 @@ private:
     DatasetGrid *m_grid;
     QLabel *m_label;
     TMrvEdit *m_edit;
-    QRadioButton *m_radio[3];
+    LookupOrders m_orders;
     Order m_order = Codice;
 };

@@ -24,29 +24,43 @@ public:
 
     // Grid lines halfway between the header's colour and the grid's.
     bool SmoothGridLine() const { return m_smoothGridLine; }
-    void setSmoothGridLine(bool v);
+    void setSmoothGridLine(bool v) { change(m_smoothGridLine, v); }
     // After the user sorts by a column the first row is focused.
     bool GoFirstOnSort() const { return m_goFirstOnSort; }
-    void setGoFirstOnSort(bool v);
+    void setGoFirstOnSort(bool v) { m_goFirstOnSort = v; }
     // Group levels coloured along a gradient from ColorLevelStart towards ColorLevelEnd.
     bool GradientLevel() const { return m_gradientLevel; }
-    void setGradientLevel(bool v);
+    void setGradientLevel(bool v) { change(m_gradientLevel, v); }
     QColor ColorLevelStart() const { return m_levelStart; }
-    void setColorLevelStart(const QColor &c);
+    void setColorLevelStart(const QColor &c) { change(m_levelStart, c, m_gradientLevel); }
     QColor ColorLevelEnd() const { return m_levelEnd; }
-    void setColorLevelEnd(const QColor &c);
+    void setColorLevelEnd(const QColor &c) { change(m_levelEnd, c, m_gradientLevel); }
     // Kept for the forms that set them; nothing is drawn with them.
     bool GradientGroupPanel() const { return m_gradientGroupPanel; }
-    void setGradientGroupPanel(bool v);
+    void setGradientGroupPanel(bool v) { change(m_gradientGroupPanel, v); }
     QColor ColorGroupPanelStart() const { return m_groupPanelStart; }
-    void setColorGroupPanelStart(const QColor &c);
+    void setColorGroupPanelStart(const QColor &c)
+    {
+        change(m_groupPanelStart, c, m_gradientGroupPanel);
+    }
     QColor ColorGroupPanelEnd() const { return m_groupPanelEnd; }
-    void setColorGroupPanelEnd(const QColor &c);
+    void setColorGroupPanelEnd(const QColor &c)
+    {
+        change(m_groupPanelEnd, c, m_gradientGroupPanel);
+    }
     QColor ColorGroupPanelFont() const { return m_groupPanelFont; }
-    void setColorGroupPanelFont(const QColor &c);
+    void setColorGroupPanelFont(const QColor &c) { change(m_groupPanelFont, c); }
 
 private:
-    void changed(bool repaint = true);
+    void changed(bool repaint);
+    // A setter: a new value is stored and, when repaint, the grid repainted.
+    template<class T> void change(T &field, const T &value, bool repaint = true)
+    {
+        if (field != value) {
+            field = value;
+            changed(repaint);
+        }
+    }
 
     TWyndxDBGrid *m_grid;
     bool m_smoothGridLine = true;

@@ -1,6 +1,7 @@
 #include "UtilsDataSet.h"
 
 #include "Dataset.h"
+#include "DatasetHelpers.h"
 #include "DbError.h"
 #include "MemTable.h"
 #include "Table.h"
@@ -17,20 +18,26 @@ void MemAppendIfBrowse(MemTable &mem)
 
 void MemEditIfBrowse(MemTable &mem)
 {
-    if (!mem.isEditing())
-        mem.edit();
+    EditIfBrowse(mem);
 }
 
 void MemPostIfEditing(MemTable &mem)
 {
-    if (mem.isEditing())
-        mem.post();
+    PostIfEditing(mem);
 }
 
 void MemReopen(MemTable &mem)
 {
     mem.close();
     mem.open();
+}
+
+void OpenOrRefresh(Dataset &dataset)
+{
+    if (dataset.active())
+        dataset.refresh();
+    else
+        dataset.open();
 }
 
 void ReopenTable(Table &table)

@@ -20,6 +20,9 @@ void MemPostIfEditing(MemTable &mem);
 void MemReopen(MemTable &mem);
 // Close, then open; when the open fails the table stays closed and nothing is raised.
 void ReopenTable(Table &table);
+// Opens a closed dataset; an open one reads its rows again (another station may have
+// changed them).
+void OpenOrRefresh(Dataset &dataset);
 // Deletes the rows the table shows, from the first; a refused delete stops with its
 // error, the rows deleted before staying deleted.
 void DeleteAllRecords(Dataset &table);

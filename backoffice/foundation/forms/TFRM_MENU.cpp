@@ -40,6 +40,28 @@ QPixmap itemPicture(int k)
     return QApplication::style()->standardIcon(icons[((k - 1) / 10) % 7]).pixmap(32, 32);
 }
 
+// A half of the menu: the panel and, inside it, the strip with the rotated caption.
+struct MenuHalf {
+    QWidget *panel;
+    QWidget *strip;
+    TRotateLabel3D *label;
+};
+MenuHalf newMenuHalf(QWidget *menu, const QString &panelName, const QString &stripName,
+    const QString &labelName, const QString &caption)
+{
+    MenuHalf half;
+    half.panel = new QWidget(menu);
+    half.panel->setObjectName(panelName);
+    half.panel->setAutoFillBackground(true);
+    half.strip = new QWidget(half.panel);
+    half.strip->setObjectName(stripName);
+    half.label = new TRotateLabel3D(half.strip);
+    half.label->setObjectName(labelName);
+    half.label->setCaption(caption);
+    half.label->installEventFilter(menu);
+    return half;
+}
+
 QPixmap defaultBackground()
 {
     QPixmap tile(64, 64);
@@ -74,15 +96,11 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     m_background->installEventFilter(this);
 
     // The list panel: the rotated title strip and the item list.
-    m_panel1 = new QWidget(this);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    m_panel1->setAutoFillBackground(true);
-    m_panLeft = new QWidget(m_panel1);
-    m_panLeft->setObjectName(QStringLiteral("PAN_LEFT"));
-    m_logo = new TRotateLabel3D(m_panLeft);
-    m_logo->setObjectName(QStringLiteral("RLBL_LOGO"));
-    m_logo->setCaption(QApplication::applicationName());
-    m_logo->installEventFilter(this);
+    const MenuHalf list = newMenuHalf(this, QStringLiteral("Panel1"), QStringLiteral("PAN_LEFT"),
+        QStringLiteral("RLBL_LOGO"), QApplication::applicationName());
+    m_panel1 = list.panel;
+    m_panLeft = list.strip;
+    m_logo = list.label;
     m_list = new TPicMultiListBox(m_panel1);
     m_list->setObjectName(QStringLiteral("LISTMENU"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -96,15 +114,12 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { openSelectedItem(); });
 
     // The button panel.
-    m_panel2 = new QWidget(this);
-    m_panel2->setObjectName(QStringLiteral("Panel2"));
-    m_panel2->setAutoFillBackground(true);
-    m_panRight = new QWidget(m_panel2);
-    m_panRight->setObjectName(QStringLiteral("PAN_RIGHT"));
-    m_menuLabel = new TRotateLabel3D(m_panRight);
-    m_menuLabel->setObjectName(QStringLiteral("RLBL_MENU"));
-    m_menuLabel->setCaption(QStringLiteral("Pannello di Controllo"));
-    m_menuLabel->installEventFilter(this);
+    const MenuHalf buttons
+        = newMenuHalf(this, QStringLiteral("Panel2"), QStringLiteral("PAN_RIGHT"),
+            QStringLiteral("RLBL_MENU"), QStringLiteral("Pannello di Controllo"));
+    m_panel2 = buttons.panel;
+    m_panRight = buttons.strip;
+    m_menuLabel = buttons.label;
     for (int i = 1; i <= 7; ++i) {
         auto *b = new QPushButton(m_panel2);
         b->setObjectName(QStringLiteral("BTN_MENU%1").arg(i));

@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "ListKeys.h"
 #include "LookupFormParts.h"
+#include "RadioRowBox.h"
 #include "TDmReadForni.h"
 #include "Table.h"
 
@@ -38,16 +39,11 @@ TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
     m_label->setBuddy(m_edit);
     row->addWidget(m_label);
     row->addWidget(m_edit);
-    auto *box = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *b = new QHBoxLayout(box);
     m_ordini = new QButtonGroup(this);
-    const char *captions[] = {"&Codice", "&Ragione Sociale", "&Descrizione"};
-    for (int i = 0; i < 3; ++i) {
-        auto *rb = new QRadioButton(QString::fromUtf8(captions[i]), box);
-        m_ordini->addButton(rb, i);
-        b->addWidget(rb);
-    }
-    row->addWidget(box);
+    row->addWidget(NewRadioRowBox(QStringLiteral(" Ordinamento "),
+        {QStringLiteral("&Codice"), QStringLiteral("&Ragione Sociale"),
+            QStringLiteral("&Descrizione")},
+        m_ordini, this));
     row->addStretch(1);
     col->addLayout(row);
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -260,6 +261,33 @@ TEST_F(ArticleLookupTest, SupplierPriceListSearch)
     listino.first();
     while (!listino.isEmpty())
         listino.deleteRecord();
+}
+
+TEST_F(ArticleLookupTest, TheSearchLabelNamesTheOrderClicked)
+{
+    TFRM_READART articles(cuvoro());
+    TFRM_READARTFORN priceList(cuvoro());
+    const struct {
+        QDialog *form;
+        QStringList captions;
+    } cases[] = {
+        {&articles, {"Codice", "Descr. breve", "Class. Merc."}},
+        {&priceList, {"Codice articolo", "Descrizione", "Descr. del forn"}},
+    };
+    for (const auto &c : cases) {
+        c.form->show();
+        const auto *label = c.form->findChild<QLabel *>(QStringLiteral("LBL_DESCRI"));
+        ASSERT_NE(label, nullptr) << qPrintable(c.form->objectName());
+        for (int i = int(c.captions.size()) - 1; i >= 0; --i) {
+            auto *radio = c.form->findChild<QRadioButton *>(QStringLiteral("RB_ORDINE%1").arg(i));
+            ASSERT_NE(radio, nullptr);
+            radio->click();
+            EXPECT_TRUE(radio->isChecked());
+            EXPECT_EQ(label->text(), c.captions.at(i))
+                << qPrintable(c.form->objectName()) << " order " << i;
+        }
+        c.form->hide();
+    }
 }
 
 } // namespace
