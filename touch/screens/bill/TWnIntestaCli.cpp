@@ -31,16 +31,18 @@ TWnIntestaCli::TWnIntestaCli(QWidget *parent)
         e->installEventFilter(this);
         return e;
     };
+    const auto soloCifre = [](QLineEdit *e) {
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    };
     m_intesta = campo("EtIntesta", 0);
     m_piva = campo("EtPIva", 11);
-    m_piva->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_piva));
+    soloCifre(m_piva);
     m_cf = campo("edtCF", 16);
     m_cf->setValidator(new UpperCaseValidator(m_cf));
     m_indirizzo = campo("EtIndirizzo", 0);
     m_cap = campo("EtCAP", 5);
-    m_cap->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_cap));
+    soloCifre(m_cap);
     m_prov = campo("EtProv", 2);
     m_prov->setValidator(new UpperCaseValidator(m_prov));
     m_comune = campo("EtComune", 0);

@@ -6,6 +6,7 @@
 #include "TColor95Button.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearchData.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,10 +31,7 @@ TfmDateAP::TfmDateAP(QWidget *parent)
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        QFont f = e->font();
-        f.setPointSize(18);
-        f.setBold(true);
-        e->setFont(f);
+        SetTouchBoldFont(e, 18);
         e->setMinimumHeight(50);
         return e;
     };

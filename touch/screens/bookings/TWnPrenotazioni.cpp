@@ -10,6 +10,7 @@
 #include "TWnTastiera.h"
 #include "TouchButtons.h"
 #include "TouchIni.h"
+#include "TouchLook.h"
 #include "TouchPictures.h"
 
 #include <QGridLayout>
@@ -69,10 +70,7 @@ TWnPrenotazioni::TWnPrenotazioni(
     connect(data, &QAbstractButton::clicked, this, &TWnPrenotazioni::CambiaData);
     m_lbGiorno = new QLabel(this);
     m_lbGiorno->setObjectName(QStringLiteral("LbGiorno"));
-    QFont f = m_lbGiorno->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    m_lbGiorno->setFont(f);
+    SetTouchBoldFont(m_lbGiorno, 14);
     riga->addWidget(data);
     riga->addWidget(m_lbGiorno);
     riga->addStretch(1);
@@ -156,11 +154,7 @@ TWnPrenotazioni::TWnPrenotazioni(
     m_grid->setObjectName(QStringLiteral("GrTavoli"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Tavolo"), QStringLiteral("Nr Posti"),
         QStringLiteral("Stato"), QStringLiteral("Prenotazioni")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(36);
+    SetUpTouchGrid(m_grid, 36);
     m_grid->setIconSize(QSize(28, 28));
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // Each column at least as wide as its title, the grid as wide as its columns.
@@ -477,24 +471,23 @@ void TWnPrenotazioni::Annulla()
 
 void TWnPrenotazioni::Nome()
 {
-    if (!InModifica())
-        return;
-    QString testo = m_record.DD_NOME;
-    if (chiediTesto(testo, QStringLiteral("Inserisci Nome"), QStringLiteral("Nome")) != mrOk)
-        return;
-    m_record.DD_NOME = testo.toUpper().left(20);
-    mostraCampi();
+    modificaTesto(m_record.DD_NOME, QStringLiteral("Inserisci Nome"), QStringLiteral("Nome"));
 }
 
 void TWnPrenotazioni::Telefono()
 {
+    modificaTesto(
+        m_record.NR_TELEFONO, QStringLiteral("Inserisci Telefono"), QStringLiteral("Telefono"));
+}
+
+void TWnPrenotazioni::modificaTesto(QString &campo, const QString &title, const QString &label)
+{
     if (!InModifica())
         return;
-    QString testo = m_record.NR_TELEFONO;
-    if (chiediTesto(testo, QStringLiteral("Inserisci Telefono"), QStringLiteral("Telefono"))
-        != mrOk)
+    QString testo = campo;
+    if (chiediTesto(testo, title, label) != mrOk)
         return;
-    m_record.NR_TELEFONO = testo.toUpper().left(20);
+    campo = testo.toUpper().left(20);
     mostraCampi();
 }
 

@@ -96,6 +96,9 @@ private:
     void caricaTavoli(int tavoloDaMostrare = 0);
     void caricaPrenotazioni(int prenotazioneDaMostrare = 0);
     void mostraCampi();
+    // A text field of the booking in work, typed on the keyboard: upper case, at most 20
+    // characters.
+    void modificaTesto(QString &campo, const QString &title, const QString &label);
     void statoPulsanti();
     void abilitaNavigazione(bool on);
     ModalResult msg(TouchMessageKind kind, const QString &text);

@@ -9,6 +9,7 @@
 #include "TouchCodeTables.h"
 #include "TouchDisplayText.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -128,10 +129,7 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
         b->setOptions({});
         b->setMinimumSize(40, 34);
         b->setMaximumHeight(50);
-        QFont f = b->font();
-        f.setPointSize(12);
-        f.setBold(true);
-        b->setFont(f);
+        SetTouchBoldFont(b, 12);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grid->addWidget(b, (n - 1) % 4, 3 - (n - 1) / 4);
         connect(b, &QAbstractButton::clicked, this, [this, n] { TastoPad(n); });

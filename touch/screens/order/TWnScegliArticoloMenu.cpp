@@ -3,6 +3,7 @@
 #include "TColor95Button.h"
 #include "TNetGradient.h"
 #include "TScegliArticoloMenuList.h"
+#include "TouchLook.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,10 +17,7 @@ TWnScegliArticoloMenu::TWnScegliArticoloMenu(TScegliArticoloMenuList &list, QWid
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Scelta")});
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTouchGrid(m_grid);
     body()->addWidget(m_grid);
 
     auto *buttons = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "TWnTastiera.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "TouchLook.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
@@ -100,11 +101,7 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("GdSelection"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Progressivo"), QStringLiteral("Tavolo"),
         QStringLiteral("Cameriere"), QStringLiteral("Importo Euro"), QStringLiteral("Data/Ora")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(36);
+    SetUpTouchGrid(m_grid, 36);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 110);
     m_grid->setColumnWidth(1, 80);

@@ -11,6 +11,7 @@
 #include "TWnMessageDlg.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "TouchLook.h"
 #include "UpperCaseValidator.h"
 #include "WaitCursor.h"
 
@@ -77,11 +78,8 @@ void TWnSearch::build()
     m_grid->setObjectName(QStringLiteral("dxGdTop"));
     m_model = new SearchGridModel(this);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTouchGrid(m_grid);
     m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setStyleSheet(
         QStringLiteral("QTableView::item:selected { background: rgb(0, 0, 128); color: white; }"));
@@ -141,9 +139,7 @@ void TWnSearch::build()
     m_search = new QLineEdit(valueGroup);
     m_search->setObjectName(QStringLiteral("EtSearch"));
     m_search->setValidator(new UpperCaseValidator(m_search));
-    QFont big = m_search->font();
-    big.setPointSize(16);
-    m_search->setFont(big);
+    SetTouchFont(m_search, 16);
     m_search->setMinimumHeight(40);
     value->addWidget(m_search);
     criteria->addWidget(valueGroup, 1);
@@ -195,9 +191,7 @@ void TWnSearch::Disponi800()
         if (g->layout())
             g->layout()->setContentsMargins(6, 2, 6, 2);
         // Titles in a smaller font, so that the groups' row holds the 800 pixels' width.
-        QFont title = g->font();
-        title.setPointSize(10);
-        g->setFont(title);
+        SetTouchFont(g, 10);
     }
     m_search->setMinimumWidth(80);
     BtnOk()->setFixedSize(100, 64);
@@ -207,15 +201,11 @@ void TWnSearch::Disponi800()
     m_search->setMinimumHeight(32);
     for (TColor95Button *b : {m_criterio1, m_criterio2}) {
         b->setFixedSize(104, 36);
-        QFont f = b->font();
-        f.setPointSize(9);
-        b->setFont(f);
+        SetTouchFont(b, 9);
     }
     m_grid->setMinimumHeight(70);
     m_annullaSelezione->setFixedSize(130, 36);
-    QFont small = m_annullaSelezione->font();
-    small.setPointSize(8);
-    m_annullaSelezione->setFont(small);
+    SetTouchFont(m_annullaSelezione, 8);
     resize(kSize800);
 }
 

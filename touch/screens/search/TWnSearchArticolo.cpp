@@ -8,6 +8,7 @@
 #include "TColor95Button.h"
 #include "TKeyboard.h"
 #include "TSearchSource.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -296,9 +297,7 @@ void TWnSearchArticolo::Disponi800()
     TWnSearch::Disponi800();
     for (TColor95Button *b : {m_btnArticolo, m_btnVariante}) {
         b->setFixedSize(90, 36);
-        QFont f = b->font();
-        f.setPointSize(9);
-        b->setFont(f);
+        SetTouchFont(b, 9);
     }
     for (TColor95Button *b : m_operatori) {
         b->setFixedHeight(34);

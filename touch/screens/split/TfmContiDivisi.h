@@ -43,6 +43,8 @@ private:
     void abilita();
     // Runs a button's operation; a result other than Aperta closes the form with it.
     void esegui(const std::function<int()> &operazione);
+    // The button moves rows between the grids; the form stays open.
+    void collegaMossa(TColor95Button *button, std::function<void()> mossa);
 
     ContiDivisiModel &m_model;
     QTableWidget *m_gdRestante = nullptr;

@@ -4,6 +4,7 @@
 #include "TColor95Button.h"
 #include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -19,9 +20,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(true);
-    QFont f = m_calendar->font();
-    f.setPointSize(16);
-    m_calendar->setFont(f);
+    SetTouchFont(m_calendar, 16);
     // Month arrows big enough for a finger.
     for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(name))) {

@@ -4,6 +4,7 @@
 #include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TLEDLabel.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +22,7 @@ TColor95Button *timeButton(const QString &caption, int group, QWidget *parent)
     b->setGroupIndex(group);
     b->setMinimumSize(70, 56);
     b->setColor(QColor(0xd8, 0xe4, 0xf4));
-    QFont f = b->font();
-    f.setPointSize(17);
-    b->setFont(f);
+    SetTouchFont(b, 17);
     return b;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "TNetGradient.h"
 #include "TTiledBitmap.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -63,9 +64,7 @@ TColor95Button *TouchDialogFrame::makeOkButton(const QString &caption, QWidget *
     b->setColor(QColor(0x00, 0x80, 0x00));
     b->setFontColor(Qt::white);
     b->setMinimumSize(110, 60);
-    QFont f = b->font();
-    f.setPointSize(15);
-    b->setFont(f);
+    SetTouchFont(b, 15);
     return b;
 }
 
