@@ -1,6 +1,7 @@
 #include "TWnIntestaCli.h"
 
 #include "ChiusuraScelte.h"
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "TKeyboard.h"
 #include "TWnMessageDlg.h"
@@ -115,10 +116,7 @@ ModalResult ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFi
     partitaIva = dlg.EtPIva()->text();
     codiceFiscale = dlg.EdtCF()->text();
     salva = dlg.CBSalva()->isChecked();
-    bool ok = false;
-    cap = dlg.EtCAP()->text().trimmed().toInt(&ok);
-    if (!ok)
-        cap = 0;
+    cap = EditWholeNumber(dlg.EtCAP());
     provincia = dlg.EtProv()->text();
     comune = dlg.EtComune()->text();
     indirizzo = dlg.EtIndirizzo()->text();
