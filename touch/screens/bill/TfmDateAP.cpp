@@ -49,13 +49,13 @@ TfmDateAP::TfmDateAP(QWidget *parent)
     grid->addWidget(m_cambiaPartenza, 1, 2);
     body()->addLayout(grid);
     body()->addStretch(1);
-    std::tie(m_ok, m_annulla) = addOkAnnullaRow();
+    addOkAnnullaRow();
     connect(m_cambiaArrivo, &TColor95Button::clicked, this,
         [this] { cambia(m_etArrivo, m_arrivo, QStringLiteral("Data Arrivo")); });
     connect(m_cambiaPartenza, &TColor95Button::clicked, this,
         [this] { cambia(m_etPartenza, m_partenza, QStringLiteral("Data Partenza")); });
-    connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
-    connect(m_annulla, &TColor95Button::clicked, this, [this] { done(mrNo); });
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrNo); });
     resize(560, 260);
 }
 

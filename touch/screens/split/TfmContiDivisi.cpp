@@ -57,12 +57,11 @@ TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
 
     auto *fondo = new QHBoxLayout;
     m_btnDividi = PulsanteDivisione(QStringLiteral("Dividi in parti uguali"), "BtnDividi", this);
-    m_btnOk = makeOkButton(QStringLiteral("Ok"), this);
-    m_btnAnnulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    makeOkAnnulla(QStringLiteral("Ok"), QStringLiteral("Annulla"));
     fondo->addWidget(m_btnDividi, 2);
     fondo->addStretch(1);
-    fondo->addWidget(m_btnOk, 1);
-    fondo->addWidget(m_btnAnnulla, 1);
+    fondo->addWidget(BtnOk(), 1);
+    fondo->addWidget(BtnAnnulla(), 1);
     body()->addLayout(fondo);
 
     collegaMossa(
@@ -83,9 +82,9 @@ TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
     doppioClic(m_gdSelezione, m_btnIndietro);
     connect(m_btnDividi, &QAbstractButton::clicked, this,
         [this] { esegui([this] { return m_model.DividiInPartiUguali(); }); });
-    connect(m_btnOk, &QAbstractButton::clicked, this,
+    connect(BtnOk(), &QAbstractButton::clicked, this,
         [this] { esegui([this] { return m_model.BtnOkClick(); }); });
-    connect(m_btnAnnulla, &QAbstractButton::clicked, this,
+    connect(BtnAnnulla(), &QAbstractButton::clicked, this,
         [this] { esegui([this] { return m_model.Annulla(); }); });
     connect(m_gdRestante, &QTableWidget::currentCellChanged, this, [this] { abilita(); });
     connect(m_gdSelezione, &QTableWidget::currentCellChanged, this, [this] { abilita(); });

@@ -30,10 +30,10 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     }
     body()->addWidget(m_calendar, 1);
 
-    std::tie(m_ok, m_cancel) = addOkAnnullaRow(QSize(140, 64));
+    addOkAnnullaRow(QSize(140, 64));
 
-    connect(m_ok, &TColor95Button::clicked, this, [this] { Conferma(); });
-    connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrCancel); });
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { Conferma(); });
 
     resize(560, 480);

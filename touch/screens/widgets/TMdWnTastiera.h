@@ -12,8 +12,6 @@ public:
     explicit TMdWnTastiera(QWidget *parent = nullptr);
 
     TKeyboard *Keyboard1() const { return m_keyboard; }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_cancel; }
 
 protected:
     // Where derived dialogs put their controls, above the keyboard.
@@ -23,7 +21,5 @@ protected:
 
 private:
     TKeyboard *m_keyboard = nullptr;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_cancel = nullptr;
     QVBoxLayout *m_content = nullptr;
 };
