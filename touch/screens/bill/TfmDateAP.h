@@ -24,9 +24,6 @@ public:
     TColor95Button *BtnCambiaArrivo() const { return m_cambiaArrivo; }
     TColor95Button *BtnCambiaPartenza() const { return m_cambiaPartenza; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 private:
     void cambia(QLineEdit *edit, QDateTime &data, const QString &titolo);
 

@@ -84,9 +84,6 @@ public:
     TColor95Button *Button(const QString &caption) const;
     QList<TMrvdxfColorButton *> RoomButtons() const { return m_sale; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 

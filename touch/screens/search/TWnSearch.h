@@ -60,9 +60,6 @@ public:
     TColor95Button *BtnHelp() const { return m_help; }
     TColor95Button *BtnTrova() const { return m_trova; }
 
-    // Where the search's warnings and errors are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     // The 800x600 forms place the same controls in a smaller window; so does any search
     // shown on a screen too small for the normal form.

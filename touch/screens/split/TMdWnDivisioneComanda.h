@@ -3,7 +3,6 @@
 #include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
-class MessageLogSink;
 class Dataset;
 class DatasetGrid;
 class QLabel;
@@ -50,9 +49,6 @@ public:
 
     // The footers ("Prezzo" sums) after the datasets changed.
     void AggiornaTotali();
-
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
 
 protected:
     // The quantity of a partial move; 1 with the value typed. Tests replace it.

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QSize>
 
+class MessageLogSink;
 class TNetGradient;
 class TColor95Button;
 class QVBoxLayout;
@@ -27,6 +28,9 @@ public:
     // (nullptr in a dialog that has none).
     TColor95Button *BtnOk() const { return m_ok; }
     TColor95Button *BtnAnnulla() const { return m_annulla; }
+
+    // Where the dialog's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
 
 protected:
     // Esc closes with mrCancel, the result of "Annulla".
