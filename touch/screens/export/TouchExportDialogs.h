@@ -7,11 +7,8 @@
 // "Tipo di esportazione" and the hourglass cursor.
 class TouchExportDialogs : public TouchExportUi, private TouchDialogsBase {
 public:
-    // log: where the messages are logged (not owned; nullptr: not logged).
-    explicit TouchExportDialogs(MessageLogSink *log, QWidget *parent = nullptr)
-        : TouchDialogsBase(log, parent)
-    {
-    }
+    // Made on the log of the messages and the window the dialogs open over.
+    using TouchDialogsBase::TouchDialogsBase;
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override;
     int ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa) override;
     void InizioAttesa(const QString &testo, int massimo) override;

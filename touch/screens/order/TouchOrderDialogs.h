@@ -7,11 +7,8 @@
 // hourglass cursor and the set-menu choice dialog.
 class TouchOrderDialogs : public TouchOrderUi, private TouchDialogsBase {
 public:
-    // log: where the messages are logged (not owned; nullptr: not logged).
-    explicit TouchOrderDialogs(MessageLogSink *log, QWidget *parent = nullptr)
-        : TouchDialogsBase(log, parent)
-    {
-    }
+    // Made on the log of the messages and the window the dialogs open over.
+    using TouchDialogsBase::TouchDialogsBase;
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override;
     void Beep() override;
     void SetBusy(bool busy) override;

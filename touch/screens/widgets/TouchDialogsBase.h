@@ -11,7 +11,7 @@ class QWidget;
 // and where their messages are logged (neither owned; a null log writes no row).
 class TouchDialogsBase {
 public:
-    TouchDialogsBase(MessageLogSink *log, QWidget *parent)
+    explicit TouchDialogsBase(MessageLogSink *log, QWidget *parent = nullptr)
         : m_log(log)
         , m_parent(parent)
     {
