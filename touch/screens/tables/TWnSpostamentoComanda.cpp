@@ -2,6 +2,7 @@
 
 #include "ModalResult.h"
 #include "OperationError.h"
+#include "RilascioTavolo.h"
 #include "TColor95Button.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
@@ -49,30 +50,6 @@ QTableWidget *griglia(const QString &name, QWidget *parent)
         g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     return g;
 }
-
-// Releases the lock however the move ends; a failed release on the normal path is
-// reported by the caller.
-class Sblocco {
-public:
-    explicit Sblocco(TouchTableLock &lock)
-        : m_lock(lock)
-    {
-    }
-    ~Sblocco()
-    {
-        if (m_attivo)
-            (void)m_lock.SbloccaTavolo();
-    }
-    bool rilascia()
-    {
-        m_attivo = false;
-        return m_lock.SbloccaTavolo();
-    }
-
-private:
-    TouchTableLock &m_lock;
-    bool m_attivo = true;
-};
 
 } // namespace
 
@@ -500,7 +477,7 @@ void TWnSpostamentoComanda::Conferma()
     bool senzaNumero = false;
     QString messaggio;
     {
-        Sblocco sblocco(m_lock);
+        RilascioTavolo sblocco(m_lock);
         {
             WaitCursor clessidra;
             try {
