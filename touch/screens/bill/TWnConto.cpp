@@ -122,37 +122,30 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     colonne->addLayout(documenti);
     body()->addLayout(colonne, 1);
 
-    connect(BtnContanti, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnContantiClick); });
-    connect(
-        BtnCartaCr, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnCartaCrClick); });
-    connect(
-        BtnMancia, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnManciaClick); });
-    connect(BtnMaggiorazione, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnMaggiorazioneClick); });
+    // A key runs its operation of the bill module.
+    const auto collega = [this](TColor95Button *tasto, void (TDmConto::*operazione)()) {
+        connect(tasto, &TColor95Button::clicked, this, [this, operazione] { esegui(operazione); });
+    };
+    collega(BtnContanti, &TDmConto::BtnContantiClick);
+    collega(BtnCartaCr, &TDmConto::BtnCartaCrClick);
+    collega(BtnMancia, &TDmConto::BtnManciaClick);
+    collega(BtnMaggiorazione, &TDmConto::BtnMaggiorazioneClick);
     connect(BtnSconto, &TColor95Button::clicked, this, [this] {
         esegui(m_conto.Pulsanti().scontoMaggiorazione ? &TDmConto::BtnScontoMaggiorazioneClick
                                                       : &TDmConto::BtnScontoClick);
     });
-    connect(
-        BtnTicket, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnTicketClick); });
-    connect(BtnBadge, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnBadgeClick); });
-    connect(BtnBuono, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnBuonoClick); });
+    collega(BtnTicket, &TDmConto::BtnTicketClick);
+    collega(BtnBadge, &TDmConto::BtnBadgeClick);
+    collega(BtnBuono, &TDmConto::BtnBuonoClick);
     connect(BtnBanchetti, &TColor95Button::clicked, this, [this] {
         esegui(m_conto.Pulsanti().hotel ? &TDmConto::BtnHotelClick : &TDmConto::BtnBanchettiClick);
     });
-    connect(BtnScontrino, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnScontrinoClick); });
-    connect(BtnRicevuta, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnRicevutaClick); });
-    connect(
-        BtnFattura, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnFatturaClick); });
-    connect(BtnContoProva, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnContoProvaClick); });
-    connect(BtnChiusura, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnChiusuraClick); });
-    connect(
-        BtnUscita, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnUscitaClick); });
+    collega(BtnScontrino, &TDmConto::BtnScontrinoClick);
+    collega(BtnRicevuta, &TDmConto::BtnRicevutaClick);
+    collega(BtnFattura, &TDmConto::BtnFatturaClick);
+    collega(BtnContoProva, &TDmConto::BtnContoProvaClick);
+    collega(BtnChiusura, &TDmConto::BtnChiusuraClick);
+    collega(BtnUscita, &TDmConto::BtnUscitaClick);
     connect(&m_conto, &TDmConto::Chiudi, this, [this](ModalResult risultato) { done(risultato); });
 
     Timer1 = new QTimer(this);
