@@ -124,13 +124,7 @@ void TWnSearch::build()
     m_criterio1->setObjectName(QStringLiteral("BtnCriterio1"));
     m_criterio2 = new TColor95Button(QStringLiteral("Descrizione"), m_groupTipo);
     m_criterio2->setObjectName(QStringLiteral("BtnCriterio2"));
-    for (TColor95Button *b : {m_criterio1, m_criterio2}) {
-        b->setGroupIndex(1);
-        b->setColor(QColor(255, 255, 160));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(130, 44);
-        tipo->addWidget(b);
-    }
+    TastiScelta(tipo, m_criterio1, m_criterio2, 1, QColor(255, 255, 160), QSize(130, 44));
     m_criterio2->setDown(true);
     criteria->addWidget(m_groupTipo);
 
@@ -422,6 +416,18 @@ bool TWnSearch::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_search && event->type() == QEvent::KeyPress)
         return FiltraTasto(static_cast<QKeyEvent *>(event));
     return TMdWnTastiera::eventFilter(watched, event);
+}
+
+void TWnSearch::TastiScelta(QHBoxLayout *row, TColor95Button *primo, TColor95Button *secondo,
+    int group, const QColor &color, QSize size)
+{
+    for (TColor95Button *b : {primo, secondo}) {
+        b->setGroupIndex(group);
+        b->setColor(color);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(size);
+        row->addWidget(b);
+    }
 }
 
 bool TWnSearch::FiltraTasto(QKeyEvent *key)

@@ -10,6 +10,7 @@
 
 class MessageLogSink;
 
+class QColor;
 class QLineEdit;
 class QTableView;
 class QGroupBox;
@@ -88,6 +89,10 @@ protected:
     void Avverti(TouchMessageKind kind, const QString &text);
     // Keys typed into the search edit; true when the key is consumed.
     virtual bool FiltraTasto(QKeyEvent *key);
+    // Two keys of a choice in a row: one of the group stays down; neither takes the focus
+    // from the search edit.
+    static void TastiScelta(QHBoxLayout *row, TColor95Button *primo, TColor95Button *secondo,
+        int group, const QColor &color, QSize size);
 
     // The row of the criterion and search-text groups, and a row below it.
     QHBoxLayout *RigaCriteri() const { return m_extraRow; }

@@ -45,13 +45,7 @@ void TWnSearchArticolo::buildArticolo()
     m_btnArticolo->setObjectName(QStringLiteral("BtnArticolo"));
     m_btnVariante = new TColor95Button(QStringLiteral("Variante"), m_groupCategoria);
     m_btnVariante->setObjectName(QStringLiteral("BtnVariante"));
-    for (TColor95Button *b : {m_btnArticolo, m_btnVariante}) {
-        b->setGroupIndex(2);
-        b->setColor(QColor(200, 230, 200));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(110, 44);
-        categoria->addWidget(b);
-    }
+    TastiScelta(categoria, m_btnArticolo, m_btnVariante, 2, QColor(200, 230, 200), QSize(110, 44));
     m_btnArticolo->setDown(true);
     m_groupCategoria->hide();
     RigaCriteri()->addWidget(m_groupCategoria);
