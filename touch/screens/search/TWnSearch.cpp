@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -119,12 +120,9 @@ void TWnSearch::build()
 
     auto *criteria = new QHBoxLayout;
     m_groupTipo = new QGroupBox(QStringLiteral(" Tipo Ricerca: "), this);
-    auto *tipo = new QHBoxLayout(m_groupTipo);
-    m_criterio1 = new TColor95Button(QStringLiteral("Codice"), m_groupTipo);
-    m_criterio1->setObjectName(QStringLiteral("BtnCriterio1"));
-    m_criterio2 = new TColor95Button(QStringLiteral("Descrizione"), m_groupTipo);
-    m_criterio2->setObjectName(QStringLiteral("BtnCriterio2"));
-    TastiScelta(tipo, m_criterio1, m_criterio2, 1, QColor(255, 255, 160), QSize(130, 44));
+    std::tie(m_criterio1, m_criterio2) = TastiScelta(m_groupTipo,
+        {QStringLiteral("Codice"), "BtnCriterio1"}, {QStringLiteral("Descrizione"), "BtnCriterio2"},
+        1, QColor(255, 255, 160), QSize(130, 44));
     m_criterio2->setDown(true);
     criteria->addWidget(m_groupTipo);
 
@@ -418,16 +416,23 @@ bool TWnSearch::eventFilter(QObject *watched, QEvent *event)
     return TMdWnTastiera::eventFilter(watched, event);
 }
 
-void TWnSearch::TastiScelta(QHBoxLayout *row, TColor95Button *primo, TColor95Button *secondo,
-    int group, const QColor &color, QSize size)
+std::pair<TColor95Button *, TColor95Button *> TWnSearch::TastiScelta(QGroupBox *box,
+    const TastoScelta &primo, const TastoScelta &secondo, int group, const QColor &color,
+    QSize size)
 {
-    for (TColor95Button *b : {primo, secondo}) {
+    auto *row = new QHBoxLayout(box);
+    const auto tasto = [&](const TastoScelta &t) {
+        auto *b = new TColor95Button(t.testo, box);
+        b->setObjectName(QLatin1String(t.nome));
         b->setGroupIndex(group);
         b->setColor(color);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(size);
         row->addWidget(b);
-    }
+        return b;
+    };
+    TColor95Button *a = tasto(primo);
+    return {a, tasto(secondo)};
 }
 
 bool TWnSearch::FiltraTasto(QKeyEvent *key)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 class MessageLogSink;
 
@@ -89,10 +90,16 @@ protected:
     void Avverti(TouchMessageKind kind, const QString &text);
     // Keys typed into the search edit; true when the key is consumed.
     virtual bool FiltraTasto(QKeyEvent *key);
-    // Two keys of a choice in a row: one of the group stays down; neither takes the focus
-    // from the search edit.
-    static void TastiScelta(QHBoxLayout *row, TColor95Button *primo, TColor95Button *secondo,
-        int group, const QColor &color, QSize size);
+    // A key of a choice: its caption and object name.
+    struct TastoScelta {
+        QString testo;
+        const char *nome;
+    };
+    // The two keys of a choice in a row of the group box: one of the group stays down;
+    // neither takes the focus from the search edit.
+    static std::pair<TColor95Button *, TColor95Button *> TastiScelta(QGroupBox *box,
+        const TastoScelta &primo, const TastoScelta &secondo, int group, const QColor &color,
+        QSize size);
 
     // The row of the criterion and search-text groups, and a row below it.
     QHBoxLayout *RigaCriteri() const { return m_extraRow; }

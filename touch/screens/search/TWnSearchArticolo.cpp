@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <tuple>
 
 namespace {
 const QColor kColoreAlternativa(235, 235, 235);
@@ -39,13 +40,10 @@ void TWnSearchArticolo::buildArticolo()
 
     m_groupCategoria = new QGroupBox(QStringLiteral(" Categoria oggetto: "), this);
     m_groupCategoria->setObjectName(QStringLiteral("GroupCategoria"));
-    auto *categoria = new QHBoxLayout(m_groupCategoria);
     // Alt+A and Alt+V are handled in the search edit (FiltraTasto).
-    m_btnArticolo = new TColor95Button(QStringLiteral("Articolo"), m_groupCategoria);
-    m_btnArticolo->setObjectName(QStringLiteral("BtnArticolo"));
-    m_btnVariante = new TColor95Button(QStringLiteral("Variante"), m_groupCategoria);
-    m_btnVariante->setObjectName(QStringLiteral("BtnVariante"));
-    TastiScelta(categoria, m_btnArticolo, m_btnVariante, 2, QColor(200, 230, 200), QSize(110, 44));
+    std::tie(m_btnArticolo, m_btnVariante)
+        = TastiScelta(m_groupCategoria, {QStringLiteral("Articolo"), "BtnArticolo"},
+            {QStringLiteral("Variante"), "BtnVariante"}, 2, QColor(200, 230, 200), QSize(110, 44));
     m_btnArticolo->setDown(true);
     m_groupCategoria->hide();
     RigaCriteri()->addWidget(m_groupCategoria);
