@@ -56,13 +56,17 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     auto *keys = new QHBoxLayout(Panel1);
     keys->setContentsMargins(0, 0, 0, 0);
     keys->setSpacing(2);
+    // A named panel of the keys' side.
+    const auto pannello = [this](const char *nome) {
+        auto *w = new QWidget(Panel1);
+        w->setObjectName(QLatin1String(nome));
+        return w;
+    };
     auto *groupColumn = new QVBoxLayout;
     groupColumn->setSpacing(0);
-    PnGroupButtons = new QWidget(Panel1);
-    PnGroupButtons->setObjectName(QStringLiteral("PnGroupButtons"));
+    PnGroupButtons = pannello("PnGroupButtons");
     PnGroupButtons->installEventFilter(this);
-    PnBtnBottom = new QWidget(Panel1);
-    PnBtnBottom->setObjectName(QStringLiteral("PnBtnBottom"));
+    PnBtnBottom = pannello("PnBtnBottom");
     PnBtnBottom->hide();
     groupColumn->addWidget(PnGroupButtons, 1);
     groupColumn->addWidget(PnBtnBottom);
@@ -73,11 +77,9 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     TcPageOf = new QTabBar(Panel1);
     TcPageOf->setObjectName(QStringLiteral("TcPageOf"));
     TcPageOf->setExpanding(false);
-    PnItemButtons = new QWidget(Panel1);
-    PnItemButtons->setObjectName(QStringLiteral("PnItemButtons"));
+    PnItemButtons = pannello("PnItemButtons");
     PnItemButtons->installEventFilter(this);
-    pnOperatori = new QWidget(Panel1);
-    pnOperatori->setObjectName(QStringLiteral("pnOperatori"));
+    pnOperatori = pannello("pnOperatori");
     pnOperatori->hide();
     middle->addWidget(TcPageOf);
     middle->addWidget(PnItemButtons, 1);
