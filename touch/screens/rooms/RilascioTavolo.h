@@ -3,8 +3,7 @@
 // Gives a table lock back when an action ends by an exception. The normal end calls
 // fatto(), where the caller then releases the lock itself and reports a failed release,
 // or rilascia(), which releases it and says whether the release went through.
-template <class Lock>
-class RilascioTavolo {
+template<class Lock> class RilascioTavolo {
 public:
     explicit RilascioTavolo(Lock &lock)
         : m_lock(lock)
