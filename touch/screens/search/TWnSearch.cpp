@@ -12,7 +12,6 @@
 #include "TouchGeometry.h"
 #include "TouchIni.h"
 #include "TouchLook.h"
-#include "UpperCaseValidator.h"
 #include "WaitCursor.h"
 
 #include <QAbstractButton>
@@ -128,11 +127,7 @@ void TWnSearch::build()
 
     auto *valueGroup = new QGroupBox(QStringLiteral(" Valore da ricercare: "), this);
     auto *value = new QHBoxLayout(valueGroup);
-    m_search = new QLineEdit(valueGroup);
-    m_search->setObjectName(QStringLiteral("EtSearch"));
-    m_search->setValidator(new UpperCaseValidator(m_search));
-    SetTouchFont(m_search, 16);
-    m_search->setMinimumHeight(40);
+    m_search = CampoMaiuscolo("EtSearch", valueGroup, 16, false, 40);
     value->addWidget(m_search);
     criteria->addWidget(valueGroup, 1);
     m_extra = new QVBoxLayout;

@@ -3,8 +3,11 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
+#include "TouchLook.h"
+#include "UpperCaseValidator.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 TMdWnTastiera::TMdWnTastiera(QWidget *parent)
@@ -39,4 +42,18 @@ TMdWnTastiera::TMdWnTastiera(QWidget *parent)
 void TMdWnTastiera::Conferma()
 {
     done(mrOk);
+}
+
+QLineEdit *TMdWnTastiera::CampoMaiuscolo(
+    const char *name, QWidget *parent, int pointSize, bool bold, int minHeight)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setValidator(new UpperCaseValidator(e));
+    if (bold)
+        SetTouchBoldFont(e, pointSize);
+    else
+        SetTouchFont(e, pointSize);
+    e->setMinimumHeight(minHeight);
+    return e;
 }

@@ -2,6 +2,7 @@
 
 #include "TouchDialogFrame.h"
 
+class QLineEdit;
 class TKeyboard;
 
 // The keyboard base: the dialog's own controls on top, the on-screen keyboard
@@ -18,6 +19,10 @@ protected:
     QVBoxLayout *Content() const { return m_content; }
     // "OK": mrOk.
     virtual void Conferma();
+    // The edit of the text typed on the keyboard: upper case, in a large font (bold when
+    // asked), at least minHeight high.
+    static QLineEdit *CampoMaiuscolo(
+        const char *name, QWidget *parent, int pointSize, bool bold, int minHeight);
 
 private:
     TKeyboard *m_keyboard = nullptr;

@@ -4,7 +4,6 @@
 #include "TColor95Button.h"
 #include "TKeyboard.h"
 #include "TouchLook.h"
-#include "UpperCaseValidator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,11 +25,7 @@ TWnTastiera::TWnTastiera(QWidget *parent)
     QFont lf = m_label->font();
     lf.setBold(true);
     m_label->setFont(lf);
-    m_etValore = new QLineEdit(this);
-    m_etValore->setObjectName(QStringLiteral("EtValore"));
-    m_etValore->setValidator(new UpperCaseValidator(m_etValore));
-    SetTouchBoldFont(m_etValore, 20);
-    m_etValore->setMinimumHeight(50);
+    m_etValore = CampoMaiuscolo("EtValore", this, 20, true, 50);
     row->addWidget(m_label);
     row->addWidget(m_etValore, 1);
     Content()->addLayout(row);
