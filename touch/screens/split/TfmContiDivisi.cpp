@@ -72,7 +72,7 @@ TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
         [this] { m_model.MuoviRigaIndietro(idCorrente(m_gdSelezione, m_model.Selezione())); });
     collegaMossa(m_btnSpostaTutto, [this] { m_model.SpostaTutto(); });
     // A double click on a row moves it as its button does, when the button may.
-    const auto doppioClic = [this](QTableWidget *grid, TColor95Button *button) {
+    const auto doppioClic = [](QTableWidget *grid, TColor95Button *button) {
         connect(grid, &QTableWidget::cellDoubleClicked, button, [button] {
             if (button->isEnabled())
                 button->click();
