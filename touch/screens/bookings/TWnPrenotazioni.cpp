@@ -135,13 +135,19 @@ TWnPrenotazioni::TWnPrenotazioni(
     m_puntini.at(1)->setObjectName(QStringLiteral("BtnTelefono"));
     m_puntini.at(2)->setObjectName(QStringLiteral("BtnCoperti"));
     prenotazione->addLayout(campi);
+    // A key of the window, named and wired to its action.
+    const auto tasto = [this](const QString &caption, const char *nome, int w, int h,
+                           void (TWnPrenotazioni::*azione)()) {
+        TColor95Button *b = pulsante(caption, this, w, h);
+        b->setObjectName(QLatin1String(nome));
+        connect(b, &QAbstractButton::clicked, this, azione);
+        return b;
+    };
     auto *scorri = new QHBoxLayout;
-    TColor95Button *prec = pulsante(QStringLiteral("◄"), this, 104, 48);
-    TColor95Button *succ = pulsante(QStringLiteral("►"), this, 104, 48);
-    prec->setObjectName(QStringLiteral("BtnPrenPrec"));
-    succ->setObjectName(QStringLiteral("BtnPrenSucc"));
-    connect(prec, &QAbstractButton::clicked, this, &TWnPrenotazioni::PrenotazionePrecedente);
-    connect(succ, &QAbstractButton::clicked, this, &TWnPrenotazioni::PrenotazioneSuccessiva);
+    TColor95Button *prec = tasto(
+        QStringLiteral("◄"), "BtnPrenPrec", 104, 48, &TWnPrenotazioni::PrenotazionePrecedente);
+    TColor95Button *succ = tasto(
+        QStringLiteral("►"), "BtnPrenSucc", 104, 48, &TWnPrenotazioni::PrenotazioneSuccessiva);
     scorri->addWidget(prec);
     scorri->addWidget(succ);
     scorri->addStretch(1);
@@ -177,12 +183,10 @@ TWnPrenotazioni::TWnPrenotazioni(
 
     // Right column.
     auto *destra = new QVBoxLayout;
-    TColor95Button *su = pulsante(QStringLiteral("▲"), this, 120, 48);
-    TColor95Button *giu = pulsante(QStringLiteral("▼"), this, 120, 48);
-    su->setObjectName(QStringLiteral("BtnTavSu"));
-    giu->setObjectName(QStringLiteral("BtnTavGiu"));
-    connect(su, &QAbstractButton::clicked, this, &TWnPrenotazioni::TavoloSu);
-    connect(giu, &QAbstractButton::clicked, this, &TWnPrenotazioni::TavoloGiu);
+    TColor95Button *su
+        = tasto(QStringLiteral("▲"), "BtnTavSu", 120, 48, &TWnPrenotazioni::TavoloSu);
+    TColor95Button *giu
+        = tasto(QStringLiteral("▼"), "BtnTavGiu", 120, 48, &TWnPrenotazioni::TavoloGiu);
     TColor95Button *tavoli = pulsante(QStringLiteral("Tavoli ... "), this, 120, 56);
     TColor95Button *cerca = pulsante(QStringLiteral("Prenotazioni ."), this, 120, 56);
     connect(tavoli, &QAbstractButton::clicked, this, &TWnPrenotazioni::CercaTavolo);
