@@ -18,29 +18,25 @@
 #include "TWnTipoBanchetto.h"
 #include "TfmDateAP.h"
 
-#include <QApplication>
 #include <QVariant>
 
 ContoDialogs::ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings, MessageLogSink *log)
-    : m_dm(dm)
+    : TouchDialogsBase(log, nullptr)
+    , m_dm(dm)
     , m_settings(settings)
     , m_badge(dm, settings,
           [this](TouchMessageKind kind, const QString &text) { return Messaggio(kind, text); })
-    , m_log(log)
 {
 }
 
 ModalResult ContoDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(m_log, kind, text, m_parent);
+    return showMessage(kind, text);
 }
 
 void ContoDialogs::Attesa(bool on)
 {
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    setWaitCursor(on);
 }
 
 ModalResult ContoDialogs::ShowContanti(

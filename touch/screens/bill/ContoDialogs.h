@@ -3,17 +3,16 @@
 #include "ContoSettings.h"
 #include "ContoUi.h"
 #include "TDmBadge.h"
-#include "TouchMessageKind.h"
+#include "TouchDialogsBase.h"
 
 class MessageLogSink;
-class QWidget;
 class TDmTouchTables;
 
 // The bill window's questions on the touch dialogs: the message box, the amount,
 // card, discount, ticket, badge, banquet, closing and dates dialogs, the customer
 // search, and the hourglass. Their messages are logged in log (not owned; nullptr: not
 // logged).
-class ContoDialogs : public ContoUi {
+class ContoDialogs : public ContoUi, private TouchDialogsBase {
 public:
     ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings, MessageLogSink *log);
     // The window the dialogs open over (the bill window, once it exists).
@@ -43,6 +42,4 @@ private:
     TDmTouchTables &m_dm;
     ContoSettings m_settings;
     TDmBadge m_badge;
-    MessageLogSink *m_log;
-    QWidget *m_parent = nullptr;
 };

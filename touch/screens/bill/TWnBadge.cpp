@@ -1,5 +1,6 @@
 #include "TWnBadge.h"
 
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
@@ -101,10 +102,7 @@ void TWnBadge::ricerca()
     r.CampoRisultato = QStringLiteral("BADGE");
     r.LarghezzaCodice = 40;
     r.LarghezzaDescrizione = 120;
-    bool ok = false;
-    r.ValoreIniziale = EtValue()->text().trimmed().toInt(&ok);
-    if (!ok)
-        r.ValoreIniziale = 0;
+    r.ValoreIniziale = EditWholeNumber(EtValue());
     QVariant scelto = r.ValoreIniziale;
     const bool piccola = m_settings.risoluzione800x600;
     int result = 0;

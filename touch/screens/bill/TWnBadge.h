@@ -25,9 +25,6 @@ public:
     TColor95Button *BtnRicerca() const { return m_ricerca; }
     QCheckBox *RbRepeatConto() const { return m_ripeti; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     void Conferma() override;
     void TastoC() override;

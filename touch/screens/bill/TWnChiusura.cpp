@@ -8,6 +8,7 @@
 #include "TWnIntestaCli.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearch.h"
+#include "TouchLook.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,10 +30,7 @@ TWnChiusura::TWnChiusura(TDmTouchTables &dm, const ContoSettings &settings, QWid
     // The buttons are placed by hand below the heading.
     body()->addStretch(1);
     m_titolo = new QLabel(this);
-    QFont f = m_titolo->font();
-    f.setPointSize(18);
-    f.setBold(true);
-    m_titolo->setFont(f);
+    SetTouchBoldFont(m_titolo, 18);
     m_titolo->setAlignment(Qt::AlignCenter);
     m_titolo->setGeometry(10, 46, 380, 40);
     const auto pulsante = [this](const QString &testo, const char *nome, const QColor &colore) {
@@ -40,10 +38,7 @@ TWnChiusura::TWnChiusura(TDmTouchTables &dm, const ContoSettings &settings, QWid
         b->setObjectName(QLatin1String(nome));
         b->setColor(colore);
         b->setFontColor(Qt::white);
-        QFont bf = b->font();
-        bf.setPointSize(14);
-        bf.setBold(true);
-        b->setFont(bf);
+        SetTouchBoldFont(b, 14);
         b->hide();
         return b;
     };

@@ -28,9 +28,6 @@ public:
     TColor95Button *BtnParcheggia() const { return m_parcheggia; }
     TColor95Button *BtnCancel() const { return m_cancel; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 private:
     void scegli(int scelta);
     void intesta();

@@ -6,6 +6,7 @@
 #include "TLEDLabel.h"
 #include "TWnMessageDlg.h"
 #include "TouchDisplayText.h"
+#include "TouchLook.h"
 #include "TouchSaleUtils.h"
 
 #include <QDateTime>
@@ -60,24 +61,20 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     BtnMancia = pulsante(QStringLiteral("Mancia"), "BtnMancia");
     LbManciaEuro = display("LbManciaEuro");
     int r = 0;
-    pagamento->addWidget(etichetta(QStringLiteral("Totale")), r, 0);
-    pagamento->addWidget(LbTotaleEuro, r++, 1);
-    pagamento->addWidget(BtnSconto, r, 0);
-    pagamento->addWidget(LbImportoScontatoEuro, r++, 1);
-    pagamento->addWidget(etichetta(QStringLiteral("Non Pagato")), r, 0);
-    pagamento->addWidget(LbNonPagato, r++, 1);
-    pagamento->addWidget(etichetta(QStringLiteral("Da Pagare")), r, 0);
-    pagamento->addWidget(LbSubTotEuro, r++, 1);
-    pagamento->addWidget(BtnContanti, r, 0);
-    pagamento->addWidget(LbContantiEuro, r++, 1);
-    pagamento->addWidget(BtnCartaCr, r, 0);
-    pagamento->addWidget(LbCartaCrEuro, r++, 1);
-    pagamento->addWidget(etichetta(QStringLiteral("Resto")), r, 0);
-    pagamento->addWidget(LbRestoEuro, r++, 1);
-    pagamento->addWidget(BtnMaggiorazione, r, 0);
-    pagamento->addWidget(LbMaggiorazione, r++, 1);
-    pagamento->addWidget(BtnMancia, r, 0);
-    pagamento->addWidget(LbManciaEuro, r++, 1);
+    // A row of the payment column: its caption or key, and the amount beside it.
+    const auto riga = [pagamento, &r](QWidget *voce, QWidget *importo) {
+        pagamento->addWidget(voce, r, 0);
+        pagamento->addWidget(importo, r++, 1);
+    };
+    riga(etichetta(QStringLiteral("Totale")), LbTotaleEuro);
+    riga(BtnSconto, LbImportoScontatoEuro);
+    riga(etichetta(QStringLiteral("Non Pagato")), LbNonPagato);
+    riga(etichetta(QStringLiteral("Da Pagare")), LbSubTotEuro);
+    riga(BtnContanti, LbContantiEuro);
+    riga(BtnCartaCr, LbCartaCrEuro);
+    riga(etichetta(QStringLiteral("Resto")), LbRestoEuro);
+    riga(BtnMaggiorazione, LbMaggiorazione);
+    riga(BtnMancia, LbManciaEuro);
     pagamento->setRowStretch(r, 1);
     colonne->addLayout(pagamento);
 
@@ -125,37 +122,30 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     colonne->addLayout(documenti);
     body()->addLayout(colonne, 1);
 
-    connect(BtnContanti, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnContantiClick); });
-    connect(
-        BtnCartaCr, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnCartaCrClick); });
-    connect(
-        BtnMancia, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnManciaClick); });
-    connect(BtnMaggiorazione, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnMaggiorazioneClick); });
+    // A key runs its operation of the bill module.
+    const auto collega = [this](TColor95Button *tasto, void (TDmConto::*operazione)()) {
+        connect(tasto, &TColor95Button::clicked, this, [this, operazione] { esegui(operazione); });
+    };
+    collega(BtnContanti, &TDmConto::BtnContantiClick);
+    collega(BtnCartaCr, &TDmConto::BtnCartaCrClick);
+    collega(BtnMancia, &TDmConto::BtnManciaClick);
+    collega(BtnMaggiorazione, &TDmConto::BtnMaggiorazioneClick);
     connect(BtnSconto, &TColor95Button::clicked, this, [this] {
         esegui(m_conto.Pulsanti().scontoMaggiorazione ? &TDmConto::BtnScontoMaggiorazioneClick
                                                       : &TDmConto::BtnScontoClick);
     });
-    connect(
-        BtnTicket, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnTicketClick); });
-    connect(BtnBadge, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnBadgeClick); });
-    connect(BtnBuono, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnBuonoClick); });
+    collega(BtnTicket, &TDmConto::BtnTicketClick);
+    collega(BtnBadge, &TDmConto::BtnBadgeClick);
+    collega(BtnBuono, &TDmConto::BtnBuonoClick);
     connect(BtnBanchetti, &TColor95Button::clicked, this, [this] {
         esegui(m_conto.Pulsanti().hotel ? &TDmConto::BtnHotelClick : &TDmConto::BtnBanchettiClick);
     });
-    connect(BtnScontrino, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnScontrinoClick); });
-    connect(BtnRicevuta, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnRicevutaClick); });
-    connect(
-        BtnFattura, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnFatturaClick); });
-    connect(BtnContoProva, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnContoProvaClick); });
-    connect(BtnChiusura, &TColor95Button::clicked, this,
-        [this] { esegui(&TDmConto::BtnChiusuraClick); });
-    connect(
-        BtnUscita, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnUscitaClick); });
+    collega(BtnScontrino, &TDmConto::BtnScontrinoClick);
+    collega(BtnRicevuta, &TDmConto::BtnRicevutaClick);
+    collega(BtnFattura, &TDmConto::BtnFatturaClick);
+    collega(BtnContoProva, &TDmConto::BtnContoProvaClick);
+    collega(BtnChiusura, &TDmConto::BtnChiusuraClick);
+    collega(BtnUscita, &TDmConto::BtnUscitaClick);
     connect(&m_conto, &TDmConto::Chiudi, this, [this](ModalResult risultato) { done(risultato); });
 
     Timer1 = new QTimer(this);
@@ -171,10 +161,7 @@ TColor95Button *TWnConto::pulsante(const QString &caption, const char *name)
     b->setOptions({});
     b->setColor(kPagamento);
     b->setFontColor(Qt::white);
-    QFont f = b->font();
-    f.setPointSize(13);
-    f.setBold(true);
-    b->setFont(f);
+    SetTouchBoldFont(b, 13);
     b->setFixedSize(140, 48);
     return b;
 }
@@ -190,10 +177,7 @@ TLEDLabel *TWnConto::display(const char *name)
 QLabel *TWnConto::etichetta(const QString &caption)
 {
     auto *l = new QLabel(caption, this);
-    QFont f = l->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    l->setFont(f);
+    SetTouchBoldFont(l, 14);
     l->setMinimumHeight(48);
     return l;
 }

@@ -1,6 +1,7 @@
 #include "TWnIntestaCli.h"
 
 #include "ChiusuraScelte.h"
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "TKeyboard.h"
 #include "TWnMessageDlg.h"
@@ -31,16 +32,18 @@ TWnIntestaCli::TWnIntestaCli(QWidget *parent)
         e->installEventFilter(this);
         return e;
     };
+    const auto soloCifre = [](QLineEdit *e) {
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    };
     m_intesta = campo("EtIntesta", 0);
     m_piva = campo("EtPIva", 11);
-    m_piva->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_piva));
+    soloCifre(m_piva);
     m_cf = campo("edtCF", 16);
     m_cf->setValidator(new UpperCaseValidator(m_cf));
     m_indirizzo = campo("EtIndirizzo", 0);
     m_cap = campo("EtCAP", 5);
-    m_cap->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_cap));
+    soloCifre(m_cap);
     m_prov = campo("EtProv", 2);
     m_prov->setValidator(new UpperCaseValidator(m_prov));
     m_comune = campo("EtComune", 0);
@@ -113,10 +116,7 @@ ModalResult ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFi
     partitaIva = dlg.EtPIva()->text();
     codiceFiscale = dlg.EdtCF()->text();
     salva = dlg.CBSalva()->isChecked();
-    bool ok = false;
-    cap = dlg.EtCAP()->text().trimmed().toInt(&ok);
-    if (!ok)
-        cap = 0;
+    cap = EditWholeNumber(dlg.EtCAP());
     provincia = dlg.EtProv()->text();
     comune = dlg.EtComune()->text();
     indirizzo = dlg.EtIndirizzo()->text();

@@ -24,9 +24,6 @@ public:
     QLineEdit *EtComune() const { return m_comune; }
     QCheckBox *CBSalva() const { return m_salva; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     void Conferma() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "TWnRicercaComanda.h"
 
 #include "ContoLetture.h"
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
@@ -48,9 +49,7 @@ void TWnRicercaComanda::ultimaComanda()
 
 void TWnRicercaComanda::Conferma()
 {
-    bool ok = false;
-    const int n = EtValue()->text().trimmed().toInt(&ok);
-    m_numero = ok ? n : 0;
+    m_numero = EditWholeNumber(EtValue());
     TMdWnTastNum::Conferma();
 }
 

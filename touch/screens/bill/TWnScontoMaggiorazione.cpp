@@ -6,6 +6,7 @@
 #include "TWnMessageDlg.h"
 #include "TWnSconto.h"
 #include "TouchDisplayText.h"
+#include "TouchLook.h"
 #include "UtilsCurrency.h"
 
 #include <QGridLayout>
@@ -16,10 +17,7 @@ TWnScontoMaggiorazione::TWnScontoMaggiorazione(QWidget *parent)
 {
     setObjectName(QStringLiteral("TWnScontoMaggiorazione"));
     m_lbTotale = new QLabel(this);
-    QFont f = m_lbTotale->font();
-    f.setPointSize(18);
-    f.setBold(true);
-    m_lbTotale->setFont(f);
+    SetTouchBoldFont(m_lbTotale, 18);
     body()->addWidget(m_lbTotale);
 
     auto *grid = new QGridLayout;

@@ -28,9 +28,6 @@ public:
     TColor95Button *BtnUscita() const { return m_btnUscita; }
     QLabel *LbTotale() const { return m_lbTotale; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 private:
     void sconto();
     void maggiorazione();

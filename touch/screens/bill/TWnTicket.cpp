@@ -5,6 +5,7 @@
 #include "TWnMessageDlg.h"
 #include "TouchButtons.h"
 #include "TouchDisplayText.h"
+#include "TouchLook.h"
 #include "Utility.h"
 #include "UtilsCurrency.h"
 
@@ -36,10 +37,7 @@ QString didascalia(const QString &descrizione)
 QLabel *etichetta(const QString &testo, QWidget *parent, int punti = 12)
 {
     auto *l = new QLabel(testo, parent);
-    QFont f = l->font();
-    f.setPointSize(punti);
-    f.setBold(true);
-    l->setFont(f);
+    SetTouchBoldFont(l, punti);
     return l;
 }
 
@@ -159,10 +157,7 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
     m_etTaglio->setObjectName(QStringLiteral("EtTaglio"));
     m_etTaglio->setReadOnly(true);
     m_etTaglio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont ef = m_etTaglio->font();
-    ef.setPointSize(20);
-    ef.setBold(true);
-    m_etTaglio->setFont(ef);
+    SetTouchBoldFont(m_etTaglio, 20);
     m_etTaglio->setMinimumHeight(50);
     m_etTaglio->setFixedWidth(200);
     destra->addWidget(m_etTaglio);

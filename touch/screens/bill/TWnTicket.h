@@ -41,9 +41,6 @@ public:
     // "Altro": commits the typed value; false (after the error) when it was refused.
     bool Altro();
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 private:
     void scegliDitta(int id, bool conTaglio);
     void scegliDettaglio(int k);

@@ -24,9 +24,9 @@ TWnTipoBanchetto::TWnTipoBanchetto(QWidget *parent)
         const int tipo = k + 1;
         connect(b, &TColor95Button::clicked, this, [this, tipo] { Imposta(tipo); });
     }
-    std::tie(m_ok, m_annulla) = addOkAnnullaRow();
-    connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
-    connect(m_annulla, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    addOkAnnullaRow();
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrCancel); });
     resize(420, 420);
     Imposta(1);
 }

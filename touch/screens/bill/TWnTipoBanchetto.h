@@ -16,13 +16,9 @@ public:
     int Tipo() const { return m_tipo; }
     // The button of a kind, 1..4.
     TColor95Button *Pulsante(int tipo) const { return m_pulsanti.value(tipo - 1); }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_annulla; }
 
 private:
     QList<TColor95Button *> m_pulsanti;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_annulla = nullptr;
     int m_tipo = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ModalResult.h"
 #include "TColor95Button.h"
+#include "TouchLook.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -19,10 +20,7 @@ TWnTotale::TWnTotale(QWidget *parent)
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont f = e->font();
-        f.setPointSize(22);
-        f.setBold(true);
-        e->setFont(f);
+        SetTouchBoldFont(e, 22);
         e->setMinimumHeight(52);
         return e;
     };

@@ -6,6 +6,7 @@
 #include "TColor95Button.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearchData.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,10 +31,7 @@ TfmDateAP::TfmDateAP(QWidget *parent)
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        QFont f = e->font();
-        f.setPointSize(18);
-        f.setBold(true);
-        e->setFont(f);
+        SetTouchBoldFont(e, 18);
         e->setMinimumHeight(50);
         return e;
     };
@@ -43,21 +41,22 @@ TfmDateAP::TfmDateAP(QWidget *parent)
     m_cambiaPartenza = new TColor95Button(QStringLiteral("Cambia data"), this);
     for (TColor95Button *b : {m_cambiaArrivo, m_cambiaPartenza})
         b->setFixedSize(150, 56);
-    grid->addWidget(new QLabel(QStringLiteral("Data Arrivo"), this), 0, 0);
-    grid->addWidget(m_etArrivo, 0, 1);
-    grid->addWidget(m_cambiaArrivo, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Data Partenza"), this), 1, 0);
-    grid->addWidget(m_etPartenza, 1, 1);
-    grid->addWidget(m_cambiaPartenza, 1, 2);
+    // A date's row: its caption, the date shown and its "Cambia data" key.
+    const auto riga = [this, grid](int r, const QString &titolo, QLineEdit *edit,
+                          TColor95Button *tasto, QDateTime &data) {
+        grid->addWidget(new QLabel(titolo, this), r, 0);
+        grid->addWidget(edit, r, 1);
+        grid->addWidget(tasto, r, 2);
+        connect(tasto, &TColor95Button::clicked, this,
+            [this, edit, &data, titolo] { cambia(edit, data, titolo); });
+    };
+    riga(0, QStringLiteral("Data Arrivo"), m_etArrivo, m_cambiaArrivo, m_arrivo);
+    riga(1, QStringLiteral("Data Partenza"), m_etPartenza, m_cambiaPartenza, m_partenza);
     body()->addLayout(grid);
     body()->addStretch(1);
-    std::tie(m_ok, m_annulla) = addOkAnnullaRow();
-    connect(m_cambiaArrivo, &TColor95Button::clicked, this,
-        [this] { cambia(m_etArrivo, m_arrivo, QStringLiteral("Data Arrivo")); });
-    connect(m_cambiaPartenza, &TColor95Button::clicked, this,
-        [this] { cambia(m_etPartenza, m_partenza, QStringLiteral("Data Partenza")); });
-    connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
-    connect(m_annulla, &TColor95Button::clicked, this, [this] { done(mrNo); });
+    addOkAnnullaRow();
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrNo); });
     resize(560, 260);
 }
 

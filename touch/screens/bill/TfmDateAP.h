@@ -23,11 +23,6 @@ public:
     QLineEdit *EtPartenza() const { return m_etPartenza; }
     TColor95Button *BtnCambiaArrivo() const { return m_cambiaArrivo; }
     TColor95Button *BtnCambiaPartenza() const { return m_cambiaPartenza; }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_annulla; }
-
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
 
 private:
     void cambia(QLineEdit *edit, QDateTime &data, const QString &titolo);
@@ -38,8 +33,6 @@ private:
     QLineEdit *m_etPartenza = nullptr;
     TColor95Button *m_cambiaArrivo = nullptr;
     TColor95Button *m_cambiaPartenza = nullptr;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_annulla = nullptr;
 };
 
 // The dates are written back only on 1.

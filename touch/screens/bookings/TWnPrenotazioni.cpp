@@ -10,6 +10,7 @@
 #include "TWnTastiera.h"
 #include "TouchButtons.h"
 #include "TouchIni.h"
+#include "TouchLook.h"
 #include "TouchPictures.h"
 
 #include <QGridLayout>
@@ -69,10 +70,7 @@ TWnPrenotazioni::TWnPrenotazioni(
     connect(data, &QAbstractButton::clicked, this, &TWnPrenotazioni::CambiaData);
     m_lbGiorno = new QLabel(this);
     m_lbGiorno->setObjectName(QStringLiteral("LbGiorno"));
-    QFont f = m_lbGiorno->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    m_lbGiorno->setFont(f);
+    SetTouchBoldFont(m_lbGiorno, 14);
     riga->addWidget(data);
     riga->addWidget(m_lbGiorno);
     riga->addStretch(1);
@@ -137,13 +135,19 @@ TWnPrenotazioni::TWnPrenotazioni(
     m_puntini.at(1)->setObjectName(QStringLiteral("BtnTelefono"));
     m_puntini.at(2)->setObjectName(QStringLiteral("BtnCoperti"));
     prenotazione->addLayout(campi);
+    // A key of the window, named and wired to its action.
+    const auto tasto = [this](const QString &caption, const char *nome, int w, int h,
+                           void (TWnPrenotazioni::*azione)()) {
+        TColor95Button *b = pulsante(caption, this, w, h);
+        b->setObjectName(QLatin1String(nome));
+        connect(b, &QAbstractButton::clicked, this, azione);
+        return b;
+    };
     auto *scorri = new QHBoxLayout;
-    TColor95Button *prec = pulsante(QStringLiteral("◄"), this, 104, 48);
-    TColor95Button *succ = pulsante(QStringLiteral("►"), this, 104, 48);
-    prec->setObjectName(QStringLiteral("BtnPrenPrec"));
-    succ->setObjectName(QStringLiteral("BtnPrenSucc"));
-    connect(prec, &QAbstractButton::clicked, this, &TWnPrenotazioni::PrenotazionePrecedente);
-    connect(succ, &QAbstractButton::clicked, this, &TWnPrenotazioni::PrenotazioneSuccessiva);
+    TColor95Button *prec = tasto(
+        QStringLiteral("◄"), "BtnPrenPrec", 104, 48, &TWnPrenotazioni::PrenotazionePrecedente);
+    TColor95Button *succ = tasto(
+        QStringLiteral("►"), "BtnPrenSucc", 104, 48, &TWnPrenotazioni::PrenotazioneSuccessiva);
     scorri->addWidget(prec);
     scorri->addWidget(succ);
     scorri->addStretch(1);
@@ -156,11 +160,7 @@ TWnPrenotazioni::TWnPrenotazioni(
     m_grid->setObjectName(QStringLiteral("GrTavoli"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Tavolo"), QStringLiteral("Nr Posti"),
         QStringLiteral("Stato"), QStringLiteral("Prenotazioni")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(36);
+    SetUpTouchGrid(m_grid, 36);
     m_grid->setIconSize(QSize(28, 28));
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // Each column at least as wide as its title, the grid as wide as its columns.
@@ -183,12 +183,10 @@ TWnPrenotazioni::TWnPrenotazioni(
 
     // Right column.
     auto *destra = new QVBoxLayout;
-    TColor95Button *su = pulsante(QStringLiteral("▲"), this, 120, 48);
-    TColor95Button *giu = pulsante(QStringLiteral("▼"), this, 120, 48);
-    su->setObjectName(QStringLiteral("BtnTavSu"));
-    giu->setObjectName(QStringLiteral("BtnTavGiu"));
-    connect(su, &QAbstractButton::clicked, this, &TWnPrenotazioni::TavoloSu);
-    connect(giu, &QAbstractButton::clicked, this, &TWnPrenotazioni::TavoloGiu);
+    TColor95Button *su
+        = tasto(QStringLiteral("▲"), "BtnTavSu", 120, 48, &TWnPrenotazioni::TavoloSu);
+    TColor95Button *giu
+        = tasto(QStringLiteral("▼"), "BtnTavGiu", 120, 48, &TWnPrenotazioni::TavoloGiu);
     TColor95Button *tavoli = pulsante(QStringLiteral("Tavoli ... "), this, 120, 56);
     TColor95Button *cerca = pulsante(QStringLiteral("Prenotazioni ."), this, 120, 56);
     connect(tavoli, &QAbstractButton::clicked, this, &TWnPrenotazioni::CercaTavolo);
@@ -477,24 +475,23 @@ void TWnPrenotazioni::Annulla()
 
 void TWnPrenotazioni::Nome()
 {
-    if (!InModifica())
-        return;
-    QString testo = m_record.DD_NOME;
-    if (chiediTesto(testo, QStringLiteral("Inserisci Nome"), QStringLiteral("Nome")) != mrOk)
-        return;
-    m_record.DD_NOME = testo.toUpper().left(20);
-    mostraCampi();
+    modificaTesto(m_record.DD_NOME, QStringLiteral("Inserisci Nome"), QStringLiteral("Nome"));
 }
 
 void TWnPrenotazioni::Telefono()
 {
+    modificaTesto(
+        m_record.NR_TELEFONO, QStringLiteral("Inserisci Telefono"), QStringLiteral("Telefono"));
+}
+
+void TWnPrenotazioni::modificaTesto(QString &campo, const QString &title, const QString &label)
+{
     if (!InModifica())
         return;
-    QString testo = m_record.NR_TELEFONO;
-    if (chiediTesto(testo, QStringLiteral("Inserisci Telefono"), QStringLiteral("Telefono"))
-        != mrOk)
+    QString testo = campo;
+    if (chiediTesto(testo, title, label) != mrOk)
         return;
-    m_record.NR_TELEFONO = testo.toUpper().left(20);
+    campo = testo.toUpper().left(20);
     mostraCampi();
 }
 

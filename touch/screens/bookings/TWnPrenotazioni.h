@@ -84,9 +84,6 @@ public:
     TColor95Button *Button(const QString &caption) const;
     QList<TMrvdxfColorButton *> RoomButtons() const { return m_sale; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -96,6 +93,9 @@ private:
     void caricaTavoli(int tavoloDaMostrare = 0);
     void caricaPrenotazioni(int prenotazioneDaMostrare = 0);
     void mostraCampi();
+    // A text field of the booking in work, typed on the keyboard: upper case, at most 20
+    // characters.
+    void modificaTesto(QString &campo, const QString &title, const QString &label);
     void statoPulsanti();
     void abilitaNavigazione(bool on);
     ModalResult msg(TouchMessageKind kind, const QString &text);

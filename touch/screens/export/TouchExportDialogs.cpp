@@ -1,13 +1,10 @@
 #include "TouchExportDialogs.h"
 
 #include "TWnEsportaComanda.h"
-#include "TWnMessageDlg.h"
-
-#include <QGuiApplication>
 
 ModalResult TouchExportDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(m_log, kind, text, m_parent);
+    return showMessage(kind, text);
 }
 
 int TouchExportDialogs::ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa)
@@ -19,10 +16,10 @@ void TouchExportDialogs::InizioAttesa(const QString &testo, int massimo)
 {
     Q_UNUSED(testo);
     Q_UNUSED(massimo);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    setWaitCursor(true);
 }
 
 void TouchExportDialogs::FineAttesa()
 {
-    QGuiApplication::restoreOverrideCursor();
+    setWaitCursor(false);
 }

@@ -36,27 +36,6 @@ void OrderScreenWiring::RoomsScreen(OrderScreenServices &services, TWnSaleTouch 
 
 namespace {
 
-TSetWnSearchComponents record(Database &db, const char *table, const char *title,
-    const char *description, const char *descriptionTitle, const char *criterion2, int codeWidth,
-    int descriptionWidth, int start)
-{
-    TSetWnSearchComponents r;
-    r.Db = &db;
-    r.Tabella = QString::fromLatin1(table);
-    r.Titolo = QString::fromLatin1(title);
-    r.CampoCodice = QStringLiteral("ID");
-    r.TitoloCodice = QStringLiteral("Codice");
-    r.CampoDescrizione = QString::fromLatin1(description);
-    r.TitoloDescrizione = QString::fromLatin1(descriptionTitle);
-    r.TitoloCriterio1 = QStringLiteral("Codice");
-    r.TitoloCriterio2 = QString::fromLatin1(criterion2);
-    r.CampoRisultato = QStringLiteral("ID");
-    r.LarghezzaCodice = codeWidth;
-    r.LarghezzaDescrizione = descriptionWidth;
-    r.ValoreIniziale = start;
-    return r;
-}
-
 bool choose(
     const TSetWnSearchComponents &r, int helpContext, bool small, MessageLogSink *log, int &chosen)
 {
@@ -76,9 +55,9 @@ void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo, 
     Database *db = &cuvo;
     services.cercaArticolo = [db, log](const QString &kindCode, bool categoryGroup,
                                  const QString &start, bool small, SearchChoice &choice) {
-        const TSetWnSearchComponents articolo = record(*db, "Tab_arti", "Ricerca Articolo",
+        const TSetWnSearchComponents articolo = IdSearch(db, "Tab_arti", "Ricerca Articolo",
             "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
-        const TSetWnSearchComponents variante = record(*db, "T_varianti", "Ricerca Variante",
+        const TSetWnSearchComponents variante = IdSearch(db, "T_varianti", "Ricerca Variante",
             "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
         QVariant selected;
         QString kind = kindCode;
@@ -93,12 +72,12 @@ void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo, 
         return true;
     };
     services.cercaCameriere = [db, log](int preset, bool small, int &chosen) {
-        return choose(record(*db, "T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
+        return choose(IdSearch(db, "T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
                           "Operatore", 40, 120, preset),
             0, small, log, chosen);
     };
     services.cercaListino = [db, log](int preset, bool small, int &chosen) {
-        return choose(record(*db, "TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
+        return choose(IdSearch(db, "TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
                           "Rag. Sociale", 40, 120, preset),
             1380, small, log, chosen);
     };

@@ -9,6 +9,7 @@
 #include "TouchCodeTables.h"
 #include "TouchDisplayText.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -55,13 +56,17 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     auto *keys = new QHBoxLayout(Panel1);
     keys->setContentsMargins(0, 0, 0, 0);
     keys->setSpacing(2);
+    // A named panel of the keys' side.
+    const auto pannello = [this](const char *nome) {
+        auto *w = new QWidget(Panel1);
+        w->setObjectName(QLatin1String(nome));
+        return w;
+    };
     auto *groupColumn = new QVBoxLayout;
     groupColumn->setSpacing(0);
-    PnGroupButtons = new QWidget(Panel1);
-    PnGroupButtons->setObjectName(QStringLiteral("PnGroupButtons"));
+    PnGroupButtons = pannello("PnGroupButtons");
     PnGroupButtons->installEventFilter(this);
-    PnBtnBottom = new QWidget(Panel1);
-    PnBtnBottom->setObjectName(QStringLiteral("PnBtnBottom"));
+    PnBtnBottom = pannello("PnBtnBottom");
     PnBtnBottom->hide();
     groupColumn->addWidget(PnGroupButtons, 1);
     groupColumn->addWidget(PnBtnBottom);
@@ -72,11 +77,9 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     TcPageOf = new QTabBar(Panel1);
     TcPageOf->setObjectName(QStringLiteral("TcPageOf"));
     TcPageOf->setExpanding(false);
-    PnItemButtons = new QWidget(Panel1);
-    PnItemButtons->setObjectName(QStringLiteral("PnItemButtons"));
+    PnItemButtons = pannello("PnItemButtons");
     PnItemButtons->installEventFilter(this);
-    pnOperatori = new QWidget(Panel1);
-    pnOperatori->setObjectName(QStringLiteral("pnOperatori"));
+    pnOperatori = pannello("pnOperatori");
     pnOperatori->hide();
     middle->addWidget(TcPageOf);
     middle->addWidget(PnItemButtons, 1);
@@ -128,10 +131,7 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
         b->setOptions({});
         b->setMinimumSize(40, 34);
         b->setMaximumHeight(50);
-        QFont f = b->font();
-        f.setPointSize(12);
-        f.setBold(true);
-        b->setFont(f);
+        SetTouchBoldFont(b, 12);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grid->addWidget(b, (n - 1) % 4, 3 - (n - 1) / 4);
         connect(b, &QAbstractButton::clicked, this, [this, n] { TastoPad(n); });

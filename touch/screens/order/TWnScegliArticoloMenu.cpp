@@ -3,6 +3,7 @@
 #include "TColor95Button.h"
 #include "TNetGradient.h"
 #include "TScegliArticoloMenuList.h"
+#include "TouchLook.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,24 +17,20 @@ TWnScegliArticoloMenu::TWnScegliArticoloMenu(TScegliArticoloMenuList &list, QWid
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Scelta")});
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTouchGrid(m_grid);
     body()->addWidget(m_grid);
 
     auto *buttons = new QHBoxLayout;
     m_prior = new TColor95Button(QStringLiteral("<<"), this);
     m_next = new TColor95Button(QStringLiteral(">>"), this);
-    m_ok = makeOkButton(QStringLiteral("OK"), this);
-    m_cancel = makeCancelButton(QStringLiteral("Annulla"), this);
+    makeOkAnnulla(QStringLiteral("OK"), QStringLiteral("Annulla"));
     for (TColor95Button *b : {m_prior, m_next})
         b->setMinimumSize(80, 60);
     buttons->addWidget(m_prior);
     buttons->addWidget(m_next);
     buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(BtnOk());
+    buttons->addWidget(BtnAnnulla());
     body()->addLayout(buttons);
 
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { TouchRiga(row); });
@@ -41,8 +38,8 @@ TWnScegliArticoloMenu::TWnScegliArticoloMenu(TScegliArticoloMenuList &list, QWid
         [this] { m_grid->selectRow(std::max(0, m_grid->currentRow() - 1)); });
     connect(m_next, &QAbstractButton::clicked, this,
         [this] { m_grid->selectRow(std::min(m_grid->rowCount() - 1, m_grid->currentRow() + 1)); });
-    connect(m_ok, &QAbstractButton::clicked, this, [this] { done(mrOk); });
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &QAbstractButton::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &QAbstractButton::clicked, this, [this] { done(mrCancel); });
     showRows();
     if (m_grid->rowCount() > 0)
         m_grid->selectRow(0);

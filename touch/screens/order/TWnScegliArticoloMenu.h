@@ -15,8 +15,6 @@ public:
     TWnScegliArticoloMenu(TScegliArticoloMenuList &list, QWidget *parent = nullptr);
 
     QTableWidget *grid() const { return m_grid; }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_cancel; }
     TColor95Button *BtnPrecedente() const { return m_prior; }
     TColor95Button *BtnSuccessivo() const { return m_next; }
     // Touch on a row: toggles its choice.
@@ -27,8 +25,6 @@ private:
 
     TScegliArticoloMenuList &m_list;
     QTableWidget *m_grid = nullptr;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_cancel = nullptr;
     TColor95Button *m_prior = nullptr;
     TColor95Button *m_next = nullptr;
 };

@@ -302,6 +302,11 @@ bool TWnTouchComanda::eventFilter(QObject *watched, QEvent *event)
 void TWnTouchComanda::clearBill()
 {
     InitFieldsVenditat(m_bill, m_settings.gestioneBanchetti);
+    impostaTipoConto();
+}
+
+void TWnTouchComanda::impostaTipoConto()
+{
     if (m_tipoComanda == 2) {
         m_bill.DD_TIPO_CONTO = QStringLiteral("AS");
         m_bill.DD_TIPO_ATTIVITA.clear();
@@ -314,13 +319,7 @@ void TWnTouchComanda::clearBill()
 void TWnTouchComanda::SetTipoComanda(int tipo)
 {
     m_tipoComanda = tipo;
-    if (tipo == 2) {
-        m_bill.DD_TIPO_CONTO = QStringLiteral("AS");
-        m_bill.DD_TIPO_ATTIVITA.clear();
-    } else {
-        m_bill.DD_TIPO_CONTO = QStringLiteral("NO");
-        m_bill.DD_TIPO_ATTIVITA = m_settings.gestioneBanchetti ? QStringLiteral("PA") : QString();
-    }
+    impostaTipoConto();
     LbTipoComanda->setText(tipo == 2 ? QStringLiteral("V.ASPORTO") : QStringLiteral("CONTO"));
 }
 

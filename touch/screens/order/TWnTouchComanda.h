@@ -173,6 +173,9 @@ private:
     void syncGridSelection();
     void aggiornaTempi();
     void clearBill();
+    // The bill's kind from the order's: take-away ("AS"), else normal ("NO"), a banquet
+    // activity ("PA") where banquets are managed.
+    void impostaTipoConto();
     void chiudi();
     void salvaSplitter();
 

@@ -9,6 +9,7 @@
 #include "TWnTouchComanda.h"
 #include "Table.h"
 #include "TouchButtons.h"
+#include "TouchLook.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,10 +39,7 @@ TColor95Button *TWnTouchComanda::functionButton(
     b->setOptions({});
     b->setColor(QColor(0, 128, 192));
     b->setFontColor(Qt::white);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(10);
-    b->setFont(f);
+    SetTouchBoldFont(b, 10);
     return b;
 }
 
@@ -98,18 +96,12 @@ void TWnTouchComanda::buildGrid(QVBoxLayout &column)
     model = new TComandaTableModel(m_dm.TtMComandaTouch(), this);
     GdComanda->setModel(model);
     GdComanda->setColumnHidden(TComandaTableModel::QtaEvasa, true);
-    GdComanda->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GdComanda->setSelectionMode(QAbstractItemView::SingleSelection);
-    GdComanda->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTouchGrid(GdComanda, 26);
     GdComanda->setShowGrid(false);
     GdComanda->setFocusPolicy(Qt::NoFocus);
-    GdComanda->verticalHeader()->hide();
-    GdComanda->verticalHeader()->setDefaultSectionSize(26);
     GdComanda->setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: rgb(0, 0, 128); }"));
-    QFont gridFont = GdComanda->font();
-    gridFont.setPointSize(11);
-    GdComanda->setFont(gridFont);
+    SetTouchFont(GdComanda, 11);
     sizeGridColumns();
     column.addWidget(GdComanda, 1);
 
@@ -237,9 +229,7 @@ void TWnTouchComanda::layoutFunctionButtons()
         for (int n = 1; n <= 16; ++n) {
             padKey(n)->setFixedSize(key);
             // A font that the smaller keys hold ("Enter", "Canc").
-            QFont f = padKey(n)->font();
-            f.setPointSize(9);
-            padKey(n)->setFont(f);
+            SetTouchFont(padKey(n), 9);
         }
         PnTastNum->setFixedHeight(4 * key.height() + 4);
         for (TColor95Button *b : std::as_const(m_funzioni)) {

@@ -2,6 +2,7 @@
 
 #include "ModalResult.h"
 #include "TKeyboard.h"
+#include "TouchLook.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,9 +14,7 @@ QPlainTextEdit *memo(QWidget *parent)
 {
     auto *m = new QPlainTextEdit(parent);
     m->setFixedHeight(56);
-    QFont f = m->font();
-    f.setPointSize(12);
-    m->setFont(f);
+    SetTouchFont(m, 12);
     return m;
 }
 

@@ -1,14 +1,12 @@
 #include "TouchOrderDialogs.h"
 
-#include "TWnMessageDlg.h"
 #include "TWnScegliArticoloMenu.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 
 ModalResult TouchOrderDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(m_log, kind, text, m_parent);
+    return showMessage(kind, text);
 }
 
 void TouchOrderDialogs::Beep()
@@ -18,10 +16,7 @@ void TouchOrderDialogs::Beep()
 
 void TouchOrderDialogs::SetBusy(bool busy)
 {
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
+    setWaitCursor(busy);
 }
 
 ModalResult TouchOrderDialogs::ScegliArticoloMenu(

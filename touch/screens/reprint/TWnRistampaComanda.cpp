@@ -1,5 +1,6 @@
 #include "TWnRistampaComanda.h"
 
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "SystemClock.h"
 #include "TColor95Button.h"
@@ -12,6 +13,7 @@
 #include "TWnTastiera.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "TouchLook.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
@@ -26,13 +28,6 @@
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-int numero(const QLineEdit *edit)
-{
-    bool ok = false;
-    const int n = edit->text().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
 
 QDate dataCampo(const QLineEdit *edit)
 {
@@ -100,11 +95,7 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("GdSelection"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Progressivo"), QStringLiteral("Tavolo"),
         QStringLiteral("Cameriere"), QStringLiteral("Importo Euro"), QStringLiteral("Data/Ora")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(36);
+    SetUpTouchGrid(m_grid, 36);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 110);
     m_grid->setColumnWidth(1, 80);
@@ -171,7 +162,7 @@ void TWnRistampaComanda::campoCambiato()
 
 void TWnRistampaComanda::NrOperazione()
 {
-    int value = numero(m_etNrOp);
+    int value = EditWholeNumber(m_etNrOp);
     if (chiediNumero(
             value, QStringLiteral("Inserimento Nr. Operazione"), QStringLiteral("Nr. Operazione"))
         != mrOk)
@@ -188,7 +179,7 @@ void TWnRistampaComanda::NrOperazione()
 
 void TWnRistampaComanda::NrUltimeOp()
 {
-    int value = numero(m_etNrUltimeOp);
+    int value = EditWholeNumber(m_etNrUltimeOp);
     if (chiediNumero(value, QStringLiteral("Inserimento Nr. Ultime Op."),
             QStringLiteral("Nr. ultime operazioni"))
         != mrOk)
@@ -201,7 +192,7 @@ void TWnRistampaComanda::NrUltimeOp()
 void TWnRistampaComanda::Cameriere()
 {
     QVariant scelto;
-    if (cercaCameriere(scelto, numero(m_etCameriere)) != mrOk)
+    if (cercaCameriere(scelto, EditWholeNumber(m_etCameriere)) != mrOk)
         return;
     m_etCameriere->setText(scelto.toString());
     m_etNrOp->clear();
@@ -267,8 +258,9 @@ bool TWnRistampaComanda::Seleziona()
 {
     m_dm.SvuotaSelezione();
     mostraLista();
-    if (numero(m_etNrOp) == 0 && numero(m_etCameriere) == 0 && numero(m_etNrUltimeOp) == 0
-        && m_etDataDal->text().trimmed().isEmpty() && m_etDataAl->text().trimmed().isEmpty()) {
+    if (EditWholeNumber(m_etNrOp) == 0 && EditWholeNumber(m_etCameriere) == 0
+        && EditWholeNumber(m_etNrUltimeOp) == 0 && m_etDataDal->text().trimmed().isEmpty()
+        && m_etDataAl->text().trimmed().isEmpty()) {
         QApplication::beep();
         msg(TouchMessageKind::Errore, QStringLiteral("Occorre inserire i parametri di selezione"));
         return false;
@@ -279,8 +271,9 @@ bool TWnRistampaComanda::Seleziona()
         m_cercato = true;
         // An empty table field selects every table.
         const int tavolo = m_dm.TavoloDaTesto(m_etTavolo->text());
-        trovato = m_dm.Seleziona(numero(m_etNrOp), tavolo, dataCampo(m_etDataAl),
-            dataCampo(m_etDataDal), numero(m_etNrUltimeOp), numero(m_etCameriere));
+        trovato = m_dm.Seleziona(EditWholeNumber(m_etNrOp), tavolo, dataCampo(m_etDataAl),
+            dataCampo(m_etDataDal), EditWholeNumber(m_etNrUltimeOp),
+            EditWholeNumber(m_etCameriere));
     }
     mostraLista();
     if (trovato)

@@ -52,9 +52,6 @@ public:
     QTableWidget *GdSelection() const { return m_grid; }
     TColor95Button *Button(const QString &caption) const;
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 private:
     void campoCambiato();
     void mostraLista();

@@ -4,6 +4,7 @@
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 #include "TouchPictures.h"
 
 #include <QLabel>
@@ -179,9 +180,7 @@ TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, Tabl
     b->setColor(QColor(0xe8, 0xe4, 0xd8));
     b->setOptions({});
     b->setProperty("tag", tag);
-    QFont f = b->font();
-    f.setPointSize(DimensioneFiltri);
-    b->setFont(f);
+    SetTouchFont(b, DimensioneFiltri);
     m_filtri << b;
     connect(b, &QAbstractButton::clicked, this, [this, b] { onFiltro(b); });
     return b;
@@ -437,10 +436,7 @@ void TMdWnSaleTouch::CreaBottoneTavolo(const TavoloRow &row, const QPoint &pos)
     b->setGlyphLayout(TColor95Button::GlyphBelow);
     b->setColor(ColoreTavolo());
     b->setFontColor(Qt::black);
-    QFont f = b->font();
-    f.setPointSize(font().pointSize() + (m_settings.risoluzione800x600 ? 0 : 1));
-    f.setBold(true);
-    b->setFont(f);
+    SetTouchBoldFont(b, font().pointSize() + (m_settings.risoluzione800x600 ? 0 : 1));
     b->setGeometry(pos.x(), pos.y(), m_misure.larghezzaTavolo, m_misure.altezzaTavolo);
 
     const int size = font().pointSize();

@@ -20,6 +20,7 @@
 #include "TouchCodeTables.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "TouchLook.h"
 #include "WaitCursor.h"
 
 #include <QFile>
@@ -117,10 +118,7 @@ TColor95Button *TWnSaleTouch::CreaFunzione(const QString &name, const QString &c
     b->setGroupIndex(gruppo);
     b->setColor(QColor(0xe8, 0xe4, 0xd8));
     b->setOptions({});
-    QFont f = b->font();
-    f.setPointSize(9);
-    f.setBold(true);
-    b->setFont(f);
+    SetTouchBoldFont(b, 9);
     return b;
 }
 

@@ -1,5 +1,6 @@
 // The table actions of the rooms screen: join, divide, joined tables, move, restore and
 // repeat, each with the table lock of this station where it changes a table.
+#include "RilascioTavolo.h"
 #include "RoomsTableActions.h"
 #include "TWnSaleTouch.h"
 #include "TableErrors.h"
@@ -23,25 +24,6 @@ bool ConComanda(const QString &stato)
     return stato == QLatin1String("C") || stato == QLatin1String("T");
 }
 
-// Releases the lock when an action ends by an exception; the normal end releases it
-// through SbloccaTavoli, which reports a failed release.
-class Sblocco {
-public:
-    explicit Sblocco(RoomsTableActions &azioni)
-        : m_azioni(azioni)
-    {
-    }
-    ~Sblocco()
-    {
-        if (m_attivo)
-            (void)m_azioni.SbloccaTavolo();
-    }
-    void fatto() { m_attivo = false; }
-
-private:
-    RoomsTableActions &m_azioni;
-    bool m_attivo = true;
-};
 } // namespace
 
 bool TWnSaleTouch::ControlloUnito(TTavoloColor95Button *button)
@@ -133,7 +115,7 @@ void TWnSaleTouch::Unione(TTavoloColor95Button *button)
     }
     if (!BloccaTavoli(sorgente, destinazione))
         return;
-    Sblocco sblocco(*m_azioni);
+    RilascioTavolo sblocco(*m_azioni);
     {
         WaitCursor clessidra;
         m_azioni->UnisciTavoli(destinazione, sorgente);
@@ -161,7 +143,7 @@ void TWnSaleTouch::Divisione(TTavoloColor95Button *button)
     // The lock keeps the handheld import off the table while its joins change.
     if (!BloccaTavoli(tavolo, -1))
         return;
-    Sblocco sblocco(*m_azioni);
+    RilascioTavolo sblocco(*m_azioni);
     const QList<int> liberati = m_azioni->DividiTavoliUniti(tavolo);
     for (const int unito : liberati) {
         const std::optional<TavoloRow> row = Data().Tavolo(unito);
@@ -226,7 +208,7 @@ void TWnSaleTouch::Ripristina(TTavoloColor95Button *button)
         + QStringLiteral(" è unito al tavolo nr. ") + Data().GetNomeTavolo(principale);
     if (!BloccaTavoli(tavolo, principale, true))
         return;
-    Sblocco sblocco(*m_azioni);
+    RilascioTavolo sblocco(*m_azioni);
     if (Messaggio(TouchMessageKind::Conferma,
             testo + QStringLiteral("\n\r") + QStringLiteral("Confermi il ripristino del tavolo?"))
         == mrOk) {
@@ -263,7 +245,7 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
         return;
     enum class Esito { Ripetuta, Occupato, Inesistente, Fallita } esito = Esito::Fallita;
     {
-        Sblocco sblocco(*m_azioni);
+        RilascioTavolo sblocco(*m_azioni);
         WaitCursor clessidra;
         // Read again under the lock: another station may have opened an order meanwhile.
         const std::optional<TavoloRow> row = Data().Tavolo(tavolo);

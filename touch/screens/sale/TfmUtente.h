@@ -24,9 +24,6 @@ public:
     // The try being made: 1 for the first.
     int tentativo() const { return m_tentativo; }
 
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     void Conferma() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

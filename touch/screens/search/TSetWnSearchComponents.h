@@ -24,3 +24,10 @@ struct TSetWnSearchComponents {
     // The database of Tabella, CUVORO (not owned); without one the search finds nothing.
     Database *Db = nullptr;
 };
+
+// A search listed by the table's ID ("Codice", the first criterion) and returning it; the
+// description field is the second column, under descriptionTitle, its criterion
+// captioned criterion2. db as Db: without one the search finds nothing.
+TSetWnSearchComponents IdSearch(Database *db, const char *table, const char *title,
+    const char *description, const char *descriptionTitle, const char *criterion2, int codeWidth,
+    int descriptionWidth, int start);

@@ -11,7 +11,7 @@
 #include "TWnMessageDlg.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
-#include "UpperCaseValidator.h"
+#include "TouchLook.h"
 #include "WaitCursor.h"
 
 #include <QAbstractButton>
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -77,11 +78,8 @@ void TWnSearch::build()
     m_grid->setObjectName(QStringLiteral("dxGdTop"));
     m_model = new SearchGridModel(this);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTouchGrid(m_grid);
     m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setStyleSheet(
         QStringLiteral("QTableView::item:selected { background: rgb(0, 0, 128); color: white; }"));
@@ -121,30 +119,15 @@ void TWnSearch::build()
 
     auto *criteria = new QHBoxLayout;
     m_groupTipo = new QGroupBox(QStringLiteral(" Tipo Ricerca: "), this);
-    auto *tipo = new QHBoxLayout(m_groupTipo);
-    m_criterio1 = new TColor95Button(QStringLiteral("Codice"), m_groupTipo);
-    m_criterio1->setObjectName(QStringLiteral("BtnCriterio1"));
-    m_criterio2 = new TColor95Button(QStringLiteral("Descrizione"), m_groupTipo);
-    m_criterio2->setObjectName(QStringLiteral("BtnCriterio2"));
-    for (TColor95Button *b : {m_criterio1, m_criterio2}) {
-        b->setGroupIndex(1);
-        b->setColor(QColor(255, 255, 160));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(130, 44);
-        tipo->addWidget(b);
-    }
+    std::tie(m_criterio1, m_criterio2) = TastiScelta(m_groupTipo,
+        {QStringLiteral("Codice"), "BtnCriterio1"}, {QStringLiteral("Descrizione"), "BtnCriterio2"},
+        1, QColor(255, 255, 160), QSize(130, 44));
     m_criterio2->setDown(true);
     criteria->addWidget(m_groupTipo);
 
     auto *valueGroup = new QGroupBox(QStringLiteral(" Valore da ricercare: "), this);
     auto *value = new QHBoxLayout(valueGroup);
-    m_search = new QLineEdit(valueGroup);
-    m_search->setObjectName(QStringLiteral("EtSearch"));
-    m_search->setValidator(new UpperCaseValidator(m_search));
-    QFont big = m_search->font();
-    big.setPointSize(16);
-    m_search->setFont(big);
-    m_search->setMinimumHeight(40);
+    m_search = CampoMaiuscolo("EtSearch", valueGroup, 16, false, 40);
     value->addWidget(m_search);
     criteria->addWidget(valueGroup, 1);
     m_extra = new QVBoxLayout;
@@ -195,9 +178,7 @@ void TWnSearch::Disponi800()
         if (g->layout())
             g->layout()->setContentsMargins(6, 2, 6, 2);
         // Titles in a smaller font, so that the groups' row holds the 800 pixels' width.
-        QFont title = g->font();
-        title.setPointSize(10);
-        g->setFont(title);
+        SetTouchFont(g, 10);
     }
     m_search->setMinimumWidth(80);
     BtnOk()->setFixedSize(100, 64);
@@ -207,15 +188,11 @@ void TWnSearch::Disponi800()
     m_search->setMinimumHeight(32);
     for (TColor95Button *b : {m_criterio1, m_criterio2}) {
         b->setFixedSize(104, 36);
-        QFont f = b->font();
-        f.setPointSize(9);
-        b->setFont(f);
+        SetTouchFont(b, 9);
     }
     m_grid->setMinimumHeight(70);
     m_annullaSelezione->setFixedSize(130, 36);
-    QFont small = m_annullaSelezione->font();
-    small.setPointSize(8);
-    m_annullaSelezione->setFont(small);
+    SetTouchFont(m_annullaSelezione, 8);
     resize(kSize800);
 }
 
@@ -432,6 +409,25 @@ bool TWnSearch::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_search && event->type() == QEvent::KeyPress)
         return FiltraTasto(static_cast<QKeyEvent *>(event));
     return TMdWnTastiera::eventFilter(watched, event);
+}
+
+std::pair<TColor95Button *, TColor95Button *> TWnSearch::TastiScelta(QGroupBox *box,
+    const TastoScelta &primo, const TastoScelta &secondo, int group, const QColor &color,
+    QSize size)
+{
+    auto *row = new QHBoxLayout(box);
+    const auto tasto = [&](const TastoScelta &t) {
+        auto *b = new TColor95Button(t.testo, box);
+        b->setObjectName(QLatin1String(t.nome));
+        b->setGroupIndex(group);
+        b->setColor(color);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(size);
+        row->addWidget(b);
+        return b;
+    };
+    TColor95Button *a = tasto(primo);
+    return {a, tasto(secondo)};
 }
 
 bool TWnSearch::FiltraTasto(QKeyEvent *key)

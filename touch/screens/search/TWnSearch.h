@@ -7,9 +7,11 @@
 #include <QList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 class MessageLogSink;
 
+class QColor;
 class QLineEdit;
 class QTableView;
 class QGroupBox;
@@ -60,9 +62,6 @@ public:
     TColor95Button *BtnHelp() const { return m_help; }
     TColor95Button *BtnTrova() const { return m_trova; }
 
-    // Where the search's warnings and errors are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
-
 protected:
     // The 800x600 forms place the same controls in a smaller window; so does any search
     // shown on a screen too small for the normal form.
@@ -91,6 +90,16 @@ protected:
     void Avverti(TouchMessageKind kind, const QString &text);
     // Keys typed into the search edit; true when the key is consumed.
     virtual bool FiltraTasto(QKeyEvent *key);
+    // A key of a choice: its caption and object name.
+    struct TastoScelta {
+        QString testo;
+        const char *nome;
+    };
+    // The two keys of a choice in a row of the group box: one of the group stays down;
+    // neither takes the focus from the search edit.
+    static std::pair<TColor95Button *, TColor95Button *> TastiScelta(QGroupBox *box,
+        const TastoScelta &primo, const TastoScelta &secondo, int group, const QColor &color,
+        QSize size);
 
     // The row of the criterion and search-text groups, and a row below it.
     QHBoxLayout *RigaCriteri() const { return m_extraRow; }

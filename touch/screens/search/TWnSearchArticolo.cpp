@@ -8,6 +8,7 @@
 #include "TColor95Button.h"
 #include "TKeyboard.h"
 #include "TSearchSource.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <tuple>
 
 namespace {
 const QColor kColoreAlternativa(235, 235, 235);
@@ -38,19 +40,10 @@ void TWnSearchArticolo::buildArticolo()
 
     m_groupCategoria = new QGroupBox(QStringLiteral(" Categoria oggetto: "), this);
     m_groupCategoria->setObjectName(QStringLiteral("GroupCategoria"));
-    auto *categoria = new QHBoxLayout(m_groupCategoria);
     // Alt+A and Alt+V are handled in the search edit (FiltraTasto).
-    m_btnArticolo = new TColor95Button(QStringLiteral("Articolo"), m_groupCategoria);
-    m_btnArticolo->setObjectName(QStringLiteral("BtnArticolo"));
-    m_btnVariante = new TColor95Button(QStringLiteral("Variante"), m_groupCategoria);
-    m_btnVariante->setObjectName(QStringLiteral("BtnVariante"));
-    for (TColor95Button *b : {m_btnArticolo, m_btnVariante}) {
-        b->setGroupIndex(2);
-        b->setColor(QColor(200, 230, 200));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(110, 44);
-        categoria->addWidget(b);
-    }
+    std::tie(m_btnArticolo, m_btnVariante)
+        = TastiScelta(m_groupCategoria, {QStringLiteral("Articolo"), "BtnArticolo"},
+            {QStringLiteral("Variante"), "BtnVariante"}, 2, QColor(200, 230, 200), QSize(110, 44));
     m_btnArticolo->setDown(true);
     m_groupCategoria->hide();
     RigaCriteri()->addWidget(m_groupCategoria);
@@ -296,9 +289,7 @@ void TWnSearchArticolo::Disponi800()
     TWnSearch::Disponi800();
     for (TColor95Button *b : {m_btnArticolo, m_btnVariante}) {
         b->setFixedSize(90, 36);
-        QFont f = b->font();
-        f.setPointSize(9);
-        b->setFont(f);
+        SetTouchFont(b, 9);
     }
     for (TColor95Button *b : m_operatori) {
         b->setFixedHeight(34);

@@ -68,7 +68,7 @@ TMdWnDivisioneComanda::TMdWnDivisioneComanda(QWidget *parent)
     griglie->addLayout(destra, 1);
     body()->addLayout(griglie, 1);
 
-    std::tie(m_btnOk, m_btnAnnulla) = addOkAnnullaRow();
+    addOkAnnullaRow();
 
     connect(m_btnDestra, &QAbstractButton::clicked, this, [this] { MuoviRiga(Destra); });
     connect(m_btnSinistra, &QAbstractButton::clicked, this, [this] { MuoviRiga(Sinistra); });
@@ -77,8 +77,8 @@ TMdWnDivisioneComanda::TMdWnDivisioneComanda(QWidget *parent)
         m_gdDestinazione, &QAbstractItemView::doubleClicked, this, [this] { MuoviRiga(Sinistra); });
     connect(m_btnTutto, &QAbstractButton::clicked, this, [this] { SpostaTutto(); });
     connect(m_btnInParte, &QAbstractButton::clicked, this, [this] { MuoviRigaInParte(); });
-    connect(m_btnOk, &QAbstractButton::clicked, this, [this] { done(mrOk); });
-    connect(m_btnAnnulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &QAbstractButton::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &QAbstractButton::clicked, this, [this] { done(mrCancel); });
     resize(790, 590);
     AggiornaTotali();
 }

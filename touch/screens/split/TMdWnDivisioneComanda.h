@@ -3,7 +3,6 @@
 #include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
-class MessageLogSink;
 class Dataset;
 class DatasetGrid;
 class QLabel;
@@ -33,8 +32,6 @@ public:
     TColor95Button *BtnMuoviSinistra() const { return m_btnSinistra; }
     TColor95Button *BtnSpostaTutto() const { return m_btnTutto; }
     TColor95Button *BtnMuoviInParte() const { return m_btnInParte; }
-    TColor95Button *BtnOk() const { return m_btnOk; }
-    TColor95Button *BtnAnnulla() const { return m_btnAnnulla; }
     // The navigator keys of a grid: first, prior, next, last.
     TColor95Button *Navigatore(Direzione griglia, int tasto) const;
 
@@ -52,9 +49,6 @@ public:
 
     // The footers ("Prezzo" sums) after the datasets changed.
     void AggiornaTotali();
-
-    // Where the form's messages are logged (not owned; nullptr: not logged).
-    MessageLogSink *messageLog = nullptr;
 
 protected:
     // The quantity of a partial move; 1 with the value typed. Tests replace it.
@@ -80,7 +74,5 @@ private:
     TColor95Button *m_btnSinistra = nullptr;
     TColor95Button *m_btnTutto = nullptr;
     TColor95Button *m_btnInParte = nullptr;
-    TColor95Button *m_btnOk = nullptr;
-    TColor95Button *m_btnAnnulla = nullptr;
     QList<TColor95Button *> m_navigatori[2];
 };

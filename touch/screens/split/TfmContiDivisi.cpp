@@ -3,6 +3,7 @@
 #include "SplitScreenParts.h"
 #include "TColor95Button.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 #include "UtilsCurrency.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -54,51 +57,34 @@ TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
 
     auto *fondo = new QHBoxLayout;
     m_btnDividi = PulsanteDivisione(QStringLiteral("Dividi in parti uguali"), "BtnDividi", this);
-    m_btnOk = makeOkButton(QStringLiteral("Ok"), this);
-    m_btnAnnulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    makeOkAnnulla(QStringLiteral("Ok"), QStringLiteral("Annulla"));
     fondo->addWidget(m_btnDividi, 2);
     fondo->addStretch(1);
-    fondo->addWidget(m_btnOk, 1);
-    fondo->addWidget(m_btnAnnulla, 1);
+    fondo->addWidget(BtnOk(), 1);
+    fondo->addWidget(BtnAnnulla(), 1);
     body()->addLayout(fondo);
 
-    connect(m_btnMuovi, &QAbstractButton::clicked, this, [this] {
-        esegui([this] {
-            m_model.MuoviRiga(idCorrente(m_gdRestante, m_model.Restante()));
-            return int(ContiDivisiModel::Aperta);
+    collegaMossa(
+        m_btnMuovi, [this] { m_model.MuoviRiga(idCorrente(m_gdRestante, m_model.Restante())); });
+    collegaMossa(m_btnInParte,
+        [this] { m_model.MuoviRigaInParte(idCorrente(m_gdRestante, m_model.Restante())); });
+    collegaMossa(m_btnIndietro,
+        [this] { m_model.MuoviRigaIndietro(idCorrente(m_gdSelezione, m_model.Selezione())); });
+    collegaMossa(m_btnSpostaTutto, [this] { m_model.SpostaTutto(); });
+    // A double click on a row moves it as its button does, when the button may.
+    const auto doppioClic = [](QTableWidget *grid, TColor95Button *button) {
+        connect(grid, &QTableWidget::cellDoubleClicked, button, [button] {
+            if (button->isEnabled())
+                button->click();
         });
-    });
-    connect(m_gdRestante, &QTableWidget::cellDoubleClicked, m_btnMuovi, [this] {
-        if (m_btnMuovi->isEnabled())
-            m_btnMuovi->click();
-    });
-    connect(m_btnInParte, &QAbstractButton::clicked, this, [this] {
-        esegui([this] {
-            m_model.MuoviRigaInParte(idCorrente(m_gdRestante, m_model.Restante()));
-            return int(ContiDivisiModel::Aperta);
-        });
-    });
-    connect(m_btnIndietro, &QAbstractButton::clicked, this, [this] {
-        esegui([this] {
-            m_model.MuoviRigaIndietro(idCorrente(m_gdSelezione, m_model.Selezione()));
-            return int(ContiDivisiModel::Aperta);
-        });
-    });
-    connect(m_gdSelezione, &QTableWidget::cellDoubleClicked, m_btnIndietro, [this] {
-        if (m_btnIndietro->isEnabled())
-            m_btnIndietro->click();
-    });
-    connect(m_btnSpostaTutto, &QAbstractButton::clicked, this, [this] {
-        esegui([this] {
-            m_model.SpostaTutto();
-            return int(ContiDivisiModel::Aperta);
-        });
-    });
+    };
+    doppioClic(m_gdRestante, m_btnMuovi);
+    doppioClic(m_gdSelezione, m_btnIndietro);
     connect(m_btnDividi, &QAbstractButton::clicked, this,
         [this] { esegui([this] { return m_model.DividiInPartiUguali(); }); });
-    connect(m_btnOk, &QAbstractButton::clicked, this,
+    connect(BtnOk(), &QAbstractButton::clicked, this,
         [this] { esegui([this] { return m_model.BtnOkClick(); }); });
-    connect(m_btnAnnulla, &QAbstractButton::clicked, this,
+    connect(BtnAnnulla(), &QAbstractButton::clicked, this,
         [this] { esegui([this] { return m_model.Annulla(); }); });
     connect(m_gdRestante, &QTableWidget::currentCellChanged, this, [this] { abilita(); });
     connect(m_gdSelezione, &QTableWidget::currentCellChanged, this, [this] { abilita(); });
@@ -113,16 +99,10 @@ QTableWidget *TfmContiDivisi::griglia(const char *name)
     g->setObjectName(QLatin1String(name));
     g->setHorizontalHeaderLabels({QStringLiteral("Quantità"), QStringLiteral("Descrizione"),
         QStringLiteral("Prezzo"), QStringLiteral("Totale")});
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setVisible(false);
-    g->verticalHeader()->setDefaultSectionSize(30);
+    SetUpTouchGrid(g, 30);
     // The description takes what the figures leave.
     QHeaderView *h = g->horizontalHeader();
-    QFont f = h->font();
-    f.setPointSize(8);
-    h->setFont(f);
+    SetTouchFont(h, 8);
     h->setSectionResizeMode(QHeaderView::Fixed);
     h->setSectionResizeMode(1, QHeaderView::Stretch);
     g->setColumnWidth(0, 58);
@@ -216,6 +196,16 @@ void TfmContiDivisi::abilita()
     m_btnIndietro->setEnabled(
         m_model.IndietroAbilitato(idCorrente(m_gdSelezione, m_model.Selezione())));
     m_btnDividi->setEnabled(m_model.DividiAbilitato());
+}
+
+void TfmContiDivisi::collegaMossa(TColor95Button *button, std::function<void()> mossa)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, mossa = std::move(mossa)] {
+        esegui([&mossa] {
+            mossa();
+            return int(ContiDivisiModel::Aperta);
+        });
+    });
 }
 
 void TfmContiDivisi::esegui(const std::function<int()> &operazione)

@@ -25,8 +25,6 @@ public:
     TColor95Button *BtnMuoviRigaIndietro() const { return m_btnIndietro; }
     TColor95Button *BtnSpostaTutto() const { return m_btnSpostaTutto; }
     TColor95Button *BtnDividi() const { return m_btnDividi; }
-    TColor95Button *BtnOk() const { return m_btnOk; }
-    TColor95Button *BtnAnnulla() const { return m_btnAnnulla; }
 
     // The grids and the buttons from the model's rows, the current rows kept.
     void Aggiorna();
@@ -43,6 +41,8 @@ private:
     void abilita();
     // Runs a button's operation; a result other than Aperta closes the form with it.
     void esegui(const std::function<int()> &operazione);
+    // The button moves rows between the grids; the form stays open.
+    void collegaMossa(TColor95Button *button, std::function<void()> mossa);
 
     ContiDivisiModel &m_model;
     QTableWidget *m_gdRestante = nullptr;
@@ -54,8 +54,6 @@ private:
     TColor95Button *m_btnIndietro = nullptr;
     TColor95Button *m_btnSpostaTutto = nullptr;
     TColor95Button *m_btnDividi = nullptr;
-    TColor95Button *m_btnOk = nullptr;
-    TColor95Button *m_btnAnnulla = nullptr;
 };
 
 // The entry of the split-bill form: loads the table's open order, shows the form

@@ -2,6 +2,7 @@
 
 #include "TColor95Button.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QVBoxLayout>
 
@@ -24,10 +25,7 @@ TWnBtUnione::TWnBtUnione(int modo, QWidget *parent)
         b->setFontColor(valore < 0 ? Qt::white : Qt::black);
         b->setOptions({});
         b->setMinimumSize(110, 58);
-        QFont f = b->font();
-        f.setPointSize(9);
-        f.setBold(true);
-        b->setFont(f);
+        SetTouchBoldFont(b, 9);
         layout->addWidget(b);
         m_bottoni.append(b);
         const int v = valore;

@@ -43,14 +43,13 @@ TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
     body()->addLayout(riga);
 
     auto *bottoni = new QHBoxLayout;
-    m_ok = makeOkButton(QStringLiteral("Ok"), this);
-    m_annulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    makeOkAnnulla(QStringLiteral("Ok"), QStringLiteral("Annulla"));
     bottoni->addStretch();
-    bottoni->addWidget(m_ok);
-    bottoni->addWidget(m_annulla);
+    bottoni->addWidget(BtnOk());
+    bottoni->addWidget(BtnAnnulla());
     body()->addLayout(bottoni);
-    connect(m_ok, &QAbstractButton::clicked, this, [this] { done(mrOk); });
-    connect(m_annulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &QAbstractButton::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &QAbstractButton::clicked, this, [this] { done(mrCancel); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { done(mrOk); });
     resize(420, 200);
 }

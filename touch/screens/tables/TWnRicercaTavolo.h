@@ -14,13 +14,9 @@ public:
     explicit TWnRicercaTavolo(QWidget *parent = nullptr);
 
     QLineEdit *EtTavolo() const { return m_edit; }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_annulla; }
 
 private:
     QLineEdit *m_edit = nullptr;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_annulla = nullptr;
 };
 
 // The field starts with the text, the caret at its end; the field's text comes back

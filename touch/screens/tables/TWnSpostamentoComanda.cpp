@@ -2,12 +2,14 @@
 
 #include "ModalResult.h"
 #include "OperationError.h"
+#include "RilascioTavolo.h"
 #include "TColor95Button.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
 #include "TableErrors.h"
 #include "TouchCodeTables.h"
+#include "TouchLook.h"
 #include "TouchTableLock.h"
 #include "WaitCursor.h"
 
@@ -42,40 +44,12 @@ QTableWidget *griglia(const QString &name, QWidget *parent)
     g->setObjectName(name);
     g->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Q.tà"),
         QStringLiteral("Prezzo"), QStringLiteral("Transaz.")});
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(34);
+    SetUpTouchGrid(g, 34);
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c)
         g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     return g;
 }
-
-// Releases the lock however the move ends; a failed release on the normal path is
-// reported by the caller.
-class Sblocco {
-public:
-    explicit Sblocco(TouchTableLock &lock)
-        : m_lock(lock)
-    {
-    }
-    ~Sblocco()
-    {
-        if (m_attivo)
-            (void)m_lock.SbloccaTavolo();
-    }
-    bool rilascia()
-    {
-        m_attivo = false;
-        return m_lock.SbloccaTavolo();
-    }
-
-private:
-    TouchTableLock &m_lock;
-    bool m_attivo = true;
-};
 
 } // namespace
 
@@ -102,10 +76,7 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setMinimumHeight(40);
-        QFont f = e->font();
-        f.setPointSize(13);
-        f.setBold(true);
-        e->setFont(f);
+        SetTouchBoldFont(e, 13);
     }
     testa->addWidget(btnTavolo);
     testa->addWidget(m_etTavolo, 1);
@@ -194,10 +165,7 @@ TColor95Button *TWnSpostamentoComanda::bottone(const QString &caption, const QSt
     b->setColor(QColor(0xe8, 0xe4, 0xd8));
     b->setOptions({});
     b->setMinimumSize(96, 48);
-    QFont f = b->font();
-    f.setPointSize(9);
-    f.setBold(true);
-    b->setFont(f);
+    SetTouchBoldFont(b, 9);
     m_bottoni.append(b);
     return b;
 }
@@ -509,7 +477,7 @@ void TWnSpostamentoComanda::Conferma()
     bool senzaNumero = false;
     QString messaggio;
     {
-        Sblocco sblocco(m_lock);
+        RilascioTavolo sblocco(m_lock);
         {
             WaitCursor clessidra;
             try {

@@ -1,5 +1,6 @@
 #include "TWnUnioneTavoli.h"
 
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
@@ -26,9 +27,7 @@ void TWnUnioneTavoli::SetSorgente(int tavolo)
 
 int TWnUnioneTavoli::Destinazione() const
 {
-    bool ok = false;
-    const int n = EtValue()->text().trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return EditWholeNumber(EtValue());
 }
 
 ModalResult ShowUnioneTavoli(

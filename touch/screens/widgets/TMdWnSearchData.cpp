@@ -4,6 +4,7 @@
 #include "TColor95Button.h"
 #include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -19,9 +20,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(true);
-    QFont f = m_calendar->font();
-    f.setPointSize(16);
-    m_calendar->setFont(f);
+    SetTouchFont(m_calendar, 16);
     // Month arrows big enough for a finger.
     for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(name))) {
@@ -31,10 +30,10 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     }
     body()->addWidget(m_calendar, 1);
 
-    std::tie(m_ok, m_cancel) = addOkAnnullaRow(QSize(140, 64));
+    addOkAnnullaRow(QSize(140, 64));
 
-    connect(m_ok, &TColor95Button::clicked, this, [this] { Conferma(); });
-    connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrCancel); });
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { Conferma(); });
 
     resize(560, 480);

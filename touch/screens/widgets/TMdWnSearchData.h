@@ -19,8 +19,6 @@ public:
     void SetTitolo(const QString &title) { m_titolo = title; }
 
     QCalendarWidget *Calendario() const { return m_calendar; }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_cancel; }
 
 protected:
     virtual void Conferma();
@@ -29,6 +27,4 @@ private:
     QDate m_date;
     QString m_titolo;
     QCalendarWidget *m_calendar = nullptr;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_cancel = nullptr;
 };

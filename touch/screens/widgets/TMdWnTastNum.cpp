@@ -5,6 +5,7 @@
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 #include "TouchKeystrokes.h"
+#include "TouchLook.h"
 #include "UtilsNumber.h"
 
 #include <QGridLayout>
@@ -23,10 +24,7 @@ TMdWnTastNum::TMdWnTastNum(QWidget *parent)
     m_etTotale->setReadOnly(true);
     m_etTotale->setFocusPolicy(Qt::NoFocus);
     m_etTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont tf = m_etTotale->font();
-    tf.setPointSize(16);
-    tf.setBold(true);
-    m_etTotale->setFont(tf);
+    SetTouchBoldFont(m_etTotale, 16);
     top->addWidget(lbTotale);
     top->addWidget(m_etTotale, 1);
     body()->addWidget(m_pnTotale);
@@ -55,9 +53,7 @@ TMdWnTastNum::TMdWnTastNum(QWidget *parent)
             auto *k = new TColor95Button(caption, this);
             k->setMinimumSize(84, 62);
             k->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            QFont f = k->font();
-            f.setPointSize(caption.size() > 3 ? 14 : 20);
-            k->setFont(f);
+            SetTouchFont(k, caption.size() > 3 ? 14 : 20);
             if (c == 3)
                 k->setColor(QColor(0xb8, 0xc4, 0xd6));
             grid->addWidget(k, r, c);

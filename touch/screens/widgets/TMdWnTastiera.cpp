@@ -3,8 +3,11 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
+#include "TouchLook.h"
+#include "UpperCaseValidator.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 TMdWnTastiera::TMdWnTastiera(QWidget *parent)
@@ -22,22 +25,35 @@ TMdWnTastiera::TMdWnTastiera(QWidget *parent)
     row->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    m_ok = makeOkButton(QStringLiteral("OK"), this);
-    m_cancel = makeCancelButton(QStringLiteral("Annulla"), this);
-    m_ok->setFixedSize(120, 80);
-    m_cancel->setFixedSize(120, 80);
+    makeOkAnnulla(QStringLiteral("OK"), QStringLiteral("Annulla"));
+    BtnOk()->setFixedSize(120, 80);
+    BtnAnnulla()->setFixedSize(120, 80);
     right->addStretch(1);
-    right->addWidget(m_ok);
-    right->addWidget(m_cancel);
+    right->addWidget(BtnOk());
+    right->addWidget(BtnAnnulla());
     row->addLayout(right);
     body()->addLayout(row, 1);
 
-    connect(m_ok, &TColor95Button::clicked, this, [this] { Conferma(); });
-    connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { Conferma(); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrCancel); });
     resize(790, 420);
 }
 
 void TMdWnTastiera::Conferma()
 {
     done(mrOk);
+}
+
+QLineEdit *TMdWnTastiera::CampoMaiuscolo(
+    const char *name, QWidget *parent, int pointSize, bool bold, int minHeight)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setValidator(new UpperCaseValidator(e));
+    if (bold)
+        SetTouchBoldFont(e, pointSize);
+    else
+        SetTouchFont(e, pointSize);
+    e->setMinimumHeight(minHeight);
+    return e;
 }

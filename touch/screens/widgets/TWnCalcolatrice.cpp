@@ -1,6 +1,7 @@
 #include "TWnCalcolatrice.h"
 
 #include "TColor95Button.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -32,10 +33,7 @@ TWnCalcolatrice::TWnCalcolatrice(QWidget *parent)
     m_display->setFrameShape(QFrame::Panel);
     m_display->setFrameShadow(QFrame::Sunken);
     m_display->setMinimumHeight(48);
-    QFont f = m_display->font();
-    f.setPointSize(20);
-    f.setBold(true);
-    m_display->setFont(f);
+    SetTouchBoldFont(m_display, 20);
     layout->addWidget(m_display);
 
     auto *griglia = new QGridLayout;

@@ -73,17 +73,17 @@ TWnDatiTavolo::TWnDatiTavolo(DatiTavoloSource *source, QWidget *parent)
     body()->addLayout(grid);
 
     body()->addStretch(1);
-    std::tie(m_ok, m_cancel) = addOkAnnullaRow(QSize(140, 64));
+    addOkAnnullaRow(QSize(140, 64));
 
-    connect(m_ok, &TColor95Button::clicked, this, [this] { conferma(); });
-    connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { conferma(); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrCancel); });
     connect(m_btnNome, &TColor95Button::clicked, this, [this] { scegliNome(); });
     connect(m_btnDataOra, &TColor95Button::clicked, this, [this] { scegliDataOra(); });
 
     const bool asporto = TouchDialogSettings::GetGestioneAsporto();
     m_btnNome->setVisible(asporto);
     m_btnDataOra->setVisible(asporto);
-    m_cancel->setVisible(asporto);
+    BtnAnnulla()->setVisible(asporto);
     resize(600, 560);
 }
 

@@ -29,8 +29,6 @@ public:
     QLineEdit *Campo(const QString &caption) const { return m_fields.value(caption); }
     TColor95Button *BtnNome() const { return m_btnNome; }
     TColor95Button *BtnDataOra() const { return m_btnDataOra; }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_cancel; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -50,8 +48,6 @@ private:
     QMap<QString, QLineEdit *> m_fields;
     TColor95Button *m_btnNome = nullptr;
     TColor95Button *m_btnDataOra = nullptr;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_cancel = nullptr;
 };
 
 // Shows the data of the table with the given ID and state letter. Returns mrCancel.

@@ -9,6 +9,7 @@
 #include "TessarinoBuild.h"
 #include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 #include "TouchPictures.h"
 #include "UApplication.h"
 
@@ -56,9 +57,7 @@ TWnMessageDlg::TWnMessageDlg(QWidget *parent)
 
     m_band = new TNetGradient(QString(), this);
     m_band->setGeometry(0, 0, kWidth, 34);
-    QFont bandFont = m_band->font();
-    bandFont.setPointSize(11);
-    m_band->setFont(bandFont);
+    SetTouchFont(m_band, 11);
 
     m_image = new QLabel(this);
     m_image->setGeometry(22, 70, 64, 64);
@@ -83,9 +82,7 @@ TWnMessageDlg::TWnMessageDlg(QWidget *parent)
     m_no->setFontColor(Qt::white);
     m_no->setGeometry(kWidth / 2 + 10, 206, 140, 60);
     for (TColor95Button *b : {m_ok, m_no}) {
-        QFont bf = b->font();
-        bf.setPointSize(14);
-        b->setFont(bf);
+        SetTouchFont(b, 14);
     }
     connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
     connect(m_no, &TColor95Button::clicked, this, [this] { done(mrNo); });

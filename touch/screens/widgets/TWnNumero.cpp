@@ -1,5 +1,6 @@
 #include "TWnNumero.h"
 
+#include "EditWholeNumber.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
@@ -17,9 +18,7 @@ TWnNumero::TWnNumero(QWidget *parent)
 
 void TWnNumero::Conferma()
 {
-    bool ok = false;
-    const int n = EtValue()->text().trimmed().toInt(&ok);
-    m_numero = ok ? n : 0;
+    m_numero = EditWholeNumber(EtValue());
     TMdWnTastNum::Conferma();
 }
 

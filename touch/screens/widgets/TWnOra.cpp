@@ -4,6 +4,7 @@
 #include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TLEDLabel.h"
+#include "TouchLook.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +22,7 @@ TColor95Button *timeButton(const QString &caption, int group, QWidget *parent)
     b->setGroupIndex(group);
     b->setMinimumSize(70, 56);
     b->setColor(QColor(0xd8, 0xe4, 0xf4));
-    QFont f = b->font();
-    f.setPointSize(17);
-    b->setFont(f);
+    SetTouchFont(b, 17);
     return b;
 }
 } // namespace
@@ -69,15 +68,14 @@ TWnOra::TWnOra(QWidget *parent)
     m_display->setMinimumSize(220, 72);
     shownLayout->addWidget(m_display);
     bottom->addWidget(shownBox, 1);
-    m_ok = makeOkButton(QStringLiteral("OK"), this);
-    m_cancel = makeCancelButton(QStringLiteral("Annulla"), this);
-    m_ok->setFixedSize(120, 80);
-    m_cancel->setFixedSize(120, 80);
-    bottom->addWidget(m_ok, 0, Qt::AlignBottom);
-    bottom->addWidget(m_cancel, 0, Qt::AlignBottom);
+    makeOkAnnulla(QStringLiteral("OK"), QStringLiteral("Annulla"));
+    BtnOk()->setFixedSize(120, 80);
+    BtnAnnulla()->setFixedSize(120, 80);
+    bottom->addWidget(BtnOk(), 0, Qt::AlignBottom);
+    bottom->addWidget(BtnAnnulla(), 0, Qt::AlignBottom);
     body()->addLayout(bottom);
-    connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
-    connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    connect(BtnOk(), &TColor95Button::clicked, this, [this] { done(mrOk); });
+    connect(BtnAnnulla(), &TColor95Button::clicked, this, [this] { done(mrCancel); });
 
     resize(600, 520);
     SetOrario(QDateTime(SystemClock::today(), QTime(0, 0)));

@@ -25,8 +25,6 @@ public:
     // Hour button 1..12 and minute button 0..3.
     TColor95Button *HourButton(int i) const { return m_hours.value(i - 1); }
     TColor95Button *MinuteButton(int i) const { return m_minutes.value(i); }
-    TColor95Button *BtnOk() const { return m_ok; }
-    TColor95Button *BtnAnnulla() const { return m_cancel; }
 
 private:
     void setOffset(int offset);
@@ -40,8 +38,6 @@ private:
     TColor95Button *m_pm = nullptr;
     QList<TColor95Button *> m_hours;
     QList<TColor95Button *> m_minutes;
-    TColor95Button *m_ok = nullptr;
-    TColor95Button *m_cancel = nullptr;
 };
 
 // value: on OK its date with the chosen time. Returns mrOk or mrCancel.

@@ -3,7 +3,7 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
-#include "UpperCaseValidator.h"
+#include "TouchLook.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,14 +25,7 @@ TWnTastiera::TWnTastiera(QWidget *parent)
     QFont lf = m_label->font();
     lf.setBold(true);
     m_label->setFont(lf);
-    m_etValore = new QLineEdit(this);
-    m_etValore->setObjectName(QStringLiteral("EtValore"));
-    m_etValore->setValidator(new UpperCaseValidator(m_etValore));
-    QFont ef = m_etValore->font();
-    ef.setPointSize(20);
-    ef.setBold(true);
-    m_etValore->setFont(ef);
-    m_etValore->setMinimumHeight(50);
+    m_etValore = CampoMaiuscolo("EtValore", this, 20, true, 50);
     row->addWidget(m_label);
     row->addWidget(m_etValore, 1);
     Content()->addLayout(row);
@@ -43,12 +36,8 @@ TWnTastiera::TWnTastiera(QWidget *parent)
     m_grid = new QTableWidget(0, 5, m_bookingPanel);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Telefono"),
         QStringLiteral("Coperti"), QStringLiteral("Tavolo"), QStringLiteral("Ora")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTouchGrid(m_grid, 30);
     m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(30);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     bookingRow->addWidget(m_grid, 1);
     auto *arrows = new QVBoxLayout;

@@ -5,6 +5,7 @@
 #include "TNetGradient.h"
 #include "TTiledBitmap.h"
 #include "TouchGeometry.h"
+#include "TouchLook.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -63,9 +64,7 @@ TColor95Button *TouchDialogFrame::makeOkButton(const QString &caption, QWidget *
     b->setColor(QColor(0x00, 0x80, 0x00));
     b->setFontColor(Qt::white);
     b->setMinimumSize(110, 60);
-    QFont f = b->font();
-    f.setPointSize(15);
-    b->setFont(f);
+    SetTouchFont(b, 15);
     return b;
 }
 
@@ -76,18 +75,22 @@ TColor95Button *TouchDialogFrame::makeCancelButton(const QString &caption, QWidg
     return b;
 }
 
-std::pair<TColor95Button *, TColor95Button *> TouchDialogFrame::addOkAnnullaRow(QSize keySize)
+void TouchDialogFrame::makeOkAnnulla(const QString &okCaption, const QString &annullaCaption)
 {
-    TColor95Button *ok = makeOkButton(QStringLiteral("Ok"), this);
-    TColor95Button *annulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    m_ok = makeOkButton(okCaption, this);
+    m_annulla = makeCancelButton(annullaCaption, this);
+}
+
+void TouchDialogFrame::addOkAnnullaRow(QSize keySize)
+{
+    makeOkAnnulla(QStringLiteral("Ok"), QStringLiteral("Annulla"));
     if (keySize.isValid()) {
-        ok->setFixedSize(keySize);
-        annulla->setFixedSize(keySize);
+        m_ok->setFixedSize(keySize);
+        m_annulla->setFixedSize(keySize);
     }
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(annulla);
+    row->addWidget(m_ok);
+    row->addWidget(m_annulla);
     m_body->addLayout(row);
-    return {ok, annulla};
 }

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 #include <QSize>
-#include <utility>
 
+class MessageLogSink;
 class TNetGradient;
 class TColor95Button;
 class QVBoxLayout;
@@ -24,13 +24,23 @@ public:
     static TColor95Button *makeOkButton(const QString &caption, QWidget *parent);
     static TColor95Button *makeCancelButton(const QString &caption, QWidget *parent);
 
+    // The dialog's confirm and cancel keys, once made by makeOkAnnulla or addOkAnnullaRow
+    // (nullptr in a dialog that has none).
+    TColor95Button *BtnOk() const { return m_ok; }
+    TColor95Button *BtnAnnulla() const { return m_annulla; }
+
+    // Where the dialog's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 protected:
     // Esc closes with mrCancel, the result of "Annulla".
     void reject() override;
     QVBoxLayout *body() const { return m_body; }
-    // The "Ok" and "Annulla" keys at the right of a row added to the body, of keySize
-    // when it is given: first "Ok", second "Annulla".
-    std::pair<TColor95Button *, TColor95Button *> addOkAnnullaRow(QSize keySize = {});
+    // Makes the confirm and cancel keys (BtnOk, BtnAnnulla), for the dialog to place.
+    void makeOkAnnulla(const QString &okCaption, const QString &annullaCaption);
+    // The "Ok" and "Annulla" keys (BtnOk, BtnAnnulla) at the right of a row added to the
+    // body, of keySize when it is given.
+    void addOkAnnullaRow(QSize keySize = {});
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -38,4 +48,6 @@ private:
     QWidget *m_background = nullptr;
     TNetGradient *m_title = nullptr;
     QVBoxLayout *m_body = nullptr;
+    TColor95Button *m_ok = nullptr;
+    TColor95Button *m_annulla = nullptr;
 };

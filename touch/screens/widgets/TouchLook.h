@@ -1,0 +1,14 @@
+#pragma once
+
+class QTableView;
+class QWidget;
+
+// The look the touch screens give their plain Qt controls.
+
+// The widget's own font at pointSize (SetTouchBoldFont: bold too).
+void SetTouchFont(QWidget *widget, int pointSize);
+void SetTouchBoldFont(QWidget *widget, int pointSize);
+
+// A list grid of the touch screens: a touch picks one whole row, nothing is edited in
+// the cells and rows carry no header. rowHeight > 0 also fixes the rows' height.
+void SetUpTouchGrid(QTableView *grid, int rowHeight = 0);
