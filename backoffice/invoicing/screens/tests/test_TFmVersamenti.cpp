@@ -23,26 +23,8 @@ protected:
                                 "DESCRIZIONE"));
         db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (4)"));
         // Customer 5: invoice 3 with a block already invoiced, invoice 4 (the last one).
-        add(QTime(9, 0), 20, 3, 21);
-        add(QTime(11, 0), 30, 4, 0);
-    }
-
-    void add(const QTime &time, double cash, int invoice, int ticketInvoice)
-    {
-        const QVariantMap v {{QStringLiteral("AT"), QDateTime(Day, time)},
-            {QStringLiteral("CASH"), cash}, {QStringLiteral("INV"), invoice},
-            {QStringLiteral("TF"), ticketInvoice}, {QStringLiteral("R"), qRound(cash)},
-            {QStringLiteral("A"), Day.year()}};
-        db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, "
-                                "IMPTICKET, NUMEROTICKET1, TICKETIMPUNITARIO1, NR_FATTURATICKET1, "
-                                "NR_FATTURADITTE) VALUES (5, :AT, :CASH, 10, 2, 5, :TF, :INV)"),
-            v);
-        db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, CLIENTE, "
-                                "LORDOIVA1) VALUES (:A, :INV, 5, :CASH)"),
-            v);
-        db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, NR_RIGA, "
-                                "CLIENTE, IMPORTO) VALUES (:A, :INV, :R, 5, :CASH)"),
-            v);
+        addPayment(5, QDateTime(Day, QTime(9, 0)), 20, 3, {2, 5.0, 0, 21, {}});
+        addPayment(5, QDateTime(Day, QTime(11, 0)), 30, 4, {2, 5.0, 0, 0, {}});
     }
 
     std::unique_ptr<TFmVersamenti> makeForm()
