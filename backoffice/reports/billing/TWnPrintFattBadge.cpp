@@ -1,5 +1,6 @@
 #include "TWnPrintFattBadge.h"
 
+#include "ChoiceGroup.h"
 #include "FormUtility.h"
 #include "ReportDocument.h"
 #include "TDeskPrompter.h"
@@ -45,16 +46,10 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     h->addStretch();
     form()->addRow(QStringLiteral("Periodo dal"), period);
 
-    auto *kind = new QGroupBox(QStringLiteral(" Tipo stampa: "), this);
-    auto *k = new QHBoxLayout(kind);
-    m_buoni = new QRadioButton(QStringLiteral("Buoni"), kind);
-    m_buoni->setObjectName(QStringLiteral("RBBuoni"));
-    m_badge = new QRadioButton(QStringLiteral("Badge"), kind);
-    m_badge->setObjectName(QStringLiteral("RBBadge"));
-    m_badge->setChecked(true);
-    k->addWidget(m_buoni);
-    k->addWidget(m_badge);
-    form()->addRow(kind);
+    form()->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo stampa: "), this,
+        {{&m_buoni, QStringLiteral("Buoni"), QStringLiteral("RBBuoni")},
+            {&m_badge, QStringLiteral("Badge"), QStringLiteral("RBBadge")}},
+        1));
 
     // The export beside the print buttons.
     m_export = new QToolButton(this);

@@ -1,5 +1,6 @@
 #include "TWnRpListatoFatture.h"
 
+#include "ChoiceGroup.h"
 #include "OperationError.h"
 #include "ReportPreview.h"
 #include "TRpListatoFatture.h"
@@ -25,16 +26,10 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_cliente->setMaxLength(20);
 
-    auto *tipi = new QGroupBox(QStringLiteral(" Tipo fatture  "), this);
-    auto *th = new QHBoxLayout(tipi);
-    m_provvisorie = new QCheckBox(QStringLiteral("Provvisorie"), tipi);
-    m_provvisorie->setObjectName(QStringLiteral("CbProvvisorie"));
-    m_definitive = new QCheckBox(QStringLiteral("Definitive"), tipi);
-    m_definitive->setObjectName(QStringLiteral("CbDefinitive"));
-    m_definitive->setChecked(true);
-    th->addWidget(m_provvisorie);
-    th->addWidget(m_definitive);
-    form()->addRow(tipi);
+    form()->addRow(NewChoiceGroup<QCheckBox>(QStringLiteral(" Tipo fatture  "), this,
+        {{&m_provvisorie, QStringLiteral("Provvisorie"), QStringLiteral("CbProvvisorie")},
+            {&m_definitive, QStringLiteral("Definitive"), QStringLiteral("CbDefinitive")}},
+        1));
 
     auto *stampa = new QGroupBox(QStringLiteral(" Tipo stampa  "), this);
     auto *sh = new QHBoxLayout(stampa);

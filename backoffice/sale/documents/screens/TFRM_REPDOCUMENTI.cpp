@@ -1,5 +1,6 @@
 #include "TFRM_REPDOCUMENTI.h"
 
+#include "ChoiceGroup.h"
 #include "DeferredReceiptBatch.h"
 #include "DeskSaleDocuments.h"
 #include "PrinterPort.h"
@@ -66,34 +67,24 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     bar->addStretch(1);
     col->addLayout(bar);
 
-    auto *tipo = new QGroupBox(QStringLiteral(" Tipo documento: "), this);
-    auto *tl = new QHBoxLayout(tipo);
-    m_ricevute = new QRadioButton(QStringLiteral("&Ricevute"), tipo);
-    m_fatture = new QRadioButton(QStringLiteral("&Fatture"), tipo);
-    m_ricevute->setChecked(true);
-    tl->addWidget(m_ricevute);
-    tl->addWidget(m_fatture);
-    col->addWidget(tipo);
+    col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo documento: "), this,
+        {{&m_ricevute, QStringLiteral("&Ricevute")}, {&m_fatture, QStringLiteral("&Fatture")}}, 0));
 
-    auto *criteri = new QGroupBox(QStringLiteral(" Criteri: "), this);
-    auto *cl = new QHBoxLayout(criteri);
-    m_tutte = new QRadioButton(QStringLiteral("&Tutte"), criteri);
-    m_range = new QRadioButton(QStringLiteral("&Da num. "), criteri);
-    m_tutte->setChecked(true);
-    m_da = new QLineEdit(criteri);
+    // The range's edits follow its button in the same row.
+    const ChoiceGroup criteri = NewChoiceGroup<QRadioButton>(QStringLiteral(" Criteri: "), this,
+        {{&m_tutte, QStringLiteral("&Tutte")}, {&m_range, QStringLiteral("&Da num. ")}}, 0);
+    m_da = new QLineEdit(criteri.group);
     m_da->setObjectName(QStringLiteral("EdNumDa"));
-    m_a = new QLineEdit(criteri);
+    m_a = new QLineEdit(criteri.group);
     m_a->setObjectName(QStringLiteral("EdNumA"));
-    auto *label = new QLabel(QStringLiteral("&a num."), criteri);
+    auto *label = new QLabel(QStringLiteral("&a num."), criteri.group);
     label->setBuddy(m_a);
     for (QLineEdit *e : {m_da, m_a})
         e->setValidator(new QIntValidator(0, 999999999, e));
-    cl->addWidget(m_tutte);
-    cl->addWidget(m_range);
-    cl->addWidget(m_da);
-    cl->addWidget(label);
-    cl->addWidget(m_a);
-    col->addWidget(criteri);
+    criteri.row->addWidget(m_da);
+    criteri.row->addWidget(label);
+    criteri.row->addWidget(m_a);
+    col->addWidget(criteri.group);
 
     connect(m_tutte, &QRadioButton::toggled, this, &TFRM_REPDOCUMENTI::criteriaChanged);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);

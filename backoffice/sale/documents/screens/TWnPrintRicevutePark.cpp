@@ -1,5 +1,6 @@
 #include "TWnPrintRicevutePark.h"
 
+#include "ChoiceGroup.h"
 #include "DeskSaleDocuments.h"
 #include "PrinterPort.h"
 #include "Query.h"
@@ -58,16 +59,10 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
     bar->addStretch(1);
     col->addLayout(bar);
 
-    auto *tipo = new QGroupBox(QStringLiteral(" Tipo Stampa: "), this);
-    auto *tl = new QHBoxLayout(tipo);
-    m_singola = new QRadioButton(QStringLiteral(" Singola"), tipo);
-    m_singola->setObjectName(QStringLiteral("RBSingola"));
-    m_cumulativa = new QRadioButton(QStringLiteral(" Cumulativa"), tipo);
-    m_cumulativa->setObjectName(QStringLiteral("RBCumulativa"));
-    m_cumulativa->setChecked(true);
-    tl->addWidget(m_singola);
-    tl->addWidget(m_cumulativa);
-    col->addWidget(tipo);
+    col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo Stampa: "), this,
+        {{&m_singola, QStringLiteral(" Singola"), QStringLiteral("RBSingola")},
+            {&m_cumulativa, QStringLiteral(" Cumulativa"), QStringLiteral("RBCumulativa")}},
+        1));
 
     auto *counts = new QFormLayout;
     m_singole = new QLineEdit(this);
