@@ -3,6 +3,7 @@
 #include "CheckedStrToDate.h"
 #include "Database.h"
 #include "OperationError.h"
+#include "PeriodRow.h"
 #include "ReportPrinting.h"
 #include "SalesReportFormats.h"
 #include "SondeoBuild.h"
@@ -189,12 +190,7 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
         e->setInputMask(QStringLiteral("99.99"));
         e->setMaximumWidth(70);
     }
-    selLayout->addWidget(new QLabel(QStringLiteral("Periodo dal"), sel), 0, 0);
-    selLayout->addWidget(DEInizio, 0, 1);
-    selLayout->addWidget(MeOraIni, 0, 2);
-    selLayout->addWidget(new QLabel(QStringLiteral("al"), sel), 0, 3);
-    selLayout->addWidget(DEFine, 0, 4);
-    selLayout->addWidget(MeOraFine, 0, 5);
+    AddPeriodRow(selLayout, 0, DEInizio, MeOraIni, DEFine, MeOraFine);
     selLayout->addWidget(new QLabel(QStringLiteral("Cassa"), sel), 1, 0);
     selLayout->addWidget(FIELD_DECOD3, 1, 1);
     selLayout->addWidget(new QLabel(QStringLiteral("Sala"), sel), 2, 0);

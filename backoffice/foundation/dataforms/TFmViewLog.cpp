@@ -2,6 +2,7 @@
 
 #include "EDatiErrati.h"
 #include "FormUtility.h"
+#include "PeriodRow.h"
 #include "Query.h"
 #include "SystemClock.h"
 #include "TDmViewLog.h"
@@ -116,12 +117,7 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     cassaRow->addWidget(cassaButton);
     cassaRow->addWidget(m_cassaLabel, 1);
     f->addLayout(cassaRow, 0, 1, 1, 3);
-    f->addWidget(new QLabel(QStringLiteral("Periodo dal"), filters), 1, 0);
-    f->addWidget(m_dal, 1, 1);
-    f->addWidget(m_oraIni, 1, 2);
-    f->addWidget(new QLabel(QStringLiteral("al"), filters), 1, 3);
-    f->addWidget(m_al, 1, 4);
-    f->addWidget(m_oraFine, 1, 5);
+    AddPeriodRow(f, 1, m_dal, m_oraIni, m_al, m_oraFine);
     f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
     f->addWidget(m_procedura, 2, 1);
     f->addWidget(tipoBox, 2, 2, 1, 4);

@@ -4,6 +4,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "GridLayoutStore.h"
+#include "PeriodRow.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TFRM_READTAB.h"
@@ -203,12 +204,7 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     customerRow->addWidget(m_customerButton);
     g->addLayout(customerRow, 0, 1);
     g->addWidget(m_customerLabel, 0, 2, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("Periodo dal"), selection), 1, 0);
-    g->addWidget(m_from, 1, 1);
-    g->addWidget(m_fromTime, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("al"), selection), 1, 3);
-    g->addWidget(m_to, 1, 4);
-    g->addWidget(m_toTime, 1, 5);
+    AddPeriodRow(g, 1, m_from, m_fromTime, m_to, m_toTime);
     g->setColumnStretch(6, 1);
     col->addWidget(selection);
 

@@ -4,6 +4,7 @@
 #include "DeskFormKit.h"
 #include "GridLayoutStore.h"
 #include "OperationError.h"
+#include "PeriodRow.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 
@@ -100,12 +101,7 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     m_dataFine = edit(sel, "DEFine", today, 100);
     m_oraFine = edit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
     m_oraFine->setInputMask(QStringLiteral("99:99;_"));
-    sg->addWidget(new QLabel(QStringLiteral("Periodo dal"), sel), 0, 0);
-    sg->addWidget(m_dataIni, 0, 1);
-    sg->addWidget(m_oraIni, 0, 2);
-    sg->addWidget(new QLabel(QStringLiteral("al"), sel), 0, 3);
-    sg->addWidget(m_dataFine, 0, 4);
-    sg->addWidget(m_oraFine, 0, 5);
+    AddPeriodRow(sg, 0, m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     m_tipoSel = new QComboBox(sel);
     m_tipoSel->setObjectName(QStringLiteral("CbTipoSelezione"));
     m_tipoSel->addItems(
