@@ -36,6 +36,14 @@ protected:
         form->FIELD_DECOD3()->setText(QStringLiteral("5"));
         return form;
     }
+    // A lookup that notes the table it was opened on and picks customer 7 ("Ditta Sette").
+    static std::function<void()> pickCustomer7(TFmVersamenti &form, int &table)
+    {
+        return [&form, &table] {
+            table = form.lookups().results().DecodeTableNo;
+            form.lookups().results().DecodeResult = QStringLiteral("7");
+        };
+    }
     double balance()
     {
         return scalar(QStringLiteral("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 5")).toDouble();
@@ -94,10 +102,7 @@ TEST_P(VersamentiForm, CustomerChosenInTheCellLookup)
 {
     auto form = makeForm();
     int table = 0;
-    form->setCellLookup([&table, &form] {
-        table = form->lookups().results().DecodeTableNo;
-        form->lookups().results().DecodeResult = QStringLiteral("7");
-    });
+    form->setCellLookup(pickCustomer7(*form, table));
     form->show();
     form->BtnEstraiVersamenti()->click();
     QTableWidget *grid = form->DbgVersamenti();
@@ -155,10 +160,7 @@ TEST_P(VersamentiForm, CustomerOfTheSelectionFromItsButton)
 {
     auto form = makeForm();
     int table = 0;
-    form->setTableLookup([&table, &form] {
-        table = form->lookups().results().DecodeTableNo;
-        form->lookups().results().DecodeResult = QStringLiteral("7");
-    });
+    form->setTableLookup(pickCustomer7(*form, table));
     form->show();
     form->BTN_DECOD3()->click();
     EXPECT_EQ(table, 20);
