@@ -144,15 +144,21 @@ void TWnPrintRicevutePark::Stampa()
         m_hint->setText(QStringLiteral("Operazione terminata"));
 }
 
+bool TWnPrintRicevutePark::nothingToPrint(int count)
+{
+    if (count != 0)
+        return false;
+    m_dm.ResetCounters();
+    m_prompter.showMessage(NessunaRicevuta);
+    Activate();
+    return true;
+}
+
 void TWnPrintRicevutePark::printSingle()
 {
     const int n = m_dm.OpenSingle();
-    if (n == 0) {
-        m_dm.ResetCounters();
-        m_prompter.showMessage(NessunaRicevuta);
-        Activate();
+    if (nothingToPrint(n))
         return;
-    }
     Query &receipts = m_dm.QyRicevuteSingole();
     QString status;
     m_docs.MarkReceiptPrinted(receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
@@ -167,12 +173,8 @@ void TWnPrintRicevutePark::printSingle()
 void TWnPrintRicevutePark::printCumulative()
 {
     const int n = m_dm.BuildCumulative();
-    if (n == 0) {
-        m_dm.ResetCounters();
-        m_prompter.showMessage(NessunaRicevuta);
-        Activate();
+    if (nothingToPrint(n))
         return;
-    }
     m_cumulative->setText(QString::number(n));
     m_stampa.batch().inputOf = [this](Dataset &) { return m_dm.CumulativeInput(); };
     m_stampa.batch().Start(DeferredReceiptBatch::Mode::Cumulative, m_dm.TtRicCumulativaT(), n,

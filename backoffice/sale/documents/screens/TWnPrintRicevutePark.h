@@ -47,6 +47,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // No receipt to print (count 0): the counters are cleared and the operator told so.
+    bool nothingToPrint(int count);
     void printSingle();
     void printCumulative();
     void batchFinished(bool completed, const QString &error);
