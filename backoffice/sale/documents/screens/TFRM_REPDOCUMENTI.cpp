@@ -43,29 +43,17 @@ QString readable(const QString &line)
 
 TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments &docs,
     const IniFile &ini, TDeskPrompter &prompter, SerialPort *port, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_docs(docs)
-    , m_prompter(prompter)
-    , m_stampa(docs, ini, prompter, port, this)
+    : StampaLottoDialog(QStringLiteral("FRM_REPDOCUMENTI"), QStringLiteral("Ristampa documenti"),
+        dm, docs, ini, prompter, port, parent)
 {
-    setObjectName(QStringLiteral("FRM_REPDOCUMENTI"));
-    setWindowTitle(QStringLiteral("Ristampa documenti"));
-
-    auto *col = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    auto *exit = new QPushButton(QStringLiteral("Uscita"), this);
-    exit->setObjectName(QStringLiteral("BTN_ESC"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
     m_preview = new QPushButton(QStringLiteral("Anteprima"), this);
     m_preview->setObjectName(QStringLiteral("BTN_OK"));
     m_print = new QPushButton(QStringLiteral("Stampa"), this);
     m_print->setObjectName(QStringLiteral("SpeedButton3"));
-    bar->addWidget(exit);
-    bar->addWidget(m_preview);
-    bar->addWidget(m_print);
-    bar->addStretch(1);
-    col->addLayout(bar);
+    tools()->addWidget(m_preview);
+    tools()->addWidget(m_print);
+    tools()->addStretch(1);
+    QVBoxLayout *col = column();
 
     col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo documento: "), this,
         {{&m_ricevute, QStringLiteral("&Ricevute")}, {&m_fatture, QStringLiteral("&Fatture")}}, 0));
@@ -87,7 +75,6 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     col->addWidget(criteri.group);
 
     connect(m_tutte, &QRadioButton::toggled, this, &TFRM_REPDOCUMENTI::criteriaChanged);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_preview, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Anteprima);
     connect(m_print, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Stampa);
     connect(&m_stampa.batch(), &DeferredReceiptBatch::finished, this,

@@ -31,21 +31,10 @@ const QString TWnPrintRicevutePark::NessunaRicevuta
 TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark &dm,
     DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter, SerialPort *port,
     QWidget *parent)
-    : QDialog(parent)
+    : StampaLottoDialog(QStringLiteral("WnPrintRicevutePark"),
+        QStringLiteral("Stampa ricevute accantonate"), dm, docs, ini, prompter, port, parent)
     , m_cuvo(cuvo)
-    , m_dm(dm)
-    , m_docs(docs)
-    , m_prompter(prompter)
-    , m_stampa(docs, ini, prompter, port, this)
 {
-    setObjectName(QStringLiteral("WnPrintRicevutePark"));
-    setWindowTitle(QStringLiteral("Stampa ricevute accantonate"));
-
-    auto *col = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    m_exit = new QPushButton(QStringLiteral("Uscita"), this);
-    m_exit->setObjectName(QStringLiteral("BTN_ESC"));
-    m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
     m_print = new QPushButton(QStringLiteral("Stampa"), this);
     m_print->setObjectName(QStringLiteral("SbPrint"));
     m_print->setToolTip(QStringLiteral("Stampa"));
@@ -53,11 +42,10 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
     help->setObjectName(QStringLiteral("SpeedButton9"));
     help->setToolTip(QStringLiteral("Guida in linea"));
     help->setEnabled(false); // the program has no help file
-    bar->addWidget(m_exit);
-    bar->addWidget(m_print);
-    bar->addWidget(help);
-    bar->addStretch(1);
-    col->addLayout(bar);
+    tools()->addWidget(m_print);
+    tools()->addWidget(help);
+    tools()->addStretch(1);
+    QVBoxLayout *col = column();
 
     col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo Stampa: "), this,
         {{&m_singola, QStringLiteral(" Singola"), QStringLiteral("RBSingola")},
@@ -91,7 +79,6 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
 
     connect(m_print, &QPushButton::clicked, this, &TWnPrintRicevutePark::Stampa);
     connect(m_printAction, &QAction::triggered, this, &TWnPrintRicevutePark::Stampa);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(back, &QAction::triggered, this, &QDialog::reject);
     connect(&m_stampa.batch(), &DeferredReceiptBatch::remainingChanged, this, [this](int n) {
         (m_stampa.batch().running() && m_cumulativa->isChecked() ? m_cumulative : m_singole)
