@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 const QString P = QStringLiteral("PROGRESSIVO");
@@ -45,6 +46,26 @@ double num(Dataset &ds, const char *field)
 int intero(Dataset &ds, const QString &field)
 {
     return ds.value(field).toInt();
+}
+
+// A variant's or a message's row of the current line before it is posted: a new row needs
+// its code; a new or changed code (not the one last read) must be neither on the line
+// already nor missing from its master table, or Errore refuses it.
+template<class Errore>
+void controllaCodice(Dataset &ds, const QString &campo, const QString &nome, int ricordato,
+    const std::function<bool(int)> &sullaRiga, const std::function<bool(int)> &inAnagrafica)
+{
+    const int id = intero(ds, campo);
+    const bool inserting = ds.state() == DatasetState::Insert;
+    if (inserting && id == 0)
+        throw AbortError(nome + QStringLiteral(" senza codice"));
+    if (inserting || id != ricordato) {
+        if (sullaRiga(id))
+            throw Errore(QStringLiteral("%1 %2 già esistente!").arg(nome).arg(id));
+        if (!inAnagrafica(id))
+            throw Errore(QStringLiteral("%1 %2 non presente in anagrafica!").arg(nome).arg(id));
+    }
+    StampAudit(ds);
 }
 } // namespace
 
@@ -144,32 +165,16 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
     m_v->events().afterInsert = chiaveRiga;
     m_m->events().afterInsert = chiaveRiga;
     m_v->events().beforePost = [this](Dataset &ds) {
-        const int id = intero(ds, QStringLiteral("ID_VARIANTE"));
-        const bool inserting = ds.state() == DatasetState::Insert;
-        if (inserting && id == 0)
-            throw AbortError(QStringLiteral("Variante senza codice"));
-        if (inserting || id != m_varianteRicordata) {
-            if (m_dm.EsisteVarianteRiga(m_prog, m_fraz, intero(ds, R), id))
-                throw EIdVariante(QStringLiteral("Variante %1 già esistente!").arg(id));
-            if (!m_dm.EsisteVariante(id))
-                throw EIdVariante(
-                    QStringLiteral("Variante %1 non presente in anagrafica!").arg(id));
-        }
-        StampAudit(ds);
+        controllaCodice<EIdVariante>(
+            ds, QStringLiteral("ID_VARIANTE"), QStringLiteral("Variante"), m_varianteRicordata,
+            [&](int id) { return m_dm.EsisteVarianteRiga(m_prog, m_fraz, intero(ds, R), id); },
+            [this](int id) { return m_dm.EsisteVariante(id); });
     };
     m_m->events().beforePost = [this](Dataset &ds) {
-        const int id = intero(ds, QStringLiteral("ID_MESSAGGIO"));
-        const bool inserting = ds.state() == DatasetState::Insert;
-        if (inserting && id == 0)
-            throw AbortError(QStringLiteral("Messaggio senza codice"));
-        if (inserting || id != m_messaggioRicordato) {
-            if (m_dm.EsisteMessaggioRiga(m_prog, m_fraz, intero(ds, R), id))
-                throw EIdMessaggio(QStringLiteral("Messaggio %1 già esistente!").arg(id));
-            if (!m_dm.EsisteMessaggio(id))
-                throw EIdMessaggio(
-                    QStringLiteral("Messaggio %1 non presente in anagrafica!").arg(id));
-        }
-        StampAudit(ds);
+        controllaCodice<EIdMessaggio>(
+            ds, QStringLiteral("ID_MESSAGGIO"), QStringLiteral("Messaggio"), m_messaggioRicordato,
+            [&](int id) { return m_dm.EsisteMessaggioRiga(m_prog, m_fraz, intero(ds, R), id); },
+            [this](int id) { return m_dm.EsisteMessaggio(id); });
     };
     connect(m_v, &Dataset::fieldChanged, this, &TVenditaComanda::varianteCambiata);
     connect(m_m, &Dataset::fieldChanged, this, &TVenditaComanda::messaggioCambiato);
