@@ -48,6 +48,21 @@ int intero(Dataset &ds, const QString &field)
     return ds.value(field).toInt();
 }
 
+// The row being edited posted; one its rules abort (a row left without its code) is dropped.
+// False when nothing was posted.
+bool salvaRiga(Dataset &ds)
+{
+    if (!ds.isEditing())
+        return false;
+    try {
+        ds.post();
+    } catch (const AbortError &) {
+        ds.cancel();
+        return false;
+    }
+    return true;
+}
+
 // A variant's or a message's row of the current line before it is posted: a new row needs
 // its code; a new or changed code (not the one last read) must be neither on the line
 // already nor missing from its master table, or Errore refuses it.
@@ -480,11 +495,7 @@ void TVenditaComanda::PostRiga()
 {
     if (!m_d->isEditing())
         return;
-    try {
-        m_d->post();
-    } catch (const AbortError &) {
-        m_d->cancel();
-    }
+    salvaRiga(*m_d);
     seguiRiga();
 }
 
@@ -714,14 +725,8 @@ void TVenditaComanda::messaggioCambiato(int fieldIndex)
 
 void TVenditaComanda::PostVariante()
 {
-    if (!m_v->isEditing())
+    if (!salvaRiga(*m_v))
         return;
-    try {
-        m_v->post();
-    } catch (const AbortError &) {
-        m_v->cancel();
-        return;
-    }
     dopoVarianteMessaggio(false);
     Interno in(m_interno);
     m_dm.AggiornaPrezzoRiga(*m_d, m_prog, m_fraz, m_rigaCorrente,
@@ -731,15 +736,8 @@ void TVenditaComanda::PostVariante()
 
 void TVenditaComanda::PostMessaggio()
 {
-    if (!m_m->isEditing())
-        return;
-    try {
-        m_m->post();
-    } catch (const AbortError &) {
-        m_m->cancel();
-        return;
-    }
-    dopoVarianteMessaggio(false);
+    if (salvaRiga(*m_m))
+        dopoVarianteMessaggio(false);
 }
 
 void TVenditaComanda::EliminaVariante()
