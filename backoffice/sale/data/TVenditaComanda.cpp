@@ -723,15 +723,20 @@ void TVenditaComanda::messaggioCambiato(int fieldIndex)
     }
 }
 
+void TVenditaComanda::prezzoDaVarianti()
+{
+    Interno in(m_interno);
+    m_dm.AggiornaPrezzoRiga(*m_d, m_prog, m_fraz, m_rigaCorrente,
+        intero(*m_t, QStringLiteral("LISTINO")), intero(*m_d, QStringLiteral("ARTICOLO")));
+    AggiornaTotali();
+}
+
 void TVenditaComanda::PostVariante()
 {
     if (!salvaRiga(*m_v))
         return;
     dopoVarianteMessaggio(false);
-    Interno in(m_interno);
-    m_dm.AggiornaPrezzoRiga(*m_d, m_prog, m_fraz, m_rigaCorrente,
-        intero(*m_t, QStringLiteral("LISTINO")), intero(*m_d, QStringLiteral("ARTICOLO")));
-    AggiornaTotali();
+    prezzoDaVarianti();
 }
 
 void TVenditaComanda::PostMessaggio()
@@ -746,10 +751,7 @@ void TVenditaComanda::EliminaVariante()
         return;
     m_v->deleteRecord();
     dopoVarianteMessaggio(true);
-    Interno in(m_interno);
-    m_dm.AggiornaPrezzoRiga(*m_d, m_prog, m_fraz, m_rigaCorrente,
-        intero(*m_t, QStringLiteral("LISTINO")), intero(*m_d, QStringLiteral("ARTICOLO")));
-    AggiornaTotali();
+    prezzoDaVarianti();
 }
 
 void TVenditaComanda::EliminaMessaggio()
