@@ -47,6 +47,17 @@ QVariant orNull(const QVariant &v)
 {
     return v.isValid() ? v : QVariant();
 }
+
+// The invoice number written into field (only one of allowed) of the row of table the
+// condition where picks with the values of key.
+void markInvoice(Database &db, const char *table, const QStringList &allowed, const QString &field,
+    const QString &where, QVariantMap key, int number)
+{
+    key.insert(QStringLiteral("NUMERO"), number);
+    db.execCached(QStringLiteral("UPDATE %1 SET %2 = :NUMERO WHERE %3")
+                      .arg(QLatin1String(table), checkedField(field, allowed, table), where),
+        key);
+}
 } // namespace
 
 double GetVatCodeOf(Database &db, const QString &table, int id)
@@ -171,11 +182,11 @@ void MarkSaleInvoice(
               QStringLiteral("NR_FATTURABADGE"), QStringLiteral("NR_FATTURABADGEPRO")}
         + numbered(QStringLiteral("NR_FATTURATICKET"))
         + numbered(QStringLiteral("NR_FATTURATICKET"), QStringLiteral("PRO"));
-    db.execCached(QStringLiteral("UPDATE Venditat SET %1 = :NUMERO WHERE PROGRESSIVO = "
-                                 ":PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO")
-                      .arg(checkedField(field, allowed, "Venditat")),
-        {{QStringLiteral("NUMERO"), number}, {QStringLiteral("PROGRESSIVO"), progressivo},
-            {QStringLiteral("FRAZIONAMENTO"), frazionamento}});
+    markInvoice(db, "Venditat", allowed, field,
+        QStringLiteral("PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO"),
+        {{QStringLiteral("PROGRESSIVO"), progressivo},
+            {QStringLiteral("FRAZIONAMENTO"), frazionamento}},
+        number);
 }
 
 void MarkDepositInvoice(
@@ -184,11 +195,10 @@ void MarkDepositInvoice(
     static const QStringList allowed = numbered(QStringLiteral("NR_FATTURATICKET"))
         + numbered(QStringLiteral("NR_FATTURATICKET"), QStringLiteral("PRO"))
         + QStringList {QStringLiteral("NR_FATTURADITTE")};
-    db.execCached(QStringLiteral("UPDATE Versamenti SET %1 = :NUMERO WHERE IDCLIENTE = "
-                                 ":IDCLIENTE AND DATAORAINSERIMENTO = :INSERIMENTO")
-                      .arg(checkedField(field, allowed, "Versamenti")),
-        {{QStringLiteral("NUMERO"), number}, {QStringLiteral("IDCLIENTE"), idCliente},
-            {QStringLiteral("INSERIMENTO"), inserted}});
+    markInvoice(db, "Versamenti", allowed, field,
+        QStringLiteral("IDCLIENTE = :IDCLIENTE AND DATAORAINSERIMENTO = :INSERIMENTO"),
+        {{QStringLiteral("IDCLIENTE"), idCliente}, {QStringLiteral("INSERIMENTO"), inserted}},
+        number);
 }
 
 void MarkTicketActivityInvoice(
@@ -196,14 +206,14 @@ void MarkTicketActivityInvoice(
 {
     static const QStringList allowed
         = {QStringLiteral("NR_FATTURADITTE"), QStringLiteral("NR_FATTURADITTEPROVV")};
-    db.execCached(QStringLiteral("UPDATE ATTTICKET SET %1 = :NUMERO WHERE ANNO = :ANNO AND "
-                                 "MESE = :MESE AND GIORNO = :GIORNO AND LOCALE = :LOCALE AND "
-                                 "CENTRODICOSTO = :CDC AND CASSA = :CASSA AND DITTATICKET = :DITTA")
-                      .arg(checkedField(field, allowed, "ATTTICKET")),
-        {{QStringLiteral("NUMERO"), number}, {QStringLiteral("ANNO"), k.anno},
-            {QStringLiteral("MESE"), k.mese}, {QStringLiteral("GIORNO"), k.giorno},
-            {QStringLiteral("LOCALE"), k.locale}, {QStringLiteral("CDC"), k.centroDiCosto},
-            {QStringLiteral("CASSA"), k.cassa}, {QStringLiteral("DITTA"), k.ditta}});
+    markInvoice(db, "ATTTICKET", allowed, field,
+        QStringLiteral("ANNO = :ANNO AND MESE = :MESE AND GIORNO = :GIORNO AND LOCALE = :LOCALE "
+                       "AND CENTRODICOSTO = :CDC AND CASSA = :CASSA AND DITTATICKET = :DITTA"),
+        {{QStringLiteral("ANNO"), k.anno}, {QStringLiteral("MESE"), k.mese},
+            {QStringLiteral("GIORNO"), k.giorno}, {QStringLiteral("LOCALE"), k.locale},
+            {QStringLiteral("CDC"), k.centroDiCosto}, {QStringLiteral("CASSA"), k.cassa},
+            {QStringLiteral("DITTA"), k.ditta}},
+        number);
 }
 
 void ClearTicketInvoiceTotals(Database &db)

@@ -6,6 +6,7 @@
 #include "InvoiceKeys.h"
 #include "Query.h"
 #include "SystemClock.h"
+#include "TDeskPrompter.h"
 #include "TDmModificaTavolo.h"
 #include "Transaction.h"
 
@@ -58,11 +59,11 @@ std::optional<QString> TDmCaricaTicket::companyName(Database &db, int id)
     return q.value(QStringLiteral("DESCRIZIONE")).toString();
 }
 
-bool TDmCaricaTicket::Acquire(const QString &path, const QDate &loadDate, TCaricaTicketUi &ui)
+bool TDmCaricaTicket::Acquire(const QString &path, const QDate &loadDate, TDeskPrompter &prompter)
 {
     QFile file(path);
     if (path.isEmpty() || !file.exists()) {
-        ui.message(FileInesistente);
+        prompter.showMessage(FileInesistente);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -155,10 +156,10 @@ QList<TicketCompany> TDmCaricaTicket::Companies() const
 }
 
 double TDmCaricaTicket::Register(
-    const CaricaTicketSettings &settings, const QDate &loadDate, TCaricaTicketUi &ui)
+    const CaricaTicketSettings &settings, const QDate &loadDate, TDeskPrompter &prompter)
 {
     if (settings.tipoCaricamento == 0) {
-        ui.message(NessunaRegistrazione);
+        prompter.showMessage(NessunaRegistrazione);
         return 0;
     }
     if (settings.tipoCaricamento != 1)
@@ -179,7 +180,7 @@ double TDmCaricaTicket::Register(
                                             "WHERE DATAINSERIMENTO > :DATAINS"),
         "TOTVENDITA");
     const double g = RoundToCents(FileTotal() - deposits - sales);
-    ui.message(ImportoDaCaricare + QLocale(QLocale::Italian).toString(g, 'f', 2));
+    prompter.showMessage(ImportoDaCaricare + QLocale(QLocale::Italian).toString(g, 'f', 2));
     if (g <= 0)
         return 0;
 
@@ -227,9 +228,9 @@ double TDmCaricaTicket::Register(
         tx.commit();
     } catch (const DbError &e) {
         qWarning() << "Caricamento ticket:" << e.message();
-        ui.error(ErroreCaricamento);
+        prompter.showError(ErroreCaricamento);
         return -1;
     }
-    ui.information(CaricamentoTerminato);
+    prompter.showInformation(CaricamentoTerminato);
     return g;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class Database;
+class TDeskPrompter;
 class TDmModificaTavolo;
 
 // The tickets read of one company and face value.
@@ -32,15 +33,6 @@ struct CaricaTicketSettings {
     int cassa = 0; // the till that books the sale
 };
 
-// What the load says to the operator.
-class TCaricaTicketUi {
-public:
-    virtual ~TCaricaTicketUi() = default;
-    virtual void message(const QString &text) = 0;
-    virtual void information(const QString &text) = 0;
-    virtual void error(const QString &text) = 0;
-};
-
 // Loading of the meal tickets counted by the outside ticket reader: its file, one line
 // per ticket, grouped by company and face value; in the balancing mode the value the
 // file holds beyond the tickets of the deposits and sales since the load date is booked
@@ -64,7 +56,7 @@ public:
     // is not before loadDate. False (after the message) when the file is missing. A line
     // whose date cannot be read stops the reading: an OperationError naming the line,
     // with the rows read before it kept.
-    bool Acquire(const QString &path, const QDate &loadDate, TCaricaTicketUi &ui);
+    bool Acquire(const QString &path, const QDate &loadDate, TDeskPrompter &prompter);
     QList<TicketRead> &rows() { return m_rows; }
     const QList<TicketRead> &rows() const { return m_rows; }
     int TotalQuantity() const;
@@ -82,7 +74,7 @@ public:
     // (0 when nothing was); a failure to draw the numbers or to write the sale is
     // reported and leaves nothing booked (-1).
     double Register(
-        const CaricaTicketSettings &settings, const QDate &loadDate, TCaricaTicketUi &ui);
+        const CaricaTicketSettings &settings, const QDate &loadDate, TDeskPrompter &prompter);
 
 private:
     QString companyName(int id) const;

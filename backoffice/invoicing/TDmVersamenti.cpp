@@ -6,6 +6,7 @@
 #include "InvoiceKeys.h"
 #include "Query.h"
 #include "SystemClock.h"
+#include "TDeskPrompter.h"
 #include "Transaction.h"
 
 #include <QDebug>
@@ -50,12 +51,12 @@ TDmVersamenti::TDmVersamenti(Database *db)
 {
 }
 
-bool TDmVersamenti::OpenPayments(
-    const QString &customerText, const QDateTime &start, const QDateTime &end, TVersamentiUi &ui)
+bool TDmVersamenti::OpenPayments(const QString &customerText, const QDateTime &start,
+    const QDateTime &end, TDeskPrompter &prompter)
 {
     m_payments.clear();
     if (start > end) {
-        ui.warning(ErrorePeriodo);
+        prompter.showMessage(ErrorePeriodo);
         return false;
     }
     QString where = QStringLiteral("(1 = 1)");
@@ -134,7 +135,7 @@ bool TDmVersamenti::TicketBlockEditable(const TicketBlock &edited, const TicketB
 }
 
 TDmVersamenti::PostResult TDmVersamenti::PostPayment(
-    int row, const Payment &editedIn, TVersamentiUi &ui)
+    int row, const Payment &editedIn, TDeskPrompter &prompter)
 {
     if (row < 0 || row >= m_payments.size())
         return PostResult::Refused;
@@ -144,7 +145,7 @@ TDmVersamenti::PostResult TDmVersamenti::PostPayment(
     // Tickets: a block with its final ticket invoice cannot change.
     for (int b = 0; b < 4; ++b) {
         if (!TicketBlockEditable(edited.blocks[b], old.blocks[b])) {
-            ui.warning(TicketNonProvvisori);
+            prompter.showMessage(TicketNonProvvisori);
             return PostResult::Refused;
         }
     }
@@ -178,18 +179,18 @@ TDmVersamenti::PostResult TDmVersamenti::PostPayment(
         tx.commit();
     } catch (const StepFailed &f) {
         qWarning() << "Versamenti:" << f.cause;
-        ui.warning(f.warning);
+        prompter.showMessage(f.warning);
         return PostResult::Failed;
     } catch (const DbError &e) {
         qWarning() << "Versamenti:" << e.message();
-        ui.warning(ErroreLiquidita);
+        prompter.showMessage(ErroreLiquidita);
         return PostResult::Failed;
     }
 
     if (ticketsChanged)
-        ui.information(TicketAggiornati);
+        prompter.showInformation(TicketAggiornati);
     if (invoiceChanges)
-        ui.information(FatturaAggiornata);
+        prompter.showInformation(FatturaAggiornata);
     edited.storedCustomer = edited.customer;
     edited.storedInsertedAt = edited.insertedAt;
     Describe(edited);
@@ -273,7 +274,7 @@ void TDmVersamenti::adjustBalances(const Payment &edited, const Payment &old)
     }
 }
 
-bool TDmVersamenti::DeletePayment(int row, TVersamentiUi &ui)
+bool TDmVersamenti::DeletePayment(int row, TDeskPrompter &prompter)
 {
     if (row < 0 || row >= m_payments.size())
         return false;
@@ -306,7 +307,7 @@ bool TDmVersamenti::DeletePayment(int row, TVersamentiUi &ui)
         tx.commit();
     } catch (const DbError &e) {
         qWarning() << "Versamenti:" << e.message();
-        ui.warning(ErroreCancellazione);
+        prompter.showMessage(ErroreCancellazione);
         return false;
     }
     m_payments.removeAt(row);

@@ -6,6 +6,7 @@
 #include <array>
 
 class Database;
+class TDeskPrompter;
 
 // One block of meal tickets of a payment.
 struct TicketBlock {
@@ -29,14 +30,6 @@ struct Payment {
     // The stored key, as the row was read: the change is written to this row.
     int storedCustomer = 0;
     QDateTime storedInsertedAt;
-};
-
-// What the payments editor says to the operator.
-class TVersamentiUi {
-public:
-    virtual ~TVersamentiUi() = default;
-    virtual void information(const QString &text) = 0;
-    virtual void warning(const QString &text) = 0;
 };
 
 // The customer payments editor's data: lists the payments of one customer or of all
@@ -63,19 +56,19 @@ public:
     // whole number selects none. Returns false, with nothing listed, when the start is
     // later than the end (after the period warning) or the query fails.
     bool OpenPayments(const QString &customerText, const QDateTime &start, const QDateTime &end,
-        TVersamentiUi &ui);
+        TDeskPrompter &prompter);
     const QList<Payment> &payments() const { return m_payments; }
 
     enum class PostResult { Posted, Refused, Failed };
     // Posts the payment at row with the values of edited. Refused: a changed ticket block
     // already has its final invoice, nothing written. Failed: a write failed, the step's
     // warning was given and nothing was written; the row keeps its stored values.
-    PostResult PostPayment(int row, const Payment &edited, TVersamentiUi &ui);
+    PostResult PostPayment(int row, const Payment &edited, TDeskPrompter &prompter);
 
     // Deletes the payment at row, reverses its balance, deletes its invoice and steps the
     // invoice counter back when that invoice was the last one issued. False (after the
     // warning) when a write failed: nothing is changed then.
-    bool DeletePayment(int row, TVersamentiUi &ui);
+    bool DeletePayment(int row, TDeskPrompter &prompter);
 
     // The customer's name and the issuers' names of a payment, as the grid shows them.
     void Describe(Payment &payment) const;

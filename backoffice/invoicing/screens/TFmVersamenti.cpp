@@ -108,20 +108,6 @@ private:
     QPointer<QLineEdit> m_open;
 };
 
-// The data module's messages through the form's prompter.
-class TFmVersamenti::Ui : public TVersamentiUi {
-public:
-    explicit Ui(TFmVersamenti &form)
-        : m_form(form)
-    {
-    }
-    void information(const QString &text) override { m_form.prompter().showInformation(text); }
-    void warning(const QString &text) override { m_form.prompter().showMessage(text); }
-
-private:
-    TFmVersamenti &m_form;
-};
-
 TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     : TDataForm(parent)
     , m_dm(cuvoro)
@@ -299,10 +285,9 @@ void TFmVersamenti::EstraiVersamenti()
     }
     // An unposted change is dropped with the old list.
     m_editedRow = -1;
-    Ui ui(*this);
     refreshCustomerLabel();
     m_dm.OpenPayments(m_customer->text(), QDateTime(m_from->date(), startTime),
-        QDateTime(m_to->date(), endTime.addSecs(59)), ui);
+        QDateTime(m_to->date(), endTime.addSecs(59)), prompter());
     fill();
 }
 
@@ -368,8 +353,7 @@ bool TFmVersamenti::Post()
     if (m_editedRow < 0)
         return true;
     const int row = m_editedRow;
-    Ui ui(*this);
-    switch (m_dm.PostPayment(row, rowValues(row), ui)) {
+    switch (m_dm.PostPayment(row, rowValues(row), prompter())) {
     case TDmVersamenti::PostResult::Posted:
         m_editedRow = -1;
         fillRow(row);
@@ -402,8 +386,7 @@ void TFmVersamenti::Delete()
         return;
     if (m_editedRow == row)
         Cancel();
-    Ui ui(*this);
-    if (m_dm.DeletePayment(row, ui)) {
+    if (m_dm.DeletePayment(row, prompter())) {
         m_filling = true;
         m_grid->removeRow(row);
         m_filling = false;

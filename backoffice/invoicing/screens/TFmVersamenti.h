@@ -67,7 +67,6 @@ protected:
     void fieldLeft(QWidget *control) override;
 
 private:
-    class Ui;
     void fill();
     void fillRow(int row);
     Payment rowValues(int row) const;

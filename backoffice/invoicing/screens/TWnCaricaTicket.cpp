@@ -90,20 +90,6 @@ private:
 };
 } // namespace
 
-class TWnCaricaTicket::Ui : public TCaricaTicketUi {
-public:
-    explicit Ui(TWnCaricaTicket &form)
-        : m_form(form)
-    {
-    }
-    void message(const QString &t) override { m_form.prompter().showMessage(t); }
-    void information(const QString &t) override { m_form.prompter().showInformation(t); }
-    void error(const QString &t) override { m_form.prompter().showError(t); }
-
-private:
-    TWnCaricaTicket &m_form;
-};
-
 TWnCaricaTicket::TWnCaricaTicket(
     Database *cuvoro, TDmModificaTavolo *numbering, IniFile *ini, int cassa, QWidget *parent)
     : TDataForm(parent)
@@ -321,9 +307,8 @@ void TWnCaricaTicket::ScegliPercorso()
 void TWnCaricaTicket::Acquisizione()
 {
     const QString path = m_path->text();
-    Ui ui(*this);
     if (!QFileInfo::exists(path)) {
-        ui.message(TDmCaricaTicket::FileInesistente);
+        prompter().showMessage(TDmCaricaTicket::FileInesistente);
         return;
     }
     if (m_ini)
@@ -332,14 +317,14 @@ void TWnCaricaTicket::Acquisizione()
         TWnCaricaTicket *form;
         ~Refill() { form->fill(); }
     } refill {this};
-    m_dm.Acquire(path, m_date->date(), ui); // a line it cannot read throws, after the refill
+    m_dm.Acquire(
+        path, m_date->date(), prompter()); // a line it cannot read throws, after the refill
     m_register->setEnabled(true);
 }
 
 void TWnCaricaTicket::Registrazione()
 {
-    Ui ui(*this);
-    m_dm.Register(m_settings, m_date->date(), ui);
+    m_dm.Register(m_settings, m_date->date(), prompter());
 }
 
 void TWnCaricaTicket::EliminaRiga()

@@ -63,7 +63,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    class Ui;
     void refreshCompany();
     void fill();
     void refreshFooter();

@@ -43,6 +43,31 @@ void InvoicingTest::addSale(const Sale &s)
             {QStringLiteral("BADGE"), idOrNull(s.badge)}});
 }
 
+void InvoicingTest::addPayment(
+    int customer, const QDateTime &at, double cash, int invoice, const TicketBlock &block)
+{
+    db->exec(QStringLiteral(
+                 "INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, IMPTICKET, "
+                 "NUMEROTICKET1, TICKETIMPUNITARIO1, DITTATICKET1, NR_FATTURATICKET1, "
+                 "NR_FATTURADITTE) VALUES (:C, :AT, :CASH, :TICKETS, :N, :V, :D, :F, :INV)"),
+        {{QStringLiteral("C"), customer}, {QStringLiteral("AT"), at},
+            {QStringLiteral("CASH"), cash},
+            {QStringLiteral("TICKETS"), block.count * block.faceValue},
+            {QStringLiteral("N"), block.count}, {QStringLiteral("V"), block.faceValue},
+            {QStringLiteral("D"), block.issuer}, {QStringLiteral("F"), block.invoiceNumber},
+            {QStringLiteral("INV"), invoice}});
+    const QVariantMap key {{QStringLiteral("A"), at.date().year()}, {QStringLiteral("N"), invoice},
+        {QStringLiteral("C"), customer}, {QStringLiteral("CASH"), cash},
+        {QStringLiteral("R"), qRound(cash)}};
+    db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, CLIENTE, "
+                            "LORDOIVA1, IVA1, FT_TIPOSTAMPA) VALUES (:A, :N, :C, :CASH, 10, "
+                            "'C')"),
+        key);
+    db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, NR_RIGA, "
+                            "CLIENTE, IMPORTO, IVA) VALUES (:A, :N, :R, :C, :CASH, 10)"),
+        key);
+}
+
 QVariant InvoicingTest::scalar(const QString &sql, const QVariantMap &params)
 {
     Query q(db.get());

@@ -2,6 +2,7 @@
 
 #include "DeskTestSupport.h"
 #include "TDmElaboraFatture.h"
+#include "TDmVersamenti.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -34,6 +35,10 @@ protected:
         QString document = QStringLiteral("RI");
     };
     void addSale(const Sale &sale);
+    // A customer payment (Versamenti) of one ticket block, with its invoice's header and
+    // line (M_FatturaTVersa, M_FatturaDVersa) of the payment's year.
+    void addPayment(
+        int customer, const QDateTime &at, double cash, int invoice, const TicketBlock &block);
     // The column V of the first row of a SELECT.
     QVariant scalar(const QString &sql, const QVariantMap &params = {});
     // The rows of a SELECT, each as the values of the columns named, joined by "|"

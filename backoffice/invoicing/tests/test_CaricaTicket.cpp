@@ -1,17 +1,10 @@
 #include "Database.h"
 #include "InvoicingFixture.h"
+#include "ScriptedPrompter.h"
 #include "TDmCaricaTicket.h"
 #include "TDmModificaTavolo.h"
 
 namespace {
-
-class SaidTicketUi : public TCaricaTicketUi {
-public:
-    QStringList said;
-    void message(const QString &t) override { said << QStringLiteral("avviso:") + t; }
-    void information(const QString &t) override { said << QStringLiteral("info:") + t; }
-    void error(const QString &t) override { said << QStringLiteral("errore:") + t; }
-};
 
 QString sample(const char *name)
 {
@@ -73,7 +66,7 @@ protected:
 TEST_P(CaricaTicket, ReadsTheFileByCompanyAndFaceValue)
 {
     TDmCaricaTicket dm(db.get(), numbering.get());
-    SaidTicketUi ui;
+    ScriptedPrompter ui;
     ASSERT_TRUE(dm.Acquire(sample("TicketLetti.txt"), LoadDate, ui));
     // No trailing ";", before the load date, no company, no face value: not counted.
     EXPECT_EQ(grid(dm),
@@ -91,7 +84,7 @@ TEST_P(CaricaTicket, ReadsTheFileByCompanyAndFaceValue)
 TEST_P(CaricaTicket, AMalformedDateStopsTheReadingAtItsLine)
 {
     TDmCaricaTicket dm(db.get(), numbering.get());
-    SaidTicketUi ui;
+    ScriptedPrompter ui;
     try {
         dm.Acquire(sample("TicketLettiRigaErrata.txt"), LoadDate, ui);
         ADD_FAILURE() << "the malformed line was accepted";
@@ -107,7 +100,7 @@ TEST_P(CaricaTicket, AMalformedDateStopsTheReadingAtItsLine)
 TEST_P(CaricaTicket, BalancingBooksTheDifferenceAsOneTicketSale)
 {
     TDmCaricaTicket dm(db.get(), numbering.get());
-    SaidTicketUi ui;
+    ScriptedPrompter ui;
     ASSERT_TRUE(dm.Acquire(sample("TicketLetti.txt"), LoadDate, ui));
     EXPECT_DOUBLE_EQ(dm.Register(balancing(), LoadDate, ui), 20.0);
     EXPECT_EQ(ui.said,
@@ -129,7 +122,7 @@ TEST_P(CaricaTicket, BalancingBooksTheDifferenceAsOneTicketSale)
         QStringList {QStringLiteral("1|77|20.00|1.00|Ticket esterni")});
 
     // Registered again: the booked sale now counts, nothing is left to book.
-    SaidTicketUi again;
+    ScriptedPrompter again;
     EXPECT_DOUBLE_EQ(dm.Register(balancing(), LoadDate, again), 0);
     EXPECT_EQ(again.said,
         QStringList {QStringLiteral("avviso:") + TDmCaricaTicket::ImportoDaCaricare
@@ -137,7 +130,7 @@ TEST_P(CaricaTicket, BalancingBooksTheDifferenceAsOneTicketSale)
     EXPECT_EQ(count("Venditat"), 2);
 
     // The other load modes book nothing.
-    SaidTicketUi none;
+    ScriptedPrompter none;
     EXPECT_DOUBLE_EQ(dm.Register({0, 9, 77, 2}, LoadDate, none), 0);
     EXPECT_DOUBLE_EQ(dm.Register({2, 9, 77, 2}, LoadDate, none), 0);
     EXPECT_EQ(
@@ -147,7 +140,7 @@ TEST_P(CaricaTicket, BalancingBooksTheDifferenceAsOneTicketSale)
 TEST_P(CaricaTicket, AFailedLineLeavesNoHeader)
 {
     TDmCaricaTicket dm(db.get(), numbering.get());
-    SaidTicketUi ui;
+    ScriptedPrompter ui;
     ASSERT_TRUE(dm.Acquire(sample("TicketLetti.txt"), LoadDate, ui));
     db->exec(QStringLiteral("ALTER TABLE Venditad RENAME COLUMN PREZZOUNITARIO TO PREZZOX"));
     db->invalidateSchemaCache();

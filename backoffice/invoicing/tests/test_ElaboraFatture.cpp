@@ -389,21 +389,20 @@ TEST_P(ElaboraFatture, NumberingAcrossYears)
     addSale({301, QDateTime(QDate(2026, 1, 20), QTime(12, 0)), 11, 7, 10.00, 0, 0, 1001});
     TDmElaboraFatture dm(db.get());
     ElaboraFattureParams p = params();
-    p.invoiceDate = p.movementsDate = QDate(2026, 1, 31);
-    ScriptedRunUi ui;
-    dm.Start(p, ui);
-    ScriptedRunUi definitive;
-    definitive.choices = {1, 0};
-    dm.Start(p, definitive);
+    // The run of the month ending on that day, looked at, then made definitive.
+    const auto invoiceMonth = [&](const QDate &end) {
+        p.invoiceDate = p.movementsDate = end;
+        ScriptedRunUi look;
+        dm.Start(p, look);
+        ScriptedRunUi definitive;
+        definitive.choices = {1, 0};
+        dm.Start(p, definitive);
+    };
+    invoiceMonth(QDate(2026, 1, 31));
     // The new year set by hand starts again from 1 beside last year's invoices.
     db->exec(QStringLiteral("UPDATE T_numfatture SET ID = 0, IDPROVVISORIO = 0, ANNO = 2026"));
     addSale({302, QDateTime(QDate(2026, 2, 2), QTime(12, 0)), 12, 7, 5.00, 0, 0, 1001});
-    p.invoiceDate = p.movementsDate = QDate(2026, 2, 28);
-    ScriptedRunUi ui2;
-    dm.Start(p, ui2);
-    ScriptedRunUi definitive2;
-    definitive2.choices = {1, 0};
-    dm.Start(p, definitive2);
+    invoiceMonth(QDate(2026, 2, 28));
     EXPECT_EQ(headers(),
         (QStringList {"2025|13|7|2026-01-31|10.00|4.00|5.00|D|B|N",
             "2026|1|7|2026-02-28|5.00|4.00|5.00|D|B|N"}));

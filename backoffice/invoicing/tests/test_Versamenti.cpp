@@ -1,15 +1,9 @@
 #include "Database.h"
 #include "InvoicingFixture.h"
+#include "ScriptedPrompter.h"
 #include "TDmVersamenti.h"
 
 namespace {
-
-class SaidUi : public TVersamentiUi {
-public:
-    QStringList said;
-    void information(const QString &text) override { said << QStringLiteral("info:") + text; }
-    void warning(const QString &text) override { said << QStringLiteral("avviso:") + text; }
-};
 
 const QDateTime At1(QDate(2025, 12, 30), QTime(10, 15, 0));
 const QDateTime At2(QDate(2026, 3, 2), QTime(9, 0, 0));
@@ -33,34 +27,9 @@ protected:
         addPayment(6, At3, 40, 11, {0, 0, 0, 0, {}});
     }
 
-    void addPayment(
-        int customer, const QDateTime &at, double cash, int invoice, const TicketBlock &block)
-    {
-        db->exec(QStringLiteral(
-                     "INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, IMPTICKET, "
-                     "NUMEROTICKET1, TICKETIMPUNITARIO1, DITTATICKET1, NR_FATTURATICKET1, "
-                     "NR_FATTURADITTE) VALUES (:C, :AT, :CASH, :TICKETS, :N, :V, :D, :F, :INV)"),
-            {{QStringLiteral("C"), customer}, {QStringLiteral("AT"), at},
-                {QStringLiteral("CASH"), cash},
-                {QStringLiteral("TICKETS"), block.count * block.faceValue},
-                {QStringLiteral("N"), block.count}, {QStringLiteral("V"), block.faceValue},
-                {QStringLiteral("D"), block.issuer}, {QStringLiteral("F"), block.invoiceNumber},
-                {QStringLiteral("INV"), invoice}});
-        const QVariantMap key {{QStringLiteral("A"), at.date().year()},
-            {QStringLiteral("N"), invoice}, {QStringLiteral("C"), customer},
-            {QStringLiteral("CASH"), cash}, {QStringLiteral("R"), qRound(cash)}};
-        db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, CLIENTE, "
-                                "LORDOIVA1, IVA1, FT_TIPOSTAMPA) VALUES (:A, :N, :C, :CASH, 10, "
-                                "'C')"),
-            key);
-        db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, NR_RIGA, "
-                                "CLIENTE, IMPORTO, IVA) VALUES (:A, :N, :R, :C, :CASH, 10)"),
-            key);
-    }
-
     QStringList all(TDmVersamenti &dm)
     {
-        SaidUi ui;
+        ScriptedPrompter ui;
         EXPECT_TRUE(dm.OpenPayments(QString(), QDateTime(QDate(2025, 1, 1), QTime(0, 0)), At3, ui));
         QStringList out;
         for (const Payment &p : dm.payments())
@@ -113,11 +82,11 @@ TEST_P(Versamenti, ExtractionByCustomerAndPeriod)
         {"", At2, At2, 1}, // start equal to end
     };
     for (const Case &c : cases) {
-        SaidUi ui;
+        ScriptedPrompter ui;
         EXPECT_TRUE(dm.OpenPayments(QString::fromLatin1(c.customer), c.from, c.to, ui));
         EXPECT_EQ(dm.payments().size(), c.expected) << c.customer;
     }
-    SaidUi ui;
+    ScriptedPrompter ui;
     EXPECT_FALSE(dm.OpenPayments(QString(), At3, At1, ui));
     EXPECT_EQ(ui.said, QStringList {QStringLiteral("avviso:") + TDmVersamenti::ErrorePeriodo});
     EXPECT_TRUE(dm.payments().isEmpty());
@@ -132,7 +101,7 @@ TEST_P(Versamenti, CashCorrectionReachesBalanceAndInvoice)
     Payment p = dm.payments().at(0);
     p.cash = 65.50;
     p.insertedAt = QDateTime(QDate(2026, 1, 2), QTime(10, 15));
-    SaidUi ui;
+    ScriptedPrompter ui;
     ASSERT_EQ(dm.PostPayment(0, p, ui), TDmVersamenti::PostResult::Posted);
     EXPECT_EQ(ui.said, QStringList {QStringLiteral("info:") + TDmVersamenti::FatturaAggiornata});
     EXPECT_DOUBLE_EQ(balance(5), 115.50);
@@ -145,7 +114,7 @@ TEST_P(Versamenti, CashCorrectionReachesBalanceAndInvoice)
         TDmVersamenti::Utente);
 
     // Posted again with nothing changed: nothing moves.
-    SaidUi again;
+    ScriptedPrompter again;
     ASSERT_EQ(dm.PostPayment(0, dm.payments().at(0), again), TDmVersamenti::PostResult::Posted);
     EXPECT_TRUE(again.said.isEmpty());
     EXPECT_DOUBLE_EQ(balance(5), 115.50);
@@ -161,7 +130,7 @@ TEST_P(Versamenti, TicketBlocks)
     Payment finalBlock = dm.payments().at(0);
     finalBlock.blocks[0].count = 5;
     finalBlock.cash = 1;
-    SaidUi refused;
+    ScriptedPrompter refused;
     EXPECT_EQ(dm.PostPayment(0, finalBlock, refused), TDmVersamenti::PostResult::Refused);
     EXPECT_EQ(
         refused.said, QStringList {QStringLiteral("avviso:") + TDmVersamenti::TicketNonProvvisori});
@@ -173,7 +142,7 @@ TEST_P(Versamenti, TicketBlocks)
     provisional.blocks[0].count = 3;
     provisional.blocks[1] = {2, 7.5, 3, 0, {}};
     provisional.tickets = 999; // never typed: recomputed
-    SaidUi ui;
+    ScriptedPrompter ui;
     ASSERT_EQ(dm.PostPayment(1, provisional, ui), TDmVersamenti::PostResult::Posted);
     EXPECT_EQ(ui.said, QStringList {QStringLiteral("info:") + TDmVersamenti::TicketAggiornati});
     EXPECT_DOUBLE_EQ(dm.payments().at(1).tickets, 30);
@@ -191,7 +160,7 @@ TEST_P(Versamenti, MovingToAnotherCustomer)
     all(dm);
     Payment p = dm.payments().at(1); // customer 5, 30 cash + 10 tickets
     p.customer = 7;
-    SaidUi ui;
+    ScriptedPrompter ui;
     ASSERT_EQ(dm.PostPayment(1, p, ui), TDmVersamenti::PostResult::Posted);
     EXPECT_DOUBLE_EQ(balance(5), 60);
     EXPECT_DOUBLE_EQ(balance(7), 140);
@@ -207,7 +176,7 @@ TEST_P(Versamenti, DeleteStepsTheCounterBackOnlyForTheLastInvoice)
 {
     TDmVersamenti dm(db.get());
     all(dm);
-    SaidUi ui;
+    ScriptedPrompter ui;
     // Invoice 11 is not the last one issued: the counter stays.
     ASSERT_TRUE(dm.DeletePayment(2, ui));
     EXPECT_DOUBLE_EQ(balance(6), 60);
@@ -233,10 +202,10 @@ TEST_P(Versamenti, AFailureHalfWayLeavesEverythingAsItWas)
     Payment p = dm.payments().at(1);
     p.cash = 80;
     p.customer = 6;
-    SaidUi ui;
+    ScriptedPrompter ui;
     EXPECT_EQ(dm.PostPayment(1, p, ui), TDmVersamenti::PostResult::Failed);
     EXPECT_EQ(ui.said, QStringList {QStringLiteral("avviso:") + TDmVersamenti::ErroreLiquidita});
-    SaidUi del;
+    ScriptedPrompter del;
     EXPECT_FALSE(dm.DeletePayment(1, del));
     EXPECT_EQ(
         del.said, QStringList {QStringLiteral("avviso:") + TDmVersamenti::ErroreCancellazione});

@@ -1,6 +1,7 @@
 #include "TWnArchiviazione.h"
 
 #include "CheckedStrToDate.h"
+#include "ChoiceGroup.h"
 #include "DeskFormKit.h"
 #include "FormUtility.h"
 #include "IniFile.h"
@@ -120,15 +121,11 @@ TWnArchiviazione::TWnArchiviazione(
     form->addRow(QStringLiteral("Path"), m_path);
     col->addLayout(form);
 
-    auto *tipo = new QGroupBox(QStringLiteral(" Tipo "), this);
-    auto *tl = new QHBoxLayout(tipo);
-    m_archivia = new QRadioButton(QStringLiteral("Archiviazione"), tipo);
-    m_recupero = new QRadioButton(QStringLiteral("Recupero"), tipo);
-    m_archivia->setChecked(true);
-    tl->addWidget(m_archivia);
-    tl->addWidget(m_recupero);
-    tl->addStretch(1);
-    col->addWidget(tipo);
+    const ChoiceGroup tipo = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo "), this,
+        {{&m_archivia, QStringLiteral("Archiviazione")}, {&m_recupero, QStringLiteral("Recupero")}},
+        0);
+    tipo.row->addStretch(1);
+    col->addWidget(tipo.group);
 
     auto *progress = new QFormLayout;
     m_anno = new QLabel(this);

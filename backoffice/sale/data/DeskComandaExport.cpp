@@ -42,23 +42,22 @@ public:
         };
         QHash<int, Figli> figli;
         const QVariantMap k = chiaveParte(m_progressivo, m_frazionamento);
-        QSqlQuery v = m_db.exec(QStringLiteral("SELECT RIGA, ID_VARIANTE, PREZZO FROM W_Varianti "
-                                               "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
-                                               "ORDER BY RIGA, ID_VARIANTE"),
-            k);
-        while (v.next()) {
-            DbRow r(v);
-            figli[r.integer("RIGA")].varianti.append(
-                {r.integer("ID_VARIANTE"), r.number("PREZZO")});
-        }
-        QSqlQuery m = m_db.exec(QStringLiteral("SELECT RIGA, ID_MESSAGGIO FROM W_Messaggi "
-                                               "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
-                                               "ORDER BY RIGA, ID_MESSAGGIO"),
-            k);
-        while (m.next()) {
-            DbRow r(m);
-            figli[r.integer("RIGA")].messaggi.append(r.integer("ID_MESSAGGIO"));
-        }
+        // The variants and the messages of the order, each to the children of its RIGA.
+        const auto perRiga = [&](const char *sql, void (*aggiungi)(Figli &, const DbRow &)) {
+            QSqlQuery q = m_db.exec(QString::fromLatin1(sql), k);
+            while (q.next()) {
+                const DbRow r(q);
+                aggiungi(figli[r.integer("RIGA")], r);
+            }
+        };
+        perRiga("SELECT RIGA, ID_VARIANTE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = :P AND "
+                "FRAZIONAMENTO = :F ORDER BY RIGA, ID_VARIANTE",
+            [](Figli &f, const DbRow &r) {
+                f.varianti.append({r.integer("ID_VARIANTE"), r.number("PREZZO")});
+            });
+        perRiga("SELECT RIGA, ID_MESSAGGIO FROM W_Messaggi WHERE PROGRESSIVO = :P AND "
+                "FRAZIONAMENTO = :F ORDER BY RIGA, ID_MESSAGGIO",
+            [](Figli &f, const DbRow &r) { f.messaggi.append(r.integer("ID_MESSAGGIO")); });
 
         std::vector<RigaComandaExport> righe;
         QSqlQuery d = m_db.exec(

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 const QString P = QStringLiteral("PROGRESSIVO");
@@ -45,6 +46,41 @@ double num(Dataset &ds, const char *field)
 int intero(Dataset &ds, const QString &field)
 {
     return ds.value(field).toInt();
+}
+
+// The row being edited posted; one its rules abort (a row left without its code) is dropped.
+// False when nothing was posted.
+bool salvaRiga(Dataset &ds)
+{
+    if (!ds.isEditing())
+        return false;
+    try {
+        ds.post();
+    } catch (const AbortError &) {
+        ds.cancel();
+        return false;
+    }
+    return true;
+}
+
+// A variant's or a message's row of the current line before it is posted: a new row needs
+// its code; a new or changed code (not the one last read) must be neither on the line
+// already nor missing from its master table, or Errore refuses it.
+template<class Errore>
+void controllaCodice(Dataset &ds, const QString &campo, const QString &nome, int ricordato,
+    const std::function<bool(int)> &sullaRiga, const std::function<bool(int)> &inAnagrafica)
+{
+    const int id = intero(ds, campo);
+    const bool inserting = ds.state() == DatasetState::Insert;
+    if (inserting && id == 0)
+        throw AbortError(nome + QStringLiteral(" senza codice"));
+    if (inserting || id != ricordato) {
+        if (sullaRiga(id))
+            throw Errore(QStringLiteral("%1 %2 già esistente!").arg(nome).arg(id));
+        if (!inAnagrafica(id))
+            throw Errore(QStringLiteral("%1 %2 non presente in anagrafica!").arg(nome).arg(id));
+    }
+    StampAudit(ds);
 }
 } // namespace
 
@@ -144,32 +180,16 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
     m_v->events().afterInsert = chiaveRiga;
     m_m->events().afterInsert = chiaveRiga;
     m_v->events().beforePost = [this](Dataset &ds) {
-        const int id = intero(ds, QStringLiteral("ID_VARIANTE"));
-        const bool inserting = ds.state() == DatasetState::Insert;
-        if (inserting && id == 0)
-            throw AbortError(QStringLiteral("Variante senza codice"));
-        if (inserting || id != m_varianteRicordata) {
-            if (m_dm.EsisteVarianteRiga(m_prog, m_fraz, intero(ds, R), id))
-                throw EIdVariante(QStringLiteral("Variante %1 già esistente!").arg(id));
-            if (!m_dm.EsisteVariante(id))
-                throw EIdVariante(
-                    QStringLiteral("Variante %1 non presente in anagrafica!").arg(id));
-        }
-        StampAudit(ds);
+        controllaCodice<EIdVariante>(
+            ds, QStringLiteral("ID_VARIANTE"), QStringLiteral("Variante"), m_varianteRicordata,
+            [&](int id) { return m_dm.EsisteVarianteRiga(m_prog, m_fraz, intero(ds, R), id); },
+            [this](int id) { return m_dm.EsisteVariante(id); });
     };
     m_m->events().beforePost = [this](Dataset &ds) {
-        const int id = intero(ds, QStringLiteral("ID_MESSAGGIO"));
-        const bool inserting = ds.state() == DatasetState::Insert;
-        if (inserting && id == 0)
-            throw AbortError(QStringLiteral("Messaggio senza codice"));
-        if (inserting || id != m_messaggioRicordato) {
-            if (m_dm.EsisteMessaggioRiga(m_prog, m_fraz, intero(ds, R), id))
-                throw EIdMessaggio(QStringLiteral("Messaggio %1 già esistente!").arg(id));
-            if (!m_dm.EsisteMessaggio(id))
-                throw EIdMessaggio(
-                    QStringLiteral("Messaggio %1 non presente in anagrafica!").arg(id));
-        }
-        StampAudit(ds);
+        controllaCodice<EIdMessaggio>(
+            ds, QStringLiteral("ID_MESSAGGIO"), QStringLiteral("Messaggio"), m_messaggioRicordato,
+            [&](int id) { return m_dm.EsisteMessaggioRiga(m_prog, m_fraz, intero(ds, R), id); },
+            [this](int id) { return m_dm.EsisteMessaggio(id); });
     };
     connect(m_v, &Dataset::fieldChanged, this, &TVenditaComanda::varianteCambiata);
     connect(m_m, &Dataset::fieldChanged, this, &TVenditaComanda::messaggioCambiato);
@@ -475,11 +495,7 @@ void TVenditaComanda::PostRiga()
 {
     if (!m_d->isEditing())
         return;
-    try {
-        m_d->post();
-    } catch (const AbortError &) {
-        m_d->cancel();
-    }
+    salvaRiga(*m_d);
     seguiRiga();
 }
 
@@ -707,34 +723,26 @@ void TVenditaComanda::messaggioCambiato(int fieldIndex)
     }
 }
 
-void TVenditaComanda::PostVariante()
+void TVenditaComanda::prezzoDaVarianti()
 {
-    if (!m_v->isEditing())
-        return;
-    try {
-        m_v->post();
-    } catch (const AbortError &) {
-        m_v->cancel();
-        return;
-    }
-    dopoVarianteMessaggio(false);
     Interno in(m_interno);
     m_dm.AggiornaPrezzoRiga(*m_d, m_prog, m_fraz, m_rigaCorrente,
         intero(*m_t, QStringLiteral("LISTINO")), intero(*m_d, QStringLiteral("ARTICOLO")));
     AggiornaTotali();
 }
 
+void TVenditaComanda::PostVariante()
+{
+    if (!salvaRiga(*m_v))
+        return;
+    dopoVarianteMessaggio(false);
+    prezzoDaVarianti();
+}
+
 void TVenditaComanda::PostMessaggio()
 {
-    if (!m_m->isEditing())
-        return;
-    try {
-        m_m->post();
-    } catch (const AbortError &) {
-        m_m->cancel();
-        return;
-    }
-    dopoVarianteMessaggio(false);
+    if (salvaRiga(*m_m))
+        dopoVarianteMessaggio(false);
 }
 
 void TVenditaComanda::EliminaVariante()
@@ -743,10 +751,7 @@ void TVenditaComanda::EliminaVariante()
         return;
     m_v->deleteRecord();
     dopoVarianteMessaggio(true);
-    Interno in(m_interno);
-    m_dm.AggiornaPrezzoRiga(*m_d, m_prog, m_fraz, m_rigaCorrente,
-        intero(*m_t, QStringLiteral("LISTINO")), intero(*m_d, QStringLiteral("ARTICOLO")));
-    AggiornaTotali();
+    prezzoDaVarianti();
 }
 
 void TVenditaComanda::EliminaMessaggio()

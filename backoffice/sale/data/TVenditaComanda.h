@@ -120,6 +120,8 @@ private:
     void varianteCambiata(int fieldIndex);
     void messaggioCambiato(int fieldIndex);
     void dopoVarianteMessaggio(bool eliminata);
+    // The current line's price again with its variants, and the totals with it.
+    void prezzoDaVarianti();
     void reset();
 
     TDmVendita &m_dm;

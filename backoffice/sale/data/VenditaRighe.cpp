@@ -7,10 +7,29 @@
 #include "Transaction.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 const QStringList kTabelleRiga
     = {QStringLiteral("W_VARIANTI"), QStringLiteral("W_MESSAGGI"), QStringLiteral("M_VARIANTI")};
+
+// The field set, with the dataset's controls off, to what leggi gives for the row's code.
+void daCodice(Dataset &ds, const QString &campo, const QString &codice,
+    const std::function<QVariant(int)> &leggi)
+{
+    ControlsOff off(ds);
+    ds.setValue(campo, leggi(ds.value(codice).toInt()));
+}
+
+// The code written on the current row, or on a new one when there is none.
+void impostaId(Dataset &ds, const QString &campo, int id)
+{
+    if (ds.state() == DatasetState::Browse && !ds.isEmpty())
+        EditIfBrowse(ds);
+    else
+        InsertIfBrowse(ds);
+    ds.setValue(campo, id);
+}
 } // namespace
 
 VenditaRighe::VenditaRighe(Database *db, Settings settings)
@@ -73,30 +92,26 @@ bool VenditaRighe::EsisteMessaggioRiga(int progressivo, int frazionamento, int r
 
 void VenditaRighe::SetDescrizioneArticolo(Dataset &ds)
 {
-    ControlsOff off(ds);
-    ds.setValue(QStringLiteral("DESCRIZIONE"),
-        GetDescrizioneArticolo(ds.value(QStringLiteral("ARTICOLO")).toInt()));
+    daCodice(ds, QStringLiteral("DESCRIZIONE"), QStringLiteral("ARTICOLO"),
+        [this](int id) { return QVariant(GetDescrizioneArticolo(id)); });
 }
 
 void VenditaRighe::SetDescrizioneVariante(Dataset &ds)
 {
-    ControlsOff off(ds);
-    ds.setValue(QStringLiteral("DESCRIZIONE"),
-        GetDescrizioneVariante(ds.value(QStringLiteral("ID_VARIANTE")).toInt()));
+    daCodice(ds, QStringLiteral("DESCRIZIONE"), QStringLiteral("ID_VARIANTE"),
+        [this](int id) { return QVariant(GetDescrizioneVariante(id)); });
 }
 
 void VenditaRighe::SetDescrizioneMessaggio(Dataset &ds)
 {
-    ControlsOff off(ds);
-    ds.setValue(QStringLiteral("DESCRIZIONE"),
-        GetDescrizioneMessaggio(ds.value(QStringLiteral("ID_MESSAGGIO")).toInt()));
+    daCodice(ds, QStringLiteral("DESCRIZIONE"), QStringLiteral("ID_MESSAGGIO"),
+        [this](int id) { return QVariant(GetDescrizioneMessaggio(id)); });
 }
 
 void VenditaRighe::SetPrezzoVariante(Dataset &ds)
 {
-    ControlsOff off(ds);
-    ds.setValue(QStringLiteral("PREZZO"),
-        GetPrezzoVariante(ds.value(QStringLiteral("ID_VARIANTE")).toInt()));
+    daCodice(ds, QStringLiteral("PREZZO"), QStringLiteral("ID_VARIANTE"),
+        [this](int id) { return QVariant(GetPrezzoVariante(id)); });
 }
 
 void VenditaRighe::SetPrezzoVariato(Dataset &ds)
@@ -112,20 +127,12 @@ void VenditaRighe::SetFlagPrezzoVariato(Dataset &ds, const QString &flag)
 
 void VenditaRighe::SetIdVariante(Dataset &ds, int id)
 {
-    if (ds.state() == DatasetState::Browse && !ds.isEmpty())
-        EditIfBrowse(ds);
-    else
-        InsertIfBrowse(ds);
-    ds.setValue(QStringLiteral("ID_VARIANTE"), id);
+    impostaId(ds, QStringLiteral("ID_VARIANTE"), id);
 }
 
 void VenditaRighe::SetIdMessaggio(Dataset &ds, int id)
 {
-    if (ds.state() == DatasetState::Browse && !ds.isEmpty())
-        EditIfBrowse(ds);
-    else
-        InsertIfBrowse(ds);
-    ds.setValue(QStringLiteral("ID_MESSAGGIO"), id);
+    impostaId(ds, QStringLiteral("ID_MESSAGGIO"), id);
 }
 
 void VenditaRighe::SetChiaveRiga(Dataset &ds, int progressivo, int frazionamento, int riga)

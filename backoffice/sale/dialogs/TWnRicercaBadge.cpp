@@ -1,5 +1,6 @@
 #include "TWnRicercaBadge.h"
 
+#include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
@@ -52,15 +53,10 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     col->addLayout(barra);
 
     auto *criteri = new QHBoxLayout;
-    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *og = new QHBoxLayout(ordine);
-    RbBadge = new QRadioButton(QStringLiteral("&Badge"), ordine);
-    RbBadge->setObjectName(QStringLiteral("RbBadge"));
-    RbNome = new QRadioButton(QStringLiteral("&Nome"), ordine);
-    RbNome->setObjectName(QStringLiteral("RbNome"));
-    RbNome->setChecked(true);
-    og->addWidget(RbBadge);
-    og->addWidget(RbNome);
+    const ChoiceGroup ordine = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
+        {{&RbBadge, QStringLiteral("&Badge"), QStringLiteral("RbBadge")},
+            {&RbNome, QStringLiteral("&Nome"), QStringLiteral("RbNome")}},
+        1);
     auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
     auto *rg = new QHBoxLayout(ricerca);
     LbRicerca = new QLabel(QStringLiteral("Nome"), ricerca);
@@ -71,7 +67,7 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     rg->addWidget(LbRicerca);
     rg->addWidget(EdRicerca);
     rg->addStretch(1);
-    criteri->addWidget(ordine);
+    criteri->addWidget(ordine.group);
     criteri->addWidget(ricerca, 1);
     col->addLayout(criteri);
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <functional>
 
 namespace {
 const QString Terminata = QStringLiteral("Esportazione terminata");
@@ -31,28 +32,32 @@ public:
 private:
     QPointer<TWnWaiting> m_finestra;
 };
+
+// One export under the hourglass (and the waiting window when asked); "Esportazione
+// terminata" once it has written a file or sent a line.
+void Esporta(DeskComandaExport &esporta, TDeskPrompter &prompter, bool finestra,
+    const std::function<QString()> &esegui)
+{
+    QString file;
+    {
+        Attesa attesa(finestra);
+        file = esegui();
+    }
+    if (!file.isEmpty() || esporta.RigheInviate() > 0)
+        prompter.showMessage(Terminata);
+}
 } // namespace
 
 TFRM_VENDITA::Esportazione EsportazioneComanda(DeskComandaExport &esporta, TDeskPrompter &prompter)
 {
     TFRM_VENDITA::Esportazione e;
     e.comanda = [&esporta, &prompter](int progressivo, int frazionamento, bool tutte) {
-        QString file;
-        {
-            Attesa attesa(true);
-            file = esporta.EsportaComanda(progressivo, frazionamento, tutte);
-        }
-        if (!file.isEmpty() || esporta.RigheInviate() > 0)
-            prompter.showMessage(Terminata);
+        Esporta(esporta, prompter, true,
+            [&] { return esporta.EsportaComanda(progressivo, frazionamento, tutte); });
     };
     e.riga = [&esporta, &prompter](int progressivo, int frazionamento, int riga) {
-        QString file;
-        {
-            Attesa attesa(false);
-            file = esporta.EsportaRigaComanda(progressivo, frazionamento, riga);
-        }
-        if (!file.isEmpty() || esporta.RigheInviate() > 0)
-            prompter.showMessage(Terminata);
+        Esporta(esporta, prompter, false,
+            [&] { return esporta.EsportaRigaComanda(progressivo, frazionamento, riga); });
     };
     return e;
 }

@@ -250,32 +250,31 @@ QVariant TDmVistaTavoli::valore(int tavolo, const QString &colonna, bool *trovat
     return *trovato ? q.value(QStringLiteral("V")) : QVariant();
 }
 
-int TDmVistaTavoli::GetSalaTavolo(int tavolo)
+int TDmVistaTavoli::intero(int tavolo, const QString &colonna)
 {
     bool t = false;
-    const QVariant v = valore(tavolo, QStringLiteral("ID_SALA"), &t);
+    const QVariant v = valore(tavolo, colonna, &t);
     return t ? v.toInt() : -1;
+}
+
+int TDmVistaTavoli::GetSalaTavolo(int tavolo)
+{
+    return intero(tavolo, QStringLiteral("ID_SALA"));
 }
 
 int TDmVistaTavoli::GetTavoloUnione(int tavolo)
 {
-    bool t = false;
-    const QVariant v = valore(tavolo, QStringLiteral("ID_TAVOLO_UNIONE"), &t);
-    return t ? v.toInt() : -1;
+    return intero(tavolo, QStringLiteral("ID_TAVOLO_UNIONE"));
 }
 
 int TDmVistaTavoli::GetNrPostiUnione(int tavolo)
 {
-    bool t = false;
-    const QVariant v = valore(tavolo, QStringLiteral("NR_POSTI_UNIONE"), &t);
-    return t ? v.toInt() : -1;
+    return intero(tavolo, QStringLiteral("NR_POSTI_UNIONE"));
 }
 
 int TDmVistaTavoli::GetNrPosti(int tavolo)
 {
-    bool t = false;
-    const QVariant v = valore(tavolo, QStringLiteral("NR_POSTI"), &t);
-    return t ? v.toInt() : -1;
+    return intero(tavolo, QStringLiteral("NR_POSTI"));
 }
 
 QString TDmVistaTavoli::GetStatoTavolo(int tavolo)

@@ -182,6 +182,8 @@ private:
     static QString cellaTavolo(const QVariantMap &riga);
     void avanza(GrigliaTavoli &tavoli, int &riga, int &colonna) const;
     QVariant valore(int tavolo, const QString &colonna, bool *trovato);
+    // The whole number of the column; -1 when the table is missing.
+    int intero(int tavolo, const QString &colonna);
     void aggiornaStatoUnione(int sorgente, int destinazione, TableState s, TableState d, int opDest,
         int frazDest, int posti, int postiUnione, int postiDest, int postiUnioneDest);
     void occupa(int tavolo, int progressivo, int frazionamento);

@@ -1,5 +1,6 @@
 #include "TWnRicercaTavolo.h"
 
+#include "AppendingLineEdit.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 
@@ -7,22 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-// The field keeps what was typed before it had the focus, the caret at its end.
-class CampoTavolo : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QLineEdit::focusInEvent(event);
-        deselect();
-        end(false);
-    }
-};
-} // namespace
 
 TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
     : TouchDialogFrame(QStringLiteral("Ricerca tavolo"), parent)
@@ -34,7 +19,7 @@ TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
     f.setPointSize(14);
     f.setBold(true);
     label->setFont(f);
-    m_edit = new CampoTavolo(this);
+    m_edit = new AppendingLineEdit(this);
     m_edit->setObjectName(QStringLiteral("EtTavolo"));
     m_edit->setFont(f);
     m_edit->setMinimumHeight(48);

@@ -23,26 +23,8 @@ protected:
                                 "DESCRIZIONE"));
         db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (4)"));
         // Customer 5: invoice 3 with a block already invoiced, invoice 4 (the last one).
-        add(QTime(9, 0), 20, 3, 21);
-        add(QTime(11, 0), 30, 4, 0);
-    }
-
-    void add(const QTime &time, double cash, int invoice, int ticketInvoice)
-    {
-        const QVariantMap v {{QStringLiteral("AT"), QDateTime(Day, time)},
-            {QStringLiteral("CASH"), cash}, {QStringLiteral("INV"), invoice},
-            {QStringLiteral("TF"), ticketInvoice}, {QStringLiteral("R"), qRound(cash)},
-            {QStringLiteral("A"), Day.year()}};
-        db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, "
-                                "IMPTICKET, NUMEROTICKET1, TICKETIMPUNITARIO1, NR_FATTURATICKET1, "
-                                "NR_FATTURADITTE) VALUES (5, :AT, :CASH, 10, 2, 5, :TF, :INV)"),
-            v);
-        db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, CLIENTE, "
-                                "LORDOIVA1) VALUES (:A, :INV, 5, :CASH)"),
-            v);
-        db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, NR_RIGA, "
-                                "CLIENTE, IMPORTO) VALUES (:A, :INV, :R, 5, :CASH)"),
-            v);
+        addPayment(5, QDateTime(Day, QTime(9, 0)), 20, 3, {2, 5.0, 0, 21, {}});
+        addPayment(5, QDateTime(Day, QTime(11, 0)), 30, 4, {2, 5.0, 0, 0, {}});
     }
 
     std::unique_ptr<TFmVersamenti> makeForm()
@@ -53,6 +35,14 @@ protected:
         form->DEFine()->setDate(Day);
         form->FIELD_DECOD3()->setText(QStringLiteral("5"));
         return form;
+    }
+    // A lookup that notes the table it was opened on and picks customer 7 ("Ditta Sette").
+    static std::function<void()> pickCustomer7(TFmVersamenti &form, int &table)
+    {
+        return [&form, &table] {
+            table = form.lookups().results().DecodeTableNo;
+            form.lookups().results().DecodeResult = QStringLiteral("7");
+        };
     }
     double balance()
     {
@@ -112,10 +102,7 @@ TEST_P(VersamentiForm, CustomerChosenInTheCellLookup)
 {
     auto form = makeForm();
     int table = 0;
-    form->setCellLookup([&table, &form] {
-        table = form->lookups().results().DecodeTableNo;
-        form->lookups().results().DecodeResult = QStringLiteral("7");
-    });
+    form->setCellLookup(pickCustomer7(*form, table));
     form->show();
     form->BtnEstraiVersamenti()->click();
     QTableWidget *grid = form->DbgVersamenti();
@@ -173,10 +160,7 @@ TEST_P(VersamentiForm, CustomerOfTheSelectionFromItsButton)
 {
     auto form = makeForm();
     int table = 0;
-    form->setTableLookup([&table, &form] {
-        table = form->lookups().results().DecodeTableNo;
-        form->lookups().results().DecodeResult = QStringLiteral("7");
-    });
+    form->setTableLookup(pickCustomer7(*form, table));
     form->show();
     form->BTN_DECOD3()->click();
     EXPECT_EQ(table, 20);

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
@@ -166,18 +167,29 @@ TEST_P(ComandaTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     EXPECT_EQ(c->TB_VENDITAD().value("FL_VARIANTIMESSAGGI").toString(), "S");
     EXPECT_DOUBLE_EQ(header(p, "IMPORTO"), 25.5);
     EXPECT_DOUBLE_EQ(header(p, "IMPCONTANTI"), 25.5);
-    // The same variant twice, and an unknown one, are refused.
+    // The same variant twice, and an unknown one, are refused, each in its own words.
+    const auto rifiuto = [](const std::function<void()> &post) {
+        try {
+            post();
+        } catch (const RefusedError &e) {
+            return e.message();
+        }
+        return QString();
+    };
     c->NuovaVariante(1);
     EXPECT_THROW(c->PostVariante(), EIdVariante);
+    EXPECT_EQ(rifiuto([&] { c->PostVariante(); }), "Variante 1 già esistente!");
     c->TtWVarianti().cancel();
     c->NuovaVariante(99);
     EXPECT_THROW(c->PostVariante(), EIdVariante);
+    EXPECT_EQ(rifiuto([&] { c->PostVariante(); }), "Variante 99 non presente in anagrafica!");
     c->TtWVarianti().cancel();
 
     c->NuovoMessaggio(3);
     c->PostMessaggio();
     c->NuovoMessaggio(3);
     EXPECT_THROW(c->PostMessaggio(), EIdMessaggio);
+    EXPECT_EQ(rifiuto([&] { c->PostMessaggio(); }), "Messaggio 3 già esistente!");
     c->TtWMessaggi().cancel();
     EXPECT_EQ(righe(p, "W_Varianti"), 1);
     EXPECT_EQ(righe(p, "W_Messaggi"), 1);

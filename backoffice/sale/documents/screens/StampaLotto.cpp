@@ -6,7 +6,10 @@
 #include "SaleDocPrinters.h"
 #include "TDeskPrompter.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace desk {
 
@@ -40,5 +43,26 @@ StampaLotto::StampaLotto(DeskSaleDocuments &docs, const IniFile &ini, TDeskPromp
 }
 
 StampaLotto::~StampaLotto() = default;
+
+StampaLottoDialog::StampaLottoDialog(const QString &name, const QString &title,
+    TDmPrintRicevutePark &dm, DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter,
+    SerialPort *port, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_docs(docs)
+    , m_prompter(prompter)
+    , m_stampa(docs, ini, prompter, port, this)
+    , m_column(new QVBoxLayout(this))
+    , m_tools(new QHBoxLayout)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    m_column->addLayout(m_tools);
+    auto *exit = new QPushButton(QStringLiteral("Uscita"), this);
+    exit->setObjectName(QStringLiteral("BTN_ESC"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    m_tools->addWidget(exit);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
 
 } // namespace desk

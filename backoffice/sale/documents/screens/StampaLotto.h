@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDialog>
 #include <memory>
 
 class IniFile;
 class QObject;
+class QHBoxLayout;
+class QVBoxLayout;
 class QTimer;
 class SerialPort;
 class TDeskPrompter;
@@ -12,6 +15,7 @@ namespace desk {
 
 class DeferredReceiptBatch;
 class DeskSaleDocuments;
+class TDmPrintRicevutePark;
 
 // What the forms that print a batch of documents share: the documents printer's port (their
 // own when none is given) set up from the back-office INI, its timer (a child of the form)
@@ -35,6 +39,35 @@ private:
     SerialPort *m_port;
     QTimer *m_timer;
     std::unique_ptr<DeferredReceiptBatch> m_batch;
+};
+
+// The dialogs that print a batch of the deferred receipts' module (the deferred receipts'
+// print, the reprint of documents): the module, the documents, the prompter and the batch;
+// their column, topped by the tool row that starts with "Uscita" ("BTN_ESC"), which closes
+// the dialog.
+class StampaLottoDialog : public QDialog {
+    Q_OBJECT
+public:
+    DeferredReceiptBatch &batch() { return m_stampa.batch(); }
+
+protected:
+    // port: the documents printer's port (the dialog's own when null).
+    StampaLottoDialog(const QString &name, const QString &title, TDmPrintRicevutePark &dm,
+        DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter, SerialPort *port,
+        QWidget *parent);
+
+    QVBoxLayout *column() const { return m_column; }
+    // The dialog adds its own buttons after the exit button.
+    QHBoxLayout *tools() const { return m_tools; }
+
+    TDmPrintRicevutePark &m_dm;
+    DeskSaleDocuments &m_docs;
+    TDeskPrompter &m_prompter;
+    StampaLotto m_stampa;
+
+private:
+    QVBoxLayout *m_column;
+    QHBoxLayout *m_tools;
 };
 
 } // namespace desk

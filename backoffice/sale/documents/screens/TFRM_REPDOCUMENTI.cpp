@@ -1,5 +1,6 @@
 #include "TFRM_REPDOCUMENTI.h"
 
+#include "ChoiceGroup.h"
 #include "DeferredReceiptBatch.h"
 #include "DeskSaleDocuments.h"
 #include "PrinterPort.h"
@@ -42,61 +43,38 @@ QString readable(const QString &line)
 
 TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments &docs,
     const IniFile &ini, TDeskPrompter &prompter, SerialPort *port, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_docs(docs)
-    , m_prompter(prompter)
-    , m_stampa(docs, ini, prompter, port, this)
+    : StampaLottoDialog(QStringLiteral("FRM_REPDOCUMENTI"), QStringLiteral("Ristampa documenti"),
+        dm, docs, ini, prompter, port, parent)
 {
-    setObjectName(QStringLiteral("FRM_REPDOCUMENTI"));
-    setWindowTitle(QStringLiteral("Ristampa documenti"));
-
-    auto *col = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    auto *exit = new QPushButton(QStringLiteral("Uscita"), this);
-    exit->setObjectName(QStringLiteral("BTN_ESC"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
     m_preview = new QPushButton(QStringLiteral("Anteprima"), this);
     m_preview->setObjectName(QStringLiteral("BTN_OK"));
     m_print = new QPushButton(QStringLiteral("Stampa"), this);
     m_print->setObjectName(QStringLiteral("SpeedButton3"));
-    bar->addWidget(exit);
-    bar->addWidget(m_preview);
-    bar->addWidget(m_print);
-    bar->addStretch(1);
-    col->addLayout(bar);
+    tools()->addWidget(m_preview);
+    tools()->addWidget(m_print);
+    tools()->addStretch(1);
+    QVBoxLayout *col = column();
 
-    auto *tipo = new QGroupBox(QStringLiteral(" Tipo documento: "), this);
-    auto *tl = new QHBoxLayout(tipo);
-    m_ricevute = new QRadioButton(QStringLiteral("&Ricevute"), tipo);
-    m_fatture = new QRadioButton(QStringLiteral("&Fatture"), tipo);
-    m_ricevute->setChecked(true);
-    tl->addWidget(m_ricevute);
-    tl->addWidget(m_fatture);
-    col->addWidget(tipo);
+    col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo documento: "), this,
+        {{&m_ricevute, QStringLiteral("&Ricevute")}, {&m_fatture, QStringLiteral("&Fatture")}}, 0));
 
-    auto *criteri = new QGroupBox(QStringLiteral(" Criteri: "), this);
-    auto *cl = new QHBoxLayout(criteri);
-    m_tutte = new QRadioButton(QStringLiteral("&Tutte"), criteri);
-    m_range = new QRadioButton(QStringLiteral("&Da num. "), criteri);
-    m_tutte->setChecked(true);
-    m_da = new QLineEdit(criteri);
+    // The range's edits follow its button in the same row.
+    const ChoiceGroup criteri = NewChoiceGroup<QRadioButton>(QStringLiteral(" Criteri: "), this,
+        {{&m_tutte, QStringLiteral("&Tutte")}, {&m_range, QStringLiteral("&Da num. ")}}, 0);
+    m_da = new QLineEdit(criteri.group);
     m_da->setObjectName(QStringLiteral("EdNumDa"));
-    m_a = new QLineEdit(criteri);
+    m_a = new QLineEdit(criteri.group);
     m_a->setObjectName(QStringLiteral("EdNumA"));
-    auto *label = new QLabel(QStringLiteral("&a num."), criteri);
+    auto *label = new QLabel(QStringLiteral("&a num."), criteri.group);
     label->setBuddy(m_a);
     for (QLineEdit *e : {m_da, m_a})
         e->setValidator(new QIntValidator(0, 999999999, e));
-    cl->addWidget(m_tutte);
-    cl->addWidget(m_range);
-    cl->addWidget(m_da);
-    cl->addWidget(label);
-    cl->addWidget(m_a);
-    col->addWidget(criteri);
+    criteri.row->addWidget(m_da);
+    criteri.row->addWidget(label);
+    criteri.row->addWidget(m_a);
+    col->addWidget(criteri.group);
 
     connect(m_tutte, &QRadioButton::toggled, this, &TFRM_REPDOCUMENTI::criteriaChanged);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_preview, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Anteprima);
     connect(m_print, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Stampa);
     connect(&m_stampa.batch(), &DeferredReceiptBatch::finished, this,

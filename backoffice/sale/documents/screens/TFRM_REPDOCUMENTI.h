@@ -2,7 +2,6 @@
 
 #include "StampaLotto.h"
 
-#include <QDialog>
 #include <memory>
 
 class QLineEdit;
@@ -11,12 +10,10 @@ class QRadioButton;
 
 namespace desk {
 
-class TDmPrintRicevutePark;
-
 // "Ristampa documenti": the receipts or invoices of this year, all or those of a number
 // range, shown again ("Anteprima": their text in a window) or printed again on the
 // documents printer ("Stampa"), as they are, with their own numbers.
-class TFRM_REPDOCUMENTI : public QDialog {
+class TFRM_REPDOCUMENTI : public StampaLottoDialog {
     Q_OBJECT
 public:
     static const QString NessunDocumento;
@@ -32,7 +29,6 @@ public:
     QLineEdit *EdNumA() const { return m_a; }
     QPushButton *BtnOk() const { return m_preview; }
     QPushButton *BtnStampa() const { return m_print; }
-    DeferredReceiptBatch &batch() { return m_stampa.batch(); }
 
     // The text of the chosen documents, one after the other (also what "Anteprima" shows).
     QStringList PreviewText();
@@ -43,10 +39,6 @@ private:
     int openDocuments();
     void criteriaChanged();
 
-    TDmPrintRicevutePark &m_dm;
-    DeskSaleDocuments &m_docs;
-    TDeskPrompter &m_prompter;
-    StampaLotto m_stampa;
     QRadioButton *m_ricevute;
     QRadioButton *m_fatture;
     QRadioButton *m_tutte;

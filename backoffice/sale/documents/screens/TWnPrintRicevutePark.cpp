@@ -1,5 +1,6 @@
 #include "TWnPrintRicevutePark.h"
 
+#include "ChoiceGroup.h"
 #include "DeskSaleDocuments.h"
 #include "PrinterPort.h"
 #include "Query.h"
@@ -30,21 +31,10 @@ const QString TWnPrintRicevutePark::NessunaRicevuta
 TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark &dm,
     DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter, SerialPort *port,
     QWidget *parent)
-    : QDialog(parent)
+    : StampaLottoDialog(QStringLiteral("WnPrintRicevutePark"),
+        QStringLiteral("Stampa ricevute accantonate"), dm, docs, ini, prompter, port, parent)
     , m_cuvo(cuvo)
-    , m_dm(dm)
-    , m_docs(docs)
-    , m_prompter(prompter)
-    , m_stampa(docs, ini, prompter, port, this)
 {
-    setObjectName(QStringLiteral("WnPrintRicevutePark"));
-    setWindowTitle(QStringLiteral("Stampa ricevute accantonate"));
-
-    auto *col = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    m_exit = new QPushButton(QStringLiteral("Uscita"), this);
-    m_exit->setObjectName(QStringLiteral("BTN_ESC"));
-    m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
     m_print = new QPushButton(QStringLiteral("Stampa"), this);
     m_print->setObjectName(QStringLiteral("SbPrint"));
     m_print->setToolTip(QStringLiteral("Stampa"));
@@ -52,22 +42,15 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
     help->setObjectName(QStringLiteral("SpeedButton9"));
     help->setToolTip(QStringLiteral("Guida in linea"));
     help->setEnabled(false); // the program has no help file
-    bar->addWidget(m_exit);
-    bar->addWidget(m_print);
-    bar->addWidget(help);
-    bar->addStretch(1);
-    col->addLayout(bar);
+    tools()->addWidget(m_print);
+    tools()->addWidget(help);
+    tools()->addStretch(1);
+    QVBoxLayout *col = column();
 
-    auto *tipo = new QGroupBox(QStringLiteral(" Tipo Stampa: "), this);
-    auto *tl = new QHBoxLayout(tipo);
-    m_singola = new QRadioButton(QStringLiteral(" Singola"), tipo);
-    m_singola->setObjectName(QStringLiteral("RBSingola"));
-    m_cumulativa = new QRadioButton(QStringLiteral(" Cumulativa"), tipo);
-    m_cumulativa->setObjectName(QStringLiteral("RBCumulativa"));
-    m_cumulativa->setChecked(true);
-    tl->addWidget(m_singola);
-    tl->addWidget(m_cumulativa);
-    col->addWidget(tipo);
+    col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo Stampa: "), this,
+        {{&m_singola, QStringLiteral(" Singola"), QStringLiteral("RBSingola")},
+            {&m_cumulativa, QStringLiteral(" Cumulativa"), QStringLiteral("RBCumulativa")}},
+        1));
 
     auto *counts = new QFormLayout;
     m_singole = new QLineEdit(this);
@@ -96,7 +79,6 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
 
     connect(m_print, &QPushButton::clicked, this, &TWnPrintRicevutePark::Stampa);
     connect(m_printAction, &QAction::triggered, this, &TWnPrintRicevutePark::Stampa);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(back, &QAction::triggered, this, &QDialog::reject);
     connect(&m_stampa.batch(), &DeferredReceiptBatch::remainingChanged, this, [this](int n) {
         (m_stampa.batch().running() && m_cumulativa->isChecked() ? m_cumulative : m_singole)
@@ -149,15 +131,21 @@ void TWnPrintRicevutePark::Stampa()
         m_hint->setText(QStringLiteral("Operazione terminata"));
 }
 
+bool TWnPrintRicevutePark::nothingToPrint(int count)
+{
+    if (count != 0)
+        return false;
+    m_dm.ResetCounters();
+    m_prompter.showMessage(NessunaRicevuta);
+    Activate();
+    return true;
+}
+
 void TWnPrintRicevutePark::printSingle()
 {
     const int n = m_dm.OpenSingle();
-    if (n == 0) {
-        m_dm.ResetCounters();
-        m_prompter.showMessage(NessunaRicevuta);
-        Activate();
+    if (nothingToPrint(n))
         return;
-    }
     Query &receipts = m_dm.QyRicevuteSingole();
     QString status;
     m_docs.MarkReceiptPrinted(receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
@@ -172,12 +160,8 @@ void TWnPrintRicevutePark::printSingle()
 void TWnPrintRicevutePark::printCumulative()
 {
     const int n = m_dm.BuildCumulative();
-    if (n == 0) {
-        m_dm.ResetCounters();
-        m_prompter.showMessage(NessunaRicevuta);
-        Activate();
+    if (nothingToPrint(n))
         return;
-    }
     m_cumulative->setText(QString::number(n));
     m_stampa.batch().inputOf = [this](Dataset &) { return m_dm.CumulativeInput(); };
     m_stampa.batch().Start(DeferredReceiptBatch::Mode::Cumulative, m_dm.TtRicCumulativaT(), n,

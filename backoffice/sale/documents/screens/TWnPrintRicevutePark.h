@@ -3,7 +3,6 @@
 #include "DeferredReceiptBatch.h"
 #include "StampaLotto.h"
 
-#include <QDialog>
 #include <memory>
 
 class Database;
@@ -14,13 +13,11 @@ class QRadioButton;
 
 namespace desk {
 
-class TDmPrintRicevutePark;
-
 // "Stampa ricevute accantonate": the receipts registered without printing, printed one
 // by one (" Singola") or as one cumulative receipt per badge or voucher customer
 // (" Cumulativa") on the documents printer, one batch per opening; the form closes when
 // the batch has printed.
-class TWnPrintRicevutePark : public QDialog {
+class TWnPrintRicevutePark : public StampaLottoDialog {
     Q_OBJECT
 public:
     static const QString NessunaRicevuta;
@@ -37,7 +34,6 @@ public:
     QLineEdit *EdNrRicCumulative() const { return m_cumulative; }
     QPushButton *SbPrint() const { return m_print; }
     QLabel *PanHint() const { return m_hint; }
-    DeferredReceiptBatch &batch() { return m_stampa.batch(); }
 
     // What the form shows each time it becomes active.
     void Activate();
@@ -47,20 +43,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // No receipt to print (count 0): the counters are cleared and the operator told so.
+    bool nothingToPrint(int count);
     void printSingle();
     void printCumulative();
     void batchFinished(bool completed, const QString &error);
 
     Database &m_cuvo;
-    TDmPrintRicevutePark &m_dm;
-    DeskSaleDocuments &m_docs;
-    TDeskPrompter &m_prompter;
-    StampaLotto m_stampa;
     QRadioButton *m_singola;
     QRadioButton *m_cumulativa;
     QLineEdit *m_singole;
     QLineEdit *m_cumulative;
-    QPushButton *m_exit;
     QPushButton *m_print;
     QLabel *m_hint;
     QAction *m_printAction;

@@ -1,5 +1,6 @@
 #include "TWnRistampaDocumento.h"
 
+#include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
@@ -81,16 +82,13 @@ TWnRistampaComanda::TWnRistampaComanda(
 
     auto *parametri = new QGroupBox(QStringLiteral("Parametri selezione"), this);
     auto *pl = new QVBoxLayout(parametri);
-    auto *tipo = new QGroupBox(QStringLiteral(" Tipo Ricerca "), parametri);
-    auto *tl = new QHBoxLayout(tipo);
-    RbNrOperazione = new QRadioButton(QStringLiteral("Nr. Operazione"), tipo);
-    RbNrOperazione->setObjectName(QStringLiteral("RbNrOperazione"));
-    RbParametri = new QRadioButton(QStringLiteral("Altri parametri"), tipo);
-    RbParametri->setObjectName(QStringLiteral("RbParametri"));
-    tl->addWidget(RbNrOperazione);
-    tl->addWidget(RbParametri);
-    tl->addStretch(1);
-    pl->addWidget(tipo);
+    const ChoiceGroup tipo
+        = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo Ricerca "), parametri,
+            {{&RbNrOperazione, QStringLiteral("Nr. Operazione"), QStringLiteral("RbNrOperazione")},
+                {&RbParametri, QStringLiteral("Altri parametri"), QStringLiteral("RbParametri")}},
+            -1);
+    tipo.row->addStretch(1);
+    pl->addWidget(tipo.group);
     auto *form = new QFormLayout;
     EdNrOp = new QLineEdit(parametri);
     EdNrOp->setObjectName(QStringLiteral("EdNrOp"));

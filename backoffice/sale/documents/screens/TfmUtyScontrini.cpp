@@ -1,5 +1,6 @@
 #include "TfmUtyScontrini.h"
 
+#include "ChoiceGroup.h"
 #include "Database.h"
 #include "DatasetGrid.h"
 #include "DatasetNavigator.h"
@@ -218,14 +219,10 @@ void TfmUtyScontrini::buildLayout()
     }
     panel->addRow(QStringLiteral("Data inizio:"), m_dateFrom);
     panel->addRow(QStringLiteral("Data fine:"), m_dateTo);
-    auto *kind = new QGroupBox(QStringLiteral("Tipo: "), m_datePanel);
-    auto *kindLayout = new QHBoxLayout(kind);
-    m_progressive = new QRadioButton(QStringLiteral("Progressivo"), kind);
-    m_daily = new QRadioButton(QStringLiteral("Giornaliero"), kind);
-    m_progressive->setChecked(true);
-    kindLayout->addWidget(m_progressive);
-    kindLayout->addWidget(m_daily);
-    panel->addRow(kind);
+    panel->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo: "), m_datePanel,
+        {{&m_progressive, QStringLiteral("Progressivo")},
+            {&m_daily, QStringLiteral("Giornaliero")}},
+        0));
     m_nz = new QCheckBox(m_datePanel);
     m_nz->setObjectName(QStringLiteral("cbxRapportoFiscaleNZ"));
     panel->addRow(m_nz);

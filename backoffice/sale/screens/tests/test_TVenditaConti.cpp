@@ -74,6 +74,14 @@ protected:
         f->conti().setDialoghi(d);
         return f;
     }
+    // The form open on table 7 and shown.
+    void alTavolo(std::unique_ptr<TFRM_VENDITA> &f)
+    {
+        f = form(dm());
+        f->Execute(7, TVenditaComanda::ModoTavolo);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    }
     static void riga(TFRM_VENDITA &f, int articolo, double qta = 1)
     {
         f.DBGVendita->setFocus();
@@ -109,10 +117,8 @@ protected:
 
 TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
 {
-    auto f = form(dm());
-    f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    std::unique_ptr<TFRM_VENDITA> f;
+    ASSERT_NO_FATAL_FAILURE(alTavolo(f));
     riga(*f, 50, 3); // 21.00
     riga(*f, 70, 1); // 2.50
     riga(*f, 60, 1);
@@ -186,10 +192,8 @@ TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
 
 TEST_P(ContiFormTest, PersonalisedBillCancelledLeavesTheOrderAsItWas)
 {
-    auto f = form(dm());
-    f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    std::unique_ptr<TFRM_VENDITA> f;
+    ASSERT_NO_FATAL_FAILURE(alTavolo(f));
     riga(*f, 50, 2);
     riga(*f, 70, 1);
     f->comanda().TB_VENDITAD().first();
@@ -338,10 +342,8 @@ TEST_P(ContiFormTest, TheReversalCheckRunsBeforeTheDocument)
 
 TEST_P(ContiFormTest, F10KeepsTheFormOpenWhenTheOrderCannotBeStored)
 {
-    auto f = form(dm());
-    f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    std::unique_ptr<TFRM_VENDITA> f;
+    ASSERT_NO_FATAL_FAILURE(alTavolo(f));
     riga(*f, 50);
     Table &d = f->comanda().TB_VENDITAD();
     d.edit();
@@ -399,10 +401,8 @@ TEST_P(ContiFormTest, SingleBillFromTheBoxClosesWithItsCounting)
 
 TEST_P(ContiFormTest, AParkedPersonalisedBillIsNoLongerUndone)
 {
-    auto f = form(dm());
-    f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    std::unique_ptr<TFRM_VENDITA> f;
+    ASSERT_NO_FATAL_FAILURE(alTavolo(f));
     riga(*f, 50, 2);
     const int p = f->comanda().progressivo();
     tipoConto(*f, TVenditaComanda::Personalizzato);

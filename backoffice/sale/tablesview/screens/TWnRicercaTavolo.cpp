@@ -1,5 +1,6 @@
 #include "TWnRicercaTavolo.h"
 
+#include "AppendingLineEdit.h"
 #include "BottoniOkAnnulla.h"
 
 #include <QDialogButtonBox>
@@ -7,28 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-// The text given to the search stays when the edit takes the focus: typing goes on after it.
-class EdRicerca : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override
-    {
-        QLineEdit::focusInEvent(e);
-        deselect();
-        end(false);
-    }
-};
-} // namespace
-
 TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("WnRicercaTavolo"));
     setWindowTitle(QStringLiteral("Ricerca tavolo"));
-    EdNrTavolo = new EdRicerca(this);
+    EdNrTavolo = new AppendingLineEdit(this);
     connect(EdNrTavolo, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = EdNrTavolo->cursorPosition();
         EdNrTavolo->setText(t.toUpper());

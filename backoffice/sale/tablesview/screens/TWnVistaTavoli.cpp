@@ -1009,45 +1009,32 @@ void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    switch (e->key()) {
-    case Qt::Key_F3:
-        if (BbConto->isEnabled())
-            Conto();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    // Enter on the grid asks for the bill.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (SgTavoli->hasFocus() && BbConto->isEnabled())
             Conto();
         return;
-    case Qt::Key_F4:
-        if (BbUnione->isEnabled())
-            Unione();
-        return;
-    case Qt::Key_F5:
-        if (BbDivisione->isEnabled())
-            Divisione();
-        return;
-    case Qt::Key_F6:
-        if (BbSpostamento->isEnabled())
-            Spostamento();
-        return;
-    case Qt::Key_F7:
-        if (BbRipristina->isEnabled())
-            Ripristina();
-        return;
-    case Qt::Key_F8:
-        if (BbTavoliUniti->isEnabled())
-            TavoliUniti();
-        return;
-    case Qt::Key_F9:
-        if (BbRistampa->isVisible() && BbRistampa->isEnabled())
-            Ristampa();
-        return;
-    case Qt::Key_F10:
-        if (BbRipeti->isEnabled())
-            Ripeti();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
     }
+    // Each function key runs its button's operation while the button may be used (the
+    // reprint only where its button shows).
+    const struct {
+        int key;
+        QPushButton *button;
+        void (TWnVistaTavoli::*operazione)();
+    } funzioni[] = {{Qt::Key_F3, BbConto, &TWnVistaTavoli::Conto},
+        {Qt::Key_F4, BbUnione, &TWnVistaTavoli::Unione},
+        {Qt::Key_F5, BbDivisione, &TWnVistaTavoli::Divisione},
+        {Qt::Key_F6, BbSpostamento, &TWnVistaTavoli::Spostamento},
+        {Qt::Key_F7, BbRipristina, &TWnVistaTavoli::Ripristina},
+        {Qt::Key_F8, BbTavoliUniti, &TWnVistaTavoli::TavoliUniti},
+        {Qt::Key_F9, BbRistampa, &TWnVistaTavoli::Ristampa},
+        {Qt::Key_F10, BbRipeti, &TWnVistaTavoli::Ripeti}};
+    for (const auto &f : funzioni) {
+        if (e->key() != f.key)
+            continue;
+        if (f.button->isEnabled() && (f.button != BbRistampa || BbRistampa->isVisible()))
+            (this->*f.operazione)();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QString>
+#include <initializer_list>
+
+// One choice of a framed row: where the form keeps its button, the caption, and the
+// object name the tests and the saved layouts find it by (none when empty).
+template<class Button> struct Choice {
+    Button **button;
+    QString caption;
+    QString objectName = {};
+};
+
+// A framed row of choices (radio buttons or check boxes): the group titled title, its
+// buttons side by side in the order given, and the one at checked (none when out of range)
+// checked. The form adds the group where it goes, and anything else the row holds.
+struct ChoiceGroup {
+    QGroupBox *group = nullptr;
+    QHBoxLayout *row = nullptr;
+    // Added to a layout as the group itself.
+    operator QGroupBox *() const { return group; }
+};
+
+template<class Button>
+ChoiceGroup NewChoiceGroup(const QString &title, QWidget *parent,
+    std::initializer_list<Choice<Button>> choices, int checked)
+{
+    ChoiceGroup g;
+    g.group = new QGroupBox(title, parent);
+    g.row = new QHBoxLayout(g.group);
+    int i = 0;
+    for (const Choice<Button> &c : choices) {
+        auto *b = new Button(c.caption, g.group);
+        if (!c.objectName.isEmpty())
+            b->setObjectName(c.objectName);
+        b->setChecked(i++ == checked);
+        g.row->addWidget(b);
+        *c.button = b;
+    }
+    return g;
+}
