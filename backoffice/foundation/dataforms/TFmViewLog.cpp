@@ -1,11 +1,11 @@
 #include "TFmViewLog.h"
 
+#include "ChoiceGroup.h"
 #include "DecodeGridRow.h"
 #include "EDatiErrati.h"
 #include "FormUtility.h"
 #include "PeriodGridRow.h"
 #include "Query.h"
-#include "RadioRowBox.h"
 #include "SystemClock.h"
 #include "TDmViewLog.h"
 #include "TWyndxDBGrid.h"
@@ -104,10 +104,10 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     m_procedura->addItems({QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
         QStringLiteral("Tessarino"), QStringLiteral("Cuvodesk")});
     m_tipo = new QButtonGroup(this);
-    QGroupBox *tipoBox = NewRadioRowBox(QStringLiteral("Tipo messaggio"),
-        {QStringLiteral("Tutti"), QStringLiteral("Errori"), QStringLiteral("Segnalazioni")}, m_tipo,
-        filters);
-    m_tipo->button(0)->setChecked(true);
+    QGroupBox *tipoBox = NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo messaggio"), filters,
+        {{nullptr, QStringLiteral("Tutti")}, {nullptr, QStringLiteral("Errori")},
+            {nullptr, QStringLiteral("Segnalazioni")}},
+        0, m_tipo);
     AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassaButton, m_cassaLabel);
     addPeriodGridRow(f, 1, m_dal, m_oraIni, m_al, m_oraFine);
     f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);

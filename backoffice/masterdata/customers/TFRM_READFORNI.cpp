@@ -1,9 +1,9 @@
 #include "TFRM_READFORNI.h"
 
+#include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "ListKeys.h"
 #include "LookupFormParts.h"
-#include "RadioRowBox.h"
 #include "TDmReadForni.h"
 #include "Table.h"
 
@@ -40,10 +40,10 @@ TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
     row->addWidget(m_label);
     row->addWidget(m_edit);
     m_ordini = new QButtonGroup(this);
-    row->addWidget(NewRadioRowBox(QStringLiteral(" Ordinamento "),
-        {QStringLiteral("&Codice"), QStringLiteral("&Ragione Sociale"),
-            QStringLiteral("&Descrizione")},
-        m_ordini, this));
+    row->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
+        {{nullptr, QStringLiteral("&Codice")}, {nullptr, QStringLiteral("&Ragione Sociale")},
+            {nullptr, QStringLiteral("&Descrizione")}},
+        -1, m_ordini));
     row->addStretch(1);
     col->addLayout(row);
 

@@ -1,6 +1,6 @@
 #include "TWnPrintFattBadge.h"
 
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "FormUtility.h"
 #include "ReportDocument.h"
 #include "TDeskPrompter.h"
@@ -46,9 +46,10 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     h->addStretch();
     form()->addRow(QStringLiteral("Periodo dal"), period);
 
-    QGroupBox *kind = twoChoiceBox(this, QStringLiteral(" Tipo stampa: "), m_buoni,
-        {"RBBuoni", QStringLiteral("Buoni")}, m_badge, {"RBBadge", QStringLiteral("Badge")});
-    m_badge->setChecked(true);
+    QGroupBox *kind = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo stampa: "), this,
+        {{&m_buoni, QStringLiteral("Buoni"), QStringLiteral("RBBuoni")},
+            {&m_badge, QStringLiteral("Badge"), QStringLiteral("RBBadge")}},
+        1);
     form()->addRow(kind);
 
     // The export beside the print buttons.

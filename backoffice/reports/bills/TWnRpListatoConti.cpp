@@ -1,6 +1,6 @@
 #include "TWnRpListatoConti.h"
 
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "Database.h"
 #include "TRpListatoConti.h"
 
@@ -29,9 +29,8 @@ TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *
         QStringLiteral("Fatture"), QStringLiteral("Conti Prova"), QString()});
     m_tipo->setCurrentIndex(-1);
     form()->addRow(QStringLiteral("Tipo documento"), m_tipo);
-    QGroupBox *order = twoChoiceBox(this, QStringLiteral(" Ordinamento "), m_data,
-        {nullptr, QStringLiteral("&Data")}, m_importo, {nullptr, QStringLiteral("&Importo")});
-    m_data->setChecked(true);
+    QGroupBox *order = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
+        {{&m_data, QStringLiteral("&Data")}, {&m_importo, QStringLiteral("&Importo")}}, 0);
     form()->addRow(order);
 }
 

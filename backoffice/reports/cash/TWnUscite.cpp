@@ -1,7 +1,7 @@
 #include "TWnUscite.h"
 
 #include "CheckedStrToDate.h"
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
 #include "DbError.h"
@@ -113,9 +113,10 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
         ->setMaxLength(4);
     AddDecode(box, g, 3, QStringLiteral("Operatore"), QStringLiteral("CT_OPERATORE"), mapper, 2, 38)
         ->setMaxLength(4);
-    QGroupBox *causale = twoChoiceBox(box, QStringLiteral("Causale operazione"), m_uscita,
-        {"RbUscita", QStringLiteral("Uscita di Cassa")}, m_differenza,
-        {"RbDifferenza", QStringLiteral("Differenza Cassa")});
+    QGroupBox *causale = NewChoiceGroup<QRadioButton>(QStringLiteral("Causale operazione"), box,
+        {{&m_uscita, QStringLiteral("Uscita di Cassa"), QStringLiteral("RbUscita")},
+            {&m_differenza, QStringLiteral("Differenza Cassa"), QStringLiteral("RbDifferenza")}},
+        -1);
     g->addWidget(causale, 4, 0, 1, 4);
     AddEdit(
         box, g, 5, 0, QStringLiteral("Part.IVA Fornitore"), QStringLiteral("CD_P_IVA_FORN"), mapper)

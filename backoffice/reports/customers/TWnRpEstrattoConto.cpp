@@ -1,6 +1,6 @@
 #include "TWnRpEstrattoConto.h"
 
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -19,10 +19,10 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpEstrattoConto"));
     setDecodeOnShow(true);
-    QGroupBox *sel = twoChoiceBox(this, QStringLiteral("Selezione stampa"), m_estratto,
-        {nullptr, QStringLiteral("Estratto Conto")}, m_listato,
-        {nullptr, QStringLiteral("Listato di Controllo")});
-    m_estratto->setChecked(true);
+    QGroupBox *sel = NewChoiceGroup<QRadioButton>(QStringLiteral("Selezione stampa"), this,
+        {{&m_estratto, QStringLiteral("Estratto Conto")},
+            {&m_listato, QStringLiteral("Listato di Controllo")}},
+        0);
     form()->addRow(sel);
     m_salto = new QCheckBox(QStringLiteral("Salto pagina al cambio cliente"), this);
     m_salto->setChecked(true);

@@ -1,6 +1,6 @@
 #include "TWnRpGiornale.h"
 
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPrinting.h"
@@ -24,9 +24,8 @@ TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpGiornale"));
     addDateRows(m_inizio, m_fine);
-    QGroupBox *kind = twoChoiceBox(this, QStringLiteral("Tipo Stampa Giornale"), m_prova,
-        {nullptr, QStringLiteral("Prova")}, m_bollato, {nullptr, QStringLiteral("Bollato")});
-    m_prova->setChecked(true);
+    QGroupBox *kind = NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo Stampa Giornale"), this,
+        {{&m_prova, QStringLiteral("Prova")}, {&m_bollato, QStringLiteral("Bollato")}}, 0);
     form()->addRow(kind);
     // The official journal is printed, never previewed.
     connect(m_bollato, &QRadioButton::toggled, this, [this](bool official) {

@@ -1,6 +1,6 @@
 #include "TWnRpListatoFatture.h"
 
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "OperationError.h"
 #include "ReportPreview.h"
 #include "TRpListatoFatture.h"
@@ -27,10 +27,10 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_cliente->setMaxLength(20);
 
-    QGroupBox *tipi = twoChoiceBox(this, QStringLiteral(" Tipo fatture  "), m_provvisorie,
-        {"CbProvvisorie", QStringLiteral("Provvisorie")}, m_definitive,
-        {"CbDefinitive", QStringLiteral("Definitive")});
-    m_definitive->setChecked(true);
+    QGroupBox *tipi = NewChoiceGroup<QCheckBox>(QStringLiteral(" Tipo fatture  "), this,
+        {{&m_provvisorie, QStringLiteral("Provvisorie"), QStringLiteral("CbProvvisorie")},
+            {&m_definitive, QStringLiteral("Definitive"), QStringLiteral("CbDefinitive")}},
+        1);
     form()->addRow(tipi);
 
     auto *stampa = new QGroupBox(QStringLiteral(" Tipo stampa  "), this);
@@ -51,10 +51,10 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     m_ticket->setChecked(true);
     form()->addRow(stampa);
 
-    QGroupBox *order = twoChoiceBox(this, QStringLiteral(" Ordinamento "), m_numFatt,
-        {"RbNumFatt", QStringLiteral("Numero fattura")}, m_ragSoc,
-        {"RbRagSoc", QStringLiteral("Ragione sociale")});
-    m_numFatt->setChecked(true);
+    QGroupBox *order = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
+        {{&m_numFatt, QStringLiteral("Numero fattura"), QStringLiteral("RbNumFatt")},
+            {&m_ragSoc, QStringLiteral("Ragione sociale"), QStringLiteral("RbRagSoc")}},
+        0);
     form()->addRow(order);
 }
 

@@ -53,4 +53,22 @@ TEST(ChoiceGroupTest, CheckBoxesAndNoneChecked)
     EXPECT_TRUE(b->isChecked());
 }
 
+// Given a button group, each button joins it with its index as id; a choice with nowhere to
+// keep its button is still made.
+TEST(ChoiceGroupTest, TheButtonsJoinTheGroupByIndex)
+{
+    QWidget form;
+    QButtonGroup ids;
+    const ChoiceGroup g = NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo messaggio"), &form,
+        {{nullptr, QStringLiteral("Tutti")}, {nullptr, QStringLiteral("Errori")},
+            {nullptr, QStringLiteral("Segnalazioni")}},
+        0, &ids);
+    ASSERT_EQ(ids.buttons().size(), 3);
+    EXPECT_EQ(ids.button(2)->text(), "Segnalazioni");
+    EXPECT_EQ(ids.button(1)->parentWidget(), g.group);
+    EXPECT_EQ(ids.checkedId(), 0);
+    ids.button(2)->click();
+    EXPECT_EQ(ids.checkedId(), 2);
+}
+
 } // namespace

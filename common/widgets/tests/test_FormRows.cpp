@@ -1,4 +1,3 @@
-#include "ChoiceBox.h"
 #include "PeriodGridRow.h"
 #include "PrintMenu.h"
 
@@ -58,37 +57,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PeriodGridRowCases,
         PeriodCase {false, {"Periodo dal", "from", "fromTime", "al", "to", "toTime"}, {"<none>"}},
         PeriodCase {true, {"Periodo dal", "from", "fromTime", "<none>"},
             {"al", "to", "toTime", "<none>"}}));
-
-TEST(TwoChoiceBox, MakesBothButtonsNamedInTheBox)
-{
-    QWidget form;
-    QRadioButton *first = nullptr;
-    QRadioButton *second = nullptr;
-    QGroupBox *box = twoChoiceBox(&form, QStringLiteral(" Ordinamento "), first,
-        {"RbUno", QStringLiteral("&Uno")}, second, {"RbDue", QStringLiteral("&Due")});
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(box->title(), QStringLiteral(" Ordinamento "));
-    EXPECT_EQ(box->parentWidget(), &form);
-    EXPECT_EQ(form.findChild<QRadioButton *>(QStringLiteral("RbUno")), first);
-    EXPECT_EQ(second->objectName(), QStringLiteral("RbDue"));
-    EXPECT_EQ(first->text(), QStringLiteral("&Uno"));
-    EXPECT_EQ(second->text(), QStringLiteral("&Due"));
-    ASSERT_EQ(box->layout()->count(), 2);
-    EXPECT_EQ(box->layout()->itemAt(0)->widget(), first);
-    EXPECT_EQ(box->layout()->itemAt(1)->widget(), second);
-    // Radio buttons in one box exclude each other; check boxes do not.
-    first->setChecked(true);
-    second->setChecked(true);
-    EXPECT_FALSE(first->isChecked());
-
-    QCheckBox *a = nullptr;
-    QCheckBox *b = nullptr;
-    twoChoiceBox(&form, QStringLiteral("Tipo"), a, {"CbA", QStringLiteral("A")}, b,
-        {"CbB", QStringLiteral("B")});
-    a->setChecked(true);
-    b->setChecked(true);
-    EXPECT_TRUE(a->isChecked() && b->isChecked());
-}
 
 TEST(PrintMenu, EntriesWithTheirKeysAreTheWindowsToo)
 {

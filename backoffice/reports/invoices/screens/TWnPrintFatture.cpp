@@ -1,6 +1,6 @@
 #include "TWnPrintFatture.h"
 
-#include "ChoiceBox.h"
+#include "ChoiceGroup.h"
 #include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
 #include "DbError.h"
@@ -121,11 +121,11 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     }
     tools->addStretch(1);
 
-    QGroupBox *options = twoChoiceBox(this, QStringLiteral(" Opzioni: "), m_unprinted,
-        {nullptr, QStringLiteral("Fatture non stampate")}, m_all,
-        {nullptr, QStringLiteral("Tutte le fatture")});
+    QGroupBox *options = NewChoiceGroup<QRadioButton>(QStringLiteral(" Opzioni: "), this,
+        {{&m_unprinted, QStringLiteral("Fatture non stampate")},
+            {&m_all, QStringLiteral("Tutte le fatture")}},
+        0);
     options->setObjectName(QStringLiteral("RGOpzioni"));
-    m_unprinted->setChecked(true);
     col->addWidget(options);
 
     auto *fields = new QWidget(this);
