@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <climits>
 #include <optional>
+#include <utility>
 
 using namespace TouchOrder;
 
@@ -360,22 +361,18 @@ void TDmTouchTables::GetHintTavolo(int tavolo, const QString &nome, QString &hin
         hint += crlf + formatNumber("%2.0f", r.qta) + s("  ") + r.descrizione.leftJustified(25)
             + s("   ") + formatNumber("%.2f", r.qta * r.prezzo);
         const QVariantMap key = {{s("OP"), operazione}, {s("RIGA"), r.riga}};
-        QSqlQuery v = m_dbs.cuvo->exec(
-            s("SELECT DESCRIZIONE FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
-              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE BETWEEN 1 AND 9999 "
-              "ORDER BY ID_VARIANTE"),
-            key);
-        while (v.next())
-            hint += crlf + s("  ")
-                + v.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
-        QSqlQuery m = m_dbs.cuvo->exec(
-            s("SELECT DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
-              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO BETWEEN 1 AND 9999 "
-              "ORDER BY ID_MESSAGGIO"),
-            key);
-        while (m.next())
-            hint += crlf + s("  ")
-                + m.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
+        // The line's variants, then its messages.
+        for (const auto &[tabella, colonna] :
+            {std::pair {"W_Varianti", "ID_VARIANTE"}, std::pair {"W_Messaggi", "ID_MESSAGGIO"}}) {
+            QSqlQuery f = m_dbs.cuvo->exec(
+                s("SELECT DESCRIZIONE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+                  "AND RIGA = :RIGA AND %2 BETWEEN 1 AND 9999 ORDER BY %2")
+                    .arg(QLatin1String(tabella), QLatin1String(colonna)),
+                key);
+            while (f.next())
+                hint += crlf + s("  ")
+                    + f.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
+        }
     }
 }
 
