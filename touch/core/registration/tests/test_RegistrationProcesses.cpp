@@ -62,12 +62,8 @@ namespace {
 // The shared databases of two touch stations (TrTouch, CUVORO, TrCuvoProva).
 class RegistrationProcessesTest : public TwoStationsTest {
 protected:
-    void SetUp() override
+    void SetUpStation(Database &cuvo) override
     {
-        TwoStationsTest::SetUp();
-        if (!ready())
-            return;
-        Database &cuvo = m_station->cuvo();
         cuvo.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
         cuvo.exec(QStringLiteral(
             "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD) VALUES (1, 'Pizza', 6)"));
