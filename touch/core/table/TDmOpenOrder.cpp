@@ -175,45 +175,17 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
     }
     const auto addLines = [&] {
         for (const QSqlRecord &r : lines) {
-            const QString code = r.value(s("ARTICOLO")).toString();
             const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
             const int riga = r.value(s("RIGA")).toInt();
-            m_dm.AggiungiElemento({.code = code,
-                                      .exported = esportato,
-                                      .description = r.value(s("DESCRIZIONE")).toString(),
-                                      .kind = kArticolo,
-                                      .quantity = r.value(s("QTAORDINATA")).toDouble(),
-                                      .price = r.value(s("PREZZOUNITARIO")).toDouble(),
-                                      .vat = r.value(s("IVA")).toDouble(),
-                                      .factor = r.value(s("NR_FATT_MOLT")).toDouble(),
-                                      .points = m_lookup.GetPuntiArticolo(code),
-                                      .loading = true,
-                                      .orderTime = r.value(s("DT_ORDINAZIONE")).toDateTime(),
-                                      .waiter = r.value(s("CT_CAMERIERE")).toInt(),
-                                      .servedQty = r.value(s("NR_QTAEVASA")).toDouble(),
-                                      .servedTime = r.value(s("DT_EVASIONE")).toDateTime()},
+            m_dm.AggiungiElemento(ArticoloRigaSalvata(r,
+                                      m_lookup.GetPuntiArticolo(r.value(s("ARTICOLO")).toString())),
                 course);
             for (const Testo &v : varianti.value(riga))
-                m_dm.AggiungiElemento({.code = v.id,
-                                          .exported = esportato,
-                                          .description = v.descrizione,
-                                          .kind = kVariante,
-                                          .quantity = 0,
-                                          .price = v.prezzo,
-                                          .factor = 0,
-                                          .loading = true,
-                                          .orderTime = SystemClock::now()},
-                    course);
+                m_dm.AggiungiElemento(
+                    FiglioRigaSalvata(kVariante, v.id, v.descrizione, esportato, v.prezzo), course);
             for (const Testo &m : messaggi.value(riga))
-                m_dm.AggiungiElemento({.code = m.id,
-                                          .exported = esportato,
-                                          .description = m.descrizione,
-                                          .kind = kMessaggio,
-                                          .quantity = 0,
-                                          .factor = 0,
-                                          .loading = true,
-                                          .orderTime = SystemClock::now()},
-                    course);
+                m_dm.AggiungiElemento(
+                    FiglioRigaSalvata(kMessaggio, m.id, m.descrizione, esportato), course);
         }
     };
     if (lines.empty())
