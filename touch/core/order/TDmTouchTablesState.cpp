@@ -392,31 +392,32 @@ QVariant numeroPrenotazione(Database &db, int tavolo)
     return ok ? n : -1;
 }
 
+// A column of the booking the table stands reserved for; null when it has none, or the
+// booking is not there.
+QVariant campoPrenotazione(Database &db, int tavolo, const char *colonna)
+{
+    const QVariant id = numeroPrenotazione(db, tavolo);
+    if (id.isNull())
+        return QVariant();
+    QSqlQuery q = db.exec(
+        s("SELECT %1 FROM M_Prenotazioni_T WHERE ID = :ID").arg(s(colonna)), {{s("ID"), id}});
+    return q.next() ? q.value(s(colonna)) : QVariant();
+}
+
 } // namespace
 
 void TDmTouchTables::GetNomePrenotazione(int tavolo, QString &nome)
 {
-    nome.clear();
-    const QVariant id = numeroPrenotazione(*m_dbs.cuvo, tavolo);
-    if (id.isNull())
-        return;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT DD_NOME FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
-    if (q.next())
-        nome = q.value(QStringLiteral("DD_NOME")).toString();
+    nome = campoPrenotazione(*m_dbs.cuvo, tavolo, "DD_NOME").toString();
 }
 
 void TDmTouchTables::GetDataPrenotazione(int tavolo, QString &data)
 {
     data.clear();
-    const QVariant id = numeroPrenotazione(*m_dbs.cuvo, tavolo);
-    if (id.isNull())
-        return;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT DT_PRENOTAZIONE FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
-    if (q.next() && !q.value(QStringLiteral("DT_PRENOTAZIONE")).isNull()) {
+    const QVariant quando = campoPrenotazione(*m_dbs.cuvo, tavolo, "DT_PRENOTAZIONE");
+    if (!quando.isNull()) {
         const QLocale locale;
-        const QDateTime when = q.value(QStringLiteral("DT_PRENOTAZIONE")).toDateTime();
+        const QDateTime when = quando.toDateTime();
         data = locale.toString(when.date(), QLocale::ShortFormat);
         if (when.time() != QTime(0, 0))
             data += QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat);
