@@ -44,11 +44,7 @@ POS_HELPER_ROLE(registra_vendita)
                                 .vat = 10,
                                 .orderTime = SystemClock::now()},
             course);
-        TFieldsVenditat bill;
-        InitFieldsVenditat(bill, false);
-        bill.TIPODOCUMENTO = QStringLiteral("RI");
-        bill.IMPORTO = 6;
-        bill.IMPORTONETTO = 6;
+        TFieldsVenditat bill = ricevutaDi(6);
         reg.ChiusuraOperazioneNorm(false, false, 0, bill, 0, QString());
         QString tipo;
         const int ricevuta = reg.GetNumeroDocumento(bill.PROGRESSIVO, tipo);
