@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
+#include "DemoVenueEngine.h"
 #include "ERighePalmari.h"
 #include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
@@ -109,12 +110,7 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
         DemoVenue venue(locale());
-        if (GetParam() == DriverKind::Postgres) {
-            m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("stazioni"));
-            venue.usePostgres(TestSupport::TempPgDatabase::host(),
-                TestSupport::TempPgDatabase::port(), m_pg->name(),
-                TestSupport::TempPgDatabase::user());
-        }
+        m_pg = TestSupport::useVenueEngine(venue, GetParam(), QStringLiteral("stazioni"));
         venue.create();
         DemoStation(cassa2(), locale(), 2).create();
 
