@@ -11,8 +11,8 @@ std::unique_ptr<TempPgDatabase> useVenueEngine(
     if (driver != DriverKind::Postgres)
         return {};
     auto db = std::make_unique<TempPgDatabase>(name);
-    venue.usePostgres(TempPgDatabase::host(), TempPgDatabase::port(), db->name(),
-        TempPgDatabase::user());
+    venue.usePostgres(
+        TempPgDatabase::host(), TempPgDatabase::port(), db->name(), TempPgDatabase::user());
     return db;
 }
 
