@@ -1,13 +1,10 @@
 #include "CuvodeskStartup.h"
-#include "IniMessageDialog.h"
 #include "PosApplication.h"
-#include "ProgramMain.h"
+#include "ProgramStartDialogs.h"
 
 int main(int argc, char *argv[])
 {
     PosApplication app(argc, argv);
-    return RunWithProgramDialogs(
-        app, QStringLiteral("Cuvodesk"), [&app](IniMessageDialog &iniMessages) {
-            return RunCuvodesk(app, app.arguments(), iniMessages);
-        });
+    ProgramStartDialogs start(app.arguments(), QStringLiteral("Cuvodesk"));
+    return RunCuvodesk(app, app.arguments(), start.iniMessages());
 }

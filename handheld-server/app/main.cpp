@@ -1,11 +1,10 @@
 #include "GorvikStartup.h"
-#include "IniMessageDialog.h"
 #include "PosApplication.h"
-#include "ProgramMain.h"
+#include "ProgramStartDialogs.h"
 
 int main(int argc, char *argv[])
 {
     PosApplication app(argc, argv);
-    return RunWithProgramDialogs(app, QStringLiteral("Gorvik"),
-        [&app](IniMessageDialog &iniMessages) { return RunGorvik(app, iniMessages); });
+    ProgramStartDialogs start(app.arguments(), QStringLiteral("Gorvik"));
+    return RunGorvik(app, start.iniMessages());
 }

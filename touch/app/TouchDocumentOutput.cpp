@@ -21,17 +21,13 @@
 TouchDocumentOutput::TouchDocumentOutput(Database &cuvo, ReportDevices &reports)
     : m_cuvo(cuvo)
     , m_reports(reports)
-    , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
-    , m_printers(std::make_unique<SaleDocPrinters>())
     , m_docPort(std::make_unique<PrinterPort>())
     , m_cpPort(std::make_unique<PrinterPort>())
-    , m_displayPort(std::make_unique<PrinterPort>())
-    , m_display(std::make_unique<CustomerDisplay>())
+    , m_devices(cuvo)
 {
-    m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
     // A new sheet is asked for only where a printer takes sheets one by one: a file or a
     // print queue takes the whole document.
-    m_printer->newSheetPrompt = [this] {
+    m_devices.printer->newSheetPrompt = [this] {
         const RawPrinterTarget::Kind kind = m_currentPort
             ? RawPrinterTarget::parse(m_currentPort->settings().deviceName).kind
             : RawPrinterTarget::Kind::None;
@@ -42,16 +38,16 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo, ReportDevices &reports)
                 QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
     if (IniFile *ini = GetBackOfficeIni()) {
-        m_printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);
-        m_printers->LoadCPPrinterSettingsComPort(*ini, m_cpPort.get(), cuvo);
-        m_display->LoadCustomerDisplaySettings(*ini, m_displayPort.get());
+        m_devices.printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);
+        m_devices.printers->LoadCPPrinterSettingsComPort(*ini, m_cpPort.get(), cuvo);
+        m_devices.display->LoadCustomerDisplaySettings(*ini, m_devices.displayPort.get());
     }
-    m_vouchers = std::make_unique<ConsumptionVouchers>(*m_printers, cuvo);
+    m_vouchers = std::make_unique<ConsumptionVouchers>(*m_devices.printers, cuvo);
 }
 
 SerialPort *TouchDocumentOutput::displayPort() const
 {
-    return m_displayPort.get();
+    return m_devices.displayPort.get();
 }
 
 void TouchDocumentOutput::PrintConsumptionVouchers(int voucherNumber, Dataset &order, QTimer &timer)
@@ -64,15 +60,15 @@ void TouchDocumentOutput::PrintConsumptionVouchers(int voucherNumber, Dataset &o
             attesa->deleteLater();
             PrintConsumptionVouchers(voucherNumber, order, timer);
         };
-        if (m_printer->busy())
-            QObject::connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, attesa,
-                riprova, Qt::QueuedConnection);
+        if (m_devices.printer->busy())
+            QObject::connect(m_devices.printer.get(), &SaleDocumentPrinter::documentFinished,
+                attesa, riprova, Qt::QueuedConnection);
         else
             QObject::connect(m_vouchers.get(), &ConsumptionVouchers::vouchersFinished, attesa,
                 riprova, Qt::QueuedConnection);
         return;
     }
-    m_printers->ResetCPPrintTimer(timer);
+    m_devices.printers->ResetCPPrintTimer(timer);
     m_vouchers->PrintConsumptionVouchers(voucherNumber, order, *m_cpPort, timer);
 }
 
@@ -80,27 +76,27 @@ TouchDocumentOutput::~TouchDocumentOutput() = default;
 
 bool TouchDocumentOutput::DocumentPrinterConfigured() const
 {
-    return m_printers->DocPrinterReady();
+    return m_devices.printers->DocPrinterReady();
 }
 bool TouchDocumentOutput::BillPrinterConfigured() const
 {
-    return m_printers->CPPrinterReady();
+    return m_devices.printers->CPPrinterReady();
 }
 
 void TouchDocumentOutput::PrintSerialDocument(
     int numero, bool billPrinter, const QString &, double restoBuono)
 {
-    m_printers->UsePrinterSettings(billPrinter ? DocPrinter::Bill : DocPrinter::Documents);
-    m_stampa->OpenSaleForPrint(numero);
+    m_devices.printers->UsePrinterSettings(billPrinter ? DocPrinter::Bill : DocPrinter::Documents);
+    m_devices.stampa->OpenSaleForPrint(numero);
     SaleDocumentInput input;
-    input.sale = &m_stampa->qryVenditat();
-    input.lines = &m_stampa->tblVenditad();
+    input.sale = &m_devices.stampa->qryVenditat();
+    input.lines = &m_devices.stampa->tblVenditad();
     input.voucherCredit = restoBuono;
     SerialPort &port = billPrinter ? *m_cpPort : *m_docPort;
     m_currentPort = &port;
-    m_printer->PrepareSaleDocumentComPort(input, port);
-    if (!m_printer->SendDocumentComPort(port))
-        throw OperationError(m_printer->lastError());
+    m_devices.printer->PrepareSaleDocumentComPort(input, port);
+    if (!m_devices.printer->SendDocumentComPort(port))
+        throw OperationError(m_devices.printer->lastError());
 }
 
 void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, const QString &)
@@ -132,24 +128,24 @@ void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, co
     locale.findKey({1});
     const TRpRicevutaInput input {vendita, righe, articoli, locale, clienti};
     if (layout == QLatin1String("PERS1"))
-        StampaRicevutaPers1(*m_stampa, input, *ini, m_reports, pageDestination);
+        StampaRicevutaPers1(*m_devices.stampa, input, *ini, m_reports, pageDestination);
     else
-        StampaRicevutaA5(*m_stampa, input, *ini, m_reports, pageDestination);
+        StampaRicevutaA5(*m_devices.stampa, input, *ini, m_reports, pageDestination);
 }
 
 void TouchDocumentOutput::PrintA4Invoice(int numero)
 {
-    StampaFatturaA4(*m_stampa, numero, m_reports, pageDestination);
+    StampaFatturaA4(*m_devices.stampa, numero, m_reports, pageDestination);
 }
 
 void TouchDocumentOutput::OpenDrawerDocPrinter()
 {
-    m_printers->OpenDrawerDocPrinter(*m_docPort);
+    m_devices.printers->OpenDrawerDocPrinter(*m_docPort);
 }
 
 bool TouchDocumentOutput::Printing() const
 {
-    return m_printer->busy() || m_vouchers->busy();
+    return m_devices.printer->busy() || m_vouchers->busy();
 }
 
 void TouchDocumentOutput::ShowTotals(const QString &riga1, const QString &riga2)

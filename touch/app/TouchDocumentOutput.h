@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportOutput.h"
+#include "SaleDocumentDevices.h"
 #include "TDmStampaDocumento.h"
 #include "TouchMessageKind.h"
 
@@ -14,9 +15,6 @@ class Dataset;
 class QTimer;
 class PrinterPort;
 class SerialPort;
-class SaleDocPrinters;
-class SaleDocumentPrinter;
-class TDmStampaVendita;
 
 // The touch program's document printers: receipts, invoices and bills as serial text
 // documents on the document printer and the bill printer of the back-office INI,
@@ -39,7 +37,7 @@ public:
     ReportDestination pageDestination = ReportDestination::defaultPrinter();
 
     // The customer pole display of [Display Cliente] and its port.
-    CustomerDisplay &display() const { return *m_display; }
+    CustomerDisplay &display() const { return *m_devices.display; }
     SerialPort *displayPort() const;
 
     // The consumption vouchers of the order on the bill printer, one line per tick of
@@ -60,16 +58,12 @@ public:
 private:
     Database &m_cuvo;
     ReportDevices &m_reports;
-    std::unique_ptr<TDmStampaVendita> m_stampa;
-    std::unique_ptr<SaleDocPrinters> m_printers;
-    std::unique_ptr<SaleDocumentPrinter> m_printer;
     // The document printer: a serial port COMn with its line settings, or a file, a
     // device or a print queue, as the bill printer.
     std::unique_ptr<PrinterPort> m_docPort;
     std::unique_ptr<PrinterPort> m_cpPort;
     // The port of the document going out.
     SerialPort *m_currentPort = nullptr;
-    std::unique_ptr<PrinterPort> m_displayPort;
-    std::unique_ptr<CustomerDisplay> m_display;
+    SaleDocumentDevices m_devices;
     std::unique_ptr<ConsumptionVouchers> m_vouchers;
 };

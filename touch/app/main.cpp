@@ -1,11 +1,10 @@
-#include "IniMessageDialog.h"
-#include "ProgramMain.h"
+#include "ProgramStartDialogs.h"
 #include "TessarinoMain.h"
 #include "TouchApplication.h"
 
 int main(int argc, char *argv[])
 {
     TouchApplication app(argc, argv);
-    return RunWithProgramDialogs(app, QStringLiteral("Tessarino"),
-        [&app](IniMessageDialog &iniMessages) { return RunTessarino(app, iniMessages); });
+    ProgramStartDialogs start(app.arguments(), QStringLiteral("Tessarino"));
+    return RunTessarino(app, start.iniMessages());
 }

@@ -5,6 +5,33 @@
 
 namespace TouchPictures {
 
+namespace {
+
+// A message picture's colour and sign, in a circle or (warnings) in a triangle.
+struct MessageLook {
+    QColor fill;
+    QString sign;
+    bool triangle;
+};
+
+MessageLook messageLook(int index)
+{
+    switch (index) {
+    case Question:
+        return {QColor(0x1e, 0x6f, 0xd9), QStringLiteral("?"), false};
+    case Error:
+        return {QColor(0xd0, 0x1c, 0x1c), QStringLiteral("X"), false};
+    case Information:
+        return {QColor(0x1e, 0x6f, 0xd9), QStringLiteral("i"), false};
+    case WarningBlink:
+        return {QColor(0xff, 0x40, 0x00), QStringLiteral("!"), true};
+    default:
+        return {QColor(0xf5, 0xc2, 0x00), QStringLiteral("!"), true};
+    }
+}
+
+} // namespace
+
 QPixmap messagePicture(int index, int size)
 {
     QPixmap pm(size, size);
@@ -12,33 +39,7 @@ QPixmap messagePicture(int index, int size)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
-    QString sign;
-    QColor fill;
-    bool triangle = false;
-    switch (index) {
-    case Question:
-        fill = QColor(0x1e, 0x6f, 0xd9);
-        sign = QStringLiteral("?");
-        break;
-    case Error:
-        fill = QColor(0xd0, 0x1c, 0x1c);
-        sign = QStringLiteral("X");
-        break;
-    case Information:
-        fill = QColor(0x1e, 0x6f, 0xd9);
-        sign = QStringLiteral("i");
-        break;
-    case WarningBlink:
-        fill = QColor(0xff, 0x40, 0x00);
-        sign = QStringLiteral("!");
-        triangle = true;
-        break;
-    default:
-        fill = QColor(0xf5, 0xc2, 0x00);
-        sign = QStringLiteral("!");
-        triangle = true;
-        break;
-    }
+    const auto [fill, sign, triangle] = messageLook(index);
     p.setPen(QPen(fill.darker(150), 2));
     p.setBrush(fill);
     if (triangle) {

@@ -1,6 +1,7 @@
 // The table actions of the rooms screen on the demo venue, through the program's modules
 // and the actions' dialogs: join, joined tables, restore, divide, move, repeat; a table
 // held by the handheld import; a move that fails half-way.
+#include "ArticleQuantityLines.h"
 #include "DbError.h"
 #include "ProgramOnDemo.h"
 #include "RowWrite.h"
@@ -44,16 +45,10 @@ QString tavolo(Database &db, int id)
 // Lines of the table's open order: ARTICOLO x QTAORDINATA in RIGA order.
 QStringList righe(Database &db, int operazione)
 {
-    QStringList out;
-    QSqlQuery q = db.exec(
+    return TestSupport::articleQuantityLines(db,
         QStringLiteral("SELECT ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
                        "ORDER BY RIGA"),
         {{QStringLiteral("OP"), operazione}});
-    while (q.next())
-        out << QStringLiteral("%1x%2")
-                   .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                   .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-    return out;
 }
 
 int operazioneTavolo(Database &db, int id)

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DemoOrder.h"
+#include "FixedRegistrationSettings.h"
 #include "GoldenBytes.h"
 #include "LocalBus.h"
 #include "LocalTimeZone.h"
@@ -86,11 +87,7 @@ int chiudiRicevuta(ProgramOnDemo &p, const QList<Riga> &righe, double importo)
                                .vat = 10,
                                .orderTime = SystemClock::now()},
             course);
-    TFieldsVenditat bill;
-    InitFieldsVenditat(bill, false);
-    bill.TIPODOCUMENTO = QStringLiteral("RI");
-    bill.IMPORTO = importo;
-    bill.IMPORTONETTO = importo;
+    TFieldsVenditat bill = ricevutaDi(importo);
     p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
     return bill.PROGRESSIVO;
 }

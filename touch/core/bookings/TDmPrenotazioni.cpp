@@ -8,6 +8,7 @@
 #include "TDmModificaTavolo.h"
 #include "TableChangeAnnouncer.h"
 #include "TableLookup.h"
+#include "TouchTableName.h"
 #include "Transaction.h"
 
 #include <QHash>
@@ -214,11 +215,7 @@ QString TDmPrenotazioni::StatoTavolo(int tavolo)
 
 QString TDmPrenotazioni::NomeTavolo(int tavolo)
 {
-    QSqlQuery q
-        = m_db.exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    const QString nome
-        = q.next() ? q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed() : QString();
-    return nome.isEmpty() ? QString::number(tavolo) : nome;
+    return TouchTableName(m_db, tavolo);
 }
 
 bool TDmPrenotazioni::NomiTavoli(bool *senzaNome)

@@ -1,8 +1,42 @@
 #include "OrderRecords.h"
 
+#include "SystemClock.h"
 #include "TouchIni.h"
 
 #include <QSqlRecord>
+
+NuovoElemento ArticoloRigaSalvata(const QSqlRecord &r, int punti)
+{
+    const auto v = [&r](const char *colonna) { return r.value(QLatin1String(colonna)); };
+    return {.code = v("ARTICOLO").toString(),
+        .exported = v("FL_RECORDESPORTATO").toString(),
+        .description = v("DESCRIZIONE").toString(),
+        .kind = 1,
+        .quantity = v("QTAORDINATA").toDouble(),
+        .price = v("PREZZOUNITARIO").toDouble(),
+        .vat = v("IVA").toDouble(),
+        .factor = v("NR_FATT_MOLT").toDouble(),
+        .points = punti,
+        .loading = true,
+        .orderTime = v("DT_ORDINAZIONE").toDateTime(),
+        .waiter = v("CT_CAMERIERE").toInt(),
+        .servedQty = v("NR_QTAEVASA").toDouble(),
+        .servedTime = v("DT_EVASIONE").toDateTime()};
+}
+
+NuovoElemento FiglioRigaSalvata(int kind, const QString &code, const QString &descrizione,
+    const QString &esportato, long double prezzo)
+{
+    return {.code = code,
+        .exported = esportato,
+        .description = descrizione,
+        .kind = kind,
+        .quantity = 0,
+        .price = prezzo,
+        .factor = 0,
+        .loading = true,
+        .orderTime = SystemClock::now()};
+}
 
 void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti)
 {

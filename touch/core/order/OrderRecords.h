@@ -49,10 +49,19 @@ struct NuovoElemento {
     int room = 0;
 };
 
+class QSqlRecord;
+
+// A stored line (the columns TempVenditad and Venditad share) loaded back into the order
+// as its article, worth punti loyalty points.
+NuovoElemento ArticoloRigaSalvata(const QSqlRecord &riga, int punti);
+// A variant (kind 2, of price prezzo) or a message (kind 3) of a stored line loaded back
+// under its article, which was exported as esportato; ordered now.
+NuovoElemento FiglioRigaSalvata(int kind, const QString &code, const QString &descrizione,
+    const QString &esportato, long double prezzo = 0);
+
 // The header of a bill as the screens and the sale registration pass it.
 // IMPORTOSCONTATO holds the discount amount; the net is IMPORTO - IMPORTOSCONTATO +
 // MAGGIORAZIONEIMP.
-class QSqlRecord;
 
 struct TFieldsVenditat {
     int PROGRESSIVO = 0;

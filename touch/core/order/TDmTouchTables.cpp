@@ -22,17 +22,6 @@ using namespace TouchOrder;
 
 namespace TouchOrder {
 
-Busy::Busy(TouchOrderUi &ui)
-    : m_ui(ui)
-{
-    m_ui.SetBusy(true);
-}
-
-Busy::~Busy()
-{
-    m_ui.SetBusy(false);
-}
-
 QString numeroGenerale(double value)
 {
     return QLocale().toString(value, 'g', 15);
@@ -245,7 +234,7 @@ void TDmTouchTables::onNewComanda(Dataset &ds)
 
 void TDmTouchTables::SvuotaComanda()
 {
-    Busy busy(m_ui);
+    const auto attesa = busy(m_ui);
     {
         ControlsOff off(*m_comanda);
         if (m_comanda->isEditing())

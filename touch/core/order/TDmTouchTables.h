@@ -328,6 +328,8 @@ private:
     void scriviLogRiga(const Line &line, int operazione);
     bool seek(Table &table, const QVariant &key);
     bool seekCliente();
+    // A field of the parameter row (Cliente ID 1), read after positioning on it.
+    QVariant parametro(const char *campo);
     bool isCambioPortata(const QString &code, int kindCode);
     bool isMessaggioCancella(const QString &code);
     double varianteFattore(int variante, bool *found);

@@ -38,24 +38,27 @@ bool TDmTouchTables::seekCliente()
     return seek(*m_cliente, 1);
 }
 
+QVariant TDmTouchTables::parametro(const char *campo)
+{
+    seekCliente();
+    return m_cliente->value(QLatin1String(campo));
+}
+
 // ---- parameter row
 
 double TDmTouchTables::GetConvLireEuro()
 {
-    seekCliente();
-    return m_cliente->value(QStringLiteral("CONVLIREEURO")).toDouble();
+    return parametro("CONVLIREEURO").toDouble();
 }
 
 int TDmTouchTables::GetClienteHotel()
 {
-    seekCliente();
-    return m_cliente->value(QStringLiteral("CT_CLIENTE_HOTEL")).toInt();
+    return parametro("CT_CLIENTE_HOTEL").toInt();
 }
 
 QString TDmTouchTables::GetRappConvenzionato()
 {
-    seekCliente();
-    return m_cliente->value(QStringLiteral("RAPPCONVENZIONATO")).toString();
+    return parametro("RAPPCONVENZIONATO").toString();
 }
 
 QString TDmTouchTables::GetCodiceBadge()
@@ -67,8 +70,7 @@ QString TDmTouchTables::GetCodiceBadge()
 QString TDmTouchTables::GetUltimaRigaDocumento()
 {
     try {
-        seekCliente();
-        return m_cliente->value(QStringLiteral("DD_ULTIMA_RIGA_DOC")).toString();
+        return parametro("DD_ULTIMA_RIGA_DOC").toString();
     } catch (const std::exception &) {
         return QString();
     }
@@ -77,8 +79,7 @@ QString TDmTouchTables::GetUltimaRigaDocumento()
 bool TDmTouchTables::IsCompattaTavoli()
 {
     try {
-        seekCliente();
-        return isS(m_cliente->value(QStringLiteral("FL_COMPATTATAVOLI")));
+        return isS(parametro("FL_COMPATTATAVOLI"));
     } catch (const std::exception &) {
         return false;
     }
@@ -86,8 +87,7 @@ bool TDmTouchTables::IsCompattaTavoli()
 
 double TDmTouchTables::GetMaggServizio()
 {
-    seekCliente();
-    return m_cliente->value(QStringLiteral("PC_MAGG_SERVIZIO")).toDouble();
+    return parametro("PC_MAGG_SERVIZIO").toDouble();
 }
 
 bool TDmTouchTables::IsStampaElemNoPrezzo()
@@ -100,8 +100,7 @@ bool TDmTouchTables::IsStampaElemNoPrezzo()
 
 bool TDmTouchTables::GetMenuStandard(QString &menu)
 {
-    seekCliente();
-    menu = m_cliente->value(QStringLiteral("MENUSTANDARD")).toString();
+    menu = parametro("MENUSTANDARD").toString();
     return !menu.isEmpty();
 }
 
@@ -112,8 +111,7 @@ int TDmTouchTables::GetArticoloCoperto(int tavolo)
         if (articolo != 0)
             return articolo;
     }
-    seekCliente();
-    return m_cliente->value(QStringLiteral("CODICECOPERTO")).toInt();
+    return parametro("CODICECOPERTO").toInt();
 }
 
 bool TDmTouchTables::GetArticoloCopertoTavolo(int &articolo, int tavolo)

@@ -400,7 +400,7 @@ bool TDmTouchTables::StornaElemento()
             if (m_ui.ShowMessage(TouchMessageKind::Conferma, domanda) != mrOk)
                 return;
         }
-        Busy busy(m_ui);
+        const auto attesa = busy(m_ui);
         relocate(cur.padre, cur.numero);
         {
             EditScope scope(t);
@@ -495,7 +495,7 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
             QStringLiteral("\n\rConfermi la cancellazione dell'elemento corrente?"))
         != mrOk)
         return;
-    Busy busy(m_ui);
+    const auto attesa = busy(m_ui);
     const Line cur = currentLine();
     if (cur.categoria == kVariante) {
         bool found = false;

@@ -3,7 +3,9 @@
 // Pieces shared by the source files of TDmTouchTables.
 #include "ControlsOff.h"
 #include "TDmTouchTables.h"
+#include "TouchOrderUi.h"
 
+#include <QScopeGuard>
 #include <QString>
 
 struct TDmTouchTables::Line {
@@ -30,17 +32,12 @@ inline const QString comandaTable()
     return QStringLiteral("M_COMANDA_TOUCH");
 }
 
-// The hourglass for a scope.
-class Busy {
-public:
-    explicit Busy(TouchOrderUi &ui);
-    ~Busy();
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-
-private:
-    TouchOrderUi &m_ui;
-};
+// The hourglass, on until the returned guard goes out of scope.
+[[nodiscard]] inline auto busy(TouchOrderUi &ui)
+{
+    ui.SetBusy(true);
+    return qScopeGuard([&ui] { ui.SetBusy(false); });
+}
 
 // Numbers in general format (no trailing zeros) and amounts with two decimals and
 // thousands separators, in the program's locale.

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <climits>
 #include <optional>
+#include <utility>
 
 using namespace TouchOrder;
 
@@ -360,22 +361,18 @@ void TDmTouchTables::GetHintTavolo(int tavolo, const QString &nome, QString &hin
         hint += crlf + formatNumber("%2.0f", r.qta) + s("  ") + r.descrizione.leftJustified(25)
             + s("   ") + formatNumber("%.2f", r.qta * r.prezzo);
         const QVariantMap key = {{s("OP"), operazione}, {s("RIGA"), r.riga}};
-        QSqlQuery v = m_dbs.cuvo->exec(
-            s("SELECT DESCRIZIONE FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
-              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE BETWEEN 1 AND 9999 "
-              "ORDER BY ID_VARIANTE"),
-            key);
-        while (v.next())
-            hint += crlf + s("  ")
-                + v.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
-        QSqlQuery m = m_dbs.cuvo->exec(
-            s("SELECT DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
-              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO BETWEEN 1 AND 9999 "
-              "ORDER BY ID_MESSAGGIO"),
-            key);
-        while (m.next())
-            hint += crlf + s("  ")
-                + m.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
+        // The line's variants, then its messages.
+        for (const auto &[tabella, colonna] :
+            {std::pair {"W_Varianti", "ID_VARIANTE"}, std::pair {"W_Messaggi", "ID_MESSAGGIO"}}) {
+            QSqlQuery f = m_dbs.cuvo->exec(
+                s("SELECT DESCRIZIONE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+                  "AND RIGA = :RIGA AND %2 BETWEEN 1 AND 9999 ORDER BY %2")
+                    .arg(QLatin1String(tabella), QLatin1String(colonna)),
+                key);
+            while (f.next())
+                hint += crlf + s("  ")
+                    + f.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
+        }
     }
 }
 
@@ -395,31 +392,32 @@ QVariant numeroPrenotazione(Database &db, int tavolo)
     return ok ? n : -1;
 }
 
+// A column of the booking the table stands reserved for; null when it has none, or the
+// booking is not there.
+QVariant campoPrenotazione(Database &db, int tavolo, const char *colonna)
+{
+    const QVariant id = numeroPrenotazione(db, tavolo);
+    if (id.isNull())
+        return QVariant();
+    QSqlQuery q = db.exec(
+        s("SELECT %1 FROM M_Prenotazioni_T WHERE ID = :ID").arg(s(colonna)), {{s("ID"), id}});
+    return q.next() ? q.value(s(colonna)) : QVariant();
+}
+
 } // namespace
 
 void TDmTouchTables::GetNomePrenotazione(int tavolo, QString &nome)
 {
-    nome.clear();
-    const QVariant id = numeroPrenotazione(*m_dbs.cuvo, tavolo);
-    if (id.isNull())
-        return;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT DD_NOME FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
-    if (q.next())
-        nome = q.value(QStringLiteral("DD_NOME")).toString();
+    nome = campoPrenotazione(*m_dbs.cuvo, tavolo, "DD_NOME").toString();
 }
 
 void TDmTouchTables::GetDataPrenotazione(int tavolo, QString &data)
 {
     data.clear();
-    const QVariant id = numeroPrenotazione(*m_dbs.cuvo, tavolo);
-    if (id.isNull())
-        return;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT DT_PRENOTAZIONE FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
-    if (q.next() && !q.value(QStringLiteral("DT_PRENOTAZIONE")).isNull()) {
+    const QVariant quando = campoPrenotazione(*m_dbs.cuvo, tavolo, "DT_PRENOTAZIONE");
+    if (!quando.isNull()) {
         const QLocale locale;
-        const QDateTime when = q.value(QStringLiteral("DT_PRENOTAZIONE")).toDateTime();
+        const QDateTime when = quando.toDateTime();
         data = locale.toString(when.date(), QLocale::ShortFormat);
         if (when.time() != QTime(0, 0))
             data += QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat);

@@ -106,6 +106,16 @@ QString TDmScontrinoFile::cartella() const
     return SettingFolder(m_settings.PathFile());
 }
 
+void TDmScontrinoFile::copiaInCartella(const QString &nome, const char *operazione) const
+{
+    const QString copia = cartella() + QFileInfo(nome).fileName();
+    QFile::remove(copia);
+    if (!QFile::copy(nome, copia))
+        throw OperationError(
+            QStringLiteral("TDmScontrinoFile.%1: impossibile copiare il file in %2")
+                .arg(QLatin1String(operazione), copia));
+}
+
 // A name of the current second that no earlier file took (in the folder, or in the
 // folder the file is copied to): a later second when it is taken, so that two receipts
 // of one second never overwrite each other.
@@ -329,12 +339,7 @@ void TDmScontrinoFile::ScriviFileScontrino(int numero)
             if (driver == ReceiptDriver::SerialRegister) {
                 InviaFileRegistratore(nome);
             } else {
-                const QString copia = cartella() + QFileInfo(nome).fileName();
-                QFile::remove(copia);
-                if (!QFile::copy(nome, copia))
-                    throw OperationError(QStringLiteral(
-                        "TDmScontrinoFile.ScriviFileScontrino: impossibile copiare il file in %1")
-                                             .arg(copia));
+                copiaInCartella(nome, "ScriviFileScontrino");
             }
         }
         if (!(file.rigaVendita && m_settings.SalvaCopia()))
@@ -377,12 +382,7 @@ void TDmScontrinoFile::ApriCassettoFile()
     const QString nome = GetNomeFileScontrino();
     scriviFile(nome, {QStringLiteral("APCAS:")});
     if (driver == ReceiptDriver::TempFileVend || driver == ReceiptDriver::TempFileVendDept) {
-        const QString copia = cartella() + QFileInfo(nome).fileName();
-        QFile::remove(copia);
-        if (!QFile::copy(nome, copia))
-            throw OperationError(QStringLiteral(
-                "TDmScontrinoFile.ApriCassettoFile: impossibile copiare il file in %1")
-                                     .arg(copia));
+        copiaInCartella(nome, "ApriCassettoFile");
         if (!m_settings.SalvaCopia())
             QFile::remove(nome);
     }

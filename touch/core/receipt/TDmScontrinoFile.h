@@ -92,6 +92,9 @@ public:
 
 private:
     QString cartella() const;
+    // A copy of the file nome in the folder, over an older one of its name; throws, naming
+    // the operation, when the copy fails.
+    void copiaInCartella(const QString &nome, const char *operazione) const;
     QString nomeUnico(
         const QString &cartella, const QString &cartellaCopia, const QString &estensione);
     void scriviFile(const QString &nome, const QStringList &righe);

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace SaleRowSql;
@@ -463,6 +464,21 @@ void TDmRegistraVendita::scriviRigheNuove()
     RowWrite::insertRows(m_cuvo, s("W_Messaggi"), righe.messaggi);
 }
 
+void TDmRegistraVendita::salvaRiga(const QString &tabella, QVariantMap v, const QVariantMap &key,
+    bool nuova, QList<QVariantMap> &nuove)
+{
+    if (nuova) {
+        v.insert(key);
+        nuove << v;
+        return;
+    }
+    scriviRigheNuove();
+    if (!updateRow(m_cuvo, tabella, v, key)) {
+        v.insert(key);
+        insertRow(m_cuvo, tabella, v);
+    }
+}
+
 void TDmRegistraVendita::salvaRigaVendita(
     int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga, bool nuova, bool conFigli)
 {
@@ -475,16 +491,7 @@ void TDmRegistraVendita::salvaRigaVendita(
         v.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
     QVariantMap key = saleKey(numero, 1);
     key.insert(s("RIGA"), m_riga);
-    if (nuova) {
-        v.insert(key);
-        m_righeNuove.venditad << v;
-    } else {
-        scriviRigheNuove();
-        if (!updateRow(m_cuvo, s("Venditad"), v, key)) {
-            v.insert(key);
-            insertRow(m_cuvo, s("Venditad"), v);
-        }
-    }
+    salvaRiga(s("Venditad"), std::move(v), key, nuova, m_righeNuove.venditad);
     if (parcheggia)
         return;
     // Whole units, halves to even; stock never goes below 0.
@@ -503,16 +510,7 @@ void TDmRegistraVendita::salvaVarianteVendita(
         {s("PREZZO"), qtaRiga != 0 ? prezzo / qtaRiga : 0.0}});
     QVariantMap key = saleKey(numero, 1);
     key.insert({{s("RIGA"), m_riga}, {s("ID_VARIANTE"), r.value(s("ID_ELEMENTO")).toInt()}});
-    if (nuova) {
-        v.insert(key);
-        m_righeNuove.varianti << v;
-    } else {
-        scriviRigheNuove();
-        if (!updateRow(m_cuvo, s("M_Varianti"), v, key)) {
-            v.insert(key);
-            insertRow(m_cuvo, s("M_Varianti"), v);
-        }
-    }
+    salvaRiga(s("M_Varianti"), std::move(v), key, nuova, m_righeNuove.varianti);
 }
 
 void TDmRegistraVendita::salvaMessaggioVendita(int numero, const QSqlRecord &r, bool nuova)
@@ -520,16 +518,7 @@ void TDmRegistraVendita::salvaMessaggioVendita(int numero, const QSqlRecord &r, 
     QVariantMap v = {{s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()}};
     QVariantMap key = saleKey(numero, 1);
     key.insert({{s("RIGA"), m_riga}, {s("ID_MESSAGGIO"), r.value(s("ID_ELEMENTO")).toInt()}});
-    if (nuova) {
-        v.insert(key);
-        m_righeNuove.messaggi << v;
-    } else {
-        scriviRigheNuove();
-        if (!updateRow(m_cuvo, s("W_Messaggi"), v, key)) {
-            v.insert(key);
-            insertRow(m_cuvo, s("W_Messaggi"), v);
-        }
-    }
+    salvaRiga(s("W_Messaggi"), std::move(v), key, nuova, m_righeNuove.messaggi);
 }
 
 void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)

@@ -148,6 +148,10 @@ private:
         QList<QVariantMap> messaggi;
     };
     void scriviRigheNuove();
+    // One row of a sale's lines, variants or messages under its key: queued in nuove for a
+    // new sale; otherwise written now, over the stored row or as a new one.
+    void salvaRiga(const QString &tabella, QVariantMap v, const QVariantMap &key, bool nuova,
+        QList<QVariantMap> &nuove);
     // The stock the lines take off (article, whole units), in line order, taken off
     // together at the end of the lines.
     void scaricaGiacenze();

@@ -3,7 +3,6 @@
 #include "DbError.h"
 #include "EditScope.h"
 #include "SaleRowSql.h"
-#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -369,32 +368,13 @@ bool TDmRegistraVendita::caricaVendita(
         for (const Riga &rg : righe) {
             const QSqlRecord &a = rg.riga;
             const QString esportato = a.value(s("FL_RECORDESPORTATO")).toString();
-            const QString articolo = a.value(s("ARTICOLO")).toString();
-            m_dm.AggiungiElemento({.code = articolo,
-                                      .exported = esportato,
-                                      .description = a.value(s("DESCRIZIONE")).toString(),
-                                      .kind = 1,
-                                      .quantity = a.value(s("QTAORDINATA")).toDouble(),
-                                      .price = a.value(s("PREZZOUNITARIO")).toDouble(),
-                                      .vat = a.value(s("IVA")).toDouble(),
-                                      .factor = a.value(s("NR_FATT_MOLT")).toDouble(),
-                                      .points = m_lookup.GetPuntiArticolo(articolo),
-                                      .loading = true,
-                                      .orderTime = a.value(s("DT_ORDINAZIONE")).toDateTime(),
-                                      .waiter = a.value(s("CT_CAMERIERE")).toInt(),
-                                      .servedQty = a.value(s("NR_QTAEVASA")).toDouble(),
-                                      .servedTime = a.value(s("DT_EVASIONE")).toDateTime()},
+            m_dm.AggiungiElemento(ArticoloRigaSalvata(a,
+                                      m_lookup.GetPuntiArticolo(a.value(s("ARTICOLO")).toString())),
                 portata);
             for (const QSqlRecord &v : rg.varianti)
-                m_dm.AggiungiElemento({.code = v.value(s("ID_VARIANTE")).toString(),
-                                          .exported = esportato,
-                                          .description = v.value(s("DESCRIZIONE")).toString(),
-                                          .kind = 2,
-                                          .quantity = 0,
-                                          .price = v.value(s("PREZZO")).toDouble(),
-                                          .factor = 0,
-                                          .loading = true,
-                                          .orderTime = SystemClock::now()},
+                m_dm.AggiungiElemento(FiglioRigaSalvata(2, v.value(s("ID_VARIANTE")).toString(),
+                                          v.value(s("DESCRIZIONE")).toString(), esportato,
+                                          v.value(s("PREZZO")).toDouble()),
                     portata);
         }
         Transaction tx(m_cuvo, Transaction::joinCaller);

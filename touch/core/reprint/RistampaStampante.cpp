@@ -21,31 +21,27 @@ RistampaStampante::RistampaStampante(Database &cuvo, ReportDevices &reports, QOb
     : QObject(parent)
     , m_cuvo(cuvo)
     , m_reports(reports)
-    , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
-    , m_printers(std::make_unique<SaleDocPrinters>())
     , m_comm1(std::make_unique<PrinterPort>())
     , m_comPort1(std::make_unique<PrinterPort>())
-    , m_displayPort(std::make_unique<PrinterPort>())
-    , m_display(std::make_unique<CustomerDisplay>())
+    , m_devices(cuvo)
     , m_timerStampa(new QTimer(this))
 {
     m_timerStampa->setInterval(300);
-    m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
-    m_printer->newSheetPrompt = [this] {
+    m_devices.printer->newSheetPrompt = [this] {
         if (messaggio)
             messaggio(TouchMessageKind::Informazione,
                 QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
-    connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, this,
+    connect(m_devices.printer.get(), &SaleDocumentPrinter::documentFinished, this,
         [this](const QString &error) {
             if (!error.isEmpty() && messaggio)
                 messaggio(TouchMessageKind::Errore, error);
         });
     if (IniFile *ini = GetBackOfficeIni()) {
-        m_display->LoadCustomerDisplaySettings(*ini, m_displayPort.get());
-        m_printers->LoadDocPrinterSettings(*ini, m_comm1.get(), cuvo);
-        m_printers->LoadDocPrinterSettingsComPort(*ini, m_comPort1.get(), cuvo);
-        m_printers->ResetDocPrintTimer(*m_timerStampa);
+        m_devices.display->LoadCustomerDisplaySettings(*ini, m_devices.displayPort.get());
+        m_devices.printers->LoadDocPrinterSettings(*ini, m_comm1.get(), cuvo);
+        m_devices.printers->LoadDocPrinterSettingsComPort(*ini, m_comPort1.get(), cuvo);
+        m_devices.printers->ResetDocPrintTimer(*m_timerStampa);
     }
 }
 
@@ -53,14 +49,14 @@ RistampaStampante::~RistampaStampante() = default;
 
 void RistampaStampante::ShowTotals(const QString &riga1, const QString &riga2)
 {
-    if (m_display->available())
-        m_display->ShowCustomerDisplay(riga1, riga2, m_displayPort.get());
+    if (m_devices.display->available())
+        m_devices.display->ShowCustomerDisplay(riga1, riga2, m_devices.displayPort.get());
 }
 
 void RistampaStampante::apriVendita(int numero, int frazionamento)
 {
-    m_stampa->OpenSaleForPrint(numero);
-    m_stampa->qryVenditat().locate(QStringLiteral("FRAZIONAMENTO"), {frazionamento});
+    m_devices.stampa->OpenSaleForPrint(numero);
+    m_devices.stampa->qryVenditat().locate(QStringLiteral("FRAZIONAMENTO"), {frazionamento});
 }
 
 void RistampaStampante::PrintPageReceipt(const QString &layout, int numero, int frazionamento)
@@ -75,39 +71,39 @@ void RistampaStampante::PrintPageReceipt(const QString &layout, int numero, int 
         m_articoli->open();
     }
     m_articoli->refresh();
-    const TRpRicevutaInput input {m_stampa->qryVenditat(), m_stampa->tblVenditad(), *m_articoli,
-        m_stampa->TtCliente(), m_stampa->tblClienti()};
+    const TRpRicevutaInput input {m_devices.stampa->qryVenditat(), m_devices.stampa->tblVenditad(),
+        *m_articoli, m_devices.stampa->TtCliente(), m_devices.stampa->tblClienti()};
     if (layout == QLatin1String("PERS1"))
-        StampaRicevutaPers1(*m_stampa, input, *ini, m_reports);
+        StampaRicevutaPers1(*m_devices.stampa, input, *ini, m_reports);
     else
-        StampaRicevutaA5(*m_stampa, input, *ini, m_reports);
+        StampaRicevutaA5(*m_devices.stampa, input, *ini, m_reports);
 }
 
 void RistampaStampante::PrintSerialDocument(
     int numero, int frazionamento, const RistampaPunti &punti, bool conTimer)
 {
-    if (m_printer->busy())
+    if (m_devices.printer->busy())
         throw OperationError(QStringLiteral(
             "RistampaStampante.PrintSerialDocument: stampa di un documento in corso"));
-    m_printers->UsePrinterSettings(DocPrinter::Documents);
+    m_devices.printers->UsePrinterSettings(DocPrinter::Documents);
     apriVendita(numero, frazionamento);
     SaleDocumentInput input;
-    input.sale = &m_stampa->qryVenditat();
-    input.lines = &m_stampa->tblVenditad();
+    input.sale = &m_devices.stampa->qryVenditat();
+    input.lines = &m_devices.stampa->tblVenditad();
     input.loyalty.previousBalance = punti.precedente;
     input.loyalty.pointsEarned = punti.guadagnati;
     input.loyalty.pointsUsed = punti.spesi;
     input.gestionePunti = punti.gestionePunti;
     if (conTimer) {
-        m_printer->PrintSaleDocument(input, *m_comm1, *m_timerStampa);
+        m_devices.printer->PrintSaleDocument(input, *m_comm1, *m_timerStampa);
         return;
     }
-    m_printer->PrepareSaleDocumentComPort(input, *m_comPort1);
-    if (!m_printer->SendDocumentComPort(*m_comPort1))
-        throw OperationError(m_printer->lastError());
+    m_devices.printer->PrepareSaleDocumentComPort(input, *m_comPort1);
+    if (!m_devices.printer->SendDocumentComPort(*m_comPort1))
+        throw OperationError(m_devices.printer->lastError());
 }
 
 bool RistampaStampante::Printing() const
 {
-    return m_printer->busy();
+    return m_devices.printer->busy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RistampaServices.h"
+#include "SaleDocumentDevices.h"
 #include "TouchMessageKind.h"
 
 #include <QObject>
@@ -9,13 +10,9 @@
 
 class Database;
 class ReportDevices;
-class CustomerDisplay;
 class QTimer;
 class PrinterPort;
-class SaleDocPrinters;
-class SaleDocumentPrinter;
 class Table;
-class TDmStampaVendita;
 
 // The reprint's own devices, apart from the sale's: the document printer's port with
 // its page timer, the pole display and the page-printer receipts, all read from the
@@ -42,13 +39,9 @@ private:
 
     Database &m_cuvo;
     ReportDevices &m_reports;
-    std::unique_ptr<TDmStampaVendita> m_stampa;
-    std::unique_ptr<SaleDocPrinters> m_printers;
-    std::unique_ptr<SaleDocumentPrinter> m_printer;
     std::unique_ptr<PrinterPort> m_comm1; // paced by TimerStampa
     std::unique_ptr<PrinterPort> m_comPort1; // a page at a time
-    std::unique_ptr<PrinterPort> m_displayPort;
-    std::unique_ptr<CustomerDisplay> m_display;
+    SaleDocumentDevices m_devices;
     std::unique_ptr<Table> m_articoli;
     QTimer *m_timerStampa = nullptr;
 };

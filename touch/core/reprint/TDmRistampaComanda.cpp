@@ -5,6 +5,7 @@
 #include "DbRow.h"
 #include "SqlDialect.h"
 #include "TableLookup.h"
+#include "TouchTableName.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -40,11 +41,7 @@ TDmRistampaComanda::TDmRistampaComanda(Database &cuvo, const RistampaSettings &s
 
 QString TDmRistampaComanda::NomeTavolo(int tavolo)
 {
-    QSqlQuery q
-        = m_db.exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    const QString nome
-        = q.next() ? q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed() : QString();
-    return nome.isEmpty() ? QString::number(tavolo) : nome;
+    return TouchTableName(m_db, tavolo);
 }
 
 int TDmRistampaComanda::TavoloDaTesto(const QString &testo)

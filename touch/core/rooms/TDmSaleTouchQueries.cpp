@@ -5,6 +5,7 @@
 #include "Table.h"
 #include "TableErrors.h"
 #include "TouchCodeTables.h"
+#include "TouchTableName.h"
 
 #include <QSet>
 
@@ -141,11 +142,7 @@ int TDmSaleTouch::GetNrPosti(int tavolo)
 
 QString TDmSaleTouch::nomeTavolo(int tavolo)
 {
-    const QString alternativo = scalar(
-        m_cuvo, s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}})
-                                    .toString()
-                                    .trimmed();
-    return alternativo.isEmpty() ? QString::number(tavolo) : alternativo;
+    return TouchTableName(m_cuvo, tavolo);
 }
 
 void TDmSaleTouch::GetNomeTavolo(int tavolo, QString &nome)

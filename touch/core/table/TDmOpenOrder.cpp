@@ -175,45 +175,17 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
     }
     const auto addLines = [&] {
         for (const QSqlRecord &r : lines) {
-            const QString code = r.value(s("ARTICOLO")).toString();
             const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
             const int riga = r.value(s("RIGA")).toInt();
-            m_dm.AggiungiElemento({.code = code,
-                                      .exported = esportato,
-                                      .description = r.value(s("DESCRIZIONE")).toString(),
-                                      .kind = kArticolo,
-                                      .quantity = r.value(s("QTAORDINATA")).toDouble(),
-                                      .price = r.value(s("PREZZOUNITARIO")).toDouble(),
-                                      .vat = r.value(s("IVA")).toDouble(),
-                                      .factor = r.value(s("NR_FATT_MOLT")).toDouble(),
-                                      .points = m_lookup.GetPuntiArticolo(code),
-                                      .loading = true,
-                                      .orderTime = r.value(s("DT_ORDINAZIONE")).toDateTime(),
-                                      .waiter = r.value(s("CT_CAMERIERE")).toInt(),
-                                      .servedQty = r.value(s("NR_QTAEVASA")).toDouble(),
-                                      .servedTime = r.value(s("DT_EVASIONE")).toDateTime()},
+            m_dm.AggiungiElemento(ArticoloRigaSalvata(r,
+                                      m_lookup.GetPuntiArticolo(r.value(s("ARTICOLO")).toString())),
                 course);
             for (const Testo &v : varianti.value(riga))
-                m_dm.AggiungiElemento({.code = v.id,
-                                          .exported = esportato,
-                                          .description = v.descrizione,
-                                          .kind = kVariante,
-                                          .quantity = 0,
-                                          .price = v.prezzo,
-                                          .factor = 0,
-                                          .loading = true,
-                                          .orderTime = SystemClock::now()},
-                    course);
+                m_dm.AggiungiElemento(
+                    FiglioRigaSalvata(kVariante, v.id, v.descrizione, esportato, v.prezzo), course);
             for (const Testo &m : messaggi.value(riga))
-                m_dm.AggiungiElemento({.code = m.id,
-                                          .exported = esportato,
-                                          .description = m.descrizione,
-                                          .kind = kMessaggio,
-                                          .quantity = 0,
-                                          .factor = 0,
-                                          .loading = true,
-                                          .orderTime = SystemClock::now()},
-                    course);
+                m_dm.AggiungiElemento(
+                    FiglioRigaSalvata(kMessaggio, m.id, m.descrizione, esportato), course);
         }
     };
     if (lines.empty())
@@ -323,18 +295,18 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                     {s("DESCRIZIONE"), m_dm.GetDescrizioneArticolo(articolo)},
                     {s("FL_RECORDESPORTATO"), s("S")},
                     {s("NR_TRANSAZIONE"), e.value(s("NR_TRANSAZIONE"))}});
-            const QVariantMap lineKey = {{s("OP"), op}, {s("RIGA"), riga}};
+            // Whether the line holds the variant or message already.
+            const auto presente = [&](const char *tabella, const char *colonna, int id) {
+                QSqlQuery has
+                    = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM %1 WHERE PROGRESSIVO = :OP AND "
+                                    "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND %2 = :ID")
+                                      .arg(QLatin1String(tabella), QLatin1String(colonna)),
+                        {{s("OP"), op}, {s("RIGA"), riga}, {s("ID"), id}});
+                return has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0;
+            };
             for (int n = 1; n <= 5; ++n) {
                 const int variante = e.value(QStringLiteral("ID_VARIANTE%1").arg(n)).toInt();
-                if (variante == 0)
-                    continue;
-                QVariantMap k = lineKey;
-                k.insert(s("ID"), variante);
-                QSqlQuery has = m_cuvo.exec(
-                    s("SELECT COUNT(*) AS QUANTI FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
-                      "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE = :ID"),
-                    k);
-                if (has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0)
+                if (variante == 0 || presente("W_Varianti", "ID_VARIANTE", variante))
                     continue;
                 const QString vcode = QString::number(variante);
                 insertRow(m_cuvo, s("W_Varianti"),
@@ -354,13 +326,7 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                 if (canc.next()
                     && canc.value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S"))
                     continue;
-                QVariantMap k = lineKey;
-                k.insert(s("ID"), messaggio);
-                QSqlQuery has = m_cuvo.exec(
-                    s("SELECT COUNT(*) AS QUANTI FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
-                      "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO = :ID"),
-                    k);
-                if (has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0)
+                if (presente("W_Messaggi", "ID_MESSAGGIO", messaggio))
                     continue;
                 insertRow(m_cuvo, s("W_Messaggi"),
                     {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},

@@ -110,11 +110,8 @@ ContoTestDb::ContoTestDb()
         {{"ID", 12}, {"DESCRIZIONE", "Buonpasto"}, {"IMPORTO1", 5.29}, {"IMPORTO2", 7.0}});
     db.insert(c, "T_CarteCredito", {{"ID", 1}, {"DESCRIZIONE", "Bancomat"}});
     db.insert(c, "T_CarteCredito", {{"ID", 2}, {"DESCRIZIONE", "Carta di credito"}});
-    numeri = std::make_unique<TDmModificaTavolo>(&c);
-    store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), c, *numeri, 1);
-    sondeo = std::make_unique<TestBillStore>(&db.prova(), false);
-    reg = std::make_unique<TDmRegistraVendita>(
-        db.dm(), db.lookup(), *store, *sondeo, registrazione, db.ui);
+    vendita = std::make_unique<SaleRegistrationChain>(db, registrazione, false);
+    reg = &vendita->reg;
     reg->StampaDocumento = [this](int n, const QString &tipo, bool, long double, const QString &) {
         documenti << QStringLiteral("%1 %2").arg(n).arg(tipo);
     };
@@ -144,7 +141,7 @@ TFieldsVenditat ContoTestDb::ordine(bool salva)
     bill.DD_TIPO_CONTO = "NO";
     if (salva) {
         QString stato;
-        store->SalvaComanda(bill, 5, stato, false, false);
+        vendita->store.SalvaComanda(bill, 5, stato, false, false);
     }
     bill.IMPORTO = 18;
     return bill;

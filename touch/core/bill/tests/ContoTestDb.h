@@ -3,11 +3,8 @@
 #include "ContoUi.h"
 #include "FixedRegistrationSettings.h"
 #include "OrderTestDb.h"
+#include "SaleRegistrationChain.h"
 #include "TDmConto.h"
-#include "TDmModificaTavolo.h"
-#include "TDmOpenOrder.h"
-#include "TDmRegistraVendita.h"
-#include "TestBillStore.h"
 #include "TouchMessageKind.h"
 
 #include <QSqlRecord>
@@ -87,10 +84,8 @@ public:
     ContoSettings settings;
     ScriptedContoUi ui;
     ContoApertura apertura;
-    std::unique_ptr<TDmModificaTavolo> numeri;
-    std::unique_ptr<TDmOpenOrder> store;
-    std::unique_ptr<TestBillStore> sondeo;
-    std::unique_ptr<TDmRegistraVendita> reg;
+    std::unique_ptr<SaleRegistrationChain> vendita;
+    TDmRegistraVendita *reg = nullptr; // vendita's registration, which the bill closes through
     std::unique_ptr<TDmConto> conto;
     QStringList documenti; // "number kind" of every document printed
 };

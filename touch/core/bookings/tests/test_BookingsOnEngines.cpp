@@ -2,6 +2,7 @@
 // PostgreSQL: the same statements on both engines.
 #include "Database.h"
 #include "DemoVenue.h"
+#include "DemoVenueEngine.h"
 #include "RecordedMessages.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -37,12 +38,7 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
         DemoVenue venue(m_dir.path());
-        if (GetParam() == DriverKind::Postgres) {
-            m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("prenotazioni"));
-            venue.usePostgres(TestSupport::TempPgDatabase::host(),
-                TestSupport::TempPgDatabase::port(), m_pg->name(),
-                TestSupport::TempPgDatabase::user());
-        }
+        m_pg = TestSupport::useVenueEngine(venue, GetParam(), QStringLiteral("prenotazioni"));
         venue.create();
         TestSupport::session().setConfigFileName(venue.engineConfigFile());
         m_db = std::make_unique<Database>(TestSupport::session());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ItalianLocale.h"
 #include "OrderTestDb.h"
 #include "ReceiptSettings.h"
 #include "RecordedMessages.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <memory>
 
 struct FixedReceiptSettings : ReceiptSettings {
     int driver = 5;
@@ -78,6 +80,28 @@ struct ScriptedReceiptUi : ReceiptUi, RecordedMessages {
     }
     bool StartProgram(const QString &, const QStringList &, bool) override { return true; }
     bool IsWindowOpen(const QString &) override { return false; }
+};
+
+// The receipt file module over an order test database, with fixed settings and scripted
+// answers, in the Italian locale. A fixture sets its settings and rows, then builds the
+// module with makeModule(); TearDown frees it before the locale comes back.
+class ReceiptModuleTest : public ItalianLocale {
+protected:
+    TDmScontrinoFile &makeModule()
+    {
+        module = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
+        return *module;
+    }
+    void TearDown() override
+    {
+        module.reset();
+        ItalianLocale::TearDown();
+    }
+
+    OrderTestDb db;
+    FixedReceiptSettings settings;
+    ScriptedReceiptUi ui;
+    std::unique_ptr<TDmScontrinoFile> module;
 };
 
 // A register that never takes a byte.

@@ -14,11 +14,11 @@
 
 namespace {
 
-class DisplayClienteTest : public ItalianLocale {
+class DisplayClienteTest : public ReceiptModuleTest {
 protected:
     void SetUp() override
     {
-        ItalianLocale::SetUp();
+        ReceiptModuleTest::SetUp();
         QFile f(dir.filePath(QStringLiteral("Cuvodesk.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Display Cliente]\r\nPortaDisplay=COM3\r\nEscClear=012\r\n"
@@ -28,15 +28,19 @@ protected:
         ini = std::make_unique<IniFile>(dir.filePath(QStringLiteral("Cuvodesk.ini")));
         ASSERT_TRUE(display.LoadCustomerDisplaySettings(*ini, &pole));
         pole.writes.clear();
-        file = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
-        file->CreaPorta = [this] {
+        makeModule().CreaPorta = [this] {
             auto p = std::make_unique<FakePort>();
             registro = p.get();
             return p;
         };
-        dm = std::make_unique<TDmDisplayCliente>(settings, *file, display, &pole, timer);
+        dm = std::make_unique<TDmDisplayCliente>(settings, *module, display, &pole, timer);
         dm->ShowMessage
             = [this](TouchMessageKind k, const QString &t) { return ui.ShowMessage(k, t); };
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        ReceiptModuleTest::TearDown();
     }
 
     const QList<QByteArray> benvenuto {"\x0c",
@@ -47,14 +51,10 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<IniFile> ini;
-    OrderTestDb db;
-    FixedReceiptSettings settings;
-    ScriptedReceiptUi ui;
     FakePort pole;
     FakePort *registro = nullptr;
     CustomerDisplay display;
     QTimer timer;
-    std::unique_ptr<TDmScontrinoFile> file;
     std::unique_ptr<TDmDisplayCliente> dm;
 };
 
@@ -101,7 +101,7 @@ TEST_F(DisplayClienteTest, InitShowsTheWelcomeOnlyWithRoomsAndADisplay)
     EXPECT_EQ(pole.writes, QList<QByteArray>({"\x0c"}) + benvenuto);
 
     CustomerDisplay nessuno;
-    TDmDisplayCliente senza(settings, *file, nessuno, nullptr, timer);
+    TDmDisplayCliente senza(settings, *module, nessuno, nullptr, timer);
     senza.InitDisplayCliente();
     senza.ShowTotaliDisplay(QStringLiteral("a"), QStringLiteral("b"));
     EXPECT_FALSE(timer.isActive());

@@ -16,21 +16,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-class ScontrinoFileTest : public ItalianLocale {
+class ScontrinoFileTest : public ReceiptModuleTest {
 protected:
     void SetUp() override
     {
-        ItalianLocale::SetUp();
+        ReceiptModuleTest::SetUp();
         settings.pathFile = out.path();
         // Sale 12: 2 x 3.50 "Pizza" (article 1), paid 10.00 in cash.
         vendita(12, 3.5, 10);
-        module = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
-        module->Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
-    }
-    void TearDown() override
-    {
-        module.reset();
-        ItalianLocale::TearDown();
+        makeModule().Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
     }
     void vendita(int numero, double prezzo, double contanti)
     {
@@ -46,11 +40,7 @@ protected:
         return QDir(out.path() + sub).entryList(QDir::Files, QDir::Name);
     }
 
-    OrderTestDb db;
     QTemporaryDir out;
-    FixedReceiptSettings settings;
-    ScriptedReceiptUi ui;
-    std::unique_ptr<TDmScontrinoFile> module;
 };
 
 } // namespace

@@ -60,17 +60,16 @@ struct FakeWindow : FiscalReceiptWindow {
     int CaratteriPerRiga() const override { return 32; }
 };
 
-class StampaDocumentoTest : public ItalianLocale {
+class StampaDocumentoTest : public ReceiptModuleTest {
 protected:
     void SetUp() override
     {
-        ItalianLocale::SetUp();
+        ReceiptModuleTest::SetUp();
         settings.pathFile = out.path();
         // Sale 12, a fiscal receipt: 3 x 2.00 "Pizza" (article 1, department 5), paid 10.00.
         vendita(12, "SC");
-        file = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
-        file->Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
-        doc = std::make_unique<TDmStampaDocumento>(*file, output);
+        makeModule().Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
+        doc = std::make_unique<TDmStampaDocumento>(*module, output);
         doc->PausaDopoDocumentoMs = 0;
         doc->ShowMessage
             = [this](TouchMessageKind k, const QString &t) { return ui.ShowMessage(k, t); };
@@ -78,18 +77,13 @@ protected:
     void TearDown() override
     {
         doc.reset();
-        file.reset();
-        ItalianLocale::TearDown();
+        ReceiptModuleTest::TearDown();
     }
     void vendita(int numero, const char *tipo) { insertPizzaSale(db, numero, tipo, 3, 2, 10); }
 
-    OrderTestDb db;
     QTemporaryDir out;
-    FixedReceiptSettings settings;
-    ScriptedReceiptUi ui;
     FakeOutput output;
     FakeWindow window;
-    std::unique_ptr<TDmScontrinoFile> file;
     std::unique_ptr<TDmStampaDocumento> doc;
 };
 

@@ -32,11 +32,11 @@ struct NoOutput : SaleDocumentOutput {
 };
 
 // Driver 8 on the simulated fiscal printer, in a program folder with a Temp folder.
-class FmScontrinoTest : public ItalianLocale {
+class FmScontrinoTest : public ReceiptModuleTest {
 protected:
     void SetUp() override
     {
-        ItalianLocale::SetUp();
+        ReceiptModuleTest::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
         ProgramFolder::setPath(dir.path());
         printer.start(5);
@@ -44,26 +44,20 @@ protected:
         settings.driver = 8;
         settings.pathFile = dir.path();
         insertPizzaSale(db, 12, "SC", 3, 2, 10);
-        file = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
-        doc = std::make_unique<TDmStampaDocumento>(*file, output);
+        doc = std::make_unique<TDmStampaDocumento>(makeModule(), output);
         doc->PausaDopoDocumentoMs = 0;
     }
     void TearDown() override
     {
         doc.reset();
-        file.reset();
-        ItalianLocale::TearDown();
+        ReceiptModuleTest::TearDown();
     }
 
     QTemporaryDir dir;
     QString cartella = QDir(dir.path()).filePath("crf");
     FiscalPrinterSimulator printer {cartella};
     FiscalJobFileDriver driver {cartella};
-    OrderTestDb db;
-    FixedReceiptSettings settings;
-    ScriptedReceiptUi ui;
     NoOutput output;
-    std::unique_ptr<TDmScontrinoFile> file;
     std::unique_ptr<TDmStampaDocumento> doc;
 };
 
@@ -93,7 +87,7 @@ TEST_F(FmScontrinoTest, ReceiptDrawerAndDisplayOnTheFiscalPrinter)
     settings.usaDisplayCrf = true;
     CustomerDisplay nessuno;
     QTimer timer;
-    TDmDisplayCliente display(settings, *file, nessuno, nullptr, timer);
+    TDmDisplayCliente display(settings, *module, nessuno, nullptr, timer);
     display.SetFiscalWindow(&fm);
     display.ShowDisplayRegistratore(QStringLiteral("Pizza & <birra>"), QStringLiteral("6,00"));
     EXPECT_EQ(printer.display(), QStringList({"Pizza & <birra>", "6,00"}));
@@ -117,7 +111,7 @@ TEST_F(FmScontrinoTest, APrinterThatNeverAnswers)
     settings.usaDisplayCrf = true;
     CustomerDisplay nessuno;
     QTimer timer;
-    TDmDisplayCliente display(settings, *file, nessuno, nullptr, timer);
+    TDmDisplayCliente display(settings, *module, nessuno, nullptr, timer);
     display.SetFiscalWindow(&fm);
     QStringList messaggi;
     display.ShowMessage = [&messaggi](TouchMessageKind, const QString &t) {

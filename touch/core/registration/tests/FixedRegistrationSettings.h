@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderRecords.h"
 #include "TouchRegistrationSettings.h"
 
 // Fixed settings for the sale registration.
@@ -25,3 +26,15 @@ struct FixedRegistrationSettings : TouchRegistrationSettings {
     bool ForzaTavolo() const override { return forzaTavolo; }
     bool UsaStampaSettori() const override { return usaStampaSettori; }
 };
+
+// A receipt's bill ("RI") of importo, gross and net alike, as the order screen passes it
+// to the close.
+inline TFieldsVenditat ricevutaDi(double importo)
+{
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QStringLiteral("RI");
+    bill.IMPORTO = importo;
+    bill.IMPORTONETTO = importo;
+    return bill;
+}

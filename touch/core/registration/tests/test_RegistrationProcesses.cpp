@@ -44,11 +44,7 @@ POS_HELPER_ROLE(registra_vendita)
                                 .vat = 10,
                                 .orderTime = SystemClock::now()},
             course);
-        TFieldsVenditat bill;
-        InitFieldsVenditat(bill, false);
-        bill.TIPODOCUMENTO = QStringLiteral("RI");
-        bill.IMPORTO = 6;
-        bill.IMPORTONETTO = 6;
+        TFieldsVenditat bill = ricevutaDi(6);
         reg.ChiusuraOperazioneNorm(false, false, 0, bill, 0, QString());
         QString tipo;
         const int ricevuta = reg.GetNumeroDocumento(bill.PROGRESSIVO, tipo);
@@ -62,12 +58,8 @@ namespace {
 // The shared databases of two touch stations (TrTouch, CUVORO, TrCuvoProva).
 class RegistrationProcessesTest : public TwoStationsTest {
 protected:
-    void SetUp() override
+    void SetUpStation(Database &cuvo) override
     {
-        TwoStationsTest::SetUp();
-        if (!ready())
-            return;
-        Database &cuvo = m_station->cuvo();
         cuvo.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
         cuvo.exec(QStringLiteral(
             "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD) VALUES (1, 'Pizza', 6)"));

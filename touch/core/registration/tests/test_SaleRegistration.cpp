@@ -1,12 +1,9 @@
 #include "DbError.h"
 #include "ESalvaComanda.h"
 #include "FixedRegistrationSettings.h"
+#include "SaleRegistrationChain.h"
 #include "SqlHelpers.h"
-#include "TDmModificaTavolo.h"
-#include "TDmOpenOrder.h"
-#include "TDmRegistraVendita.h"
 #include "TableTestDb.h"
-#include "TestBillStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,11 +42,7 @@ protected:
             {{"ID", kCliente}, {"RAPPORTO", "P"}, {"LIQUIDITA", 50.0}, {"FT_STRISCIATAGG", "S"},
                 {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100}});
         db.insert(db.cuvo(), "Badge", {{"BADGE", kBadge}, {"CLIENTE", kCliente}});
-        numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
-        store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
-        sondeo = std::make_unique<TestBillStore>(&db.prova(), true);
-        reg = std::make_unique<TDmRegistraVendita>(
-            db.dm(), db.lookup(), *store, *sondeo, settings, db.ui);
+        vendita = std::make_unique<SaleRegistrationChain>(db, settings, true);
     }
 
     void add(const QString &code, int kind, double qty, double price)
@@ -74,7 +67,7 @@ protected:
         InitFieldsVenditat(header, false);
         header.OPERATORE = 7;
         QString stato;
-        store->SalvaComanda(header, kTavolo, stato, false, false);
+        vendita->store.SalvaComanda(header, kTavolo, stato, false, false);
         return header.PROGRESSIVO;
     }
 
@@ -137,10 +130,7 @@ protected:
 
     TableTestDb db;
     FixedRegistrationSettings settings;
-    std::unique_ptr<TDmModificaTavolo> numeri;
-    std::unique_ptr<TDmOpenOrder> store;
-    std::unique_ptr<TestBillStore> sondeo;
-    std::unique_ptr<TDmRegistraVendita> reg;
+    std::unique_ptr<SaleRegistrationChain> vendita;
     int course = 0;
 };
 
@@ -164,18 +154,18 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
     const int numero = openOrder();
     ASSERT_EQ(numero, 111); // till 1, counter 11
     QStringList stampati;
-    reg->StampaDocumento
+    vendita->reg.StampaDocumento
         = [&](int n, const QString &tipo, bool preConto, long double, const QString &conto) {
               stampati << QStringLiteral("%1 %2 %3 %4").arg(n).arg(tipo).arg(preConto).arg(conto);
           };
 
     TFieldsVenditat b = bill(numero, c.tipo);
-    reg->ChiusuraOperazioneNorm(c.stampa, false, 3.5, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(c.stampa, false, 3.5, b, kTavolo, QString());
 
     EXPECT_EQ(b.PROGRESSIVO, numero);
     EXPECT_EQ(b.FL_DIGITATA_A_MANO, "S");
     EXPECT_TRUE(b.DATAINSERIMENTO.isValid());
-    EXPECT_EQ(reg->NumeroVendita(), numero);
+    EXPECT_EQ(vendita->reg.NumeroVendita(), numero);
     EXPECT_EQ(stampati,
         c.stampa ? QStringList {QStringLiteral("%1 %2 0 NO").arg(numero).arg(c.tipo)}
                  : QStringList());
@@ -260,21 +250,21 @@ TEST_F(SaleRegistrationTest, ANewSaleNumberSkipsNumbersInUseOnAnyTill)
     db.insert(db.cuvo(), "Venditat", {{"PROGRESSIVO", 111}, {"FRAZIONAMENTO", 1}, {"CASSA", 11}});
     add("3", 1, 1, 1.5);
     TFieldsVenditat b = bill(0, "RI");
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, 0, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, 0, QString());
     EXPECT_EQ(b.PROGRESSIVO, 112);
     EXPECT_EQ(
         one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 12);
     EXPECT_EQ(one(db.cuvo(), "SELECT CASSA FROM Venditat WHERE PROGRESSIVO = 111").toInt(), 11);
-    EXPECT_EQ(reg->GetUltimoProgressivo(), 112);
+    EXPECT_EQ(vendita->reg.GetUltimoProgressivo(), 112);
     // Receipts count on from the last one.
     add("3", 1, 1, 1.5);
     TFieldsVenditat second = bill(0, "RI");
-    reg->ChiusuraOperazioneNorm(true, false, 0, second, 0, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, second, 0, QString());
     EXPECT_EQ(second.PROGRESSIVO, 113);
     QString tipo;
-    EXPECT_EQ(reg->GetNumeroDocumento(113, tipo), 2);
+    EXPECT_EQ(vendita->reg.GetNumeroDocumento(113, tipo), 2);
     EXPECT_EQ(tipo, "RI");
-    EXPECT_EQ(reg->GetNumeroDocumento(999, tipo), 0);
+    EXPECT_EQ(vendita->reg.GetNumeroDocumento(999, tipo), 0);
     EXPECT_EQ(tipo, "");
 }
 
@@ -292,11 +282,12 @@ TEST_F(SaleRegistrationTest, WithOneNumberingASaleInvoiceComesAfterTheCustomerIn
             QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = '%1'")
                 .arg(QLatin1String(c.unica)));
         db.exec(db.cuvo(), "UPDATE Tab_numf SET PROGRESSIVO = 41");
-        EXPECT_EQ(reg->GetNuovoNumeroDocumento(QStringLiteral("FA")), c.expected) << c.unica;
+        EXPECT_EQ(vendita->reg.GetNuovoNumeroDocumento(QStringLiteral("FA")), c.expected)
+            << c.unica;
         EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVO FROM Tab_numf").toInt(), c.expected);
     }
     // Receipts have a numbering of their own.
-    EXPECT_EQ(reg->GetNuovoNumeroDocumento(QStringLiteral("RI")), 1);
+    EXPECT_EQ(vendita->reg.GetNuovoNumeroDocumento(QStringLiteral("RI")), 1);
 }
 
 TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
@@ -306,13 +297,13 @@ TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
     b.NUMEROBADGE = kBadge;
     b.CLIENTEBADGE = kCliente;
     b.IMPBADGE = 10;
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 40);
 
     db.dm().SvuotaComanda();
     TFieldsVenditat recalled;
     InitFieldsVenditat(recalled, false);
-    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, false));
+    ASSERT_TRUE(vendita->reg.RichiamaOperazione(recalled, numero, course, false));
     EXPECT_EQ(recalled.PROGRESSIVO, numero);
     EXPECT_EQ(recalled.TIPODOCUMENTO, "RI");
     EXPECT_EQ(one(db.temp(), "SELECT COUNT(*) FROM M_COMANDA_TOUCH").toInt(),
@@ -320,7 +311,7 @@ TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
     // The badge payment is given back by the recall and charged again by the close.
     EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 50);
 
-    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
     EXPECT_EQ(recalled.PROGRESSIVO, numero);
     EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
     EXPECT_EQ(count(db.cuvo(), "Venditad", numero), 2);
@@ -331,7 +322,7 @@ TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
     EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 40);
 
     TFieldsVenditat missing;
-    EXPECT_FALSE(reg->RichiamaOperazione(missing, 4242, course, true));
+    EXPECT_FALSE(vendita->reg.RichiamaOperazione(missing, 4242, course, true));
     EXPECT_EQ(db.ui.messages.last(), "1:ATTENZIONE!!!\n\rComanda nr. 4242 inesistente");
 }
 
@@ -345,11 +336,11 @@ TEST_F(SaleRegistrationTest, BadgeCreditLastSwipeAndPointsAfterTheClose)
     b.IMPBADGE = 12.5;
     b.PUNTI_GUADAGNATI = 14;
     b.PUNTI_SPESI = -5;
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     EXPECT_DOUBLE_EQ(
         one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
     EXPECT_EQ(one(db.cuvo(), "SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 300").toInt(), 109);
-    EXPECT_EQ(reg->SaldoPuntiPrecedente(), 100);
+    EXPECT_EQ(vendita->reg.SaldoPuntiPrecedente(), 100);
     EXPECT_EQ(
         one(db.cuvo(), "SELECT DD_ULTIMASTRISCIATA FROM Badge").toDate(), b.DATAINSERIMENTO.date());
     EXPECT_EQ(giacenza(1), 8);
@@ -361,7 +352,7 @@ TEST_F(SaleRegistrationTest, BadgeCreditLastSwipeAndPointsAfterTheClose)
     c.NUMEROBADGE = kBadge;
     c.CLIENTEBADGE = kCliente;
     c.IMPBADGE = 5;
-    reg->ChiusuraOperazioneNorm(true, false, 0, c, 0, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, c, 0, QString());
     EXPECT_DOUBLE_EQ(
         one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
     EXPECT_FALSE(one(db.cuvo(), "SELECT DATA_CHIUSURA FROM Venditat WHERE PROGRESSIVO = :P",
@@ -373,7 +364,7 @@ TEST_F(SaleRegistrationTest, ParkAndPrintKeepsTheOpenOrderAndTheStock)
 {
     const int numero = openOrder();
     TFieldsVenditat b = bill(numero, "RI");
-    reg->ChiusuraOperazioneNorm(true, true, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, true, 0, b, kTavolo, QString());
     EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
     EXPECT_EQ(count(db.cuvo(), "TempVenditat", numero), 1);
     EXPECT_EQ(count(db.cuvo(), "W_Messaggi", numero), 1); // the open order's message stays
@@ -400,7 +391,7 @@ TEST_F(SaleRegistrationTest, TheLinesStockIsTakenOffAsLineAfterLine)
     add("3", 1, 3, 1.5);
     const int numero = saveOrder();
     TFieldsVenditat b = bill(numero, "RI");
-    reg->ChiusuraOperazioneNorm(false, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(false, false, 0, b, kTavolo, QString());
     ASSERT_EQ(count(db.cuvo(), "Venditad", numero), 5);
     EXPECT_EQ(giacenza(1), 1);
     EXPECT_EQ(giacenza(2), 0);
@@ -413,7 +404,7 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     const int numero = openOrder();
     TFieldsVenditat b = bill(numero, "CP");
     b.IMPTICKET = 10;
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     const QSqlRecord h
         = row(db.cuvo(), "SELECT TIPODOCUMENTO, NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
     EXPECT_EQ(h.value(QStringLiteral("TIPODOCUMENTO")).toString(), "RI");
@@ -425,7 +416,7 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     TFieldsVenditat again = b;
     again.TIPODOCUMENTO = "RI";
     add("1", 1, 1, 6);
-    reg->ChiusuraOperazioneNorm(true, false, 0, again, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, again, kTavolo, QString());
     const QSqlRecord p = row(db.cuvo(), "SELECT NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
     EXPECT_EQ(p.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt(), 0);
     EXPECT_EQ(p.value(QStringLiteral("NUMERORICEVUTA")).toInt(), 1);
@@ -443,7 +434,7 @@ TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopyOrSaysItCouldNot
         SCOPED_TRACE(bloccata ? "the copy cannot be deleted" : "the copy can be deleted");
         const int numero = openOrder();
         TFieldsVenditat b = bill(numero, "CP");
-        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         ASSERT_EQ(count(db.prova(), "Venditat", numero), 1);
         ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
         if (bloccata)
@@ -452,10 +443,10 @@ TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopyOrSaysItCouldNot
         db.dm().SvuotaComanda();
         TFieldsVenditat recalled;
         InitFieldsVenditat(recalled, false);
-        ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
+        ASSERT_TRUE(vendita->reg.RichiamaOperazione(recalled, numero, course, true));
         recalled.TIPODOCUMENTO = "RI";
         db.ui.messages.clear();
-        reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+        vendita->reg.ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
         EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
         const QString message = db.ui.messages.join('|');
         if (!bloccata) {
@@ -481,7 +472,7 @@ TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
     TFieldsVenditat b = bill(numero, "RI");
     b.FL_CHIUSURA = "S";
     const QStringList before = snapshot(numero);
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     EXPECT_EQ(db.ui.messages.last(),
         QStringLiteral(
             "1:ATTENZIONE!!!\n\rComanda nr. %1 chiusa definitivamente\n\rModifiche non registrate")
@@ -526,7 +517,7 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
         SCOPED_TRACE(double(c.importo));
         settings.articoloBuono = c.articolo;
         long double importo = -1;
-        reg->SetRigaBuono(importo, c.badge, c.ticket, c.netto);
+        vendita->reg.SetRigaBuono(importo, c.badge, c.ticket, c.netto);
         EXPECT_DOUBLE_EQ(double(importo), double(c.importo));
         EXPECT_EQ(vouchers().join(QLatin1Char('|')).toStdString(),
             c.rows.join(QLatin1Char('|')).toStdString());
@@ -534,13 +525,13 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
 
     // The voucher row is one more line of the closed sale; EliminaRigaBuono takes it out.
     long double importo = 0;
-    reg->SetRigaBuono(importo, 10, ticket, 16);
+    vendita->reg.SetRigaBuono(importo, 10, ticket, 16);
     ASSERT_EQ(vouchers().size(), 1);
-    reg->EliminaRigaBuono();
+    vendita->reg.EliminaRigaBuono();
     EXPECT_TRUE(vouchers().isEmpty());
-    reg->SetRigaBuono(importo, 10, ticket, 16);
+    vendita->reg.SetRigaBuono(importo, 10, ticket, 16);
     TFieldsVenditat b = bill(numero, "RI");
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     const QSqlRecord r = row(db.cuvo(),
         "SELECT QTAORDINATA, PREZZOUNITARIO, IVA, DESCRIZIONE FROM Venditad WHERE "
         "PROGRESSIVO = :P AND ARTICOLO = 40",
@@ -558,10 +549,10 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
 {
     const int numero = openOrder();
     TFieldsVenditat b = bill(numero, "RI");
-    reg->StampaDocumento = [](int, const QString &, bool, long double, const QString &) {
+    vendita->reg.StampaDocumento = [](int, const QString &, bool, long double, const QString &) {
         throw OperationError(QStringLiteral("stampante spenta"));
     };
-    EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
+    EXPECT_NO_THROW(vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
     EXPECT_EQ(db.ui.messages.last(),
         QStringLiteral(
             "1:Errore nella stampa del documento della vendita nr. %1\n\rstampante spenta\n\r"
@@ -569,12 +560,12 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
             .arg(numero));
     EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
     EXPECT_EQ(count(db.cuvo(), "W_Messaggi", numero), 0);
-    EXPECT_EQ(reg->NumeroVendita(), numero);
+    EXPECT_EQ(vendita->reg.NumeroVendita(), numero);
 
-    reg->StampaDocumento = nullptr;
+    vendita->reg.StampaDocumento = nullptr;
     add("2", 1, 1, 4);
     TFieldsVenditat banco = bill(0, "RI");
-    reg->ChiusuraOperazioneNorm(true, false, 0, banco, 0, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, banco, 0, QString());
     EXPECT_GT(banco.PROGRESSIVO, numero);
     EXPECT_EQ(db.ui.messages.last(),
         QStringLiteral(
@@ -594,7 +585,7 @@ TEST_F(SaleRegistrationTest, MessagesLeftAfterTheCloseAreToldToTheOperator)
         {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}});
     db.exec(db.cuvo(),
         guasto("BEFORE DELETE ON W_Messaggi WHEN OLD.FRAZIONAMENTO = 1", "disco guasto"));
-    EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
+    EXPECT_NO_THROW(vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
     ASSERT_FALSE(db.ui.messages.isEmpty());
     const QString told = db.ui.messages.last();
     EXPECT_TRUE(told.startsWith(QStringLiteral("1:TDmRegistraVendita.ChiusuraOperazioneNorm: "
@@ -611,12 +602,12 @@ TEST_F(SaleRegistrationTest, ASaleThatCannotBeDeletedWhollyKeepsEveryRow)
 {
     const int numero = openOrder();
     TFieldsVenditat b = bill(numero, "RI");
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     const int righe = count(db.cuvo(), "Venditad", numero);
     ASSERT_GT(righe, 0);
     db.exec(db.cuvo(), guasto("BEFORE DELETE ON M_Varianti", "disco guasto"));
     try {
-        reg->EliminaVendita(numero);
+        vendita->reg.EliminaVendita(numero);
         ADD_FAILURE() << "a half-deleted sale passed for deleted";
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco guasto")));
@@ -630,7 +621,7 @@ TEST_F(SaleRegistrationTest, AHeaderThatCannotBeSavedKeepsTheDatabasesReason)
     TFieldsVenditat b = bill(openOrder(), "RI");
     db.exec(db.cuvo(), guasto("BEFORE INSERT ON Venditat", "disco guasto"));
     try {
-        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         ADD_FAILURE() << "the close did not fail";
     } catch (const DbError &e) {
         const QString text = e.message();
@@ -668,10 +659,10 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
     b.CLIENTEBADGE = kCliente;
     b.IMPBADGE = 10;
     if (c.closed == Closed::Recalled) {
-        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         db.dm().SvuotaComanda();
         InitFieldsVenditat(b, false);
-        ASSERT_TRUE(reg->RichiamaOperazione(b, numero, course, false));
+        ASSERT_TRUE(vendita->reg.RichiamaOperazione(b, numero, course, false));
     } else if (c.closed == Closed::Counter) {
         // A counter sale of its own: the new number must not be used up either.
         b.PROGRESSIVO = 0;
@@ -681,10 +672,10 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
     const QStringList beforeOpen = snapshot(111);
     db.exec(db.cuvo(), guasto(c.evento));
     int stampe = 0;
-    reg->StampaDocumento
+    vendita->reg.StampaDocumento
         = [&](int, const QString &, bool, long double, const QString &) { ++stampe; };
     try {
-        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         ADD_FAILURE() << "the close did not fail";
     } catch (const std::exception &e) {
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QLatin1String(c.message)), -1) << e.what();

@@ -70,9 +70,9 @@ protected:
     // The rooms, split and form modules, with split bills on; after the order is made.
     void apriModuli()
     {
-        rooms = std::make_unique<TDmSaleTouch>(t.db.cuvo(), *t.numeri, 1, noUi);
+        rooms = std::make_unique<TDmSaleTouch>(t.db.cuvo(), t.vendita->numeri, 1, noUi);
         dm = std::make_unique<TDmContiDivisi>(t.db.cuvo(), t.db.dm(), *rooms);
-        model = std::make_unique<ContiDivisiModel>(*dm, t.db.dm(), *t.store, ui);
+        model = std::make_unique<ContiDivisiModel>(*dm, t.db.dm(), t.vendita->store, ui);
         t.db.dm().contiDivisi = true;
     }
 

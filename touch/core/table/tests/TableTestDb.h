@@ -72,8 +72,7 @@ private:
 // The shared databases of sale stations on SQLite files or PostgreSQL schemas (skipped
 // without the test command's private server), this test being station 0 ("priv0"); the
 // other stations are helper processes (roles of the test binary) with a private folder
-// and a temporary database each. A suite that fills the databases calls
-// TwoStationsTest::SetUp() first and stops when the test was skipped there.
+// and a temporary database each. A suite fills the databases in SetUpStation.
 class TwoStationsTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
@@ -81,7 +80,13 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
         m_ini = m_station->iniFile();
+        if (ready())
+            SetUpStation(m_station->cuvo());
     }
+
+    // The suite's own rows, written once this station's databases are open; not run for a
+    // skipped test.
+    virtual void SetUpStation(Database &) { }
 
     void TearDown() override
     {

@@ -58,12 +58,8 @@ Rows readRows(Database &db, const char *table, const char *order)
 // the helper program then loads it, adds lines and saves it again.
 class OpenOrderCrashTest : public TwoStationsTest {
 protected:
-    void SetUp() override
+    void SetUpStation(Database &cuvo) override
     {
-        TwoStationsTest::SetUp();
-        if (!ready())
-            return;
-        Database &cuvo = m_station->cuvo();
         for (const char *sql :
             {"INSERT INTO Cliente (ID, CODICECOPERTO) VALUES (1, 3)",
                 "INSERT INTO T_iva (ID, IVA) VALUES (1, 10)",

@@ -1,11 +1,13 @@
 // Two touch sale stations (real processes, each in its own folder with its own till)
 // and the handheld server's order import (a process too, hearing the stations' changes
 // of tables as the server does) on one demo venue, on SQLite and on PostgreSQL.
+#include "ArticleQuantityLines.h"
 #include "BusWindow.h"
 #include "ContiDivisiModel.h"
 #include "Database.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
+#include "DemoVenueEngine.h"
 #include "ERighePalmari.h"
 #include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
@@ -108,12 +110,7 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
         DemoVenue venue(locale());
-        if (GetParam() == DriverKind::Postgres) {
-            m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("stazioni"));
-            venue.usePostgres(TestSupport::TempPgDatabase::host(),
-                TestSupport::TempPgDatabase::port(), m_pg->name(),
-                TestSupport::TempPgDatabase::user());
-        }
+        m_pg = TestSupport::useVenueEngine(venue, GetParam(), QStringLiteral("stazioni"));
         venue.create();
         DemoStation(cassa2(), locale(), 2).create();
 
@@ -183,16 +180,10 @@ protected:
     // The closed sale's lines as "article x quantity", in line order.
     QStringList righeVendita(int numero)
     {
-        QStringList out;
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT ARTICOLO, QTAORDINATA FROM Venditad "
-                                                "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 "
-                                                "ORDER BY RIGA"),
+        return TestSupport::articleQuantityLines(*m_db,
+            QStringLiteral("SELECT ARTICOLO, QTAORDINATA FROM Venditad "
+                           "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 ORDER BY RIGA"),
             {{QStringLiteral("P"), numero}});
-        while (q.next())
-            out << QStringLiteral("%1x%2")
-                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-        return out;
     }
 
     QTemporaryDir m_dir;
