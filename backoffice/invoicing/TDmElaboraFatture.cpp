@@ -71,7 +71,7 @@ double SaleVatCode(Database &db, int progressivo, int frazionamento)
         QStringLiteral("SELECT MAX(A.IVA) AS IVA FROM Venditad D JOIN Tab_arti A ON A.ID = "
                        "D.ARTICOLO WHERE D.PROGRESSIVO = :P AND D.FRAZIONAMENTO = :F"),
         {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
-    return q->next() ? q->value(0).toDouble() : 0;
+    return q->next() ? q->value(QStringLiteral("IVA")).toDouble() : 0;
 }
 
 // One invoiced part of a sale.
