@@ -10,37 +10,18 @@ ComandaAnagrafiche::ComandaAnagrafiche(Database &db)
 }
 
 ComandaAnagrafiche::LetturaOrdine::LetturaOrdine(ComandaAnagrafiche &anagrafiche)
-    : m_anagrafiche(anagrafiche)
-    , m_esterna(anagrafiche.m_inMemoria)
+    : NestedScope(anagrafiche.m_inMemoria, {}, [&anagrafiche] {
+        anagrafiche.m_fattori.clear();
+        anagrafiche.m_cancella.clear();
+    })
 {
-    m_anagrafiche.m_inMemoria = true;
-}
-
-ComandaAnagrafiche::LetturaOrdine::~LetturaOrdine()
-{
-    if (m_esterna)
-        return;
-    m_anagrafiche.m_inMemoria = false;
-    m_anagrafiche.m_fattori.clear();
-    m_anagrafiche.m_cancella.clear();
 }
 
 ComandaAnagrafiche::LetturaGruppo::LetturaGruppo(ComandaAnagrafiche &anagrafiche)
-    : m_anagrafiche(anagrafiche)
-    , m_esterna(anagrafiche.m_nelGruppo)
+    : NestedScope(
+        anagrafiche.m_nelGruppo, [&anagrafiche] { anagrafiche.m_livelloLetto = false; },
+        [&anagrafiche] { anagrafiche.m_livelloLetto = false; })
 {
-    if (m_esterna)
-        return;
-    m_anagrafiche.m_nelGruppo = true;
-    m_anagrafiche.m_livelloLetto = false;
-}
-
-ComandaAnagrafiche::LetturaGruppo::~LetturaGruppo()
-{
-    if (m_esterna)
-        return;
-    m_anagrafiche.m_nelGruppo = false;
-    m_anagrafiche.m_livelloLetto = false;
 }
 
 double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
