@@ -10,11 +10,8 @@
 // messages are 21 ("01") and 30 ("02"), in CD_ORDINE order.
 class ComandaParserTest : public ImportDb {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        ImportDb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         QLocale::setDefault(QLocale::c());
         createTables({QStringLiteral("T_varianti"), QStringLiteral("T_messaggi")});
         for (auto [id, fattore] : {std::pair {3, 0.0}, {5, 0.5}, {6, 0.5}, {7, 0.1}, {8, 2.0}})
