@@ -1,6 +1,7 @@
 #include "DatasetNavigator.h"
 
 #include "Dataset.h"
+#include "DatasetFollow.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -49,14 +50,7 @@ DatasetNavigator::~DatasetNavigator() = default;
 
 void DatasetNavigator::setDataset(Dataset *dataset)
 {
-    if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
-    m_dataset = dataset;
-    if (m_dataset) {
-        connect(m_dataset, &Dataset::dataChanged, this, &DatasetNavigator::updateButtons);
-        connect(m_dataset, &Dataset::stateChanged, this, &DatasetNavigator::updateButtons);
-        connect(m_dataset, &Dataset::fieldChanged, this, &DatasetNavigator::updateButtons);
-    }
+    followDataset(m_dataset, dataset, this, &DatasetNavigator::updateButtons);
     updateButtons();
 }
 
