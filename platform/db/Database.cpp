@@ -49,12 +49,7 @@ Database::Database(Session &session, QObject *parent)
 
 Database::~Database()
 {
-    try {
-        close();
-    } catch (const std::exception &e) {
-        // A destructor must not throw: what is left open ends with the connection.
-        qWarning("Database: chiusura non riuscita: %s", e.what());
-    }
+    closeInDestructor("Database", [this] { close(); });
 }
 
 void Database::countTransactions()

@@ -51,12 +51,7 @@ Query::Query(Database *db, QObject *parent)
 
 Query::~Query()
 {
-    try {
-        close();
-    } catch (const std::exception &e) {
-        // A destructor must not throw: what is left open ends with the connection.
-        qWarning("Query: chiusura non riuscita: %s", e.what());
-    }
+    closeInDestructor("Query", [this] { close(); });
 }
 
 Database &Query::db(const QString &operation) const

@@ -42,12 +42,7 @@ Table::Table(Database *db, const QString &tableName, QObject *parent)
 
 Table::~Table()
 {
-    try {
-        close();
-    } catch (const std::exception &e) {
-        // A destructor must not throw: what is left open ends with the connection.
-        qWarning("Table: chiusura non riuscita: %s", e.what());
-    }
+    closeInDestructor("Table", [this] { close(); });
 }
 
 void Table::setDatabase(Database *db)
