@@ -48,8 +48,8 @@ TEST(NestedScope, AFailedStartLeavesTheFlagClear)
 {
     bool active = false;
     bool ended = false;
-    EXPECT_THROW(NestedScope(active, [] { throw std::runtime_error("lettura"); },
-                     [&] { ended = true; }),
+    EXPECT_THROW(NestedScope(
+                     active, [] { throw std::runtime_error("lettura"); }, [&] { ended = true; }),
         std::runtime_error);
     EXPECT_FALSE(active);
     EXPECT_FALSE(ended);
