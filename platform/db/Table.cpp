@@ -102,13 +102,8 @@ Table::Row Table::toRow(const QVariantList &stored) const
 void Table::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 {
     readStructure();
-    for (const ColumnInfo &c : std::as_const(m_columns)) {
-        FieldDef f;
-        f.name = c.name;
-        f.kind = c.kind;
-        f.size = c.size;
-        fields->append(f);
-    }
+    for (const ColumnInfo &c : std::as_const(m_columns))
+        fields->append(FieldDef::of(c.name, c.kind, c.size));
     QVariantList bind;
     QStringList where;
     m_loadedRange = pushedDown();
