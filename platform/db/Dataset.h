@@ -260,6 +260,8 @@ private:
     const Row *currentRow() const;
     void computeCalcFields() const;
     void notify();
+    // One record on (or back): past the last (the first) sets eof (bof) instead.
+    void stepOne(bool forward);
     void notifyState();
     void fire(const DatasetEvents::Handler &handler);
     void masterChanged();
