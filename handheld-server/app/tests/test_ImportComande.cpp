@@ -262,6 +262,20 @@ void fermaAlMessaggio(TDmImportComande &dm, const QString &folder, int n)
     });
 }
 
+// Runs the helper process of `role` on the program folder and kills it once it has
+// stopped half way ("pronto" in the folder).
+void killWhenStopped(const QString &folder, const QString &role)
+{
+    TestSupport::HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(role, {folder}));
+    const QString pronto = folder + QStringLiteral("/pronto");
+    TestSupport::waitFor(
+        [&] { return QFile::exists(pronto) || helper.process().state() != QProcess::Running; });
+    ASSERT_TRUE(QFile::exists(pronto)) << helper.readAll().constData();
+    helper.kill();
+    ASSERT_TRUE(helper.waitForExit());
+}
+
 } // namespace
 
 // Run by the test below in a process of its own, on the test's program folder:
@@ -281,14 +295,7 @@ class ImportKill : public ImportFixture { };
 TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
 {
     dm.reset();
-    TestSupport::HelperProcess helper;
-    ASSERT_TRUE(helper.startRole(QStringLiteral("import_kill"), {m_dir.path()}));
-    TestSupport::waitFor([&] {
-        return QFile::exists(file("pronto")) || helper.process().state() != QProcess::Running;
-    });
-    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAll().constData();
-    helper.kill();
-    ASSERT_TRUE(helper.waitForExit());
+    ASSERT_NO_FATAL_FAILURE(killWhenStopped(m_dir.path(), QStringLiteral("import_kill")));
 
     EXPECT_EQ(count("TempVenditat"), 0);
     EXPECT_EQ(count("TempVenditad"), 0);
@@ -414,14 +421,7 @@ POS_HELPER_ROLE(import_lotto_kill)
 TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)
 {
     dm.reset();
-    TestSupport::HelperProcess helper;
-    ASSERT_TRUE(helper.startRole(QStringLiteral("import_lotto_kill"), {m_dir.path()}));
-    TestSupport::waitFor([&] {
-        return QFile::exists(file("pronto")) || helper.process().state() != QProcess::Running;
-    });
-    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAll().constData();
-    helper.kill();
-    ASSERT_TRUE(helper.waitForExit());
+    ASSERT_NO_FATAL_FAILURE(killWhenStopped(m_dir.path(), QStringLiteral("import_lotto_kill")));
 
     EXPECT_EQ(righeOrfane(), 0);
     EXPECT_EQ(count("TempVenditat"), 0);
