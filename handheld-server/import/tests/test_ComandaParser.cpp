@@ -42,6 +42,17 @@ protected:
         ImportDb::TearDown();
     }
 
+    // The variant factors of the lines of an order text, parsed afresh.
+    QList<double> fattori(const QString &comanda)
+    {
+        m_parser->CdsTransazioni().clear();
+        m_parser->ParseComanda(comanda);
+        QList<double> out;
+        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
+            out << riga.fattoreNumero();
+        return out;
+    }
+
     // Each line as "FIELD=value" of its non-empty fields.
     QStringList righe()
     {
@@ -199,12 +210,9 @@ TEST_P(ComandaParserTest, VariantFactorsMultiply)
     // With the Italian decimal comma too: the factor goes through its text.
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         QLocale::setDefault(locale);
-        m_parser->CdsTransazioni().clear();
-        m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|V5|A2|V5|V6|A3|V3|Vx|A4|V5|V8|"));
-        QList<double> fattori;
-        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
-            fattori << riga.fattoreNumero();
-        EXPECT_EQ(fattori, (QList<double> {0.5, 0.25, 1, 1})) << locale.name().toStdString();
+        EXPECT_EQ(fattori(QStringLiteral("o|W01|T2|A1|V5|A2|V5|V6|A3|V3|Vx|A4|V5|V8|")),
+            (QList<double> {0.5, 0.25, 1, 1}))
+            << locale.name().toStdString();
     }
 }
 
@@ -213,12 +221,9 @@ TEST_P(ComandaParserTest, FactorIsReadBackFromItsFifteenDigitText)
     // 0.1 * 0.1 is not 0.01 in binary: the factor is the value its text gives back.
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         QLocale::setDefault(locale);
-        m_parser->CdsTransazioni().clear();
-        m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|V7|V7|A2|V7|V7|V7|"));
-        QList<double> fattori;
-        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
-            fattori << riga.fattoreNumero();
-        EXPECT_EQ(fattori, (QList<double> {0.01, 0.001})) << locale.name().toStdString();
+        EXPECT_EQ(fattori(QStringLiteral("o|W01|T2|A1|V7|V7|A2|V7|V7|V7|")),
+            (QList<double> {0.01, 0.001}))
+            << locale.name().toStdString();
     }
 }
 
