@@ -26,11 +26,6 @@ struct FieldDef {
     static FieldDef of(
         const QString &name, FieldKind kind, int size = 0, FieldRole role = FieldRole::Data)
     {
-        FieldDef f;
-        f.name = name;
-        f.kind = kind;
-        f.size = size;
-        f.role = role;
-        return f;
+        return {name, kind, size, role, {}, nullptr, {}, {}};
     }
 };
