@@ -31,6 +31,19 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
+// The folders set by the tests: the one of a kind (machine or user), none when empty.
+void setFolder(QString &stored, const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    stored = folder.isEmpty() ? QString() : withoutTrailingSlash(folder);
+}
+
+QString folderSet(const QString &stored)
+{
+    QMutexLocker lock(&g_mutex);
+    return stored;
+}
+
 // Strings are quoted so that blanks at either end survive, and line breaks are
 // escaped so that a value stays on its line.
 QString quote(const QString &value)
@@ -83,33 +96,25 @@ Registry::~Registry() = default;
 
 void Registry::setMachineFolder(const QString &folder)
 {
-    QMutexLocker lock(&g_mutex);
-    g_machineFolder = folder.isEmpty() ? QString() : withoutTrailingSlash(folder);
+    setFolder(g_machineFolder, folder);
 }
 
 QString Registry::machineFolder()
 {
-    {
-        QMutexLocker lock(&g_mutex);
-        if (!g_machineFolder.isEmpty())
-            return g_machineFolder;
-    }
+    if (const QString set = folderSet(g_machineFolder); !set.isEmpty())
+        return set;
     return ProgramFolder::pathWithSlash() + QStringLiteral("registry");
 }
 
 void Registry::setUserFolder(const QString &folder)
 {
-    QMutexLocker lock(&g_mutex);
-    g_userFolder = folder.isEmpty() ? QString() : withoutTrailingSlash(folder);
+    setFolder(g_userFolder, folder);
 }
 
 QString Registry::userFolder()
 {
-    {
-        QMutexLocker lock(&g_mutex);
-        if (!g_userFolder.isEmpty())
-            return g_userFolder;
-    }
+    if (const QString set = folderSet(g_userFolder); !set.isEmpty())
+        return set;
     QString product = productKey().section(QLatin1Char('\\'), -1);
     if (product.isEmpty() || product == QLatin1String(".") || product == QLatin1String(".."))
         product = defaultProductKey().section(QLatin1Char('\\'), -1);
