@@ -310,15 +310,19 @@ void Table::writeInsert(Row &values)
         const bool returning = !lite || sqliteReturning(d);
         if (returning)
             sql += QStringLiteral(" RETURNING ") + columnNames().join(QStringLiteral(", "));
+        // The stored row, its columns in the table's order, when the statement gives it.
+        auto takeStored = [&](QSqlQuery &read) {
+            if (!read.next())
+                return;
+            QVariantList stored;
+            for (int i = 0; i < m_columns.size(); ++i)
+                stored << read.value(i);
+            values = toRow(stored);
+        };
         Database::Statement st = d.execPositionalCached(sql, bind);
         QSqlQuery &q = st.query();
         if (returning) {
-            if (q.next()) {
-                QVariantList stored;
-                for (int i = 0; i < m_columns.size(); ++i)
-                    stored << q.value(i);
-                values = toRow(stored);
-            }
+            takeStored(q);
             // Done with before the write lock's commit below.
             if (lite)
                 q.finish();
@@ -329,13 +333,7 @@ void Table::writeInsert(Row &values)
                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                     .arg(columnNames().join(QStringLiteral(", ")), m_storedName),
                 {rowid});
-            QSqlQuery &r = rs.query();
-            if (r.next()) {
-                QVariantList stored;
-                for (int i = 0; i < m_columns.size(); ++i)
-                    stored << r.value(i);
-                values = toRow(stored);
-            }
+            takeStored(rs.query());
         }
         if (ownTransaction)
             d.execPositional(QStringLiteral("COMMIT"), {});
