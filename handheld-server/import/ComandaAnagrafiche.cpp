@@ -24,37 +24,43 @@ ComandaAnagrafiche::LetturaGruppo::LetturaGruppo(ComandaAnagrafiche &anagrafiche
 {
 }
 
-double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
+namespace {
+
+// The value of a key read by `read`, kept in `cache` while an order is read in memory.
+template<class T, class Read> T readOnce(bool inMemoria, QHash<int, T> &cache, int id, Read read)
 {
-    if (m_inMemoria) {
-        if (const auto it = m_fattori.constFind(idVariante); it != m_fattori.constEnd())
+    if (inMemoria) {
+        if (const auto it = cache.constFind(id); it != cache.constEnd())
             return *it;
     }
-    Database::Statement q
-        = m_db.execCached(QStringLiteral("select NR_FATT_MOLT from T_varianti where ID = :ID"),
-            {{QStringLiteral("ID"), idVariante}});
-    double fattore = q->next() ? q->value(QStringLiteral("NR_FATT_MOLT")).toDouble() : 1;
-    if (fattore == 0)
-        fattore = 1;
-    if (m_inMemoria)
-        m_fattori.insert(idVariante, fattore);
-    return fattore;
+    const T value = read();
+    if (inMemoria)
+        cache.insert(id, value);
+    return value;
+}
+
+} // namespace
+
+double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
+{
+    return readOnce(m_inMemoria, m_fattori, idVariante, [&] {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select NR_FATT_MOLT from T_varianti where ID = :ID"),
+                {{QStringLiteral("ID"), idVariante}});
+        const double fattore = q->next() ? q->value(QStringLiteral("NR_FATT_MOLT")).toDouble() : 1;
+        return fattore == 0 ? 1 : fattore;
+    });
 }
 
 bool ComandaAnagrafiche::IsMessaggioCancella(int idMessaggio)
 {
-    if (m_inMemoria) {
-        if (const auto it = m_cancella.constFind(idMessaggio); it != m_cancella.constEnd())
-            return *it;
-    }
-    Database::Statement q
-        = m_db.execCached(QStringLiteral("select FL_CANCELLA from T_messaggi where ID = :ID"),
-            {{QStringLiteral("ID"), idMessaggio}});
-    const bool cancella
-        = q->next() && q->value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
-    if (m_inMemoria)
-        m_cancella.insert(idMessaggio, cancella);
-    return cancella;
+    return readOnce(m_inMemoria, m_cancella, idMessaggio, [&] {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select FL_CANCELLA from T_messaggi where ID = :ID"),
+                {{QStringLiteral("ID"), idMessaggio}});
+        return q->next()
+            && q->value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
+    });
 }
 
 void ComandaAnagrafiche::caricaMessaggiLivello()
