@@ -531,6 +531,15 @@ QString Database::tableName(const QString &table) const
     return {};
 }
 
+QString Database::storedTableName(const QString &table, const char *operation) const
+{
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(fail(QString::fromLatin1(operation),
+            QStringLiteral("tabella \"%1\" non trovata").arg(table)));
+    return name;
+}
+
 bool Database::hasTable(const QString &table) const
 {
     return !tableName(table).isEmpty();
@@ -538,11 +547,7 @@ bool Database::hasTable(const QString &table) const
 
 QList<ColumnInfo> Database::columns(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return shape(name).columns;
+    return shape(storedTableName(table, "columns")).columns;
 }
 
 Database::TableShape Database::shapeOf(const StoredTable &stored, bool withIndexes)
@@ -636,29 +641,17 @@ const QHash<QString, ColumnInfo> &Database::columnsByUpperName(const QString &ta
 
 QStringList Database::primaryKey(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return shape(name).primaryKey;
+    return shape(storedTableName(table, "columns")).primaryKey;
 }
 
 QList<IndexInfo> Database::indexes(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("indexes"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return shapeWithIndexes(name).indexes;
+    return shapeWithIndexes(storedTableName(table, "indexes")).indexes;
 }
 
 StoredTable Database::structure(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("structure"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return fullShape(name).stored;
+    return fullShape(storedTableName(table, "structure")).stored;
 }
 
 void Database::refreshStatistics(const QStringList &tables)
