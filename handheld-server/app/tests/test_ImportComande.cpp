@@ -297,11 +297,8 @@ TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
     dm.reset();
     ASSERT_NO_FATAL_FAILURE(killWhenStopped(m_dir.path(), QStringLiteral("import_kill")));
 
-    EXPECT_EQ(count("TempVenditat"), 0);
-    EXPECT_EQ(count("TempVenditad"), 0);
+    expectNoOpenOrderLeft();
     EXPECT_EQ(count("W_Messaggi"), 0);
-    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
-    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
 
     // The tables are usable at once: the order sent again lands whole.
     dm = std::make_unique<TDmImportComande>(TestSupport::session());
@@ -424,10 +421,7 @@ TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)
     ASSERT_NO_FATAL_FAILURE(killWhenStopped(m_dir.path(), QStringLiteral("import_lotto_kill")));
 
     EXPECT_EQ(righeOrfane(), 0);
-    EXPECT_EQ(count("TempVenditat"), 0);
-    EXPECT_EQ(count("TempVenditad"), 0);
-    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
-    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+    expectNoOpenOrderLeft();
 
     dm = std::make_unique<TDmImportComande>(TestSupport::session());
     ASSERT_TRUE(importa(QStringLiteral("x|005|T10|A14|A12|")));
