@@ -210,24 +210,32 @@ std::optional<QString> Registry::readString(const QString &key, const QString &n
     return text ? unquote(*text) : std::nullopt;
 }
 
-std::optional<int> Registry::readInteger(const QString &key, const QString &name) const
+namespace {
+
+// The number a value's text holds; none without the value or when the text is no number.
+template<class T, class Parse>
+std::optional<T> numberOf(const std::optional<QString> &text, Parse parse)
 {
-    const auto text = raw(key, name, QLatin1StringView("int"));
     if (!text)
         return std::nullopt;
     bool ok = false;
-    const int n = text->toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    const T n = parse(*text, &ok);
+    return ok ? std::optional<T>(n) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> Registry::readInteger(const QString &key, const QString &name) const
+{
+    return numberOf<int>(raw(key, name, QLatin1StringView("int")),
+        [](const QString &text, bool *ok) { return text.toInt(ok); });
 }
 
 std::optional<double> Registry::readFloat(const QString &key, const QString &name) const
 {
-    const auto text = raw(key, name, QLatin1StringView("float"));
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const double x = text->toDouble(&ok);
-    return ok && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+    const auto x = numberOf<double>(raw(key, name, QLatin1StringView("float")),
+        [](const QString &text, bool *ok) { return text.toDouble(ok); });
+    return x && std::isfinite(*x) ? x : std::nullopt;
 }
 
 std::optional<QDateTime> Registry::readDateTime(const QString &key, const QString &name) const
