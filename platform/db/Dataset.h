@@ -252,6 +252,8 @@ private:
     int compareKey(const Row &row, const QVariantList &key, int count) const;
     qsizetype lowerBound(const QVariantList &key, int count) const;
     void compileFilter();
+    // The filter applied again (compiled afresh when `recompile`), from the first record.
+    void refilter(bool recompile);
     void applyOrder(const QStringList &fields);
     void moveTo(qsizetype viewPos);
     // Refuses, on a forward-only dataset, a move to a record before the current one.

@@ -162,16 +162,22 @@ void Dataset::filterChanged()
     rebuildView();
 }
 
+void Dataset::refilter(bool recompile)
+{
+    if (recompile) {
+        checkBrowseMode();
+        compileFilter();
+    }
+    filterChanged();
+    moveTo(0);
+    notify();
+}
+
 void Dataset::setFilter(const QString &expression)
 {
     m_filterText = expression;
-    if (active() && m_filtered) {
-        checkBrowseMode();
-        compileFilter();
-        filterChanged();
-        moveTo(0);
-        notify();
-    }
+    if (active() && m_filtered)
+        refilter(true);
 }
 
 void Dataset::setFiltered(bool on)
@@ -179,23 +185,15 @@ void Dataset::setFiltered(bool on)
     if (m_filtered == on)
         return;
     m_filtered = on;
-    if (active()) {
-        checkBrowseMode();
-        compileFilter();
-        filterChanged();
-        moveTo(0);
-        notify();
-    }
+    if (active())
+        refilter(true);
 }
 
 void Dataset::setFilterCaseInsensitive(bool on)
 {
     m_filterCi = on;
-    if (active() && m_filterExpr) {
-        filterChanged();
-        moveTo(0);
-        notify();
-    }
+    if (active() && m_filterExpr)
+        refilter(false);
 }
 
 void Dataset::setFilterPartialCompare(bool on)
