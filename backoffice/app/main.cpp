@@ -1,17 +1,12 @@
 #include "CuvodeskStartup.h"
-#include "IniMessageDialog.h"
 #include "PosApplication.h"
-#include "ProgramFolder.h"
-#include "RoundModeErrorDialog.h"
-#include "UApplication.h"
-#include "UtilsCurrency.h"
+#include "ProgramStartDialogs.h"
 
 int main(int argc, char *argv[])
 {
     PosApplication app(argc, argv);
-    ProgramFolder::init(app.arguments(), QStringLiteral("Cuvodesk"));
-    IniMessageDialog iniMessages;
-    UtilsCurrency::RoundModeErrorDialog roundModeError;
-    UtilsCurrency::initUtilsCurrency(&roundModeError);
-    return RunCuvodesk(app, app.arguments(), iniMessages);
+    return RunWithStartDialogs(
+        app.arguments(), QStringLiteral("Cuvodesk"), [&app](IniMessageSink &iniMessages) {
+            return RunCuvodesk(app, app.arguments(), iniMessages);
+        });
 }

@@ -1,17 +1,10 @@
 #include "GorvikStartup.h"
-#include "IniMessageDialog.h"
 #include "PosApplication.h"
-#include "ProgramFolder.h"
-#include "RoundModeErrorDialog.h"
-#include "UApplication.h"
-#include "UtilsCurrency.h"
+#include "ProgramStartDialogs.h"
 
 int main(int argc, char *argv[])
 {
     PosApplication app(argc, argv);
-    ProgramFolder::init(app.arguments(), QStringLiteral("Gorvik"));
-    IniMessageDialog iniMessages;
-    UtilsCurrency::RoundModeErrorDialog roundModeError;
-    UtilsCurrency::initUtilsCurrency(&roundModeError);
-    return RunGorvik(app, iniMessages);
+    return RunWithStartDialogs(app.arguments(), QStringLiteral("Gorvik"),
+        [&app](IniMessageSink &iniMessages) { return RunGorvik(app, iniMessages); });
 }

@@ -1,17 +1,10 @@
-#include "IniMessageDialog.h"
-#include "ProgramFolder.h"
-#include "RoundModeErrorDialog.h"
+#include "ProgramStartDialogs.h"
 #include "TessarinoMain.h"
 #include "TouchApplication.h"
-#include "UApplication.h"
-#include "UtilsCurrency.h"
 
 int main(int argc, char *argv[])
 {
     TouchApplication app(argc, argv);
-    ProgramFolder::init(app.arguments(), QStringLiteral("Tessarino"));
-    IniMessageDialog iniMessages;
-    UtilsCurrency::RoundModeErrorDialog roundModeError;
-    UtilsCurrency::initUtilsCurrency(&roundModeError);
-    return RunTessarino(app, iniMessages);
+    return RunWithStartDialogs(app.arguments(), QStringLiteral("Tessarino"),
+        [&app](IniMessageSink &iniMessages) { return RunTessarino(app, iniMessages); });
 }
