@@ -324,8 +324,13 @@ void Dataset::setRecNo(int recNo)
     checkActive(QStringLiteral("setRecNo"));
     checkForward(QStringLiteral("setRecNo"), recNo - 1);
     checkBrowseMode();
+    scrollTo(recNo - 1);
+}
+
+void Dataset::scrollTo(qsizetype viewPos)
+{
     fire(m_events.beforeScroll);
-    moveTo(recNo - 1);
+    moveTo(viewPos);
     fire(m_events.afterScroll);
     notify();
 }

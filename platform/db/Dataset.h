@@ -256,6 +256,8 @@ private:
     void refilter(bool recompile);
     void applyOrder(const QStringList &fields);
     void moveTo(qsizetype viewPos);
+    // Moves to a record with the scroll events around the move, and tells the views.
+    void scrollTo(qsizetype viewPos);
     // Refuses, on a forward-only dataset, a move to a record before the current one.
     void checkForward(const QString &operation, qsizetype viewPos) const;
     void positionOnRow(const Row &row);

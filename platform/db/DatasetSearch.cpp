@@ -301,10 +301,7 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOp
     for (qsizetype i = 0; i < m_view.size(); ++i) {
         if (rowMatchesKey(m_rows[size_t(m_view.at(i))], cols, values, options)) {
             checkForward(QStringLiteral("locate"), i);
-            fire(m_events.beforeScroll);
-            moveTo(i);
-            fire(m_events.afterScroll);
-            notify();
+            scrollTo(i);
             return true;
         }
     }
@@ -411,10 +408,7 @@ bool Dataset::gotoKey()
     const qsizetype pos = lowerBound(key, count);
     if (pos < m_view.size() && compareKey(m_rows[size_t(m_view.at(pos))], key, count) == 0) {
         checkForward(QStringLiteral("gotoKey"), pos);
-        fire(m_events.beforeScroll);
-        moveTo(pos);
-        fire(m_events.afterScroll);
-        notify();
+        scrollTo(pos);
         return true;
     }
     return false;
