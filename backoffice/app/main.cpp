@@ -1,12 +1,17 @@
 #include "CuvodeskStartup.h"
+#include "IniMessageDialog.h"
 #include "PosApplication.h"
-#include "ProgramStartDialogs.h"
+#include "ProgramFolder.h"
+#include "RoundModeErrorDialog.h"
+#include "UApplication.h"
+#include "UtilsCurrency.h"
 
 int main(int argc, char *argv[])
 {
     PosApplication app(argc, argv);
-    return RunWithStartDialogs(
-        app.arguments(), QStringLiteral("Cuvodesk"), [&app](IniMessageSink &iniMessages) {
-            return RunCuvodesk(app, app.arguments(), iniMessages);
-        });
+    ProgramFolder::init(app.arguments(), QStringLiteral("Cuvodesk"));
+    IniMessageDialog iniMessages;
+    UtilsCurrency::RoundModeErrorDialog roundModeError;
+    UtilsCurrency::initUtilsCurrency(&roundModeError);
+    return RunCuvodesk(app, app.arguments(), iniMessages);
 }

@@ -1,10 +1,17 @@
 #include "GorvikStartup.h"
+#include "IniMessageDialog.h"
 #include "PosApplication.h"
-#include "ProgramStartDialogs.h"
+#include "ProgramFolder.h"
+#include "RoundModeErrorDialog.h"
+#include "UApplication.h"
+#include "UtilsCurrency.h"
 
 int main(int argc, char *argv[])
 {
     PosApplication app(argc, argv);
-    return RunWithStartDialogs(app.arguments(), QStringLiteral("Gorvik"),
-        [&app](IniMessageSink &iniMessages) { return RunGorvik(app, iniMessages); });
+    ProgramFolder::init(app.arguments(), QStringLiteral("Gorvik"));
+    IniMessageDialog iniMessages;
+    UtilsCurrency::RoundModeErrorDialog roundModeError;
+    UtilsCurrency::initUtilsCurrency(&roundModeError);
+    return RunGorvik(app, iniMessages);
 }
