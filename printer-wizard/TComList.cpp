@@ -181,12 +181,8 @@ void TComList::SetComUsata(int kind, int port)
     MemTable &c = *m_cds;
     if (port == 0) {
         for (c.first(); !c.eof(); c.next()) {
-            if (c.fieldByName(flag).asBoolean()) {
-                EditScope scope(c);
-                c.edit();
-                c.setValue(flag, false);
-                c.post();
-            }
+            if (c.fieldByName(flag).asBoolean())
+                postField(c, flag, false);
         }
         c.first();
         return;
@@ -196,10 +192,7 @@ void TComList::SetComUsata(int kind, int port)
                                             "utilizzata da una stampante di Windows. Errore "
                                             "in TFmCom.SetComUsata().")
                                  .arg(port));
-    EditScope scope(c);
-    c.edit();
-    c.setValue(flag, true);
-    c.post();
+    postField(c, flag, true);
     const ComConflict conflict = CheckConflitti();
     if (conflict.code == 1)
         throw OperationError(QStringLiteral("Stampante %1: la porta COM%2 è già utilizzata. %3")

@@ -205,13 +205,9 @@ void TDmFatturaCP::LoadFatturaCP()
                                    "CUSTOM. Personalizzazione: %1, Tipo stampa: %2.\rContattare "
                                    "l'assistenza tecnica.")
                         .arg(pers, Sezioni().at(section)));
-            if (number(*m_sezioni, "StampaPreintesta") == 0) {
-                EditScope scope(*m_sezioni);
-                m_sezioni->edit();
-                m_sezioni->setValue(QStringLiteral("StampaPreintesta"),
+            if (number(*m_sezioni, "StampaPreintesta") == 0)
+                postField(*m_sezioni, QStringLiteral("StampaPreintesta"),
                     pers.toUpper() == QLatin1String("PREINTESTA") ? 2 : 1);
-                m_sezioni->post();
-            }
         }
     } catch (const std::exception &e) {
         m_prompter.Avviso(
@@ -318,10 +314,7 @@ void TDmFatturaCP::ClearPortaSezione(int section)
 {
     if (!LocateSezione(section))
         return;
-    EditScope scope(*m_sezioni);
-    m_sezioni->edit();
-    m_sezioni->setValue(QStringLiteral("PortaStampante"), QString());
-    m_sezioni->post();
+    postField(*m_sezioni, QStringLiteral("PortaStampante"), QString());
 }
 
 void TDmFatturaCP::DecodeStampante()

@@ -195,10 +195,7 @@ void TDmSettore::RimuoviStampante(int sector)
 {
     if (!LocateSettore(sector))
         return;
-    EditScope scope(*m_settori);
-    m_settori->edit();
-    m_settori->setValue(QStringLiteral("Stampante"), QString());
-    m_settori->post();
+    postField(*m_settori, QStringLiteral("Stampante"), QString());
 }
 
 void TDmSettore::AssociaSala(int mode)
@@ -206,11 +203,8 @@ void TDmSettore::AssociaSala(int mode)
     if (mode == 0) {
         if (m_sala->isEmpty() || m_tabSettori->isEmpty())
             return;
-        EditScope scope(*m_sala);
-        m_sala->edit();
-        m_sala->setValue(QStringLiteral("SETTORESTAMPA"),
+        postField(*m_sala, QStringLiteral("SETTORESTAMPA"),
             m_tabSettori->fieldByName(QStringLiteral("ID")).value());
-        m_sala->post();
     } else {
         if (m_salaSettore->isEmpty())
             return;
@@ -271,29 +265,25 @@ void TDmSettore::StampaProvaSettore(int sector)
     if (!p.active())
         p.open();
     p.emptyTable();
-    p.append();
-    p.setValue(QStringLiteral("NR_PROGRESSIVO"), 1);
-    p.setValue(
-        QStringLiteral("ID_ELEMENTO"), articoli.fieldByName(QStringLiteral("ID")).asString());
-    p.setValue(QStringLiteral("NR_PROGR_PADRE"), 1);
-    p.setValue(QStringLiteral("QTA_ORDINATA"), 1.0);
-    p.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
-        articoli.fieldByName(QStringLiteral("PREZZOSTANDARD")).asFloat());
-    p.post();
-    Query varianti(&m_db);
-    varianti.setSql(QStringLiteral("SELECT * FROM T_VARIANTI ORDER BY ID"));
-    varianti.open();
-    if (!varianti.isEmpty()) {
+    // A line of the test order of the current record of `from` (its ID and its price),
+    // under line 1.
+    auto addLine = [&p](int progressivo, Dataset &from, const char *priceField) {
         p.append();
-        p.setValue(QStringLiteral("NR_PROGRESSIVO"), 2);
+        p.setValue(QStringLiteral("NR_PROGRESSIVO"), progressivo);
         p.setValue(
-            QStringLiteral("ID_ELEMENTO"), varianti.fieldByName(QStringLiteral("ID")).asString());
+            QStringLiteral("ID_ELEMENTO"), from.fieldByName(QStringLiteral("ID")).asString());
         p.setValue(QStringLiteral("NR_PROGR_PADRE"), 1);
         p.setValue(QStringLiteral("QTA_ORDINATA"), 1.0);
         p.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
-            varianti.fieldByName(QStringLiteral("PREZZO")).asFloat());
+            from.fieldByName(QString::fromLatin1(priceField)).asFloat());
         p.post();
-    }
+    };
+    addLine(1, articoli, "PREZZOSTANDARD");
+    Query varianti(&m_db);
+    varianti.setSql(QStringLiteral("SELECT * FROM T_VARIANTI ORDER BY ID"));
+    varianti.open();
+    if (!varianti.isEmpty())
+        addLine(2, varianti, "PREZZO");
     form.SetIntestazione(
         QString(), QStringLiteral("Nome Operatore"), false, 0, QString(), QString());
     p.first();

@@ -255,26 +255,23 @@ void TDmTouchTables::stampaVendita(int numero)
     SaleDocumentInput input;
     input.sale = &m_stampa->qryVenditat();
     input.lines = &m_stampa->tblVenditad();
-    const QString tipo = m_stampa->qryVenditat().value(QStringLiteral("TIPODOCUMENTO")).toString();
-    if (tipo != QLatin1String("CP")) {
-        if (!m_printers->DocPrinterReady()) {
-            m_prompter.Errore(QStringLiteral("ATTENZIONE!!!\n\rCOM Stampante Ric./Fatt. errata"));
-            return;
-        }
-        m_contoProva = false;
-        m_printers->UsePrinterSettings(DocPrinter::Documents);
-        m_printers->ResetDocPrintTimer(*m_timer);
-        m_printer->PrintSaleDocument(input, *m_portaRicevuta, *m_timer);
-    } else {
-        if (!m_printers->CPPrinterReady()) {
-            m_prompter.Errore(QStringLiteral("ATTENZIONE!!!\n\rCOM Stampante Conto prova errata."));
-            return;
-        }
-        m_contoProva = true;
-        m_printers->UsePrinterSettings(DocPrinter::Bill);
-        m_printers->ResetCPPrintTimer(*m_timer);
-        m_printer->PrintSaleDocument(input, *m_portaConto, *m_timer);
+    // A test bill goes to the test-bill printer, any other document to the receipt one.
+    const bool contoProva
+        = m_stampa->qryVenditat().value(QStringLiteral("TIPODOCUMENTO")).toString()
+        == QLatin1String("CP");
+    if (!(contoProva ? m_printers->CPPrinterReady() : m_printers->DocPrinterReady())) {
+        m_prompter.Errore(contoProva
+                ? QStringLiteral("ATTENZIONE!!!\n\rCOM Stampante Conto prova errata.")
+                : QStringLiteral("ATTENZIONE!!!\n\rCOM Stampante Ric./Fatt. errata"));
+        return;
     }
+    m_contoProva = contoProva;
+    m_printers->UsePrinterSettings(contoProva ? DocPrinter::Bill : DocPrinter::Documents);
+    if (contoProva)
+        m_printers->ResetCPPrintTimer(*m_timer);
+    else
+        m_printers->ResetDocPrintTimer(*m_timer);
+    m_printer->PrintSaleDocument(input, contoProva ? *m_portaConto : *m_portaRicevuta, *m_timer);
 }
 
 void TDmTouchTables::ImpostaStampaPagina(

@@ -3,6 +3,7 @@
 #include "DbEngineConfig.h"
 #include "DemoVenue.h"
 #include "OperationError.h"
+#include "ProgramFolder.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 
@@ -134,6 +135,12 @@ DemoVenueCopy::~DemoVenueCopy() = default;
 QString DemoVenueCopy::filePath(const QString &relative) const
 {
     return QDir(m_folder).filePath(relative);
+}
+
+void DemoVenueCopy::makeProgramFolder(const QString &programName) const
+{
+    ProgramFolder::setPath(m_folder);
+    ProgramFolder::setProgramName(programName);
 }
 
 QString DemoVenueCopy::engineConfigFile() const

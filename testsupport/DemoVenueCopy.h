@@ -30,6 +30,8 @@ public:
 
     QString folder() const { return m_folder; }
     QString filePath(const QString &relative) const;
+    // Makes the copy the program folder of the program named, as that program finds it.
+    void makeProgramFolder(const QString &programName) const;
     QString engineConfigFile() const;
     // The venue's PostgreSQL database; empty on SQLite.
     QString pgDatabase() const;

@@ -161,6 +161,15 @@ void expectWhole(QWidget *window, const QString &where)
     EXPECT_TRUE(texts.isEmpty()) << (before + texts.join(QStringLiteral("; "))).toStdString();
 }
 
+void expectClosesFromItsButton(QWidget *window, const QString &button)
+{
+    auto *chiudi = window->findChild<QAbstractButton *>(button);
+    ASSERT_NE(chiudi, nullptr) << button.toStdString();
+    EXPECT_TRUE(chiudi->isVisibleTo(window));
+    chiudi->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
 void shot(QWidget *window, const QString &name)
 {
     saveWindowShot(window, "POS_SHOTS_DIR", name);

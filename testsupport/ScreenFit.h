@@ -25,6 +25,11 @@ QStringList cutTexts(QWidget *window);
 // listed after `where` (the page or the tab the window shows) when one is given.
 void expectWhole(QWidget *window, const QString &where = {});
 
+// Without a window manager's close button a window closes from its own: the button of
+// that object name shows, and a click on it closes the window.
+void expectClosesFromItsButton(
+    QWidget *window, const QString &button = QStringLiteral("BtnChiudi"));
+
 // Saves a picture of the window into the folder POS_SHOTS_DIR names, when it is set.
 void shot(QWidget *window, const QString &name);
 

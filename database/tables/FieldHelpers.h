@@ -8,11 +8,7 @@ namespace CatalogueFields {
 
 inline FieldDef field(const QString &name, FieldKind kind, int size = 0)
 {
-    FieldDef def;
-    def.name = name;
-    def.kind = kind;
-    def.size = size;
-    return def;
+    return FieldDef::of(name, kind, size);
 }
 
 inline FieldDef alpha(const char *name, int size)
@@ -55,6 +51,14 @@ inline IndexDef indexOn(
     const char *name, const QStringList &fields, bool unique = false, bool caseInsensitive = false)
 {
     return {QString::fromLatin1(name), fields, unique, caseInsensitive};
+}
+
+// A table of the main alias (CUVOMATEURO).
+inline void addMat(Catalogue &catalogue, const char *name, const QStringList &key,
+    const QList<FieldDef> &fields, const QList<IndexDef> &indexes = {})
+{
+    catalogue.add(TableDef {
+        {QString::fromLatin1(Alias::Mat)}, QString::fromLatin1(name), fields, key, indexes});
 }
 
 } // namespace CatalogueFields

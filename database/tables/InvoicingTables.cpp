@@ -19,13 +19,6 @@ Fields numbered(const char *name, int count, FieldKind kind, const char *suffix 
     return fields;
 }
 
-void addMat(Catalogue &catalogue, const char *name, const QStringList &key, const Fields &fields,
-    const QList<IndexDef> &indexes = {})
-{
-    catalogue.add(TableDef {
-        {QString::fromLatin1(Alias::Mat)}, QString::fromLatin1(name), fields, key, indexes});
-}
-
 void addInvoiceTables(Catalogue &catalogue)
 {
     addMat(catalogue, "M_FatturaT", {"ANNO", "NUMEROFATTURA"},

@@ -45,13 +45,6 @@ Fields printStyleFlags(const QString &suffix, const QString &secondSuffix = {})
     return flags;
 }
 
-void addMat(Catalogue &catalogue, const char *name, const QStringList &key, const Fields &fields,
-    const QList<IndexDef> &indexes = {})
-{
-    catalogue.add(TableDef {
-        {QString::fromLatin1(Alias::Mat)}, QString::fromLatin1(name), fields, key, indexes});
-}
-
 void addArticleTables(Catalogue &catalogue)
 {
     addMat(catalogue, "Tab_arti", {"ID"},

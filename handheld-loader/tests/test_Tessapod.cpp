@@ -69,8 +69,7 @@ protected:
         venue = dir.filePath(QStringLiteral("venue"));
         QDir(venue).removeRecursively();
         TestSupport::DemoVenueCopy copy(venue);
-        ProgramFolder::setPath(venue);
-        ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
+        copy.makeProgramFolder(QStringLiteral("Tessapod"));
         TestSupport::session().setConfigFileName(path(QStringLiteral("dbengine.ini")));
         Registry::setMachineFolder(path(QStringLiteral("registry")));
     }

@@ -26,8 +26,7 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
     QTemporaryDir dir;
     const QString venue = dir.filePath(QStringLiteral("venue"));
     TestSupport::DemoVenueCopy copy(venue);
-    ProgramFolder::setPath(venue);
-    ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
+    copy.makeProgramFolder(QStringLiteral("Tessapod"));
     TestSupport::session().setConfigFileName(QDir(venue).filePath(QStringLiteral("dbengine.ini")));
     Registry::setMachineFolder(QDir(venue).filePath(QStringLiteral("registry")));
     WindowFit fit;
@@ -56,12 +55,7 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
         EXPECT_EQ(menu->date(), menu->minimumDate());
         QTest::keyClick(calendar, Qt::Key_Escape);
 
-        // Without a window manager's close button the window closes from its own.
-        auto *chiudi = window.findChild<QPushButton *>(QStringLiteral("BtnChiudi"));
-        ASSERT_NE(chiudi, nullptr);
-        EXPECT_TRUE(chiudi->isVisibleTo(&window));
-        chiudi->click();
-        EXPECT_FALSE(window.isVisible());
+        ScreenFit::expectClosesFromItsButton(&window);
     }
     qApp->removeEventFilter(&fit);
     Registry::setMachineFolder(QString());

@@ -2,6 +2,7 @@
 
 #include "ComandaAnagrafiche.h"
 #include "LogMonitor.h"
+#include "NestedScope.h"
 #include "RigaTransazione.h"
 #include "TfmStampaSettore.h"
 #include "Transaction.h"
@@ -147,16 +148,9 @@ public:
     // While one lives, the orders printed read the master data of their
     // tickets once for all (a group of orders committed together is printed
     // in one go); alone, each order reads them as they are at its printing.
-    class StampeGruppo {
+    class StampeGruppo : public NestedScope {
     public:
         explicit StampeGruppo(TDmImportComande &dm);
-        ~StampeGruppo();
-        StampeGruppo(const StampeGruppo &) = delete;
-        StampeGruppo &operator=(const StampeGruppo &) = delete;
-
-    private:
-        TDmImportComande &m_dm;
-        bool m_esterna = false;
     };
     // The summary slip on the test-bill printer (created on first use).
     TSlipPrinter &SlipPrinter();

@@ -274,19 +274,11 @@ void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
 }
 
 TDmImportComande::StampeGruppo::StampeGruppo(TDmImportComande &dm)
-    : m_dm(dm)
-    , m_esterna(dm.m_stampeGruppo)
+    : NestedScope(dm.m_stampeGruppo, {}, [&dm] {
+        dm.m_letturaStampe.reset();
+        dm.m_camerieriStampati.clear();
+    })
 {
-    m_dm.m_stampeGruppo = true;
-}
-
-TDmImportComande::StampeGruppo::~StampeGruppo()
-{
-    if (m_esterna)
-        return;
-    m_dm.m_letturaStampe.reset();
-    m_dm.m_camerieriStampati.clear();
-    m_dm.m_stampeGruppo = false;
 }
 
 void TDmImportComande::StampaComandaSettori(const QString &testo)

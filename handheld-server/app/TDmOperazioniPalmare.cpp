@@ -357,52 +357,64 @@ QList<int> TDmOperazioniPalmare::listaTavoli(const QString &testo) const
     return tavoli;
 }
 
+bool TDmOperazioniPalmare::tavoliInTransazione(const QString &palmare, const QString &operazione,
+    const std::function<bool(QList<int> &annuncio)> &lavoro)
+{
+    try {
+        Transaction tx(db());
+        QList<int> annuncio;
+        if (!lavoro(annuncio))
+            return false;
+        tx.commit();
+        annunciaTavoli(annuncio);
+        return true;
+    } catch (const std::exception &e) {
+        errore(TDmImportComande::GetNumeroPalmare(palmare), operazione, e);
+        return false;
+    }
+}
+
 bool TDmOperazioniPalmare::DoUnioneTavoli(const QString &testo, const QString &palmare)
 {
     listaFile(palmare + QStringLiteral(" UNIONE ") + testo);
     const QList<int> tavoli = listaTavoli(testo);
     if (tavoli.isEmpty())
         return false;
-    try {
-        Transaction tx(db());
-        const int principale = tavoli.first();
-        bool ok = true;
-        int posti = 0;
-        for (int i = 1; i < tavoli.size() && ok; ++i) {
-            // The first refusal ends the join: nothing of it stays written.
-            const QVariant stato
-                = primo(db(), QStringLiteral("select FL_STATO from T_tavolo where ID = :T"),
-                    {{QStringLiteral("T"), tavoli.at(i)}});
-            if (!stato.isValid() || stato.toString() != QLatin1String("L")) {
-                ok = false;
-                break;
+    return tavoliInTransazione(
+        palmare, QStringLiteral("DoUnioneTavoli"), [&](QList<int> &annuncio) {
+            const int principale = tavoli.first();
+            bool ok = true;
+            int posti = 0;
+            for (int i = 1; i < tavoli.size() && ok; ++i) {
+                // The first refusal ends the join: nothing of it stays written.
+                const QVariant stato
+                    = primo(db(), QStringLiteral("select FL_STATO from T_tavolo where ID = :T"),
+                        {{QStringLiteral("T"), tavoli.at(i)}});
+                if (!stato.isValid() || stato.toString() != QLatin1String("L")) {
+                    ok = false;
+                    break;
+                }
+                modificaTavolo(tavoli.at(i), [&](Table &t) {
+                    t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), principale);
+                    t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("U"));
+                    const Field unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE"));
+                    posti += unione.isNull() ? t.fieldByName(QStringLiteral("NR_POSTI")).asInteger()
+                                             : unione.asInteger();
+                    t.setValue(QStringLiteral("NR_POSTI_UNIONE"), QVariant());
+                });
             }
-            modificaTavolo(tavoli.at(i), [&](Table &t) {
-                t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), principale);
-                t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("U"));
-                const Field unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE"));
-                posti += unione.isNull() ? t.fieldByName(QStringLiteral("NR_POSTI")).asInteger()
-                                         : unione.asInteger();
-                t.setValue(QStringLiteral("NR_POSTI_UNIONE"), QVariant());
-            });
-        }
-        if (ok) {
-            ok = modificaTavolo(principale, [&](Table &t) {
-                const int unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger();
-                const int base
-                    = unione != 0 ? unione : t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
-                t.setValue(QStringLiteral("NR_POSTI_UNIONE"), base + posti);
-            });
-        }
-        if (!ok)
-            return false;
-        tx.commit();
-        annunciaTavoli(tavoli);
-        return true;
-    } catch (const std::exception &e) {
-        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoUnioneTavoli"), e);
-        return false;
-    }
+            if (ok) {
+                ok = modificaTavolo(principale, [&](Table &t) {
+                    const int unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger();
+                    const int base = unione != 0
+                        ? unione
+                        : t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
+                    t.setValue(QStringLiteral("NR_POSTI_UNIONE"), base + posti);
+                });
+            }
+            annuncio = tavoli;
+            return ok;
+        });
 }
 
 void TDmOperazioniPalmare::riduciPrincipale(
@@ -427,47 +439,41 @@ bool TDmOperazioniPalmare::DoDivisioneTavoli(const QString &testo, const QString
     QList<int> lista = listaTavoli(testo);
     if (lista.isEmpty())
         return false;
-    try {
-        Transaction tx(db());
-        bool ok = true;
-        int principale = 0;
-        int liberati = 0;
-        const QList<int> tavoli = lista;
-        for (int tavolo : tavoli) {
-            QSqlQuery riga = db().exec(
-                QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
-                {{QStringLiteral("T"), tavolo}});
-            if (!riga.next()
-                || riga.value(QStringLiteral("FL_STATO")).toString() != QLatin1String("U")) {
-                ok = false;
-                break;
-            }
-            const int suo = intero(riga.value(QStringLiteral("ID_TAVOLO_UNIONE")));
-            if (principale != 0 && suo != principale) {
-                riduciPrincipale(principale, liberati, ok, lista);
-                principale = 0;
-                liberati = 0;
-                if (!ok)
+    return tavoliInTransazione(
+        palmare, QStringLiteral("DoDivisioneTavoli"), [&](QList<int> &annuncio) {
+            bool ok = true;
+            int principale = 0;
+            int liberati = 0;
+            const QList<int> tavoli = lista;
+            for (int tavolo : tavoli) {
+                QSqlQuery riga = db().exec(
+                    QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
+                    {{QStringLiteral("T"), tavolo}});
+                if (!riga.next()
+                    || riga.value(QStringLiteral("FL_STATO")).toString() != QLatin1String("U")) {
+                    ok = false;
                     break;
+                }
+                const int suo = intero(riga.value(QStringLiteral("ID_TAVOLO_UNIONE")));
+                if (principale != 0 && suo != principale) {
+                    riduciPrincipale(principale, liberati, ok, lista);
+                    principale = 0;
+                    liberati = 0;
+                    if (!ok)
+                        break;
+                }
+                principale = suo;
+                modificaTavolo(tavolo, [&](Table &t) {
+                    t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), QVariant());
+                    t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("L"));
+                    liberati += t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
+                });
             }
-            principale = suo;
-            modificaTavolo(tavolo, [&](Table &t) {
-                t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), QVariant());
-                t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("L"));
-                liberati += t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
-            });
-        }
-        if (ok && principale != 0)
-            riduciPrincipale(principale, liberati, ok, lista);
-        if (!ok)
-            return false;
-        tx.commit();
-        annunciaTavoli(lista);
-        return true;
-    } catch (const std::exception &e) {
-        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoDivisioneTavoli"), e);
-        return false;
-    }
+            if (ok && principale != 0)
+                riduciPrincipale(principale, liberati, ok, lista);
+            annuncio = lista;
+            return ok;
+        });
 }
 
 bool TDmOperazioniPalmare::liberaInTransazione(int tavolo, const QString &testo)

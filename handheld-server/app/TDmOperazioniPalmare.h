@@ -103,6 +103,11 @@ private:
     void aggiungiRighe(int progressivo, bool evase, QString &testo, QList<int> *collegati);
     QList<int> listaTavoli(const QString &testo) const;
     void riduciPrincipale(int principale, int postiLiberati, bool &ok, QList<int> &lista);
+    // A handheld's change of tables in one transaction: committed, and the tables that
+    // `lavoro` names announced, when it went through; undone when it did not or failed (the
+    // failure logged as the handheld's error of the operation).
+    bool tavoliInTransazione(const QString &palmare, const QString &operazione,
+        const std::function<bool(QList<int> &annuncio)> &lavoro);
     bool liberaInTransazione(int tavolo, const QString &testo);
     void flushTavoloLiberato();
     void flushVendite();

@@ -10,70 +10,57 @@ ComandaAnagrafiche::ComandaAnagrafiche(Database &db)
 }
 
 ComandaAnagrafiche::LetturaOrdine::LetturaOrdine(ComandaAnagrafiche &anagrafiche)
-    : m_anagrafiche(anagrafiche)
-    , m_esterna(anagrafiche.m_inMemoria)
+    : NestedScope(anagrafiche.m_inMemoria, {}, [&anagrafiche] {
+        anagrafiche.m_fattori.clear();
+        anagrafiche.m_cancella.clear();
+    })
 {
-    m_anagrafiche.m_inMemoria = true;
-}
-
-ComandaAnagrafiche::LetturaOrdine::~LetturaOrdine()
-{
-    if (m_esterna)
-        return;
-    m_anagrafiche.m_inMemoria = false;
-    m_anagrafiche.m_fattori.clear();
-    m_anagrafiche.m_cancella.clear();
 }
 
 ComandaAnagrafiche::LetturaGruppo::LetturaGruppo(ComandaAnagrafiche &anagrafiche)
-    : m_anagrafiche(anagrafiche)
-    , m_esterna(anagrafiche.m_nelGruppo)
+    : NestedScope(
+        anagrafiche.m_nelGruppo, [&anagrafiche] { anagrafiche.m_livelloLetto = false; },
+        [&anagrafiche] { anagrafiche.m_livelloLetto = false; })
 {
-    if (m_esterna)
-        return;
-    m_anagrafiche.m_nelGruppo = true;
-    m_anagrafiche.m_livelloLetto = false;
 }
 
-ComandaAnagrafiche::LetturaGruppo::~LetturaGruppo()
+namespace {
+
+// The value of a key read by `read`, kept in `cache` while an order is read in memory.
+template<class T, class Read> T readOnce(bool inMemoria, QHash<int, T> &cache, int id, Read read)
 {
-    if (m_esterna)
-        return;
-    m_anagrafiche.m_nelGruppo = false;
-    m_anagrafiche.m_livelloLetto = false;
+    if (inMemoria) {
+        if (const auto it = cache.constFind(id); it != cache.constEnd())
+            return *it;
+    }
+    const T value = read();
+    if (inMemoria)
+        cache.insert(id, value);
+    return value;
 }
+
+} // namespace
 
 double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
 {
-    if (m_inMemoria) {
-        if (const auto it = m_fattori.constFind(idVariante); it != m_fattori.constEnd())
-            return *it;
-    }
-    Database::Statement q
-        = m_db.execCached(QStringLiteral("select NR_FATT_MOLT from T_varianti where ID = :ID"),
-            {{QStringLiteral("ID"), idVariante}});
-    double fattore = q->next() ? q->value(QStringLiteral("NR_FATT_MOLT")).toDouble() : 1;
-    if (fattore == 0)
-        fattore = 1;
-    if (m_inMemoria)
-        m_fattori.insert(idVariante, fattore);
-    return fattore;
+    return readOnce(m_inMemoria, m_fattori, idVariante, [&] {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select NR_FATT_MOLT from T_varianti where ID = :ID"),
+                {{QStringLiteral("ID"), idVariante}});
+        const double fattore = q->next() ? q->value(QStringLiteral("NR_FATT_MOLT")).toDouble() : 1;
+        return fattore == 0 ? 1 : fattore;
+    });
 }
 
 bool ComandaAnagrafiche::IsMessaggioCancella(int idMessaggio)
 {
-    if (m_inMemoria) {
-        if (const auto it = m_cancella.constFind(idMessaggio); it != m_cancella.constEnd())
-            return *it;
-    }
-    Database::Statement q
-        = m_db.execCached(QStringLiteral("select FL_CANCELLA from T_messaggi where ID = :ID"),
-            {{QStringLiteral("ID"), idMessaggio}});
-    const bool cancella
-        = q->next() && q->value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
-    if (m_inMemoria)
-        m_cancella.insert(idMessaggio, cancella);
-    return cancella;
+    return readOnce(m_inMemoria, m_cancella, idMessaggio, [&] {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select FL_CANCELLA from T_messaggi where ID = :ID"),
+                {{QStringLiteral("ID"), idMessaggio}});
+        return q->next()
+            && q->value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
+    });
 }
 
 void ComandaAnagrafiche::caricaMessaggiLivello()

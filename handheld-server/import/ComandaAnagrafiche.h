@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NestedScope.h"
+
 #include <QHash>
 #include <QList>
 
@@ -23,29 +25,15 @@ public:
     bool IsMessaggioCancella(int idMessaggio);
 
     // While one lives, each variant and message is read once.
-    class LetturaOrdine {
+    class LetturaOrdine : public NestedScope {
     public:
         explicit LetturaOrdine(ComandaAnagrafiche &anagrafiche);
-        ~LetturaOrdine();
-        LetturaOrdine(const LetturaOrdine &) = delete;
-        LetturaOrdine &operator=(const LetturaOrdine &) = delete;
-
-    private:
-        ComandaAnagrafiche &m_anagrafiche;
-        bool m_esterna = false;
     };
 
     // While one lives, the course messages are read once.
-    class LetturaGruppo {
+    class LetturaGruppo : public NestedScope {
     public:
         explicit LetturaGruppo(ComandaAnagrafiche &anagrafiche);
-        ~LetturaGruppo();
-        LetturaGruppo(const LetturaGruppo &) = delete;
-        LetturaGruppo &operator=(const LetturaGruppo &) = delete;
-
-    private:
-        ComandaAnagrafiche &m_anagrafiche;
-        bool m_esterna = false;
     };
 
     // Reads the course messages again (in a group, only the first time).

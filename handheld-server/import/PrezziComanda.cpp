@@ -34,21 +34,16 @@ PrezziComanda::PrezziComanda(Database &db)
 }
 
 PrezziComanda::Ordine::Ordine(PrezziComanda &prezzi)
-    : m_prezzi(prezzi)
-    , m_esterno(prezzi.m_ordine.has_value())
+    : NestedScope(
+        prezzi.m_nellOrdine,
+        [&prezzi] {
+            Impostazioni i = prezzi.impostazioni();
+            if (i.prezzoStandard)
+                i.dataMenu = LeggiDataMenu(&i.menuTrovato);
+            prezzi.m_ordine = i;
+        },
+        [&prezzi] { prezzi.m_ordine.reset(); })
 {
-    if (!m_esterno) {
-        Impostazioni i = m_prezzi.impostazioni();
-        if (i.prezzoStandard)
-            i.dataMenu = LeggiDataMenu(&i.menuTrovato);
-        m_prezzi.m_ordine = i;
-    }
-}
-
-PrezziComanda::Ordine::~Ordine()
-{
-    if (!m_esterno)
-        m_prezzi.m_ordine.reset();
 }
 
 PrezziComanda::Impostazioni PrezziComanda::impostazioni() const

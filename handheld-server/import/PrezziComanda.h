@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NestedScope.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <optional>
@@ -17,16 +19,9 @@ public:
     // price switch, the menu-of-the-day date), each article's standard price
     // and the service surcharge are read once, for all the lines of one order
     // (or of a group of orders), instead of once per line.
-    class Ordine {
+    class Ordine : public NestedScope {
     public:
         explicit Ordine(PrezziComanda &prezzi);
-        ~Ordine();
-        Ordine(const Ordine &) = delete;
-        Ordine &operator=(const Ordine &) = delete;
-
-    private:
-        PrezziComanda &m_prezzi;
-        bool m_esterno = false;
     };
 
     // Unit price of an article before the variant factor, for the header's
@@ -59,5 +54,7 @@ private:
     bool gestioneSale() const;
 
     Database &m_db;
+    // While an Ordine lives: the settings it read.
+    bool m_nellOrdine = false;
     std::optional<Impostazioni> m_ordine;
 };

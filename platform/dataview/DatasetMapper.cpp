@@ -1,6 +1,7 @@
 #include "DatasetMapper.h"
 
 #include "Dataset.h"
+#include "DatasetFollow.h"
 #include "DatasetValueText.h"
 
 #include <QCheckBox>
@@ -66,16 +67,10 @@ void DatasetMapper::setDataset(Dataset *dataset)
 {
     if (m_dataset == dataset)
         return;
+    followDataset(m_dataset, dataset, this, &DatasetMapper::datasetChanged);
+    // Before a post the typed values go into the fields; a refusal stops the post.
     if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
-    m_dataset = dataset;
-    if (m_dataset) {
-        connect(m_dataset, &Dataset::dataChanged, this, &DatasetMapper::datasetChanged);
-        connect(m_dataset, &Dataset::stateChanged, this, &DatasetMapper::datasetChanged);
-        connect(m_dataset, &Dataset::fieldChanged, this, &DatasetMapper::datasetChanged);
-        // Before a post the typed values go into the fields; a refusal stops the post.
         connect(m_dataset, &Dataset::updateRecord, this, &DatasetMapper::submit);
-    }
     refresh();
 }
 

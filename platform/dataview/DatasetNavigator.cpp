@@ -1,6 +1,7 @@
 #include "DatasetNavigator.h"
 
 #include "Dataset.h"
+#include "DatasetFollow.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -11,18 +12,20 @@ struct ButtonLook {
     const char *name;
     const char *hint;
     QStyle::StandardPixmap icon;
+    // What a click does to the dataset.
+    void (Dataset::*action)();
 };
 const ButtonLook kLooks[] = {
-    {"First", "Primo record", QStyle::SP_MediaSkipBackward},
-    {"Prior", "Record precedente", QStyle::SP_MediaSeekBackward},
-    {"Next", "Record successivo", QStyle::SP_MediaSeekForward},
-    {"Last", "Ultimo record", QStyle::SP_MediaSkipForward},
-    {"Insert", "Inserisce un record", QStyle::SP_FileDialogNewFolder},
-    {"Delete", "Elimina il record", QStyle::SP_TrashIcon},
-    {"Edit", "Modifica il record", QStyle::SP_FileDialogDetailedView},
-    {"Post", "Conferma le modifiche", QStyle::SP_DialogApplyButton},
-    {"Cancel", "Annulla le modifiche", QStyle::SP_DialogCancelButton},
-    {"Refresh", "Aggiorna i dati", QStyle::SP_BrowserReload},
+    {"First", "Primo record", QStyle::SP_MediaSkipBackward, &Dataset::first},
+    {"Prior", "Record precedente", QStyle::SP_MediaSeekBackward, &Dataset::prior},
+    {"Next", "Record successivo", QStyle::SP_MediaSeekForward, &Dataset::next},
+    {"Last", "Ultimo record", QStyle::SP_MediaSkipForward, &Dataset::last},
+    {"Insert", "Inserisce un record", QStyle::SP_FileDialogNewFolder, &Dataset::insert},
+    {"Delete", "Elimina il record", QStyle::SP_TrashIcon, &Dataset::deleteRecord},
+    {"Edit", "Modifica il record", QStyle::SP_FileDialogDetailedView, &Dataset::edit},
+    {"Post", "Conferma le modifiche", QStyle::SP_DialogApplyButton, &Dataset::post},
+    {"Cancel", "Annulla le modifiche", QStyle::SP_DialogCancelButton, &Dataset::cancel},
+    {"Refresh", "Aggiorna i dati", QStyle::SP_BrowserReload, &Dataset::refresh},
 };
 } // namespace
 
@@ -49,14 +52,7 @@ DatasetNavigator::~DatasetNavigator() = default;
 
 void DatasetNavigator::setDataset(Dataset *dataset)
 {
-    if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
-    m_dataset = dataset;
-    if (m_dataset) {
-        connect(m_dataset, &Dataset::dataChanged, this, &DatasetNavigator::updateButtons);
-        connect(m_dataset, &Dataset::stateChanged, this, &DatasetNavigator::updateButtons);
-        connect(m_dataset, &Dataset::fieldChanged, this, &DatasetNavigator::updateButtons);
-    }
+    followDataset(m_dataset, dataset, this, &DatasetNavigator::updateButtons);
     updateButtons();
 }
 
@@ -108,43 +104,13 @@ bool DatasetNavigator::btnClick(Button b)
     Dataset *ds = m_dataset;
     if (!ds)
         return false;
+    if (int(b) < 0 || b >= ButtonCount)
+        return false;
+    if (b == Delete && m_confirmDelete && !m_confirmDelete())
+        return false;
+    const auto action = kLooks[size_t(b)].action;
     try {
-        switch (b) {
-        case First:
-            ds->first();
-            break;
-        case Prior:
-            ds->prior();
-            break;
-        case Next:
-            ds->next();
-            break;
-        case Last:
-            ds->last();
-            break;
-        case Insert:
-            ds->insert();
-            break;
-        case Delete:
-            if (m_confirmDelete && !m_confirmDelete())
-                return false;
-            ds->deleteRecord();
-            break;
-        case Edit:
-            ds->edit();
-            break;
-        case Post:
-            ds->post();
-            break;
-        case Cancel:
-            ds->cancel();
-            break;
-        case Refresh:
-            ds->refresh();
-            break;
-        case ButtonCount:
-            return false;
-        }
+        (ds->*action)();
     } catch (...) {
         DatasetErrors::report(this, m_onError);
         updateButtons();

@@ -1,6 +1,7 @@
 #include "DatasetTableModel.h"
 
 #include "Dataset.h"
+#include "DatasetFollow.h"
 #include "DatasetValueText.h"
 
 #include <QDate>
@@ -56,13 +57,9 @@ void DatasetTableModel::setDataset(Dataset *dataset)
     if (m_dataset == dataset)
         return;
     beginResetModel();
-    if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
-    m_dataset = dataset;
+    followDataset(m_dataset, dataset, this, &DatasetTableModel::datasetChanged,
+        &DatasetTableModel::fieldChanged);
     if (m_dataset) {
-        connect(m_dataset, &Dataset::dataChanged, this, &DatasetTableModel::datasetChanged);
-        connect(m_dataset, &Dataset::stateChanged, this, &DatasetTableModel::datasetChanged);
-        connect(m_dataset, &Dataset::fieldChanged, this, &DatasetTableModel::fieldChanged);
         connect(m_dataset, &QObject::destroyed, this, [this] {
             beginResetModel();
             m_rowCount = 0;

@@ -49,12 +49,7 @@ Database::Database(Session &session, QObject *parent)
 
 Database::~Database()
 {
-    try {
-        close();
-    } catch (const std::exception &e) {
-        // A destructor must not throw: what is left open ends with the connection.
-        qWarning("Database: chiusura non riuscita: %s", e.what());
-    }
+    closeInDestructor("Database", [this] { close(); });
 }
 
 void Database::countTransactions()
@@ -536,6 +531,15 @@ QString Database::tableName(const QString &table) const
     return {};
 }
 
+QString Database::storedTableName(const QString &table, const char *operation) const
+{
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(fail(QString::fromLatin1(operation),
+            QStringLiteral("tabella \"%1\" non trovata").arg(table)));
+    return name;
+}
+
 bool Database::hasTable(const QString &table) const
 {
     return !tableName(table).isEmpty();
@@ -543,11 +547,7 @@ bool Database::hasTable(const QString &table) const
 
 QList<ColumnInfo> Database::columns(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return shape(name).columns;
+    return shape(storedTableName(table, "columns")).columns;
 }
 
 Database::TableShape Database::shapeOf(const StoredTable &stored, bool withIndexes)
@@ -641,29 +641,17 @@ const QHash<QString, ColumnInfo> &Database::columnsByUpperName(const QString &ta
 
 QStringList Database::primaryKey(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return shape(name).primaryKey;
+    return shape(storedTableName(table, "columns")).primaryKey;
 }
 
 QList<IndexInfo> Database::indexes(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("indexes"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return shapeWithIndexes(name).indexes;
+    return shapeWithIndexes(storedTableName(table, "indexes")).indexes;
 }
 
 StoredTable Database::structure(const QString &table) const
 {
-    const QString name = tableName(table);
-    if (name.isEmpty())
-        throw DbError(fail(
-            QStringLiteral("structure"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    return fullShape(name).stored;
+    return fullShape(storedTableName(table, "structure")).stored;
 }
 
 void Database::refreshStatistics(const QStringList &tables)

@@ -194,6 +194,8 @@ private:
     QString qualify(const QString &alias, const QString &table) const;
     void openConnection();
     QString fail(const QString &operation, const QString &text) const;
+    // tableName() of a table that must be there; DbError of the operation otherwise.
+    QString storedTableName(const QString &table, const char *operation) const;
     enum class RunMode { Direct, Prepare, Prepared };
     void run(QSqlQuery &q, const QString &sql, const QVariantList &values, RunMode mode);
     QString translatedAndBound(const QString &sql, const QVariantMap &params, QVariantList *values);

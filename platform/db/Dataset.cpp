@@ -265,16 +265,7 @@ void Dataset::next()
     checkBrowseMode();
     if (m_eof)
         return;
-    fire(m_events.beforeScroll);
-    if (m_cur + 1 < m_view.size()) {
-        ++m_cur;
-        m_bof = false;
-    } else {
-        m_eof = true;
-    }
-    m_calcValid = false;
-    fire(m_events.afterScroll);
-    notify();
+    stepOne(true);
 }
 
 void Dataset::prior()
@@ -284,12 +275,17 @@ void Dataset::prior()
     checkBrowseMode();
     if (m_bof)
         return;
+    stepOne(false);
+}
+
+void Dataset::stepOne(bool forward)
+{
     fire(m_events.beforeScroll);
-    if (m_cur > 0) {
-        --m_cur;
-        m_eof = false;
+    if (forward ? m_cur + 1 < m_view.size() : m_cur > 0) {
+        m_cur += forward ? 1 : -1;
+        (forward ? m_bof : m_eof) = false;
     } else {
-        m_bof = true;
+        (forward ? m_eof : m_bof) = true;
     }
     m_calcValid = false;
     fire(m_events.afterScroll);
@@ -328,8 +324,13 @@ void Dataset::setRecNo(int recNo)
     checkActive(QStringLiteral("setRecNo"));
     checkForward(QStringLiteral("setRecNo"), recNo - 1);
     checkBrowseMode();
+    scrollTo(recNo - 1);
+}
+
+void Dataset::scrollTo(qsizetype viewPos)
+{
     fire(m_events.beforeScroll);
-    moveTo(recNo - 1);
+    moveTo(viewPos);
     fire(m_events.afterScroll);
     notify();
 }
@@ -385,12 +386,7 @@ void Dataset::addCalculatedField(const QString &name, FieldKind kind, int size)
 {
     if (active())
         fail(QStringLiteral("addCalculatedField"), QStringLiteral("il dataset è aperto"));
-    FieldDef f;
-    f.name = name;
-    f.kind = kind;
-    f.size = size;
-    f.role = FieldRole::Calculated;
-    m_extraFields << f;
+    m_extraFields << FieldDef::of(name, kind, size, FieldRole::Calculated);
 }
 
 void Dataset::addLookupField(const QString &name, FieldKind kind, int size,
@@ -399,11 +395,7 @@ void Dataset::addLookupField(const QString &name, FieldKind kind, int size,
 {
     if (active())
         fail(QStringLiteral("addLookupField"), QStringLiteral("il dataset è aperto"));
-    FieldDef f;
-    f.name = name;
-    f.kind = kind;
-    f.size = size;
-    f.role = FieldRole::Lookup;
+    FieldDef f = FieldDef::of(name, kind, size, FieldRole::Lookup);
     f.keyFields = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     f.lookupDataset = lookupDataset;
     f.lookupKeyFields = lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);

@@ -252,14 +252,20 @@ private:
     int compareKey(const Row &row, const QVariantList &key, int count) const;
     qsizetype lowerBound(const QVariantList &key, int count) const;
     void compileFilter();
+    // The filter applied again (compiled afresh when `recompile`), from the first record.
+    void refilter(bool recompile);
     void applyOrder(const QStringList &fields);
     void moveTo(qsizetype viewPos);
+    // Moves to a record with the scroll events around the move, and tells the views.
+    void scrollTo(qsizetype viewPos);
     // Refuses, on a forward-only dataset, a move to a record before the current one.
     void checkForward(const QString &operation, qsizetype viewPos) const;
     void positionOnRow(const Row &row);
     const Row *currentRow() const;
     void computeCalcFields() const;
     void notify();
+    // One record on (or back): past the last (the first) sets eof (bof) instead.
+    void stepOne(bool forward);
     void notifyState();
     void fire(const DatasetEvents::Handler &handler);
     void masterChanged();

@@ -162,16 +162,22 @@ void Dataset::filterChanged()
     rebuildView();
 }
 
+void Dataset::refilter(bool recompile)
+{
+    if (recompile) {
+        checkBrowseMode();
+        compileFilter();
+    }
+    filterChanged();
+    moveTo(0);
+    notify();
+}
+
 void Dataset::setFilter(const QString &expression)
 {
     m_filterText = expression;
-    if (active() && m_filtered) {
-        checkBrowseMode();
-        compileFilter();
-        filterChanged();
-        moveTo(0);
-        notify();
-    }
+    if (active() && m_filtered)
+        refilter(true);
 }
 
 void Dataset::setFiltered(bool on)
@@ -179,23 +185,15 @@ void Dataset::setFiltered(bool on)
     if (m_filtered == on)
         return;
     m_filtered = on;
-    if (active()) {
-        checkBrowseMode();
-        compileFilter();
-        filterChanged();
-        moveTo(0);
-        notify();
-    }
+    if (active())
+        refilter(true);
 }
 
 void Dataset::setFilterCaseInsensitive(bool on)
 {
     m_filterCi = on;
-    if (active() && m_filterExpr) {
-        filterChanged();
-        moveTo(0);
-        notify();
-    }
+    if (active() && m_filterExpr)
+        refilter(false);
 }
 
 void Dataset::setFilterPartialCompare(bool on)
@@ -303,10 +301,7 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOp
     for (qsizetype i = 0; i < m_view.size(); ++i) {
         if (rowMatchesKey(m_rows[size_t(m_view.at(i))], cols, values, options)) {
             checkForward(QStringLiteral("locate"), i);
-            fire(m_events.beforeScroll);
-            moveTo(i);
-            fire(m_events.afterScroll);
-            notify();
+            scrollTo(i);
             return true;
         }
     }
@@ -413,10 +408,7 @@ bool Dataset::gotoKey()
     const qsizetype pos = lowerBound(key, count);
     if (pos < m_view.size() && compareKey(m_rows[size_t(m_view.at(pos))], key, count) == 0) {
         checkForward(QStringLiteral("gotoKey"), pos);
-        fire(m_events.beforeScroll);
-        moveTo(pos);
-        fire(m_events.afterScroll);
-        notify();
+        scrollTo(pos);
         return true;
     }
     return false;

@@ -25,6 +25,15 @@ void throwOperationError(const QString &className, const QString &operation, con
     throw OperationError(message);
 }
 
+void closeInDestructor(const char *owner, const std::function<void()> &close) noexcept
+{
+    try {
+        close();
+    } catch (const std::exception &e) {
+        qWarning("%s: chiusura non riuscita: %s", owner, e.what());
+    }
+}
+
 void throwDbFailure(const QString &className, const QString &operation, const QString &text,
     const QString &nativeCode)
 {

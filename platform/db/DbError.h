@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 // A database failure: an Italian message naming the class and operation, and the
@@ -50,3 +51,7 @@ public:
 // Throws DbError("Class.Operation: text") for a failure of the database itself.
 [[noreturn]] void throwDbFailure(const QString &className, const QString &operation,
     const QString &text, const QString &nativeCode = {});
+
+// The closing of a connection or a dataset from its destructor, which must not throw: a
+// failure is logged under the owner's name, and what is left open ends with the connection.
+void closeInDestructor(const char *owner, const std::function<void()> &close) noexcept;

@@ -17,3 +17,11 @@ EditScope::~EditScope()
         qWarning("EditScope: annullamento non riuscito: %s", e.what());
     }
 }
+
+void postField(Dataset &dataset, const QString &field, const QVariant &value)
+{
+    EditScope scope(dataset);
+    dataset.edit();
+    dataset.setValue(field, value);
+    dataset.post();
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 class Dataset;
+class QString;
+class QVariant;
 
 // Cancels the dataset's edit or insert when the scope ends before a post:
 //   EditScope scope(t);
@@ -20,3 +22,7 @@ public:
 private:
     Dataset &m_dataset;
 };
+
+// One field of the current record changed and posted, in an EditScope: a failure leaves
+// the dataset browsing, the record as it was.
+void postField(Dataset &dataset, const QString &field, const QVariant &value);

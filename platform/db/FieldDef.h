@@ -21,4 +21,11 @@ struct FieldDef {
     Dataset *lookupDataset = nullptr;
     QStringList lookupKeyFields;
     QString lookupResultField;
+
+    // A field of its name, kind and size, nothing more about it.
+    static FieldDef of(
+        const QString &name, FieldKind kind, int size = 0, FieldRole role = FieldRole::Data)
+    {
+        return {name, kind, size, role, {}, nullptr, {}, {}};
+    }
 };

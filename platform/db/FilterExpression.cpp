@@ -130,33 +130,24 @@ private:
             && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
-    std::unique_ptr<Node> parseOr()
+    // Operands joined by a word (left to right), each parsed by `operand`.
+    std::unique_ptr<Node> parseJoined(
+        const char *word, Node::Kind kind, std::unique_ptr<Node> (Parser::*operand)())
     {
-        auto left = parseAnd();
-        while (isWord("or")) {
+        auto left = (this->*operand)();
+        while (isWord(word)) {
             take();
             auto n = std::make_unique<Node>();
-            n->kind = Node::Or;
+            n->kind = kind;
             n->children.push_back(std::move(left));
-            n->children.push_back(parseAnd());
+            n->children.push_back((this->*operand)());
             left = std::move(n);
         }
         return left;
     }
 
-    std::unique_ptr<Node> parseAnd()
-    {
-        auto left = parseNot();
-        while (isWord("and")) {
-            take();
-            auto n = std::make_unique<Node>();
-            n->kind = Node::And;
-            n->children.push_back(std::move(left));
-            n->children.push_back(parseNot());
-            left = std::move(n);
-        }
-        return left;
-    }
+    std::unique_ptr<Node> parseOr() { return parseJoined("or", Node::Or, &Parser::parseAnd); }
+    std::unique_ptr<Node> parseAnd() { return parseJoined("and", Node::And, &Parser::parseNot); }
 
     std::unique_ptr<Node> parseNot()
     {

@@ -15,11 +15,7 @@ void MemTable::addField(const QString &name, FieldKind kind, int size)
 {
     if (active())
         fail(QStringLiteral("addField"), QStringLiteral("la tabella in memoria è aperta"));
-    FieldDef f;
-    f.name = name;
-    f.kind = kind;
-    f.size = size;
-    m_defs << f;
+    m_defs << FieldDef::of(name, kind, size);
 }
 
 void MemTable::addIndex(const QString &name, const QString &fields, bool unique, bool primary)

@@ -51,12 +51,7 @@ Query::Query(Database *db, QObject *parent)
 
 Query::~Query()
 {
-    try {
-        close();
-    } catch (const std::exception &e) {
-        // A destructor must not throw: what is left open ends with the connection.
-        qWarning("Query: chiusura non riuscita: %s", e.what());
-    }
+    closeInDestructor("Query", [this] { close(); });
 }
 
 Database &Query::db(const QString &operation) const
@@ -146,18 +141,7 @@ QString Query::expandedSql() const
     while (i < m_sql.size()) {
         const QChar c = m_sql.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < m_sql.size()) {
-                if (m_sql.at(j) == c) {
-                    if (j + 1 < m_sql.size() && m_sql.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
+            const qsizetype j = SqlDialect::skipQuoted(m_sql, i);
             out += m_sql.mid(i, j - i);
             i = j;
             continue;

@@ -9,15 +9,7 @@
 #include <QSet>
 #include <QTime>
 
-namespace {
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// Index just past a quoted run starting at `from` (the opening quote).
-qsizetype skipQuoted(const QString &s, qsizetype from)
+qsizetype SqlDialect::skipQuoted(const QString &s, qsizetype from)
 {
     const QChar q = s.at(from);
     qsizetype i = from + 1;
@@ -32,6 +24,15 @@ qsizetype skipQuoted(const QString &s, qsizetype from)
         ++i;
     }
     return s.size();
+}
+
+namespace {
+
+using SqlDialect::skipQuoted;
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 // Index of the parenthesis closing the one at `open`, or -1.

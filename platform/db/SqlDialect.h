@@ -110,6 +110,10 @@ QList<StoredTable> readStructure(const QSqlDatabase &db, DriverKind driver, cons
 // A plain SQL identifier: a letter or "_", then letters, digits, "_".
 bool isIdentifier(const QString &name);
 
+// Index just past a quoted run of SQL text starting at `from` (the opening quote, ' or "),
+// a doubled quote inside it taken as one; the text's length when it is not closed.
+qsizetype skipQuoted(const QString &s, qsizetype from);
+
 // SQL for the seconds from the timestamp expression `earlier` to `later` (a number,
 // null when either is null), for sums and averages of durations in a query.
 QString secondsBetween(const QString &later, const QString &earlier, DriverKind driver);

@@ -42,12 +42,7 @@ Table::Table(Database *db, const QString &tableName, QObject *parent)
 
 Table::~Table()
 {
-    try {
-        close();
-    } catch (const std::exception &e) {
-        // A destructor must not throw: what is left open ends with the connection.
-        qWarning("Table: chiusura non riuscita: %s", e.what());
-    }
+    closeInDestructor("Table", [this] { close(); });
 }
 
 void Table::setDatabase(Database *db)
@@ -107,13 +102,8 @@ Table::Row Table::toRow(const QVariantList &stored) const
 void Table::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 {
     readStructure();
-    for (const ColumnInfo &c : std::as_const(m_columns)) {
-        FieldDef f;
-        f.name = c.name;
-        f.kind = c.kind;
-        f.size = c.size;
-        fields->append(f);
-    }
+    for (const ColumnInfo &c : std::as_const(m_columns))
+        fields->append(FieldDef::of(c.name, c.kind, c.size));
     QVariantList bind;
     QStringList where;
     m_loadedRange = pushedDown();
@@ -320,15 +310,19 @@ void Table::writeInsert(Row &values)
         const bool returning = !lite || sqliteReturning(d);
         if (returning)
             sql += QStringLiteral(" RETURNING ") + columnNames().join(QStringLiteral(", "));
+        // The stored row, its columns in the table's order, when the statement gives it.
+        auto takeStored = [&](QSqlQuery &read) {
+            if (!read.next())
+                return;
+            QVariantList stored;
+            for (int i = 0; i < m_columns.size(); ++i)
+                stored << read.value(i);
+            values = toRow(stored);
+        };
         Database::Statement st = d.execPositionalCached(sql, bind);
         QSqlQuery &q = st.query();
         if (returning) {
-            if (q.next()) {
-                QVariantList stored;
-                for (int i = 0; i < m_columns.size(); ++i)
-                    stored << q.value(i);
-                values = toRow(stored);
-            }
+            takeStored(q);
             // Done with before the write lock's commit below.
             if (lite)
                 q.finish();
@@ -339,13 +333,7 @@ void Table::writeInsert(Row &values)
                 QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                     .arg(columnNames().join(QStringLiteral(", ")), m_storedName),
                 {rowid});
-            QSqlQuery &r = rs.query();
-            if (r.next()) {
-                QVariantList stored;
-                for (int i = 0; i < m_columns.size(); ++i)
-                    stored << r.value(i);
-                values = toRow(stored);
-            }
+            takeStored(rs.query());
         }
         if (ownTransaction)
             d.execPositional(QStringLiteral("COMMIT"), {});

@@ -22,6 +22,23 @@ bool isNumber(const QVariant &v)
     }
 }
 
+// -1, 0 or 1 as x is before, equal to or after y.
+template<class T> int threeWay(const T &x, const T &y)
+{
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+template<class T> int threeWayOf(const QVariant &a, const QVariant &b)
+{
+    return threeWay(*static_cast<const T *>(a.constData()), *static_cast<const T *>(b.constData()));
+}
+
+int compareText(const QString &a, const QString &b, bool caseInsensitive)
+{
+    return threeWay(
+        QString::compare(a, b, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive), 0);
+}
+
 QDate parseDate(const QString &s)
 {
     QDate d = QDate::fromString(s.left(10), Qt::ISODate);
@@ -73,58 +90,35 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     const int at = a.typeId();
     if (at == b.typeId()) {
         switch (at) {
-        case QMetaType::Int: {
-            const int x = *static_cast<const int *>(a.constData());
-            const int y = *static_cast<const int *>(b.constData());
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        case QMetaType::LongLong: {
-            const qlonglong x = *static_cast<const qlonglong *>(a.constData());
-            const qlonglong y = *static_cast<const qlonglong *>(b.constData());
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        case QMetaType::QString: {
-            const int c = QString::compare(*static_cast<const QString *>(a.constData()),
-                *static_cast<const QString *>(b.constData()),
-                caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
+        case QMetaType::Int:
+            return threeWayOf<int>(a, b);
+        case QMetaType::LongLong:
+            return threeWayOf<qlonglong>(a, b);
+        case QMetaType::QString:
+            return compareText(*static_cast<const QString *>(a.constData()),
+                *static_cast<const QString *>(b.constData()), caseInsensitive);
         default:
             break;
         }
     }
-    if (isNumber(a) && isNumber(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    if (isNumber(a) && isNumber(b))
+        return threeWay(a.toDouble(), b.toDouble());
     const QVariant bb = coerceLike(b, a);
     if (a.typeId() == bb.typeId()) {
         switch (a.typeId()) {
-        case QMetaType::QDate: {
-            const QDate x = a.toDate(), y = bb.toDate();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        case QMetaType::QTime: {
-            const QTime x = a.toTime(), y = bb.toTime();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        case QMetaType::QDateTime: {
-            const QDateTime x = a.toDateTime(), y = bb.toDateTime();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
+        case QMetaType::QDate:
+            return threeWay(a.toDate(), bb.toDate());
+        case QMetaType::QTime:
+            return threeWay(a.toTime(), bb.toTime());
+        case QMetaType::QDateTime:
+            return threeWay(a.toDateTime(), bb.toDateTime());
         case QMetaType::QByteArray:
             return a.toByteArray().compare(bb.toByteArray());
         default:
             break;
         }
     }
-    if (isNumber(a) && isNumber(bb)) {
-        const double x = a.toDouble();
-        const double y = bb.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int c = QString::compare(
-        a.toString(), bb.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    if (isNumber(a) && isNumber(bb))
+        return threeWay(a.toDouble(), bb.toDouble());
+    return compareText(a.toString(), bb.toString(), caseInsensitive);
 }

@@ -31,6 +31,13 @@ FiscalJobFileDriver::~FiscalJobFileDriver()
         Deactivate(1);
 }
 
+int FiscalJobFileDriver::requestActive(const QString &head, const QString &payload)
+{
+    if (m_mode == 0)
+        return FiscalCodes::NotActive;
+    return request(head, payload).first;
+}
+
 std::pair<int, QString> FiscalJobFileDriver::request(const QString &head, const QString &payload)
 {
     const qint64 seq = ++m_seq;
@@ -101,9 +108,7 @@ int FiscalJobFileDriver::SendFileToINFolder(const QString &filePath)
 
 int FiscalJobFileDriver::Execute(const QString &fileName)
 {
-    if (m_mode == 0)
-        return FiscalCodes::NotActive;
-    return request(QStringLiteral("EXECUTE"), fileName).first;
+    return requestActive(QStringLiteral("EXECUTE"), fileName);
 }
 
 void FiscalJobFileDriver::AnswerError(int job, int answer)
@@ -113,9 +118,7 @@ void FiscalJobFileDriver::AnswerError(int job, int answer)
 
 int FiscalJobFileDriver::LockExclusive()
 {
-    if (m_mode == 0)
-        return FiscalCodes::NotActive;
-    return request(QStringLiteral("LOCK")).first;
+    return requestActive(QStringLiteral("LOCK"));
 }
 
 void FiscalJobFileDriver::UnlockExclusive()
@@ -126,9 +129,7 @@ void FiscalJobFileDriver::UnlockExclusive()
 
 int FiscalJobFileDriver::BeginWorkSession()
 {
-    if (m_mode == 0)
-        return FiscalCodes::NotActive;
-    return request(QStringLiteral("BEGINSESSION")).first;
+    return requestActive(QStringLiteral("BEGINSESSION"));
 }
 
 void FiscalJobFileDriver::EndWorkSession()

@@ -45,6 +45,8 @@ public:
 
 private:
     std::pair<int, QString> request(const QString &head, const QString &payload = {});
+    // The request's code; NotActive, and nothing sent, while the driver is not active.
+    int requestActive(const QString &head, const QString &payload = {});
 
     QString m_folder;
     QString m_client;

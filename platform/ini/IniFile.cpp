@@ -94,6 +94,16 @@ struct Doc {
         return -1;
     }
 
+    // A new section with its key lines at the end of the file, a blank line before it.
+    void appendSection(const QString &section, const QList<Line> &keyLines)
+    {
+        if (!lines.isEmpty() && lines.last().kind != Kind::Blank)
+            lines.append(parseLine(QString()));
+        lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
+        lines.append(keyLines);
+        finalEol = true;
+    }
+
     // One past the last line of the section whose header is at `header`.
     qsizetype sectionEnd(qsizetype header) const
     {
@@ -365,11 +375,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             doc.lines.insert(doc.insertionPoint(header), keyLine);
             return true;
         }
-        if (!doc.lines.isEmpty() && doc.lines.last().kind != Kind::Blank)
-            doc.lines.append(parseLine(QString()));
-        doc.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
-        doc.lines.append(keyLine);
-        doc.finalEol = true;
+        doc.appendSection(section, {keyLine});
         return true;
     });
 }
@@ -458,11 +464,7 @@ void IniFile::replaceSection(
             keyLines.append(parseLine(key + QLatin1Char('=') + singleLine(value)));
         const qsizetype header = doc.findSection(section);
         if (header < 0) {
-            if (!doc.lines.isEmpty() && doc.lines.last().kind != Kind::Blank)
-                doc.lines.append(parseLine(QString()));
-            doc.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
-            doc.lines.append(keyLines);
-            doc.finalEol = true;
+            doc.appendSection(section, keyLines);
             return true;
         }
         // Duplicates after the first section would shadow nothing but confuse readers.

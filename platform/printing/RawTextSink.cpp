@@ -44,13 +44,17 @@ QStringList RawTextSink::queueArguments(const QString &title) const
     return args;
 }
 
+void RawTextSink::failWrite(const QString &reason) const
+{
+    throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+        QStringLiteral("stampa su \"%1\" non riuscita: %2").arg(m_target.name, reason));
+}
+
 void RawTextSink::write(const QByteArray &bytes, const QString &title) const
 {
     switch (m_target.kind) {
     case RawPrinterTarget::Kind::None:
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, QStringLiteral("stampante non definita")));
+        failWrite(QStringLiteral("stampante non definita"));
     case RawPrinterTarget::Kind::File:
         writeFile(bytes);
         return;
@@ -70,17 +74,11 @@ void RawTextSink::writeFile(const QByteArray &bytes) const
 {
     QFile f(m_target.location);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, f.errorString()));
+        failWrite(f.errorString());
     if (f.write(bytes) != bytes.size())
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, f.errorString()));
+        failWrite(f.errorString());
     if (!f.flush())
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, f.errorString()));
+        failWrite(f.errorString());
     f.close();
 }
 
@@ -90,16 +88,12 @@ void RawTextSink::writeDevice(const QByteArray &bytes) const
     // No append mode: a character device cannot seek to its end.
     QFile f(m_target.location);
     if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, f.errorString()));
+        failWrite(f.errorString());
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-                QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                    .arg(m_target.name, f.errorString()));
+            failWrite(f.errorString());
         done += n;
     }
     f.close();
@@ -111,13 +105,9 @@ void RawTextSink::writeSerial(const QByteArray &bytes) const
     port.setSettings({m_target.location, 9600, 8, SerialParity::None});
     port.setWriteTimeoutMs(SerialTimeoutMs);
     if (!port.open())
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, port.errorString()));
+        failWrite(port.errorString());
     if (!port.write(bytes))
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, port.errorString()));
+        failWrite(port.errorString());
     port.close();
 }
 
@@ -128,9 +118,7 @@ void RawTextSink::writeQueue(const QByteArray &bytes, const QString &title) cons
     lp.setArguments(queueArguments(title));
     lp.start();
     if (!lp.waitForStarted(SpoolerTimeoutMs))
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, lp.errorString()));
+        failWrite(lp.errorString());
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = lp.write(bytes.constData() + done, bytes.size() - done);
@@ -143,20 +131,12 @@ void RawTextSink::writeQueue(const QByteArray &bytes, const QString &title) cons
     if (!lp.waitForFinished(SpoolerTimeoutMs)) {
         lp.kill();
         lp.waitForFinished();
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, QStringLiteral("il comando di stampa non risponde")));
+        failWrite(QStringLiteral("il comando di stampa non risponde"));
     }
     if (done != bytes.size())
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name, QStringLiteral("dati non consegnati al comando di stampa")));
+        failWrite(QStringLiteral("dati non consegnati al comando di stampa"));
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
-            QStringLiteral("stampa su \"%1\" non riuscita: %2")
-                .arg(m_target.name,
-                    err.isEmpty() ? QStringLiteral("codice di uscita %1").arg(lp.exitCode())
-                                  : err));
+        failWrite(err.isEmpty() ? QStringLiteral("codice di uscita %1").arg(lp.exitCode()) : err);
     }
 }

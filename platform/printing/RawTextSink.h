@@ -32,6 +32,8 @@ private:
     void writeDevice(const QByteArray &bytes) const;
     void writeSerial(const QByteArray &bytes) const;
     void writeQueue(const QByteArray &bytes, const QString &title) const;
+    // Throws the failure of the print on this printer, for the reason given.
+    [[noreturn]] void failWrite(const QString &reason) const;
 
     RawPrinterTarget m_target;
 };

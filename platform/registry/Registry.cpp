@@ -31,6 +31,19 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
+// The folders set by the tests: the one of a kind (machine or user), none when empty.
+void setFolder(QString &stored, const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    stored = folder.isEmpty() ? QString() : withoutTrailingSlash(folder);
+}
+
+QString folderSet(const QString &stored)
+{
+    QMutexLocker lock(&g_mutex);
+    return stored;
+}
+
 // Strings are quoted so that blanks at either end survive, and line breaks are
 // escaped so that a value stays on its line.
 QString quote(const QString &value)
@@ -83,33 +96,25 @@ Registry::~Registry() = default;
 
 void Registry::setMachineFolder(const QString &folder)
 {
-    QMutexLocker lock(&g_mutex);
-    g_machineFolder = folder.isEmpty() ? QString() : withoutTrailingSlash(folder);
+    setFolder(g_machineFolder, folder);
 }
 
 QString Registry::machineFolder()
 {
-    {
-        QMutexLocker lock(&g_mutex);
-        if (!g_machineFolder.isEmpty())
-            return g_machineFolder;
-    }
+    if (const QString set = folderSet(g_machineFolder); !set.isEmpty())
+        return set;
     return ProgramFolder::pathWithSlash() + QStringLiteral("registry");
 }
 
 void Registry::setUserFolder(const QString &folder)
 {
-    QMutexLocker lock(&g_mutex);
-    g_userFolder = folder.isEmpty() ? QString() : withoutTrailingSlash(folder);
+    setFolder(g_userFolder, folder);
 }
 
 QString Registry::userFolder()
 {
-    {
-        QMutexLocker lock(&g_mutex);
-        if (!g_userFolder.isEmpty())
-            return g_userFolder;
-    }
+    if (const QString set = folderSet(g_userFolder); !set.isEmpty())
+        return set;
     QString product = productKey().section(QLatin1Char('\\'), -1);
     if (product.isEmpty() || product == QLatin1String(".") || product == QLatin1String(".."))
         product = defaultProductKey().section(QLatin1Char('\\'), -1);
@@ -205,24 +210,32 @@ std::optional<QString> Registry::readString(const QString &key, const QString &n
     return text ? unquote(*text) : std::nullopt;
 }
 
-std::optional<int> Registry::readInteger(const QString &key, const QString &name) const
+namespace {
+
+// The number a value's text holds; none without the value or when the text is no number.
+template<class T, class Parse>
+std::optional<T> numberOf(const std::optional<QString> &text, Parse parse)
 {
-    const auto text = raw(key, name, QLatin1StringView("int"));
     if (!text)
         return std::nullopt;
     bool ok = false;
-    const int n = text->toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    const T n = parse(*text, &ok);
+    return ok ? std::optional<T>(n) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> Registry::readInteger(const QString &key, const QString &name) const
+{
+    return numberOf<int>(raw(key, name, QLatin1StringView("int")),
+        [](const QString &text, bool *ok) { return text.toInt(ok); });
 }
 
 std::optional<double> Registry::readFloat(const QString &key, const QString &name) const
 {
-    const auto text = raw(key, name, QLatin1StringView("float"));
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const double x = text->toDouble(&ok);
-    return ok && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+    const auto x = numberOf<double>(raw(key, name, QLatin1StringView("float")),
+        [](const QString &text, bool *ok) { return text.toDouble(ok); });
+    return x && std::isfinite(*x) ? x : std::nullopt;
 }
 
 std::optional<QDateTime> Registry::readDateTime(const QString &key, const QString &name) const

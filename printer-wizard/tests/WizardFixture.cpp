@@ -15,8 +15,7 @@ void WizardFixture::SetUp()
 {
     venue = dir.filePath(QStringLiteral("venue"));
     const TestSupport::DemoVenueCopy copy(venue);
-    ProgramFolder::setPath(venue);
-    ProgramFolder::setProgramName(QStringLiteral("Prelvo"));
+    copy.makeProgramFolder(QStringLiteral("Prelvo"));
     TestSupport::session().setConfigFileName(path(QStringLiteral("dbengine.ini")));
     ResetApplicationIni();
 }

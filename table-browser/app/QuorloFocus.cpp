@@ -30,6 +30,15 @@ void setBase(QWidget *edit, const QColor &colour)
     edit->setPalette(p);
 }
 
+// Selects the character at the start of a text edit's selection (its cursor).
+template<class TextEdit> void selectOneCharacter(TextEdit *edit)
+{
+    QTextCursor c = edit->textCursor();
+    c.setPosition(c.selectionStart());
+    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+}
+
 } // namespace
 
 void EntraFuoco(QWidget *control, QLabel *panel)
@@ -43,17 +52,9 @@ void EntraFuoco(QWidget *control, QLabel *panel)
                 = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
             line->setSelection(start, 1);
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(edit)) {
-            QTextCursor c = plain->textCursor();
-            const int start = c.selectionStart();
-            c.setPosition(start);
-            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-            plain->setTextCursor(c);
+            selectOneCharacter(plain);
         } else if (auto *text = qobject_cast<QTextEdit *>(edit)) {
-            QTextCursor c = text->textCursor();
-            const int start = c.selectionStart();
-            c.setPosition(start);
-            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-            text->setTextCursor(c);
+            selectOneCharacter(text);
         }
     }
     if (panel)

@@ -240,28 +240,31 @@ void pointTable(Table &table, const TabellaScelta &scelta, bool open)
         table.open();
 }
 
+// The table chosen in the dialog pointed at by `table` (and opened when `open`); the
+// choice as it was when the operator cancels.
+bool tabellaDialogo(QWidget *parent, SourceConnections &sources, Table &table,
+    TabellaScelta &scelta, const QString &caption, bool open)
+{
+    TabellaScelta s = scelta;
+    if (!SceltaDialogo(parent, sources, s, caption, open, true))
+        return false;
+    scelta = s;
+    pointTable(table, scelta, open);
+    return true;
+}
+
 } // namespace
 
 bool ApriTabellaDialogo(QWidget *parent, SourceConnections &sources, Table &table,
     TabellaScelta &scelta, const QString &caption)
 {
-    TabellaScelta s = scelta;
-    if (!SceltaDialogo(parent, sources, s, caption, true, true))
-        return false;
-    scelta = s;
-    pointTable(table, scelta, true);
-    return true;
+    return tabellaDialogo(parent, sources, table, scelta, caption, true);
 }
 
 bool ScegliTabellaDialogo(QWidget *parent, SourceConnections &sources, Table &table,
     TabellaScelta &scelta, const QString &caption)
 {
-    TabellaScelta s = scelta;
-    if (!SceltaDialogo(parent, sources, s, caption, false, true))
-        return false;
-    scelta = s;
-    pointTable(table, scelta, false);
-    return true;
+    return tabellaDialogo(parent, sources, table, scelta, caption, false);
 }
 
 bool ApriDatabaseDialogo(

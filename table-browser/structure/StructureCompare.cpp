@@ -107,15 +107,25 @@ ConfrontoEsito ConfrontaStrutturaTabelle(const TableStructure *t1, const TableSt
     return ConfrontoEsito::Uguali;
 }
 
+namespace {
+
+// The head of a comparison: when it ran, its title and rule, the two sides compared.
+QStringList confrontoHeader(const QDateTime &when, const QString &title, const QString &rule,
+    const QString &side1, const QString &side2)
+{
+    return {QStringLiteral("\t\t\t\t\t") + when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+        title, rule, side1, side2};
+}
+
+} // namespace
+
 QStringList confrontoStrutturaHeader(
     const QString &name1, const QString &name2, const QDateTime &when)
 {
-    QStringList out;
-    out << QStringLiteral("\t\t\t\t\t") + when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    out << QStringLiteral("Confronto strutture tra TABELLA1 e TABELLA2");
-    out << QStringLiteral("---------------------------------------------");
-    out << QStringLiteral("TABELLA1 = ") + name1;
-    out << QStringLiteral("TABELLA2 = ") + name2;
+    QStringList out
+        = confrontoHeader(when, QStringLiteral("Confronto strutture tra TABELLA1 e TABELLA2"),
+            QStringLiteral("---------------------------------------------"),
+            QStringLiteral("TABELLA1 = ") + name1, QStringLiteral("TABELLA2 = ") + name2);
     out << QString();
     out << QStringLiteral("Inizio test ---------------------------------");
     return out;
@@ -293,12 +303,10 @@ QStringList confrontoDirectoryLines(Database &db1, const QString &text1, Databas
     const QString &text2, const QDateTime &when, QStringList *partial,
     const std::function<void(int done, int total)> &progress)
 {
-    QStringList out;
-    out << QStringLiteral("\t\t\t\t\t") + when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    out << QStringLiteral("Confronto struttura tabelle tra DATABASE1 e DATABASE2");
-    out << QStringLiteral("-----------------------------------------------------");
-    out << QStringLiteral("DATABASE 1 = ") + text1;
-    out << QStringLiteral("DATABASE 2 = ") + text2;
+    QStringList out = confrontoHeader(when,
+        QStringLiteral("Confronto struttura tabelle tra DATABASE1 e DATABASE2"),
+        QStringLiteral("-----------------------------------------------------"),
+        QStringLiteral("DATABASE 1 = ") + text1, QStringLiteral("DATABASE 2 = ") + text2);
     out << CrLine;
     try {
         QStringList list1, list2;

@@ -138,6 +138,16 @@ QStringList ImportFixture::monitor() const
     return lbMonitor;
 }
 
+void ImportFixture::expectNoOpenOrderLeft()
+{
+    EXPECT_EQ(count(QStringLiteral("TempVenditat")), 0);
+    EXPECT_EQ(count(QStringLiteral("TempVenditad")), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5")).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("select ID_TAV_MOD_ACQUI from Cliente where ID = 1")).toInt(), -1);
+}
+
 bool ImportFixture::importa(const QString &testo, const QString &palmare)
 {
     dm->setLog([this](ListaMonitor lista, const QString &riga) {

@@ -36,6 +36,9 @@ protected:
     // The text of every line of the monitor list.
     QStringList monitor() const;
     bool importa(const QString &testo, const QString &palmare = QStringLiteral("TESSARO1"));
+    // After an import of table 5 killed half way: no open order at all, the table's
+    // operation number and the customer's acquisition table as before it.
+    void expectNoOpenOrderLeft();
 
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;

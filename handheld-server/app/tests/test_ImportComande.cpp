@@ -262,6 +262,20 @@ void fermaAlMessaggio(TDmImportComande &dm, const QString &folder, int n)
     });
 }
 
+// Runs the helper process of `role` on the program folder and kills it once it has
+// stopped half way ("pronto" in the folder).
+void killWhenStopped(const QString &folder, const QString &role)
+{
+    TestSupport::HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(role, {folder}));
+    const QString pronto = folder + QStringLiteral("/pronto");
+    TestSupport::waitFor(
+        [&] { return QFile::exists(pronto) || helper.process().state() != QProcess::Running; });
+    ASSERT_TRUE(QFile::exists(pronto)) << helper.readAll().constData();
+    helper.kill();
+    ASSERT_TRUE(helper.waitForExit());
+}
+
 } // namespace
 
 // Run by the test below in a process of its own, on the test's program folder:
@@ -281,20 +295,10 @@ class ImportKill : public ImportFixture { };
 TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
 {
     dm.reset();
-    TestSupport::HelperProcess helper;
-    ASSERT_TRUE(helper.startRole(QStringLiteral("import_kill"), {m_dir.path()}));
-    TestSupport::waitFor([&] {
-        return QFile::exists(file("pronto")) || helper.process().state() != QProcess::Running;
-    });
-    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAll().constData();
-    helper.kill();
-    ASSERT_TRUE(helper.waitForExit());
+    ASSERT_NO_FATAL_FAILURE(killWhenStopped(m_dir.path(), QStringLiteral("import_kill")));
 
-    EXPECT_EQ(count("TempVenditat"), 0);
-    EXPECT_EQ(count("TempVenditad"), 0);
+    expectNoOpenOrderLeft();
     EXPECT_EQ(count("W_Messaggi"), 0);
-    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
-    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
 
     // The tables are usable at once: the order sent again lands whole.
     dm = std::make_unique<TDmImportComande>(TestSupport::session());
@@ -414,20 +418,10 @@ POS_HELPER_ROLE(import_lotto_kill)
 TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)
 {
     dm.reset();
-    TestSupport::HelperProcess helper;
-    ASSERT_TRUE(helper.startRole(QStringLiteral("import_lotto_kill"), {m_dir.path()}));
-    TestSupport::waitFor([&] {
-        return QFile::exists(file("pronto")) || helper.process().state() != QProcess::Running;
-    });
-    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAll().constData();
-    helper.kill();
-    ASSERT_TRUE(helper.waitForExit());
+    ASSERT_NO_FATAL_FAILURE(killWhenStopped(m_dir.path(), QStringLiteral("import_lotto_kill")));
 
     EXPECT_EQ(righeOrfane(), 0);
-    EXPECT_EQ(count("TempVenditat"), 0);
-    EXPECT_EQ(count("TempVenditad"), 0);
-    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
-    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+    expectNoOpenOrderLeft();
 
     dm = std::make_unique<TDmImportComande>(TestSupport::session());
     ASSERT_TRUE(importa(QStringLiteral("x|005|T10|A14|A12|")));

@@ -21,6 +21,7 @@ void ImportDb::SetUp()
     m_aliases->useInSession(TestSupport::session());
     m_schema = m_aliases->add(QString::fromLatin1(Alias::Mat), QStringLiteral("data")).schema;
     m_db = TestSupport::TempAliases::open(TestSupport::session(), QString::fromLatin1(Alias::Mat));
+    SetUpDb();
 }
 
 void ImportDb::TearDown()

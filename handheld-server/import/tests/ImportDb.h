@@ -14,11 +14,13 @@
 // A fresh handheld-server program folder ("Gorvik") with its own INI cache and
 // registry, and a fresh CUVOMATEURO database holding the catalogue's tables
 // the import reads, on SQLite or on the private PostgreSQL server (skipped
-// when POS_PG_PORT is unset).
+// when POS_PG_PORT is unset). A suite's own tables and rows go in SetUpDb, run only
+// once the database is open.
 class ImportDb : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    virtual void SetUpDb() { }
 
     void createTables(const QStringList &tables);
     // One row; values bound by name.

@@ -10,11 +10,8 @@
 // messages are 21 ("01") and 30 ("02"), in CD_ORDINE order.
 class ComandaParserTest : public ImportDb {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        ImportDb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         QLocale::setDefault(QLocale::c());
         createTables({QStringLiteral("T_varianti"), QStringLiteral("T_messaggi")});
         for (auto [id, fattore] : {std::pair {3, 0.0}, {5, 0.5}, {6, 0.5}, {7, 0.1}, {8, 2.0}})
@@ -43,6 +40,17 @@ protected:
         m_anagrafiche.reset();
         QLocale::setDefault(QLocale::c());
         ImportDb::TearDown();
+    }
+
+    // The variant factors of the lines of an order text, parsed afresh.
+    QList<double> fattori(const QString &comanda)
+    {
+        m_parser->CdsTransazioni().clear();
+        m_parser->ParseComanda(comanda);
+        QList<double> out;
+        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
+            out << riga.fattoreNumero();
+        return out;
     }
 
     // Each line as "FIELD=value" of its non-empty fields.
@@ -202,12 +210,9 @@ TEST_P(ComandaParserTest, VariantFactorsMultiply)
     // With the Italian decimal comma too: the factor goes through its text.
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         QLocale::setDefault(locale);
-        m_parser->CdsTransazioni().clear();
-        m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|V5|A2|V5|V6|A3|V3|Vx|A4|V5|V8|"));
-        QList<double> fattori;
-        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
-            fattori << riga.fattoreNumero();
-        EXPECT_EQ(fattori, (QList<double> {0.5, 0.25, 1, 1})) << locale.name().toStdString();
+        EXPECT_EQ(fattori(QStringLiteral("o|W01|T2|A1|V5|A2|V5|V6|A3|V3|Vx|A4|V5|V8|")),
+            (QList<double> {0.5, 0.25, 1, 1}))
+            << locale.name().toStdString();
     }
 }
 
@@ -216,12 +221,9 @@ TEST_P(ComandaParserTest, FactorIsReadBackFromItsFifteenDigitText)
     // 0.1 * 0.1 is not 0.01 in binary: the factor is the value its text gives back.
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         QLocale::setDefault(locale);
-        m_parser->CdsTransazioni().clear();
-        m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|V7|V7|A2|V7|V7|V7|"));
-        QList<double> fattori;
-        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
-            fattori << riga.fattoreNumero();
-        EXPECT_EQ(fattori, (QList<double> {0.01, 0.001})) << locale.name().toStdString();
+        EXPECT_EQ(fattori(QStringLiteral("o|W01|T2|A1|V7|V7|A2|V7|V7|V7|")),
+            (QList<double> {0.01, 0.001}))
+            << locale.name().toStdString();
     }
 }
 

@@ -10,11 +10,8 @@
 // at 4.5 and 4; the menu of 1 March 2024 puts article 7 at 6.5.
 class PrezziComandaTest : public ImportDb {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        ImportDb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         createTables({QStringLiteral("Tab_arti"), QStringLiteral("ArtCli"),
             QStringLiteral("A_MenuD_GG"), QStringLiteral("Cliente"), QStringLiteral("TempVenditat"),
             QStringLiteral("TempVenditad"), QStringLiteral("W_Varianti")});

@@ -11,6 +11,7 @@ void DbFixture::SetUp()
     m_aliases->useInSession(TestSupport::session());
     addAlias(QStringLiteral("TESTDB"));
     m_db = openDb();
+    SetUpDb();
 }
 
 void DbFixture::addAlias(const QString &alias)
@@ -27,14 +28,6 @@ void DbFixture::TearDown()
 {
     m_db.reset();
     m_aliases.reset();
-}
-
-void SeededDbFixture::SetUp()
-{
-    DbFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    createFixture(*m_db);
 }
 
 void DbFixture::createFixture(Database &db)

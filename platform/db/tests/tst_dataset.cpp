@@ -21,11 +21,9 @@ QList<int> codes(Dataset &ds, const char *field = "CODICE")
 
 class DatasetTest : public SeededDbFixture {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        SeededDbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        SeededDbFixture::SetUpDb();
         arti = std::make_unique<Table>(m_db.get(), QStringLiteral("tab_arti"));
     }
     // The order lines as the detail of the order headers, by order number and split.

@@ -9,11 +9,9 @@
 
 class TransactionTest : public SeededDbFixture {
 protected:
-    void SetUp() override
+    void SetUpDb() override
     {
-        SeededDbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        SeededDbFixture::SetUpDb();
         m_other = openDb();
     }
 

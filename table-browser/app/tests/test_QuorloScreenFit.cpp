@@ -44,12 +44,7 @@ TEST(QuorloScreenFit, EveryTabFitsTheScreen)
             ScreenFit::shot(
                 &w, QStringLiteral("quorlo-%1-%2.png").arg(tab).arg(ScreenFit::screenName()));
         }
-        // Without a window manager's close button the window closes from its own.
-        auto *chiudi = w.findChild<QPushButton *>(QStringLiteral("BtnChiudi"));
-        ASSERT_NE(chiudi, nullptr);
-        EXPECT_TRUE(chiudi->isVisibleTo(&w));
-        chiudi->click();
-        EXPECT_FALSE(w.isVisible());
+        ScreenFit::expectClosesFromItsButton(&w);
     }
     qApp->removeEventFilter(&fit);
 }

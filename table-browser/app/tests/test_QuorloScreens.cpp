@@ -65,6 +65,17 @@ struct Window {
         w.CBX_ALIAS->setCurrentIndex(w.CBX_ALIAS->findText(alias));
         w.ALIAS_Click();
     }
+    // A statement typed into the SQL memo and run (executed, or opened as a query).
+    void execSql(const QString &sql)
+    {
+        w.MEMO_SQL->setPlainText(sql);
+        w.ExecSQL();
+    }
+    void openSql(const QString &sql)
+    {
+        w.MEMO_SQL->setPlainText(sql);
+        w.OpenSQL();
+    }
     void selectTable(const QString &table)
     {
         const auto found = w.LBX_TABLES->findItems(table, Qt::MatchFixedString);
@@ -120,8 +131,7 @@ TEST_P(QuorloWindowTest, SqlGridPopupSwitchesAutoCalcFieldsAndUniDirectional)
 {
     Window win;
     win.sqlTab(QStringLiteral("T_operatore"));
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("SELECT * FROM T_operatore"));
-    win.w.OpenSQL();
+    win.openSql(QStringLiteral("SELECT * FROM T_operatore"));
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
     TDmQuorlo &dm = win.w.dm();
 
@@ -242,11 +252,9 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
     EXPECT_EQ(win.w.windowTitle(), QStringLiteral("Quorlo 32 - CUVORCONFIGEURO"));
     // Four guide fields asked, two in the table: both shown, the spin lowered.
     win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.w.MEMO_SQL->setPlainText(
+    win.execSql(
         QStringLiteral("CREATE TABLE DUE_CAMPI (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"));
-    win.w.ExecSQL();
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO DUE_CAMPI VALUES (1, 'Bar')"));
-    win.w.ExecSQL();
+    win.execSql(QStringLiteral("INSERT INTO DUE_CAMPI VALUES (1, 'Bar')"));
     win.selectTable(QStringLiteral("DUE_CAMPI"));
     win.w.SpinEdit1->setValue(4);
     EXPECT_EQ(win.w.SpinEdit1->value(), 2);
@@ -265,9 +273,7 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
 
     // Fields of one table with a condition and an order: the grid shows the statement's
     // columns and edits the table through them.
-    win.w.MEMO_SQL->setPlainText(
-        QStringLiteral("SELECT IVA, ID FROM T_iva WHERE IVA > 5 ORDER BY ID"));
-    win.w.OpenSQL();
+    win.openSql(QStringLiteral("SELECT IVA, ID FROM T_iva WHERE IVA > 5 ORDER BY ID"));
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
     DatasetTableModel *model = win.w.RxDBGrid1->tableModel();
     EXPECT_EQ(model->rowCount(), 2);
@@ -288,24 +294,21 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
         EXPECT_EQ(q.value(QStringLiteral("IVA")).toDouble(), 12.0);
     }
     // A join opens read-only, with its own columns.
-    win.w.MEMO_SQL->setPlainText(QStringLiteral(
+    win.openSql(QStringLiteral(
         "SELECT A.ID, B.DESCRIZIONE FROM T_iva A JOIN T_iva B ON B.ID = A.ID WHERE A.IVA > 5"));
-    win.w.OpenSQL();
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
     EXPECT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->columnCount(), 2);
     EXPECT_TRUE(win.w.RxDBGrid1->isReadOnly());
 
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE NUOVA_TB (ID INTEGER PRIMARY KEY)"));
-    win.w.ExecSQL();
+    win.execSql(QStringLiteral("CREATE TABLE NUOVA_TB (ID INTEGER PRIMARY KEY)"));
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
     EXPECT_FALSE(
         win.w.LBX_TABLES->findItems(QStringLiteral("NUOVA_TB"), Qt::MatchFixedString).isEmpty());
 
     // A command inside the user's transaction stays in it until the commit.
     win.w.dm().StartTransaction();
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO NUOVA_TB (ID) VALUES (7)"));
-    win.w.ExecSQL();
+    win.execSql(QStringLiteral("INSERT INTO NUOVA_TB (ID) VALUES (7)"));
     EXPECT_TRUE(win.w.dm().inTransaction());
     EXPECT_TRUE(win.w.windowTitle().endsWith(QStringLiteral(" - in transaction")));
     win.w.dm().Commit();
@@ -317,8 +320,7 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
         EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 1);
     }
 
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("SELEC * FRM T_iva"));
-    win.w.OpenSQL();
+    win.openSql(QStringLiteral("SELEC * FRM T_iva"));
     ASSERT_EQ(win.errors.size(), 1);
     EXPECT_TRUE(win.errors.first().contains(QStringLiteral("SELEC"), Qt::CaseInsensitive)
         || win.errors.first().contains(QStringLiteral("syntax"), Qt::CaseInsensitive))
@@ -478,10 +480,8 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
     EXPECT_EQ(seen, 1);
 
     // Two tables selected: two questions, both gone from the list.
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE TB_X (ID INTEGER PRIMARY KEY)"));
-    win.w.ExecSQL();
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE TB_Y (ID INTEGER PRIMARY KEY)"));
-    win.w.ExecSQL();
+    win.execSql(QStringLiteral("CREATE TABLE TB_X (ID INTEGER PRIMARY KEY)"));
+    win.execSql(QStringLiteral("CREATE TABLE TB_Y (ID INTEGER PRIMARY KEY)"));
     win.w.LBX_TABLES->clearSelection();
     for (const QString &name : {QStringLiteral("TB_X"), QStringLiteral("TB_Y")})
         win.w.LBX_TABLES->findItems(name, Qt::MatchFixedString).first()->setSelected(true);
@@ -657,11 +657,8 @@ TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
     win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };
     win.w.Avvia();
     win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.w.MEMO_SQL->setPlainText(
-        QStringLiteral("CREATE TABLE TURNI (ID INTEGER PRIMARY KEY, DURATA INTEGER)"));
-    win.w.ExecSQL();
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO TURNI VALUES (1, 750)"));
-    win.w.ExecSQL();
+    win.execSql(QStringLiteral("CREATE TABLE TURNI (ID INTEGER PRIMARY KEY, DURATA INTEGER)"));
+    win.execSql(QStringLiteral("INSERT INTO TURNI VALUES (1, 750)"));
     told.clear();
     win.selectTable(QStringLiteral("TURNI"));
     ASSERT_FALSE(told.isEmpty());

@@ -58,8 +58,7 @@ protected:
     {
         venue = dir.filePath(QStringLiteral("venue"));
         TestSupport::DemoVenueCopy copy(venue);
-        ProgramFolder::setPath(venue);
-        ProgramFolder::setProgramName(QStringLiteral("Rifolo"));
+        copy.makeProgramFolder(QStringLiteral("Rifolo"));
         ResetApplicationIni();
     }
     void TearDown() override { ResetApplicationIni(); }

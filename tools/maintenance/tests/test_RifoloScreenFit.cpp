@@ -19,8 +19,7 @@ TEST(RifoloScreenFit, TheWindowFitsTheScreen)
     QTemporaryDir dir;
     const QString venue = dir.filePath(QStringLiteral("venue"));
     TestSupport::DemoVenueCopy copy(venue);
-    ProgramFolder::setPath(venue);
-    ProgramFolder::setProgramName(QStringLiteral("Rifolo"));
+    copy.makeProgramFolder(QStringLiteral("Rifolo"));
     ResetApplicationIni();
     WindowFit fit;
     qApp->installEventFilter(&fit);
