@@ -92,7 +92,8 @@ bool AddToInvoiceHeader(Database &db, const InvoiceHeader &h, double amount)
                                                                  "NUMEROFATTURA = :NUMERO"),
             key);
         if (found->next()) {
-            const double total = RoundToCents(found->value(QStringLiteral("LORDOIVA1")).toDouble() + rounded);
+            const double total
+                = RoundToCents(found->value(QStringLiteral("LORDOIVA1")).toDouble() + rounded);
             found->finish();
             QVariantMap p = key;
             p.insert(QStringLiteral("IMPORTO"), total);
@@ -334,7 +335,8 @@ void AddTicketInvoiceLine(TicketInvoiceState &state, Database &db, const TicketI
                            "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO AND NR_RIGA = :RIGA"),
             key);
         if (found->next()) {
-            const double total = RoundToCents(found->value(QStringLiteral("IMPORTO")).toDouble() + amount);
+            const double total
+                = RoundToCents(found->value(QStringLiteral("IMPORTO")).toDouble() + amount);
             found->finish();
             QVariantMap p = key;
             p.insert(QStringLiteral("IMPORTO"), total);
