@@ -2,6 +2,7 @@
 
 #include "DbEngineConfig.h"
 #include "DemoVenue.h"
+#include "DemoVenueEngine.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TempAliases.h"
@@ -47,15 +48,11 @@ QString madeVenue(const QString &folder, DriverKind driver)
 {
     makeOnce(folder, [&] {
         DemoVenue venue(folder);
-        if (driver == DriverKind::Sqlite) {
-            venue.create();
-            return;
-        }
-        TempPgDatabase db(QStringLiteral("demotemplate"));
-        venue.usePostgres(
-            TempPgDatabase::host(), TempPgDatabase::port(), db.name(), TempPgDatabase::user());
+        const std::unique_ptr<TempPgDatabase> db
+            = useVenueEngine(venue, driver, QStringLiteral("demotemplate"));
         venue.create();
-        db.keep();
+        if (db)
+            db->keep();
     });
     return folder;
 }
@@ -108,10 +105,8 @@ DemoVenueCopy::DemoVenueCopy(const QString &folder, DriverKind driver)
 {
     if (driver == DriverKind::Postgres && sharedFolder().isEmpty()) {
         // Alone, a process makes its venue straight in its own database.
-        m_pg = std::make_unique<TempPgDatabase>(QStringLiteral("demo"));
         DemoVenue venue(m_folder);
-        venue.usePostgres(
-            TempPgDatabase::host(), TempPgDatabase::port(), m_pg->name(), TempPgDatabase::user());
+        m_pg = useVenueEngine(venue, driver, QStringLiteral("demo"));
         venue.create();
         return;
     }

@@ -1,6 +1,7 @@
 #include "BenchEngine.h"
 
 #include "DemoVenue.h"
+#include "DemoVenueEngine.h"
 #include "OperationError.h"
 #include "TempAliases.h"
 
@@ -29,10 +30,5 @@ const char *EngineLabel()
 
 std::unique_ptr<TestSupport::TempPgDatabase> UseBenchEngine(DemoVenue &venue)
 {
-    if (BenchEngine() != DriverKind::Postgres)
-        return {};
-    auto db = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("bench"));
-    venue.usePostgres(TestSupport::TempPgDatabase::host(), TestSupport::TempPgDatabase::port(),
-        db->name(), TestSupport::TempPgDatabase::user());
-    return db;
+    return TestSupport::useVenueEngine(venue, BenchEngine(), QStringLiteral("bench"));
 }
