@@ -11,7 +11,6 @@
 #include "DeskComandaExport.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
 #include "OperationError.h"
@@ -79,6 +78,7 @@
 #include "TWnPrintRicevutePark.h"
 #include "TWnPrintRiepIncassi.h"
 #include "TWnPrintRiepilogoVenduto.h"
+#include "TWnReportDialog.h"
 #include "TWnRistampaDocumento.h"
 #include "TWnRpArticoli.h"
 #include "TWnRpEstrattoConto.h"
@@ -789,7 +789,7 @@ static void RegisterInvoicingForms(const FormWiring &wiring)
 // The invoice print dialogs over their start-up modules.
 static TFattureLook InvoiceLook(const StartupOf &startupOf)
 {
-    const DeskReportSettings settings = DeskReportSettings::of(SettingsOf(startupOf));
+    const DeskReportLook settings = DeskReportLook::of(SettingsOf(startupOf));
     TFattureLook look;
     look.bandColor = settings.bandColor;
     look.frameWidth = settings.frameWidth;

@@ -1,10 +1,10 @@
 #include "TRpMenuGiorno.h"
 
 #include "ArticleFormats.h"
-#include "DeskReportSettings.h"
 #include "ListingBands.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
+#include "TWnReportDialog.h"
 
 #include <QLocale>
 #include <QPrintDialog>
@@ -97,7 +97,7 @@ ReportBand TRpMenuGiorno::detail(int row)
 }
 
 ReportDocument MenuGiornoDocument(
-    Database *db, const QDate &date, bool nuovaPagina, const DeskReportSettings &settings)
+    Database *db, const QDate &date, bool nuovaPagina, const DeskReportLook &settings)
 {
     TRpMenuGiorno::Options o;
     o.nuovaPagina = nuovaPagina;
@@ -111,7 +111,7 @@ ReportDocument MenuGiornoDocument(
 }
 
 void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int modo,
-    const DeskReportSettings &settings, QWidget *parent)
+    const DeskReportLook &settings, QWidget *parent)
 {
     const ReportDocument doc = MenuGiornoDocument(db, date, nuovaPagina, settings);
     if (modo == 1) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BandReport.h"
-#include "DeskReportSettings.h"
 #include "SystemClock.h"
 #include "TDmMenuGiorno.h"
+#include "TWnReportDialog.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -52,7 +52,7 @@ private:
 // preview, Modo 0 the printer dialog and prints unless it is cancelled.
 // settings: the company name, band colour, frame and printer of the run's settings.
 void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int modo,
-    const DeskReportSettings &settings, QWidget *parent = nullptr);
+    const DeskReportLook &settings, QWidget *parent = nullptr);
 // The document StampaMenuGiorno prints, with the settings' company name and band colour.
 ReportDocument MenuGiornoDocument(
-    Database *db, const QDate &date, bool nuovaPagina, const DeskReportSettings &settings);
+    Database *db, const QDate &date, bool nuovaPagina, const DeskReportLook &settings);

@@ -267,7 +267,7 @@ void TWnMenuGiorno::Stampa(int modo)
     if (m_print)
         m_print(date, false, modo);
     else
-        StampaMenuGiorno(m_db, date, false, modo, DeskReportSettings::of(settings()), this);
+        StampaMenuGiorno(m_db, date, false, modo, DeskReportLook::of(settings()), this);
 }
 
 bool TWnMenuGiorno::eventFilter(QObject *watched, QEvent *event)
@@ -437,5 +437,5 @@ void TWnRpMenuGiorno::Esegui(int modo)
         m_print(date, m_newPage->isChecked(), modo);
     else
         StampaMenuGiorno(
-            m_db, date, m_newPage->isChecked(), modo, DeskReportSettings::of(settings()), this);
+            m_db, date, m_newPage->isChecked(), modo, DeskReportLook::of(settings()), this);
 }

@@ -344,7 +344,7 @@ TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesI
     // The A4 report, through pdftotext.
     const QString pdf = venueFolder() + QStringLiteral("/menu.pdf");
     ReportOutput::writePdf(
-        MenuGiornoDocument(cuvoro(), day, false, DeskReportSettings::of(TGlobalSettings {})), pdf);
+        MenuGiornoDocument(cuvoro(), day, false, DeskReportLook::of(TGlobalSettings {})), pdf);
     const QString text = TestSupport::pdfToText(pdf);
     ASSERT_FALSE(text.isNull());
     const QString dish = scalar("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = 31").toString();
@@ -393,19 +393,17 @@ TEST_F(MenuGiornoFormsTest, EveryDatePrintsEachOnItsOwnPageAndAnEmptyDateOnlyIts
         dm.TB_0().post();
     }
     const ReportDocument empty = MenuGiornoDocument(
-        cuvoro(), QDate(2033, 2, 1), false, DeskReportSettings::of(TGlobalSettings {}));
+        cuvoro(), QDate(2033, 2, 1), false, DeskReportLook::of(TGlobalSettings {}));
     ASSERT_EQ(empty.pageCount(), 1);
     const QStringList lines = empty.pageLines(0);
     EXPECT_TRUE(lines.join('\n').contains("Articolo Prezzo"));
     EXPECT_EQ(lines.last(), "Pagina: 1");
     const int dates = scalar("SELECT COUNT(*) FROM A_MenuT_GG").toInt();
-    EXPECT_EQ(
-        MenuGiornoDocument(cuvoro(), QDate(), true, DeskReportSettings::of(TGlobalSettings {}))
-            .pageCount(),
+    EXPECT_EQ(MenuGiornoDocument(cuvoro(), QDate(), true, DeskReportLook::of(TGlobalSettings {}))
+                  .pageCount(),
         dates);
-    EXPECT_LT(
-        MenuGiornoDocument(cuvoro(), QDate(), false, DeskReportSettings::of(TGlobalSettings {}))
-            .pageCount(),
+    EXPECT_LT(MenuGiornoDocument(cuvoro(), QDate(), false, DeskReportLook::of(TGlobalSettings {}))
+                  .pageCount(),
         dates);
 }
 
