@@ -1,12 +1,20 @@
 #include "PrinterPort.h"
 
 #include "QtSerialPort.h"
-#include "RawTextSink.h"
 
+#include <QProcess>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int SpoolerTimeoutMs = 30000;
+
+QString &spooler()
+{
+    static QString program = QStringLiteral("lp");
+    return program;
+}
 
 // A device that is a terminal (a serial adapter, a pseudo-terminal) takes line settings.
 bool isTerminal(const QString &path)
@@ -32,6 +40,30 @@ void PrinterPort::setSettings(const SerialSettings &settings)
 {
     m_settings = settings;
     m_target = RawPrinterTarget::parse(settings.deviceName);
+}
+
+void PrinterPort::setTarget(const RawPrinterTarget &target)
+{
+    m_settings = {target.name, 9600, 8, SerialParity::None};
+    m_target = target;
+}
+
+QString PrinterPort::spoolerProgram()
+{
+    return spooler();
+}
+
+void PrinterPort::setSpoolerProgram(const QString &program)
+{
+    spooler() = program.isEmpty() ? QStringLiteral("lp") : program;
+}
+
+QStringList PrinterPort::queueArguments(const QString &queue, const QString &title)
+{
+    QStringList args {QStringLiteral("-d"), queue, QStringLiteral("-o"), QStringLiteral("raw")};
+    if (!title.isEmpty())
+        args << QStringLiteral("-t") << title;
+    return args;
 }
 
 bool PrinterPort::fail(const QString &what)
@@ -108,11 +140,36 @@ bool PrinterPort::flush()
         return true;
     const QByteArray job = m_job;
     m_job.clear();
-    try {
-        RawTextSink(m_target).write(job, m_jobTitle);
-    } catch (const std::exception &e) {
-        m_error = QString::fromUtf8(e.what());
-        return false;
+    return submitQueueJob(job);
+}
+
+bool PrinterPort::submitQueueJob(const QByteArray &job)
+{
+    QProcess lp;
+    lp.setProgram(spoolerProgram());
+    lp.setArguments(queueArguments(m_target.location, m_jobTitle));
+    lp.start();
+    if (!lp.waitForStarted(SpoolerTimeoutMs))
+        return fail(lp.errorString());
+    qint64 done = 0;
+    while (done < job.size()) {
+        const qint64 n = lp.write(job.constData() + done, job.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+        lp.waitForBytesWritten(SpoolerTimeoutMs);
+    }
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(SpoolerTimeoutMs)) {
+        lp.kill();
+        lp.waitForFinished();
+        return fail(QStringLiteral("il comando di stampa non risponde"));
+    }
+    if (done != job.size())
+        return fail(QStringLiteral("dati non consegnati al comando di stampa"));
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        return fail(err.isEmpty() ? QStringLiteral("codice di uscita %1").arg(lp.exitCode()) : err);
     }
     return true;
 }

@@ -5,11 +5,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 #include <memory>
 
-// A text printer (or display) reached by its configured name, opened once and written
-// line by line, as a paced document is sent. deviceName is read as a printer name of
-// RawPrinterTarget:
+// The one transport to a text printer (or display): reached by its configured name, opened
+// once and written line by line, as a paced document is sent, or used for a single job
+// through RawTextSink. deviceName is read as a printer name of RawPrinterTarget:
 //   COMn, or a device that is a terminal   a serial port with the line settings
 //   another device                         written as a file
 //   a file                                 appended to (created when missing)
@@ -22,6 +23,8 @@ public:
     ~PrinterPort() override;
 
     void setSettings(const SerialSettings &settings) override;
+    // The printer as already parsed, with the default line settings of a serial port.
+    void setTarget(const RawPrinterTarget &target);
     SerialSettings settings() const override { return m_settings; }
     const RawPrinterTarget &target() const { return m_target; }
 
@@ -35,8 +38,16 @@ public:
     // The job title a print queue shows.
     void setJobTitle(const QString &title) { m_jobTitle = title; }
 
+    // The spooler command of a queue job, run directly (no shell): the program
+    // and its arguments "-d" QUEUE "-o" "raw", and "-t" TITLE when there is one.
+    static QString spoolerProgram();
+    // Another spooler program than "lp" (tests, or a spooler found elsewhere).
+    static void setSpoolerProgram(const QString &program);
+    static QStringList queueArguments(const QString &queue, const QString &title);
+
 private:
     bool fail(const QString &what);
+    bool submitQueueJob(const QByteArray &job);
 
     SerialSettings m_settings;
     RawPrinterTarget m_target;

@@ -5,7 +5,6 @@
 #include "PrinterPort.h"
 #include "PrinterText.h"
 #include "PseudoTerminal.h"
-#include "RawTextSink.h"
 #include "TestSupport.h"
 
 #include <QCursor>
@@ -121,13 +120,13 @@ TEST_F(SaleDocumentOutput, APrintQueueTakesEachDocumentAsOneJob)
         "cat >> \"$(dirname \"$0\")/jobs\"\n"
         "echo job >> \"$(dirname \"$0\")/count\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    RawTextSink::setSpoolerProgram(script);
+    PrinterPort::setSpoolerProgram(script);
     PrinterPort port;
     demo.loadLayout(QStringLiteral("custom"), port);
     port.setSettings({QStringLiteral("lp:cassa"), 9600, 8, SerialParity::None});
     for (const QString &type : documentTypes)
         EXPECT_EQ(demo.printByTicks(1003, type, port), QString());
-    RawTextSink::setSpoolerProgram(QString());
+    PrinterPort::setSpoolerProgram(QString());
     EXPECT_EQ(TestSupport::readFile(dir.filePath(QStringLiteral("count"))),
         QByteArray("job\njob\njob\n"));
     EXPECT_EQ(TestSupport::readFile(dir.filePath(QStringLiteral("jobs"))),
@@ -137,9 +136,9 @@ TEST_F(SaleDocumentOutput, APrintQueueTakesEachDocumentAsOneJob)
     const QString broken = dir.filePath(QStringLiteral("broken-lp"));
     TestSupport::writeFile(broken, "#!/bin/sh\ncat > /dev/null\necho 'coda ferma' >&2\nexit 1\n");
     QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    RawTextSink::setSpoolerProgram(broken);
+    PrinterPort::setSpoolerProgram(broken);
     const QString error = demo.printByTicks(1002, QStringLiteral("RI"), port);
-    RawTextSink::setSpoolerProgram(QString());
+    PrinterPort::setSpoolerProgram(QString());
     EXPECT_TRUE(error.contains(QStringLiteral("coda ferma"))) << error.toStdString();
     EXPECT_FALSE(demo.printer().busy());
 }

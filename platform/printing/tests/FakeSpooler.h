@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RawTextSink.h"
+#include "PrinterPort.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A stand-in spooler in a folder of the test's own, RawTextSink's spooler for the length of
+// A stand-in spooler in a folder of the test's own, the printers' spooler for the length of
 // the test. Its job lines (shell) keep what the test looks at beside the script (the job's
 // bytes in "job"); a queue named "broken" is refused as the real spooler refuses it.
 class FakeSpoolerTest : public ::testing::Test {
@@ -28,9 +28,9 @@ protected:
                   "exit 1; }\n"
                   "exit 0\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        RawTextSink::setSpoolerProgram(script);
+        PrinterPort::setSpoolerProgram(script);
     }
-    void TearDown() override { RawTextSink::setSpoolerProgram(QString()); }
+    void TearDown() override { PrinterPort::setSpoolerProgram(QString()); }
 
     QTemporaryDir dir;
     QString script;

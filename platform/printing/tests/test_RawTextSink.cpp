@@ -1,4 +1,5 @@
 #include "FakeSpooler.h"
+#include "PrinterPort.h"
 #include "ProgramFolder.h"
 #include "RawTextSink.h"
 #include "TestSupport.h"
@@ -169,6 +170,6 @@ TEST_F(SpoolerTest, ASpoolerFailureCarriesItsMessage)
     } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find("not accepting jobs"), std::string::npos) << e.what();
     }
-    RawTextSink::setSpoolerProgram(dir.filePath(QStringLiteral("no-such-lp")));
+    PrinterPort::setSpoolerProgram(dir.filePath(QStringLiteral("no-such-lp")));
     EXPECT_THROW(sink.write("x"), std::runtime_error);
 }
