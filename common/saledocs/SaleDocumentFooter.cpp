@@ -148,18 +148,23 @@ void SaleDocumentLayout::AppendSurchargeLines(QStringList &footer, bool discount
 
 void SaleDocumentLayout::AppendVatSummary(QStringList &footer)
 {
-    const PrinterSettings &w = working();
-    const double net = m_values.net;
     footer << QString();
     if (m_printers.AliquotaUnica) {
-        const double rate = m_vat.rates[0];
-        const double taxable = roundCurrency(net * 100 / (rate + 100));
-        footer << labelLine(QStringLiteral("IMPONIBILE"), amount(taxable), w.DistValImporto);
-        footer << labelLine(QStringLiteral("IVA ") + shortest(rate) + QLatin1Char('%'),
-            amount(net - taxable), w.DistValImporto);
+        AppendSingleRateLines(footer, m_vat.rates[0], &amount);
         return;
     }
     AppendVatRateLines(footer);
+}
+
+void SaleDocumentLayout::AppendSingleRateLines(
+    QStringList &footer, double rate, QString (*text)(double))
+{
+    const PrinterSettings &w = working();
+    const double net = m_values.net;
+    const double taxable = roundCurrency(net * 100 / (rate + 100));
+    footer << labelLine(QStringLiteral("IMPONIBILE"), text(taxable), w.DistValImporto);
+    footer << labelLine(QStringLiteral("IVA ") + shortest(rate) + QLatin1Char('%'),
+        text(net - taxable), w.DistValImporto);
 }
 
 void SaleDocumentLayout::AppendVatRateLines(QStringList &footer)

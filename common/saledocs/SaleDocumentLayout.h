@@ -97,6 +97,8 @@ protected:
     // The taxable amount and the VAT of each rate, the rates sharing out what the whole
     // bill's discount or surcharge changes (VatAmountsForNet).
     void AppendVatRateLines(QStringList &footer);
+    // The taxable amount and the VAT of a bill at the one rate of the venue, written by text.
+    void AppendSingleRateLines(QStringList &footer, double rate, QString (*text)(double));
     virtual void AppendPaidUnpaidLines(QStringList &footer);
     virtual void AppendContinuousAmounts(QStringList &footer);
     virtual void AppendContinuousTotals(QStringList &footer);

@@ -279,14 +279,8 @@ void DeskSaleDocumentLayout::AppendTotalsBlock(QStringList &footer)
 
 void DeskSaleDocumentLayout::AppendVatSummary(QStringList &footer)
 {
-    const PrinterSettings &w = working();
-    const double net = m_values.net;
     if (m_printers.AliquotaUnica) {
-        const double rate = m_values.vatRate;
-        const double taxable = roundCurrency(net * 100 / (rate + 100));
-        footer << labelLine(QStringLiteral("IMPONIBILE"), currencyText(taxable), w.DistValImporto);
-        footer << labelLine(QStringLiteral("IVA ") + shortest(rate) + QLatin1Char('%'),
-            currencyText(net - taxable), w.DistValImporto);
+        AppendSingleRateLines(footer, m_values.vatRate, &currencyText);
         return;
     }
     AppendVatRateLines(footer);
