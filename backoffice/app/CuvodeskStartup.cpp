@@ -333,11 +333,11 @@ int GruppiFatturaRicevute(TDeskStartup *startup)
 // The single-choice search of customers, on current at first: the code chosen.
 int SearchCustomer(Database *cuvoro, int current, QWidget *parent)
 {
-    TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
-    TFRM_READFORNI::SelectedCode = current;
     TFRM_READFORNI dialog(cuvoro, parent);
+    dialog.setSearchTable(QStringLiteral("TAB_CLI"));
+    dialog.setSelectedCode(current);
     dialog.exec();
-    return TFRM_READFORNI::SelectedCode;
+    return dialog.selectedCode();
 }
 } // namespace
 

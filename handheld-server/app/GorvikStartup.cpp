@@ -40,7 +40,7 @@ void ShowAvviso(const QString &text)
 
 int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
 {
-    static PrevInstance prevInstance;
+    PrevInstance prevInstance;
     if (!prevInstance.continueStartup(app.arguments(), QStringLiteral("TWnMonitor"), 1964))
         return PrevInstance::ExitCodeRunning;
 

@@ -18,11 +18,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QString TFRM_READFORNI::SearchTable;
-int TFRM_READFORNI::SelectedCode = 0;
-QString TFRM_READFORNI::SelectedName;
-QString TFRM_READFORNI::SelectedDescription;
-
 TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
     : TDataForm(parent)
     , m_dm(std::make_unique<TDmReadForni>(db))
@@ -64,15 +59,14 @@ void TFRM_READFORNI::LocateChosen(
     TDataForm &form, Database *db, const QString &searchTable, Table &table)
 {
     form.EnableToolPanel(false);
-    SearchTable = searchTable;
-    SelectedCode = 0;
     TFRM_READFORNI search(db, &form);
+    search.setSearchTable(searchTable);
     search.setPrompter(&form.prompter());
     search.exec();
-    if (SelectedCode != 0) {
+    if (search.selectedCode() != 0) {
         table.checkBrowseMode();
         table.setIndexFieldNames(search.IndexOfSearchKind());
-        table.locate(QStringLiteral("ID"), {SelectedCode});
+        table.locate(QStringLiteral("ID"), {search.selectedCode()});
     }
     form.EnableToolPanel(true);
 }
@@ -93,7 +87,7 @@ QString TFRM_READFORNI::IndexOfSearchKind() const
 
 void TFRM_READFORNI::showEvent(QShowEvent *event)
 {
-    m_dm->Apri(SearchTable);
+    m_dm->Apri(m_searchTable);
     m_grid->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 70),
         DatasetColumn(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("Ragione Sociale"), 300),
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 320)});
@@ -134,9 +128,9 @@ void TFRM_READFORNI::CONFERMA()
     const QString code = t.value(QStringLiteral("ID")).toString();
     if (code.isEmpty())
         return;
-    SelectedCode = code.toInt();
-    SelectedName = t.value(QStringLiteral("RAGIONESOCIALE")).toString();
-    SelectedDescription = t.value(QStringLiteral("DESCRIZIONE")).toString();
+    m_selectedCode = code.toInt();
+    m_selectedName = t.value(QStringLiteral("RAGIONESOCIALE")).toString();
+    m_selectedDescription = t.value(QStringLiteral("DESCRIZIONE")).toString();
     accept();
 }
 

@@ -13,17 +13,12 @@ class TDmReadForni;
 class Table;
 
 // "Ricerca": the search of a table of companies (ID, RAGIONESOCIALE, DESCRIZIONE) by code,
-// company name or description. The caller sets SearchTable (and usually clears
-// SelectedCode), shows the dialog and, when SelectedCode is set, positions on it by the
-// order the dialog was left in.
+// company name or description. The caller sets the table to search (and, where it keeps a
+// choice, the code chosen so far), shows the dialog and, when a code is chosen, positions on
+// it by the order the dialog was left in.
 class TFRM_READFORNI : public TDataForm {
     Q_OBJECT
 public:
-    static QString SearchTable;
-    static int SelectedCode;
-    static QString SelectedName;
-    static QString SelectedDescription;
-
     // The advanced search of a master-data form over searchTable: the dialog with the
     // form's tools disabled; the form's table moves to the code chosen, keeping the order
     // of the search for the navigation, and stays where it is when none is chosen.
@@ -32,6 +27,13 @@ public:
 
     explicit TFRM_READFORNI(Database *db, QWidget *parent = nullptr);
     ~TFRM_READFORNI() override;
+
+    void setSearchTable(const QString &table) { m_searchTable = table; }
+    // The code chosen: what the caller set until the operator confirms a row (0: none).
+    int selectedCode() const { return m_selectedCode; }
+    void setSelectedCode(int code) { m_selectedCode = code; }
+    QString selectedName() const { return m_selectedName; }
+    QString selectedDescription() const { return m_selectedDescription; }
 
     TDmReadForni &dm() const { return *m_dm; }
     QLineEdit *MrvEdit1() const { return m_edit; }
@@ -55,4 +57,8 @@ private:
     QLabel *m_label;
     QButtonGroup *m_ordini;
     DatasetGrid *m_grid;
+    QString m_searchTable;
+    int m_selectedCode = 0;
+    QString m_selectedName;
+    QString m_selectedDescription;
 };

@@ -141,9 +141,8 @@ TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)
     cuvoro()->exec(QStringLiteral("INSERT INTO Tab_cli (ID, RAGIONESOCIALE) VALUES (4, 'ROMANO')"));
     cuvoro()->exec(
         QStringLiteral("INSERT INTO Tab_cli (ID, RAGIONESOCIALE) VALUES (5, 'BIANCHI')"));
-    TFRM_READFORNI::SearchTable = QStringLiteral("Tab_cli");
-    TFRM_READFORNI::SelectedCode = 0;
     TFRM_READFORNI search(cuvoro());
+    search.setSearchTable(QStringLiteral("Tab_cli"));
     search.setPrompter(&prompter);
     search.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
@@ -151,8 +150,8 @@ TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)
     EXPECT_EQ(search.dm().TB().recordCount(), 2);
     QTest::keyClick(search.MrvEdit1(), Qt::Key_Down);
     search.CONFERMA();
-    EXPECT_EQ(TFRM_READFORNI::SelectedCode, 3);
-    EXPECT_EQ(TFRM_READFORNI::SelectedName, QStringLiteral("ROSSI; BAR"));
+    EXPECT_EQ(search.selectedCode(), 3);
+    EXPECT_EQ(search.selectedName(), QStringLiteral("ROSSI; BAR"));
     // The caller positions by the order the search was left in.
     EXPECT_EQ(search.IndexOfSearchKind(), QStringLiteral("RAGIONESOCIALE;ID"));
     search.SetOrdine(2);
@@ -167,9 +166,9 @@ TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)
     EXPECT_EQ(search.dm().ordine(), TDmReadForni::RagioneSociale);
     EXPECT_EQ(search.dm().TB().recordCount(), 3);
     // Leaving without a choice keeps what the caller set.
-    TFRM_READFORNI::SelectedCode = 77;
+    search.setSelectedCode(77);
     search.reject();
-    EXPECT_EQ(TFRM_READFORNI::SelectedCode, 77);
+    EXPECT_EQ(search.selectedCode(), 77);
 }
 
 } // namespace
