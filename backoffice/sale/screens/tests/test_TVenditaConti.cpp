@@ -422,7 +422,16 @@ TEST_P(ContiFormTest, StepByStepCountedWithDigitsAndEnterInTheGrid)
             qc = int(i);
     ASSERT_GE(qc, 0);
     const QModelIndex cella = g->model()->index(1, qc);
+    // Without a window manager the form is not active again when the dialog has closed:
+    // the click reaches it first, the activation after.
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &altra; }, 10000));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cella).center());
+    altra.hide();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.get(); }, 10000));
     EXPECT_EQ(g->currentIndex().row(), 1);
     EXPECT_EQ(campoCorrente(*g), "QTACONTEGGIATA");
     digita("2");
