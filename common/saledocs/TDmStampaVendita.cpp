@@ -271,9 +271,9 @@ void TDmStampaVendita::TmTimeOutTimer()
 void TDmStampaVendita::SelectVariantsTable(const QString &documentType, VariantSource source)
 {
     m_mwVarianti->close();
-    m_variantsTable = source == VariantSource::ByDocumentType && documentType == QLatin1String("CP")
-        ? W_Varianti
-        : M_Varianti;
+    const bool ordine = source == VariantSource::OpenOrder
+        || (source == VariantSource::ByDocumentType && documentType == QLatin1String("CP"));
+    m_variantsTable = ordine ? W_Varianti : M_Varianti;
 }
 
 void TDmStampaVendita::SetVariantRange(

@@ -28,8 +28,9 @@ struct TFieldArticoli {
 };
 
 // Where the variants of a sale line are read: by the document type (a bill, "CP", of an
-// open order reads W_Varianti) or always from the closed sale (M_Varianti).
-enum class VariantSource { ByDocumentType = 0, ClosedSale = 1 };
+// open order reads W_Varianti), always from the closed sale (M_Varianti), or always from
+// the open order (W_Varianti: a document printed before its sale is closed).
+enum class VariantSource { ByDocumentType = 0, ClosedSale = 1, OpenOrder = 2 };
 
 // One variant of a sale line.
 struct SaleVariant {
@@ -126,7 +127,7 @@ public:
     void TmTimeOutTimer();
 
     // Source 0 reads W_Varianti for a "CP" document, else M_Varianti; source 1 always
-    // M_Varianti.
+    // M_Varianti, source 2 always W_Varianti.
     void SelectVariantsTable(const QString &documentType, VariantSource source);
     // TtMWVarianti on the variants of one line.
     void SetVariantRange(

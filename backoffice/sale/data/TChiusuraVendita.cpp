@@ -480,6 +480,7 @@ void TChiusuraVendita::stampa(int progressivo, int frazionamento, bool aperta, R
         std::unique_ptr<Table> testata, righeDoc;
         desk::DeskDocumentSwitches sw;
         sw.variantsApart = !aperta;
+        sw.openOrder = aperta;
         if (aperta) {
             testata = std::make_unique<Table>(&db, QStringLiteral("TempVenditat"));
             righeDoc = std::make_unique<Table>(&db, QStringLiteral("TempVenditad"));

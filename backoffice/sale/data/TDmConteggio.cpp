@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -280,12 +281,13 @@ void TDmConteggio::aggiornaTestata(int progressivo, int frazionamento, const QVa
 }
 
 void TDmConteggio::inserisciRiga(int progressivo, int frazionamento, int riga, int articolo,
-    const QString &descrizione, double qta, double prezzo)
+    const QString &descrizione, double qta, double prezzo, double conteggiata, double prezzoConto)
 {
     QVariantMap v = {{P, progressivo}, {F, frazionamento}, {QStringLiteral("RIGA"), riga},
         {QStringLiteral("ARTICOLO"), articolo}, {QStringLiteral("DESCRIZIONE"), descrizione},
         {QStringLiteral("QTAORDINATA"), qta}, {QStringLiteral("PREZZOUNITARIO"), prezzo},
-        {QStringLiteral("QTACONTEGGIATA"), 0.0}, {QStringLiteral("PREZZOUNITARIOTOTRIC"), 0.0},
+        {QStringLiteral("QTACONTEGGIATA"), conteggiata},
+        {QStringLiteral("PREZZOUNITARIOTOTRIC"), prezzoConto},
         {QStringLiteral("QTACONSUMATA"), 0.0},
         {QStringLiteral("FL_VARIANTIMESSAGGI"), QStringLiteral("N")},
         {QStringLiteral("FL_PREZZOVARIATO"), QStringLiteral("N")},
@@ -457,6 +459,84 @@ double TDmConteggio::QuotaParte(double importo, int n, int k)
     return (base + (k <= resto ? 1 : 0)) / 100.0;
 }
 
+QList<QList<qint64>> TDmConteggio::RipartoDiviso(const QList<qint64> &righe, qint64 totale, int n)
+{
+    QList<QList<qint64>> parti;
+    if (n <= 0)
+        return parti;
+    const qsizetype m = righe.size();
+    parti.fill(QList<qint64>(m, 0), n);
+    // What each part must take of the lines that are shared out.
+    QList<qint64> quote(n);
+    for (int k = 0; k < n; ++k)
+        quote[k] = std::llround(QuotaParte(totale / 100.0, n, k + 1) * 100);
+    // What is left of each line to share out; a line of no amount goes to the first part.
+    QList<qint64> resto(m, 0);
+    qint64 righeTotale = 0;
+    for (qsizetype i = 0; i < m; ++i) {
+        righeTotale += righe[i];
+        if (righe[i] > 0)
+            resto[i] = righe[i];
+        else
+            parti[0][i] = righe[i];
+        if (righe[i] <= 0)
+            quote[0] -= righe[i];
+    }
+    // An order whose amount is not the sum of its lines: the last lines take the difference.
+    qint64 differenza = totale - righeTotale;
+    for (qsizetype i = m - 1; i >= 0 && differenza != 0; --i) {
+        if (resto[i] <= 0)
+            continue;
+        const qint64 d = std::max(differenza, -resto[i]);
+        resto[i] += d;
+        differenza -= d;
+    }
+    QList<qint64> perConto(m, 0);
+    for (qsizetype i = 0; i < m; ++i)
+        if (resto[i] > 0)
+            perConto[i]
+                = std::llround(VenditaTotali::ArrotondaIntero(false, resto[i] / 100.0 / n) * 100);
+    for (int k = 0; k + 1 < n; ++k) {
+        QList<qint64> &parte = parti[k];
+        qint64 somma = 0;
+        QList<qint64> quota(m, 0);
+        for (qsizetype i = 0; i < m; ++i) {
+            quota[i] = std::min(perConto[i], resto[i]);
+            somma += quota[i];
+        }
+        // The part's share reached from the last lines: what they still hold, or less.
+        qint64 d = quote[k] - somma;
+        for (qsizetype i = m - 1; i >= 0 && d > 0; --i) {
+            const qint64 piu = std::min(d, resto[i] - quota[i]);
+            quota[i] += piu;
+            d -= piu;
+        }
+        for (qsizetype i = m - 1; i >= 0 && d < 0; --i) {
+            const qint64 meno = std::min(-d, quota[i]);
+            quota[i] -= meno;
+            d += meno;
+        }
+        for (qsizetype i = 0; i < m; ++i) {
+            parte[i] += quota[i];
+            resto[i] -= quota[i];
+        }
+    }
+    for (qsizetype i = 0; i < m; ++i)
+        if (resto[i] > 0)
+            parti[n - 1][i] += resto[i];
+    return parti;
+}
+
+QList<QList<qint64>> TDmConteggio::riparto(const QList<Riga> &lista, int progressivo, int n) const
+{
+    QList<qint64> importi;
+    importi.reserve(lista.size());
+    for (const Riga &r : lista)
+        importi << std::llround(r.importo() * 100);
+    const double a = testata(progressivo, 0).value(QStringLiteral("IMPORTO")).toDouble();
+    return RipartoDiviso(importi, std::llround(a * 100), n);
+}
+
 void TDmConteggio::PreparaDiviso(int progressivo, int n)
 {
     if (n <= 0)
@@ -467,21 +547,15 @@ void TDmConteggio::PreparaDiviso(int progressivo, int n)
                                     "dividerlo in %1 conti")
                          .arg(n));
     const QList<Riga> lista = righe(progressivo, 0);
+    // The grid shows each line's amount in the first bill.
+    const QList<qint64> prima = riparto(lista, progressivo, n).value(0);
     Transaction tx(m_db);
     m_dm.DeleteVariantiMessaggiConteggi(QStringLiteral("W_Varianti"), progressivo, 0);
     m_dm.DeleteVariantiMessaggiConteggi(QStringLiteral("W_Messaggi"), progressivo, 0);
-    double s = 0;
-    for (qsizetype i = 0; i < lista.size(); ++i) {
-        const Riga &r = lista.at(i);
-        double prezzo = VenditaTotali::ArrotondaIntero(false, r.importo() / n);
-        s += prezzo;
-        // The last line takes what the whole shares of the lines miss of the share.
-        if (i == lista.size() - 1)
-            prezzo = cent(prezzo + QuotaParte(a, n, 1) - s);
-        aggiornaRiga(progressivo, 0, r.riga,
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        aggiornaRiga(progressivo, 0, lista.at(i).riga,
             {{QStringLiteral("QTACONTEGGIATA"), 1.0},
-                {QStringLiteral("PREZZOUNITARIOTOTRIC"), prezzo}});
-    }
+                {QStringLiteral("PREZZOUNITARIOTOTRIC"), prima.value(i) / 100.0}});
     aggiornaTestata(progressivo, 0,
         {{QStringLiteral("TIPOCONTO"), QStringLiteral("DI")}, {QStringLiteral("NUMEROCONTI"), n},
             {QStringLiteral("IMPORTORIMANENTE"), a}});
@@ -533,33 +607,42 @@ void TDmConteggio::NuovaParteDiviso(int progressivo, int k, int n)
 
 void TDmConteggio::CopiaParteDiviso(int progressivo, int k, int n)
 {
-    const double a = testata(progressivo, 0).value(QStringLiteral("IMPORTO")).toDouble();
     QList<Riga> lista;
     for (const Riga &r : righe(progressivo, 0))
         if (r.conteggiata > 0)
             lista << r;
-    QSqlQuery q
-        = m_db.exec(QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :P "
-                                   "AND FRAZIONAMENTO = :F"),
-            chiaveParte(progressivo, k));
-    const DbRow row(q);
-    const double quota = q.next() ? row.money(QStringLiteral("IMPORTO")) : QuotaParte(a, n, k);
-    const bool ultima = k >= n;
+    if (k <= 0 || k > n)
+        return;
+    const QList<QList<qint64>> parti = riparto(lista, progressivo, n);
     Transaction tx(m_db);
     m_db.exec(
         QStringLiteral("DELETE FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
         chiaveParte(progressivo, k));
-    double s = 0;
+    int riga = 0;
     for (qsizetype i = 0; i < lista.size(); ++i) {
         const Riga &r = lista.at(i);
-        // The last part takes what the other parts left of each line.
-        double prezzo = ultima
-            ? cent(r.importo() - r.prezzoConto * r.conteggiata * (n - 1)) / r.conteggiata
-            : r.prezzoConto;
-        if (i == lista.size() - 1)
-            prezzo = cent(prezzo + (quota - s - prezzo * r.conteggiata) / r.conteggiata);
-        s += cent(prezzo * r.conteggiata);
-        inserisciRiga(progressivo, k, int(i) + 1, r.articolo, r.descrizione, r.conteggiata, prezzo);
+        const qint64 quiCent = parti[k - 1][i];
+        const bool gratuita = std::llround(r.importo() * 100) <= 0;
+        if (quiCent <= 0 && !(gratuita && k == 1))
+            continue;
+        // The part of the line's quantity this part stands for: by its share of the line,
+        // and in the last part that has some of it what the parts before left.
+        qint64 lineaCent = 0;
+        bool ultima = true;
+        for (int j = 0; j < n; ++j) {
+            lineaCent += parti[j][i];
+            if (j > k - 1 && parti[j][i] > 0)
+                ultima = false;
+        }
+        double qta = r.qta;
+        if (!gratuita && lineaCent > 0) {
+            double prima = 0;
+            for (int j = 0; j < k - 1; ++j)
+                prima += r.qta * double(parti[j][i]) / double(lineaCent);
+            qta = ultima ? r.qta - prima : r.qta * double(quiCent) / double(lineaCent);
+        }
+        inserisciRiga(
+            progressivo, k, ++riga, r.articolo, r.descrizione, 1.0, quiCent / 100.0, qta, r.prezzo);
     }
     aggiornaTestata(progressivo, 0, {{QStringLiteral("NUMEROCONTI"), n}});
     tx.commit();

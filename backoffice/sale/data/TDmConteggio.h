@@ -80,10 +80,22 @@ public:
     static double QuotaParte(double importo, int n, int k);
     // Whether an amount gives n parts of at least a cent each.
     static bool DivisibileIn(double importo, int n);
+    // How the lines of an order (their amounts in cents, in order) are shared out among
+    // the n parts of a divided bill whose amount is `totale` cents: the cents of each line
+    // in each part (n rows of one entry per line). Each part adds up to its share
+    // (QuotaParte), each line's entries to its amount, and no entry is below 0: every part
+    // but the last takes each line's amount per bill to a whole unit, what misses of its
+    // share or goes beyond it taken from the last lines first, and the last part what is
+    // left of each line. A line of no amount (or below 0) goes whole to the first part;
+    // when `totale` is not the sum of the lines, the last lines take the difference.
+    static QList<QList<qint64>> RipartoDiviso(const QList<qint64> &righe, qint64 totale, int n);
     // The part header k of a divided bill, with its share as the amount.
     void NuovaParteDiviso(int progressivo, int k, int n);
-    // The order's counted lines copied into part k at the share per bill (the last part
-    // takes what is left of each line), so that the part's lines add up to its amount.
+    // The order's counted lines copied into part k, each at its share in the part
+    // (RipartoDiviso), quantity 1; a line with nothing in the part is left out of it. Each
+    // part line keeps the quantity of the order's line it stands for (QTACONTEGGIATA, its
+    // part of the line's quantity) and the line's unit price (PREZZOUNITARIOTOTRIC), so that
+    // the parts together count each article once.
     void CopiaParteDiviso(int progressivo, int k, int n);
 
     // Step-by-step bill: the header marked "SC", the part header k (amount 0).
@@ -125,7 +137,10 @@ private:
     void aggiornaRiga(int progressivo, int frazionamento, int riga, const QVariantMap &valori);
     void aggiornaTestata(int progressivo, int frazionamento, const QVariantMap &valori);
     void inserisciRiga(int progressivo, int frazionamento, int riga, int articolo,
-        const QString &descrizione, double qta, double prezzo);
+        const QString &descrizione, double qta, double prezzo, double conteggiata = 0,
+        double prezzoConto = 0);
+    // The cents of each counted line of the order in each part of n.
+    QList<QList<qint64>> riparto(const QList<Riga> &lista, int progressivo, int n) const;
     void nuovaParte(int progressivo, int k, const QString &tipoConto, double importo);
 
     TDmVendita &m_dm;

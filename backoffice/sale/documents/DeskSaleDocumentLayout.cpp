@@ -191,7 +191,7 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
     const int m = w.MargineSinistro;
     if (switches.fromSaleLines)
         m_module.FillArticleLines(
-            *m_input.lines, m_values.documentType, m_printPriceless, VariantSource::ClosedSale);
+            *m_input.lines, m_values.documentType, m_printPriceless, variantSource());
     else
         m_module.FillArticleLinesUnmerged(*m_input.lines);
     m_module.DropZeroQuantityLines();
@@ -203,7 +203,7 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
         double unitPrice = r.PREZZOUNITARIO;
         if (switches.variantsApart && r.RIGA > 0)
             for (const SaleVariant &v : m_module.LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO,
-                     VariantSource::ClosedSale, m_values.documentType, r.RIGA))
+                     variantSource(), m_values.documentType, r.RIGA))
                 unitPrice += v.price;
         const double lineAmount = r.QTAORDINATA * unitPrice;
         if (slot >= 0)
@@ -221,8 +221,8 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
         appendArticleLine(body, line, description, price, total, wrap, w);
         if (r.FL_VARIANTI != QLatin1String("S") || !m_printVariants)
             continue;
-        const QList<SaleVariant> variants = m_module.LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO,
-            VariantSource::ClosedSale, m_values.documentType, r.RIGA);
+        const QList<SaleVariant> variants = m_module.LineVariants(
+            r.PROGRESSIVO, r.FRAZIONAMENTO, variantSource(), m_values.documentType, r.RIGA);
         for (const SaleVariant &variant : variants) {
             if (!m_printPriceless && variant.price == 0)
                 continue;

@@ -20,6 +20,9 @@ struct DeskDocumentSwitches {
     // variants (kept on the variant rows, as the touch program keeps them): the paper shows
     // each line's price with its variants, as charged. Off: the line's price as stored.
     bool variantsApart = false;
+    // The lines are an open order's (a part or a parked bill printed before its sale is
+    // closed): their variants are read from the order's, not from the closed sales'.
+    bool openOrder = false;
 };
 
 // The back office's sale documents over the shared layout: receipts, invoices, bills and
@@ -52,6 +55,11 @@ protected:
 private:
     const PrinterSettings &documents() const;
     bool laRova() const;
+    // Where the lines' variants are read (switches.openOrder).
+    VariantSource variantSource() const
+    {
+        return switches.openOrder ? VariantSource::OpenOrder : VariantSource::ClosedSale;
+    }
     // A line holding only an amount ending at the column.
     QString amountOnly(const QString &value, int column) const;
     void appendBadgeTotals(QStringList &footer);

@@ -67,9 +67,19 @@ bool ContoDialog::eventFilter(QObject *watched, QEvent *event)
             FieldFocus(w, nullptr);
         else if (event->type() == QEvent::FocusOut && !finestra)
             FieldNoFocus(w, nullptr);
-        else if (event->type() == QEvent::KeyPress
-            && HandleNavigationKey(this, static_cast<QKeyEvent *>(event), m_prompter))
-            return true;
+        else if (event->type() == QEvent::KeyPress) {
+            auto *tasto = static_cast<QKeyEvent *>(event);
+            // Tab and Shift+Tab leave the edit before its character filter sees them.
+            const bool avanti = tasto->key() == Qt::Key_Tab
+                && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const bool indietro = tasto->key() == Qt::Key_Backtab;
+            if (avanti || indietro) {
+                focusNextPrevChild(avanti && !(tasto->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+            if (HandleNavigationKey(this, tasto, m_prompter))
+                return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

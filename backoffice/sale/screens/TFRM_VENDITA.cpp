@@ -965,7 +965,11 @@ void TFRM_VENDITA::focusCambiato(QWidget *now)
         const bool entra = m_sezione != SezRighe;
         setSezione(SezRighe);
         esegui([this] { m_comanda->EntraRighe(); });
-        if (entra && now == DBGVendita)
+        // A step-by-step bill's lines are counted, not entered: the cell made current (its
+        // "QC", or the one clicked before the window was active again) stays.
+        const bool conteggio
+            = m_conti && m_conti->attivo() && m_comanda->tipoConto() == TVenditaComanda::Scalare;
+        if (entra && now == DBGVendita && !conteggio)
             colonnaCodice(DBGVendita);
     } else if (dentro(DgVarianti)) {
         setSezione(SezVarianti);

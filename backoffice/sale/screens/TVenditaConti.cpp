@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <exception>
 
 namespace {
@@ -337,12 +338,18 @@ void TVenditaConti::AvviaContoScalare(int ultimaParte, bool ripresa)
     if (ripresa)
         m_form.CBConteggio->setEnabled(false);
     m_comanda.TB_VENDITAD().first();
-    m_form.DBGVendita->setFocus();
-    const QList<DatasetColumn> colonne = m_form.DBGVendita->tableModel()->columns();
-    for (qsizetype i = 0; i < colonne.size(); ++i)
-        if (colonne.at(i).field == QLatin1String("QTACONTEGGIATA"))
-            m_form.DBGVendita->setCurrentIndex(
-                m_form.DBGVendita->model()->index(m_form.DBGVendita->currentIndex().row(), int(i)));
+    focusConteggio();
+}
+
+void TVenditaConti::focusConteggio()
+{
+    DatasetGrid *g = m_form.DBGVendita;
+    g->setFocus();
+    const int colonna = g->tableModel()->columnOfField(QStringLiteral("QTACONTEGGIATA"));
+    const QModelIndex at = g->currentIndex();
+    const int riga = at.isValid() ? at.row() : 0;
+    if (colonna >= 0 && riga < g->model()->rowCount(at.parent()))
+        g->setCurrentIndex(g->model()->index(riga, colonna, at.parent()));
 }
 
 // ---- the current part
@@ -443,6 +450,12 @@ void TVenditaConti::rigaCambiata(int fieldIndex)
         m_prompter.showMessage(avviso);
         d.setValue(QStringLiteral("QTAORDINATA"), r.ordinata);
         d.setValue(QStringLiteral("QTACONTEGGIATA"), r.conteggiata);
+        // The message box took the focus from the cell editor, which closes when the
+        // value is in: once the line is stored, the count is typed again where it was.
+        QTimer::singleShot(0, this, [this] {
+            if (m_attivo && m_tipo == TVenditaComanda::Scalare)
+                focusConteggio();
+        });
     }
     m_interno = false;
 }
@@ -586,7 +599,7 @@ void TVenditaConti::nuovaParteSuccessiva(bool ultimoConteggio)
         m_form.DBEdScPerc->setFocus();
     } else {
         m_comanda.TB_VENDITAD().first();
-        m_form.DBGVendita->setFocus();
+        focusConteggio();
     }
 }
 

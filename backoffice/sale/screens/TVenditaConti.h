@@ -76,6 +76,8 @@ private:
     void aggiornaDisplay();
     void ricarica();
     void ricalcola();
+    // The lines grid focused on the counted quantity ("QC") of its current row.
+    void focusConteggio();
     void ChiudiParteConto(bool ultima);
     void nuovaParteSuccessiva(bool ultimoConteggio);
     void rigaCambiata(int fieldIndex);

@@ -129,22 +129,36 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
     // the variants per line.
     // The test bills give one row per article whatever its prices: grouped by the article
     // alone, the engine sorts the lines on a key half as long.
-    const QString key
-        = testBills ? QStringLiteral("D.ARTICOLO") : QStringLiteral("D.ARTICOLO, D.PREZZOUNITARIO");
-    QString lines = QStringLiteral("SELECT %1, SUM(D.QTAORDINATA) AS QTA, "
+    // A divided bill's part bills each line of the order once per part, quantity 1 at the
+    // line's share: its QTACONTEGGIATA is the part of the line's quantity it stands for and
+    // PREZZOUNITARIOTOTRIC the line's unit price, so that each article sold counts once at
+    // its own price, whatever bill it was paid with.
+    const QString diviso
+        = QStringLiteral("(T.TIPOCONTO = 'DI' AND COALESCE(D.QTACONTEGGIATA, 0) <> 0)");
+    const QString qta
+        = QStringLiteral("CASE WHEN %1 THEN D.QTACONTEGGIATA ELSE D.QTAORDINATA END").arg(diviso);
+    const QString prezzo
+        = QStringLiteral("CASE WHEN %1 THEN D.PREZZOUNITARIOTOTRIC ELSE D.PREZZOUNITARIO END")
+              .arg(diviso);
+    const QString key = testBills ? QStringLiteral("D.ARTICOLO")
+                                  : QStringLiteral("D.ARTICOLO, %1 AS PREZZOUNITARIO").arg(prezzo);
+    const QString groupKey
+        = testBills ? QStringLiteral("D.ARTICOLO") : QStringLiteral("D.ARTICOLO, %1").arg(prezzo);
+    QString lines = QStringLiteral("SELECT %1, SUM(%2) AS QTA, "
                                    "SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS IMPORTO")
-                        .arg(key);
+                        .arg(key, qta);
     if (tempo)
-        lines += QStringLiteral(", SUM(D.QTAORDINATA * COALESCE(%1, 0)) AS TEMPOPESATO")
-                     .arg(SqlDialect::secondsBetween(QStringLiteral("D.DT_EVASIONE"),
-                         QStringLiteral("D.DT_ORDINAZIONE"), m_sales.driver()));
+        lines += QStringLiteral(", SUM(%1 * COALESCE(%2, 0)) AS TEMPOPESATO")
+                     .arg(qta,
+                         SqlDialect::secondsBetween(QStringLiteral("D.DT_EVASIONE"),
+                             QStringLiteral("D.DT_ORDINAZIONE"), m_sales.driver()));
     lines += from;
     const QString variants
         = QStringLiteral("SELECT %1, SUM(D.QTAORDINATA * V.PREZZO) AS IMPORTOVAR").arg(key) + from
         + QStringLiteral(" JOIN M_Varianti V ON V.PROGRESSIVO = D.PROGRESSIVO AND "
                          "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA "
                          "AND V.ID_VARIANTE BETWEEN 0 AND 99999");
-    const QString group = QStringLiteral(" GROUP BY ") + key;
+    const QString group = QStringLiteral(" GROUP BY ") + groupKey;
 
     // Rows of one article and price from different passes, parts and slices (or a null
     // price and 0) meet in one row. The test bills give one row per article whatever its

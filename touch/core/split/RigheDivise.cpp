@@ -114,9 +114,18 @@ std::vector<long double> QuoteUguali(long double totale, int parti)
         return quote;
     const long double centTotale = cent(totale);
     const long double quota = cent(UtilsCurrency::RoundCurrency(totale / parti));
+    const long double ultima = centTotale - quota * (parti - 1);
+    if (ultima <= 0 && centTotale > 0) {
+        const long long centesimi = std::llround(double(centTotale));
+        for (int k = 0; k < parti; ++k)
+            quote.push_back(
+                static_cast<long double>(centesimi / parti + (k < centesimi % parti ? 1 : 0))
+                / 100);
+        return quote;
+    }
     for (int k = 1; k < parti; ++k)
         quote.push_back(quota / 100);
-    quote.push_back((centTotale - quota * (parti - 1)) / 100);
+    quote.push_back(ultima / 100);
     return quote;
 }
 

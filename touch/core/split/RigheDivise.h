@@ -73,7 +73,9 @@ void EliminaRiga(RigheDivise &righe, int id);
 long double Totale(const RigheDivise &righe);
 
 // n equal shares of a total, each rounded to the cent, the last taking what is left so
-// that the shares add up to the total exactly (100,00 in 3: 33,33 33,33 33,34).
+// that the shares add up to the total exactly (100,00 in 3: 33,33 33,33 33,34). When the
+// rounded shares would leave the last nothing or less (0,90 in 20), the cents go round
+// instead, the first parts taking one more each until none is left.
 std::vector<long double> QuoteUguali(long double totale, int parti);
 
 // The rows with every quantity multiplied by `fattore` (what is left of an equal split).

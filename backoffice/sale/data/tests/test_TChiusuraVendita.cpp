@@ -6,6 +6,7 @@
 #include "SaleDocumentPrinter.h"
 #include "SystemClock.h"
 #include "TChiusuraVendita.h"
+#include "TDmConteggio.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
@@ -424,6 +425,54 @@ TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNum
     EXPECT_EQ(chiusa(p, "NUMERORICEVUTA").toInt(), park.numero);
     EXPECT_EQ(chiusa(p, "DOCUMENTOSTAMPATO").toString(), "S");
     EXPECT_EQ(contatore("Tab_numr"), contatorePrima);
+}
+
+// A part printed before the sale is closed (the first part of a step-by-step bill, as a
+// receipt) shows its lines' variants, read from the open order.
+TEST_P(ChiusuraTest, AStepByStepPartPrintedOpenShowsItsVariants)
+{
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(iniStampante(dir));
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    FakePort port;
+    QTimer timer;
+    timer.setInterval(3600 * 1000);
+    documenti->LoadDocPrinterSettings(ini, &port);
+    SaleDocumentPrinter &printer = documenti->printer();
+
+    TVenditaComanda &c = vendita();
+    const int p = c.progressivo();
+    const QString variante = scalar("SELECT DESCRIZIONE AS V FROM W_Varianti WHERE PROGRESSIVO "
+                                    "= :P AND FRAZIONAMENTO = 0 AND RIGA = 1",
+        {{"P", p}})
+                                 .toString()
+                                 .trimmed();
+    ASSERT_FALSE(variante.isEmpty());
+    TDmConteggio conteggio(dm());
+    conteggio.AvviaScalare(p);
+    conteggio.NuovaParteScalare(p, 1);
+    exec("UPDATE TempVenditad SET QTACONTEGGIATA = 1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO "
+         "= 0 AND RIGA = 1",
+        {{"P", p}});
+    conteggio.RicalcolaScalare(p, 1);
+    conteggio.CopiaParteScalare(p, 1);
+    exec("UPDATE TempVenditat SET TIPODOCUMENTO = 'RI' WHERE PROGRESSIVO = :P AND "
+         "FRAZIONAMENTO = 1",
+        {{"P", p}});
+    TChiusuraVendita &z = chiudi();
+    z.setStampante(&port, &timer);
+    const TChiusuraVendita::Risultato r = z.StampaParte(p, 1);
+    ASSERT_TRUE(r.stampato) << r.erroreStampa.toStdString();
+    for (int i = 0; printer.busy() && i < 10000; ++i)
+        printer.SendNextDocumentLine();
+    const QString out = QString::fromLatin1(port.all());
+    EXPECT_TRUE(out.contains("RICEVUTA n. " + QString::number(r.numero))) << out.toStdString();
+    EXPECT_TRUE(out.contains(variante.left(12), Qt::CaseInsensitive))
+        << variante.toStdString() << "\n"
+        << out.toStdString();
+    // The line's price with its variant, once: 7,00 + 2,00.
+    EXPECT_TRUE(out.contains("9,00")) << out.toStdString();
+    conteggio.Scarta();
 }
 
 } // namespace

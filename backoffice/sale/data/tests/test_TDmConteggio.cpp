@@ -6,10 +6,13 @@
 #include "TChiusuraVendita.h"
 #include "TDmConteggio.h"
 #include "TDmModificaTavolo.h"
+#include "TDmRpRiepilogoVenduto.h"
 #include "TDmVendita.h"
 #include "TempAliases.h"
 #include "VenditaFixture.h"
 
+#include <QMap>
+#include <QPair>
 #include <QSqlQuery>
 #include <QThread>
 #include <cmath>
@@ -114,6 +117,64 @@ TEST(Conteggio, DividedSharesAddUpToTheAmount)
     // Less than a cent a part cannot be divided.
     EXPECT_FALSE(TDmConteggio::DivisibileIn(0.02, 3));
     EXPECT_FALSE(TDmConteggio::DivisibileIn(0, 2));
+}
+
+// Every line of every part a real share: the parts add up to their shares, each line's
+// entries to its amount, nothing below 0.
+TEST(Conteggio, DividedLinesShareOutEachLineOnce)
+{
+    using Parti = QList<QList<qint64>>;
+    struct Caso {
+        QList<qint64> righe; // cents
+        int n;
+        Parti atteso; // empty: only the rules are checked
+    } casi[] = {// Amaro 3,50 and Tagliata 18,00 in 6: the Amaro runs out instead of going below 0.
+        {{350, 1800}, 6, {{100, 300}, {100, 300}, {100, 300}, {50, 350}, {0, 400}, {0, 150}}},
+        // 12,50 in 3, Carbonara and water.
+        {{1000, 250}, 3, {{300, 200}, {450, 50}, {250, 0}}},
+        // 2,50 in 4 and one coffee in 7: the cents go round.
+        {{250}, 4, {{63}, {63}, {62}, {62}}},
+        {{120}, 7, {{18}, {17}, {17}, {17}, {17}, {17}, {17}}},
+        {{1300}, 6, {{217}, {217}, {217}, {217}, {216}, {216}}},
+        // Whole shares of 34 with the last line making up each.
+        {{2100, 500, 7400}, 3, {{700, 200, 2500}, {700, 200, 2500}, {700, 100, 2400}}},
+        // A gift goes whole to the first part.
+        {{1200, 0}, 3, {{400, 0}, {400, 0}, {400, 0}}},
+        // Rules only: small bills, many parts, lines cheaper than a share.
+        {{700, 600}, 6, {}}, {{50, 3000}, 5, {}}, {{100}, 3, {}}, {{3}, 3, {}},
+        {{2100, 500, 7400}, 12, {}}, {{480, 1800, 120, 990, 35}, 9, {}},
+        {{120, 120, 120, 120, 1800, 1800}, 7, {}}, {{999, 1, 1, 1}, 4, {}}, {{5000}, 1, {{5000}}}};
+    for (const Caso &c : casi) {
+        qint64 totale = 0;
+        for (qint64 r : c.righe)
+            totale += r;
+        const Parti parti = TDmConteggio::RipartoDiviso(c.righe, totale, c.n);
+        const std::string nome
+            = QStringLiteral("%1 in %2").arg(totale / 100.0).arg(c.n).toStdString();
+        ASSERT_EQ(parti.size(), c.n) << nome;
+        if (!c.atteso.isEmpty()) {
+            EXPECT_EQ(parti, c.atteso) << nome;
+        }
+        QList<qint64> perRiga(c.righe.size(), 0);
+        for (int k = 0; k < c.n; ++k) {
+            ASSERT_EQ(parti[k].size(), c.righe.size()) << nome;
+            qint64 somma = 0;
+            for (qsizetype i = 0; i < c.righe.size(); ++i) {
+                EXPECT_GE(parti[k][i], 0) << nome << " part " << k + 1 << " line " << i + 1;
+                somma += parti[k][i];
+                perRiga[i] += parti[k][i];
+            }
+            EXPECT_EQ(
+                somma, std::llround(TDmConteggio::QuotaParte(totale / 100.0, c.n, k + 1) * 100))
+                << nome << " part " << k + 1;
+        }
+        EXPECT_EQ(perRiga, c.righe) << nome;
+    }
+    // An order whose amount is not the sum of its lines: the last lines take the
+    // difference, up and down.
+    EXPECT_EQ(TDmConteggio::RipartoDiviso({1000, 200}, 1300, 2), (Parti {{500, 200}, {500, 100}}));
+    EXPECT_EQ(TDmConteggio::RipartoDiviso({1000, 200}, 1000, 2), (Parti {{500, 0}, {500, 0}}));
+    EXPECT_TRUE(TDmConteggio::RipartoDiviso({1000}, 1000, 0).isEmpty());
 }
 
 TEST(Conteggio, StepByStepQuantityCorrections)
@@ -445,6 +506,119 @@ TEST_P(ConteggioTest, DividedBillEveryCentOnce)
             "ATTENZIONE !!!\n\rL'importo del conto è troppo basso per dividerlo in 3 conti");
     }
     EXPECT_EQ(righeOperazione(p), prima);
+}
+
+// Every part of a divided bill closed and registered: each printed and stored line a real
+// share (quantity 1, a price above 0 to the cent), the lines making up the part, and the
+// sales summary counting each article once at its quantity, price and amount.
+TEST_P(ConteggioTest, DividedBillLinesAreRealSharesCountedOnce)
+{
+    using Righe = QList<std::tuple<int, double, double>>;
+    struct Caso {
+        Righe righe;
+        int n;
+    } casi[] = {{{{50, 1, 3.5}, {60, 1, 18.0}}, 6}, // Amaro and Tagliata
+        {{{50, 1, 13.0}}, 6}, {{{50, 1, 7.0}, {60, 1, 6.0}}, 6}, {{{70, 1, 2.5}}, 4},
+        {{{60, 1, 10.0}, {70, 1, 2.5}}, 3}, // Carbonara and water
+        {{{75, 1, 1.2}}, 7}, // one coffee
+        {{{75, 4, 1.2}, {60, 2, 9.0}}, 3}, {{{50, 3, 7.0}, {70, 2, 2.5}, {60, 1, 74.0}}, 12},
+        {{{20, 1, 0.5}, {60, 1, 30.0}, {75, 3, 1.1}}, 5},
+        // A gift line: in the first part only, at no price.
+        {{{50, 1, 12.0}, {70, 2, 0.0}}, 3}};
+    using Chiave = QPair<int, double>;
+    auto venduto = [this] {
+        TDmRpRiepilogoVenduto rp(db(), db());
+        rp.OpenSoldQuery({});
+        rp.LoadSoldItems();
+        QMap<Chiave, QPair<double, double>> out;
+        for (const SoldItem &i : rp.items()) {
+            auto &v = out[{i.ARTICOLO, i.PREZZOUNITARIO}];
+            v.first += i.QTAORDINATA;
+            v.second += i.PREZZOTOTALE();
+        }
+        return out;
+    };
+    for (const Caso &c : casi) {
+        const int n = c.n;
+        const int p = apri(c.righe);
+        QString nome;
+        double totale = 0;
+        QMap<Chiave, QPair<double, double>> atteso;
+        for (const auto &[a, q, u] : c.righe) {
+            nome += QStringLiteral("%1x%2 ").arg(q).arg(u);
+            totale += q * u;
+            auto &v = atteso[{a, u}];
+            v.first += q;
+            v.second += q * u;
+        }
+        nome += QStringLiteral("in %1").arg(n);
+        const std::string caso = nome.toStdString();
+        exec("UPDATE TempVenditat SET MAGGIORAZIONEPERC = 0 WHERE PROGRESSIVO = :P", {{"P", p}});
+        conteggio->PreparaDiviso(p, n);
+        for (int k = 1; k <= n; ++k) {
+            conteggio->NuovaParteDiviso(p, k, n);
+            conteggio->CopiaParteDiviso(p, k, n);
+            const double importo = somma("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO "
+                                         "= :P AND FRAZIONAMENTO = :F",
+                p, k);
+            QSqlQuery q = db().exec(
+                QStringLiteral("SELECT ARTICOLO, QTAORDINATA, PREZZOUNITARIO FROM TempVenditad "
+                               "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F ORDER BY RIGA"),
+                {{"P", p}, {"F", k}});
+            double righe = 0;
+            int quante = 0;
+            while (q.next()) {
+                ++quante;
+                const double prezzo = q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+                const bool omaggio = std::get<2>(c.righe.last()) == 0
+                    && q.value(QStringLiteral("ARTICOLO")).toInt() == std::get<0>(c.righe.last());
+                EXPECT_EQ(q.value(QStringLiteral("QTAORDINATA")).toDouble(), 1.0) << caso;
+                if (omaggio) {
+                    EXPECT_EQ(k, 1) << caso << ": the gift only in the first part";
+                } else {
+                    EXPECT_GT(prezzo, 0.0) << caso << " part " << k;
+                }
+                EXPECT_NEAR(prezzo * 100, std::round(prezzo * 100), 1e-6) << caso;
+                righe += prezzo;
+            }
+            EXPECT_GT(quante, 0) << caso << " part " << k;
+            EXPECT_NEAR(righe, importo, 1e-9) << caso << " part " << k;
+            exec("UPDATE TempVenditat SET TIPODOCUMENTO = 'RI' WHERE PROGRESSIVO = :P AND "
+                 "FRAZIONAMENTO = :F",
+                {{"P", p}, {"F", k}});
+        }
+        const auto prima = venduto();
+        TChiusuraVendita chiusura(dm(), *numeri, nullptr, nullptr);
+        EXPECT_EQ(chiusura.RegistraVendita(p, false).parti, n) << caso;
+        EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
+                          "PROGRESSIVO = :P",
+                        p),
+            totale, 1e-9)
+            << caso;
+        EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM Venditad WHERE PROGRESSIVO = :P AND "
+                         "PREZZOUNITARIO < 0",
+                      {{"P", p}})
+                      .toInt(),
+            0)
+            << caso;
+        // What this sale adds to the summary: each article once.
+        const auto dopo = venduto();
+        QMap<Chiave, QPair<double, double>> aggiunto;
+        for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
+            const auto v = prima.value(it.key());
+            const double qta = it.value().first - v.first;
+            const double imp = it.value().second - v.second;
+            if (std::abs(qta) > 1e-9 || std::abs(imp) > 1e-9)
+                aggiunto[it.key()] = {qta, imp};
+        }
+        ASSERT_EQ(aggiunto.keys(), atteso.keys()) << caso;
+        for (auto it = atteso.cbegin(); it != atteso.cend(); ++it) {
+            EXPECT_NEAR(aggiunto[it.key()].first, it.value().first, 1e-9)
+                << caso << " article " << it.key().first;
+            EXPECT_NEAR(aggiunto[it.key()].second, it.value().second, 1e-9)
+                << caso << " article " << it.key().first;
+        }
+    }
 }
 
 TEST_P(ConteggioTest, DividedBillParkedEndedAndResumed)

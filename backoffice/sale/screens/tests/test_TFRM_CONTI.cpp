@@ -94,6 +94,34 @@ TEST(ContiDialoghi, DividedBillShowsTheSharePerBill)
     EXPECT_EQ(d.conti(), 2);
 }
 
+// As a cashier types: the number, then Tab shows the share before OK.
+TEST(ContiDialoghi, TabLeavesTheNumberOfBillsAndShowsTheShare)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ScriptedPrompter prompter;
+    TFRM_CONTODIV d(prompter, 25);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.EdNumConti->hasFocus(); }, 10000));
+    QTest::keyClicks(d.EdNumConti, "2");
+    QTest::keyClick(d.EdNumConti, Qt::Key_Tab);
+    EXPECT_FALSE(d.EdNumConti->hasFocus());
+    EXPECT_TRUE(d.BitBtn1->hasFocus());
+    EXPECT_EQ(d.EdTotLire->text(), "13,00");
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    // Back with Shift+Tab, another number, Tab again.
+    QTest::keyClick(d.BitBtn1, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(d.EdNumConti->hasFocus());
+    d.EdNumConti->selectAll();
+    QTest::keyClicks(d.EdNumConti, "3");
+    QTest::keyClick(d.EdNumConti, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(d.EdTotLire->text(), "9,00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.conti(), 3);
+}
+
 TEST(ContiDialoghi, PartClosingChoicesFollowThePartHeader)
 {
     MemTable h;

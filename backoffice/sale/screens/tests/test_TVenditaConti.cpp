@@ -1,8 +1,12 @@
 #include "Dataset.h"
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "DatasetTableModel.h"
+#include "ModalDriver.h"
 #include "ScreenColors.h"
+#include "ScriptedPrompter.h"
 #include "TChiusuraVendita.h"
+#include "TDeskDialogs.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TFRM_CHIUSURAFRAZ.h"
@@ -41,12 +45,12 @@ protected:
         numeri.reset();
         VenditaTest::TearDown();
     }
-    std::unique_ptr<TFRM_VENDITA> form(TDmVendita &modulo)
+    std::unique_ptr<TFRM_VENDITA> form(TDmVendita &modulo, TDeskPrompter *domande = nullptr)
     {
         TVenditaComanda::Settings s;
         s.cassa = 1;
         s.nuovoProgressivo = [this] { return nuovoNumero(); };
-        auto f = std::make_unique<TFRM_VENDITA>(modulo, s, prompter);
+        auto f = std::make_unique<TFRM_VENDITA>(modulo, s, domande ? *domande : prompter);
         f->resize(
             QApplication::primaryScreen()->availableGeometry().size().boundedTo(QSize(1024, 768)));
         chiusure.push_back(std::make_unique<TChiusuraVendita>(modulo, *numeri, nullptr, nullptr));
@@ -308,6 +312,135 @@ TEST_P(ContiFormTest, StepByStepWithQuantityCorrectionsAndTheNextIsTheLast)
                     p),
         26.0, 1e-9);
     EXPECT_EQ(f->PnComanda->title(), "Comanda");
+}
+
+// The messages of the sale shown as the program shows them, in message boxes, and kept.
+class RiquadriPrompter : public ScriptedPrompter {
+public:
+    void showError(const QString &t) override
+    {
+        ScriptedPrompter::showError(t);
+        TDeskDialogs().showError(t);
+    }
+    void showMessage(const QString &t) override
+    {
+        ScriptedPrompter::showMessage(t);
+        TDeskDialogs().showMessage(t);
+    }
+};
+
+// The field of the grid's current cell.
+QString campoCorrente(const DatasetGrid &g)
+{
+    const QModelIndex i = g.currentIndex();
+    const QList<DatasetColumn> colonne = g.tableModel()->columns();
+    return i.isValid() && i.column() < colonne.size() ? colonne.at(i.column()).field : QString();
+}
+
+// Whether the window's focus (what takes the keys once it is active again) is in the grid.
+bool nellaGriglia(const DatasetGrid &g)
+{
+    const QWidget *w = g.window()->focusWidget();
+    return w && (w == &g || g.isAncestorOf(w));
+}
+
+// A step-by-step bill counted as a cashier does it, in real message boxes answered with
+// Enter: digits and Enter in the "QC" cells, the over-count warning, a part closed and
+// the next line's "QC" cell clicked.
+TEST_P(ContiFormTest, StepByStepCountedWithDigitsAndEnterInTheGrid)
+{
+    RiquadriPrompter domande;
+    ModalDriver::EveryModal invio([](QWidget *w) {
+        if (auto *chiusura = qobject_cast<TFRM_CHIUSURAFRAZ *>(w))
+            QTest::keyClick(chiusura->BitBtn1, Qt::Key_Space);
+        else
+            QTest::keyClick(w, Qt::Key_Return);
+        return true;
+    });
+    auto f = form(dm(), &domande);
+    // The part closes through its own dialog, answered with Enter ("&Stampa e Prosegui").
+    TVenditaConti::Dialoghi dialoghi;
+    dialoghi.chiusuraParte = [&f](bool &ultimo, bool mostraUltimo, bool park, Dataset &t) {
+        return TFRM_CHIUSURAFRAZ::ShowChiusuraFraz(ultimo, mostraUltimo, park, t, {}, f.get());
+    };
+    f->conti().setDialoghi(dialoghi);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50, 3); // 3 x 7.00
+    riga(*f, 70, 2); // 2 x 2.50, with a variant
+    f->comanda().NuovaVariante(1);
+    f->comanda().PostVariante();
+    tipoConto(*f, TVenditaComanda::Scalare);
+    ASSERT_TRUE(f->conti().attivo()) << domande.errors.join("; ").toStdString();
+    DatasetGrid *g = f->DBGVendita;
+    Table &d = f->comanda().TB_VENDITAD();
+    ASSERT_TRUE(nellaGriglia(*g));
+    ASSERT_EQ(campoCorrente(*g), "QTACONTEGGIATA");
+    // Keys go where the window's focus is, as they would once a message box has closed.
+    auto digita = [&](const char *cifre) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->focusWidget() != nullptr; }, 10000));
+        QTest::keyClicks(f->focusWidget(), cifre);
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+    };
+
+    // 3 counted of 3... then 5: the warning, and the focus back on the count.
+    d.first();
+    digita("5");
+    ASSERT_EQ(domande.messages.size(), 1);
+    EXPECT_TRUE(domande.messages.first().startsWith("La qtà conteggiata = 5"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->focusWidget() == g; }, 10000))
+        << (f->focusWidget() ? f->focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(campoCorrente(*g), "QTACONTEGGIATA");
+    EXPECT_DOUBLE_EQ(d.value("QTACONTEGGIATA").toDouble(), 3.0);
+    // The cashier types the right count and Enter: the bill goes on.
+    digita("1");
+    ASSERT_TRUE(f->conti().attivo()) << "Enter cancelled the bill";
+    PostIfEditing(d);
+    d.first();
+    EXPECT_DOUBLE_EQ(d.value("QTACONTEGGIATA").toDouble(), 1.0);
+    EXPECT_EQ(f->DBEdit1->text(), "7,00");
+    EXPECT_TRUE(domande.errors.isEmpty()) << domande.errors.join("; ").toStdString();
+
+    // Part 1 closed with F2 from the grid; the first click on the second line's "QC" cell
+    // counts that line.
+    ASSERT_TRUE(nellaGriglia(*g));
+    QTest::keyClick(f->focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(domande.errors.isEmpty()) << domande.errors.join("; ").toStdString();
+    ASSERT_EQ(f->PnComanda->title(), "Comanda scalare n. 2");
+    // The next part starts on the first line's count: digits typed at once count it.
+    ASSERT_TRUE(nellaGriglia(*g));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(campoCorrente(*g), "QTACONTEGGIATA");
+    int qc = -1;
+    const QList<DatasetColumn> colonne = g->tableModel()->columns();
+    for (qsizetype i = 0; i < colonne.size(); ++i)
+        if (colonne.at(i).field == QLatin1String("QTACONTEGGIATA"))
+            qc = int(i);
+    ASSERT_GE(qc, 0);
+    const QModelIndex cella = g->model()->index(1, qc);
+    // Without a window manager the form is not active again when the dialog has closed:
+    // the click reaches it first, the activation after.
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &altra; }, 10000));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cella).center());
+    altra.hide();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.get(); }, 10000));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(campoCorrente(*g), "QTACONTEGGIATA");
+    digita("2");
+    EXPECT_TRUE(domande.errors.isEmpty()) << domande.errors.join("; ").toStdString();
+    PostIfEditing(d);
+    d.setRecNo(2);
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 70);
+    EXPECT_DOUBLE_EQ(d.value("QTACONTEGGIATA").toDouble(), 2.0);
+    EXPECT_EQ(f->DBEdit1->text(), "9,00") << "2 x (2,50 + the variant's 2,00)";
 }
 
 TEST_P(ContiFormTest, TheReversalCheckRunsBeforeTheDocument)

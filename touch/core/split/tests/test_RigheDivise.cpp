@@ -132,6 +132,11 @@ TEST(RigheDivise, EqualSharesAddUpToTheBill)
         {10, 2, {5, 5}},
         {0.05, 4, {0.01, 0.01, 0.01, 0.02}},
         {12.34, 1, {12.34}},
+        // Rounded shares that would leave the last part nothing or below it.
+        {0.90, 20,
+            {0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.04, 0.04, 0.04, 0.04,
+                0.04, 0.04, 0.04, 0.04, 0.04, 0.04}},
+        {0.10, 6, {0.02, 0.02, 0.02, 0.02, 0.01, 0.01}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(double(c.totale));
@@ -140,6 +145,7 @@ TEST(RigheDivise, EqualSharesAddUpToTheBill)
         long long somma = 0;
         for (size_t i = 0; i < q.size(); ++i) {
             EXPECT_NEAR(double(q[i]), c.quote[i], 1e-9) << "share " << i + 1;
+            EXPECT_GT(double(q[i]), 0) << "share " << i + 1;
             somma += std::llround(double(q[i] * 100));
         }
         EXPECT_EQ(somma, std::llround(double(c.totale * 100)));
