@@ -63,7 +63,8 @@ public:
     static QString DefaultFolder(const QString &programFolder);
 
     // Finishes the batch that a run killed or failed half way left noted in a live
-    // database (the working one, the test bills); nothing when there is none.
+    // database (the working one, the test bills); nothing when there is none, or while
+    // another program's run is going on (the note is its own).
     void CompletaSospesi();
     // Sales (headers) of the period in its source: the working tables for an archiving,
     // the history for a recovery; the test bills apart.
@@ -75,8 +76,9 @@ public:
         const QDate &dal, const QDate &al, const QString &folder, Direzione direzione);
     bool haConti() const { return m_prova != nullptr; }
 
-    // Prepares a run over the period; throws on a period that ends before it starts.
-    // Finishes any batch left half done first.
+    // Prepares a run over the period; throws on a period that ends before it starts, and
+    // refuses (RefusedError) while another program archives or recovers the same
+    // database. Finishes any batch left half done first.
     void Start(const QDate &dal, const QDate &al, const QString &folder, Direzione direzione);
     // Does the next slice of the run. False once the run is over (ended or cancelled).
     // A failure rolls its slice back and ends the run (then it throws).
@@ -139,6 +141,7 @@ private:
         QString table;
     };
     void planYear();
+    void completeNoted();
     // True when the slice is done.
     bool runSlice(const Slice &slice);
     // Moves the next day of the period that has sales; true when none is left.
@@ -158,10 +161,17 @@ private:
     int countHeaders(Database &db, const QString &headerTable, const QDate &dal, const QDate &al);
     Database &salesDb(int passo) const;
     void endRun();
+    // One archiving or recovery of a working database at a time, among all its programs
+    // and stations: held from a run's start to its end, and while CompletaSospesi works.
+    // False when another run holds it.
+    struct RunLock;
+    bool lockRun();
+    void unlockRun();
 
     Database &m_working;
     Database *m_prova;
     std::unique_ptr<Database> m_history;
+    std::unique_ptr<RunLock> m_lock;
     Direzione m_direzione = Direzione::Archiviazione;
     QString m_folder;
     QList<PeriodoAnno> m_anni;
