@@ -873,4 +873,66 @@ TEST_P(ArchiviazioneTest, TwoRunsAtOnceMoveEverySaleOnce)
     EXPECT_GT(refused, 0);
 }
 
+TEST_P(ArchiviazioneTest, WhereARowIsInBothPlacesTheLiveOneIsKept)
+{
+    // A sale and an invoice line archived, then live again with other values, as a
+    // change made by another program between a copy and its delete leaves them.
+    const QDate dal(2003, 1, 1), al(2003, 12, 31);
+    addSale(*db, 3, 1, at(2003, 6, 1), 2);
+    db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
+                            "DATAOPERAZIONE, IMPORTO) VALUES (2003, 1, 1, :D, 5)"),
+        {{QStringLiteral("D"), QDate(2003, 3, 3)}});
+    const QString line = QStringLiteral("SELECT IMPORTO FROM %1 WHERE ANNO = 2003");
+    auto importo = [&](Database &d, const QString &table) {
+        QSqlQuery q = d.exec(line.arg(table));
+        return q.next() ? q.value(QStringLiteral("IMPORTO")).toDouble() : -1.0;
+    };
+    for (const Dir dir : {Dir::Archiviazione, Dir::Recupero}) {
+        SCOPED_TRACE(::testing::Message() << "direction " << int(dir));
+        {
+            TDmArchiviazione dm(*db, nullptr);
+            dm.Run(dal, al, folder, Dir::Archiviazione);
+        }
+        ASSERT_EQ(count(*db, QStringLiteral("Venditat")), 0);
+        addSale(*db, 3, 1, at(2003, 6, 1), 3);
+        db->exec(QStringLiteral("UPDATE Venditat SET IMPORTO = 99 WHERE PROGRESSIVO = 3"));
+        db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
+                                "DATAOPERAZIONE, IMPORTO) VALUES (2003, 1, 1, :D, 7)"),
+            {{QStringLiteral("D"), QDate(2003, 3, 3)}});
+        const QMap<QString, QString> live
+            = salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad"));
+        ASSERT_EQ(live.value(QStringLiteral("3/1")),
+            saleState(99, {QStringLiteral("1:1"), QStringLiteral("2:1"), QStringLiteral("3:1")}));
+        {
+            TDmArchiviazione dm(*db, nullptr);
+            dm.Run(dal, al, folder, dir);
+        }
+        auto h = history();
+        const QMap<QString, QString> archived
+            = salesIn(*h, QStringLiteral("VenditaT_2003"), QStringLiteral("VenditaD_2003"));
+        if (dir == Dir::Archiviazione) {
+            // The live rows replace their older copies in the history.
+            EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 0);
+            EXPECT_EQ(count(*db, QStringLiteral("Venditad")), 0);
+            EXPECT_EQ(archived, live);
+            EXPECT_EQ(count(*h, QStringLiteral("M_FatturaD_2003")), 1);
+            EXPECT_EQ(importo(*h, QStringLiteral("M_FatturaD_2003")), 7);
+            EXPECT_EQ(count(*db, QStringLiteral("M_FatturaD")), 0);
+            // Back to the start of the next case.
+            TDmArchiviazione dm(*db, nullptr);
+            dm.Run(dal, al, folder, Dir::Recupero);
+            db->exec(QStringLiteral("DELETE FROM Venditad WHERE RIGA = 3"));
+            db->exec(QStringLiteral("UPDATE Venditat SET IMPORTO = 10.5"));
+        } else {
+            // The recovery keeps the live rows and drops the older copies.
+            EXPECT_EQ(salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad")), live);
+            EXPECT_TRUE(archived.isEmpty());
+            EXPECT_EQ(count(*h, QStringLiteral("VenditaD_2003")), 0);
+            EXPECT_EQ(importo(*db, QStringLiteral("M_FatturaD")), 7);
+            EXPECT_EQ(count(*db, QStringLiteral("M_FatturaD")), 1);
+            EXPECT_EQ(count(*h, QStringLiteral("M_FatturaD_2003")), 0);
+        }
+    }
+}
+
 DESK_DB_INSTANTIATE(ArchiviazioneTest);
