@@ -703,8 +703,11 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     // the live one is the latest:
     // - an archiving copies every live row of the batch, in place of an older copy the
     //   history may hold, and deletes from the live tables only the rows that are still
-    //   as the history holds them (a sale: its header, lines and variants all alike);
-    //   a row written meanwhile stays live, and the next run moves it with its value;
+    //   as it copied them. On PostgreSQL the copy and the delete read one snapshot (see
+    //   below), which is that check. On SQLite the delete commits apart from the copy and
+    //   compares: a row goes only when the history holds it alike, a sale only when its
+    //   header, lines and variants all are. A row written meanwhile stays live, and the
+    //   next run moves it with its value;
     // - a recovery copies only what the live tables lack, and deletes from the history
     //   the rows (a sale: the whole sale) that the live tables hold.
     struct Statement {
@@ -762,6 +765,14 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                                         "%1 FROM %4 x WHERE %3 EXCEPT SELECT %1 FROM %2 x "
                                         "WHERE %3)")
                              .arg(columnList(def, x), source(child), ofSale, destination(child));
+                if (!split) {
+                    deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                                   "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                                   "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
+                                        .arg(source(child), source(header), inPeriod),
+                        child});
+                    continue;
+                }
                 // Once its header has gone, the sale's lines go as the history holds them.
                 deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
                                                "c.FRAZIONAMENTO) IN (SELECT h.PROGRESSIVO, "
@@ -783,10 +794,17 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                         .arg(destination(header), columnList(headerDef),
                             columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod),
                     QString()});
-            // The headers first: a sale leaves only when all of it is as it was copied.
-            deletes.prepend({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
-                                 .arg(source(header), inPeriod, alike),
-                header});
+            if (!split) {
+                // The lines and variants first, found by their headers.
+                deletes.append(
+                    {QStringLiteral("DELETE FROM %1 AS t WHERE %2").arg(source(header), inPeriod),
+                        header});
+            } else {
+                // The headers first: a sale leaves only when all of it is as it was copied.
+                deletes.prepend({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
+                                     .arg(source(header), inPeriod, alike),
+                    header});
+            }
         } else {
             const QString live = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE %2)")
                                      .arg(destination(header), saleKey.arg(QStringLiteral("x"), t));
@@ -843,8 +861,10 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                             columnList(def, QStringLiteral("s.")), source(b.table), condition),
                     QString()});
             deletes.append(
-                {QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
-                        .arg(source(b.table), condition, sameRow(def, s, destination(b.table))),
+                {split ? QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
+                             .arg(source(b.table), condition, sameRow(def, s, destination(b.table)))
+                       : QStringLiteral("DELETE FROM %1 AS s WHERE %2")
+                             .arg(source(b.table), condition),
                     b.table});
         } else {
             const QString live

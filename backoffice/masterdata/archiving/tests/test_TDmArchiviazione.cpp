@@ -785,6 +785,7 @@ TEST_P(ArchiviazioneTest, AnotherStationWritingMeanwhileLosesNoSaleNorChange)
             ++changes;
         }
     }
+    RecordProperty("changes", changes);
     // The station kept writing through the runs: the runs met its changes.
     EXPECT_GT(changes, 3 * rounds) << writer.lines().join(QLatin1Char('\n')).toStdString();
 
