@@ -26,12 +26,15 @@ struct TableDef;
 // stopped, fails or is killed leaves every row either in the live tables or in the
 // history (docs/ARCHIVING.md):
 // - on PostgreSQL both are schemas of one database: the copy and the delete of a batch
-//   are one transaction;
+//   are one transaction, reading one snapshot (done again when another session's write
+//   to the batch's rows fails it);
 // - on SQLite they are two files, which no transaction covers whole: the batch is noted
 //   in STORICO_IN_CORSO of its live database, copied and committed in its destination,
 //   then deleted from its source (only the rows the destination holds) with the note.
 //   A batch left half done is finished by CompletaSospesi, which every run does first.
-// A row already in the destination is not copied again, so every step can be repeated.
+// Other programs may write the live tables meanwhile: a row is deleted from its source
+// only as it was copied, and where a row is in both places the live one is the latest.
+// Every step can be repeated. One run of a working database at a time (RunLock).
 class TDmArchiviazione : public QObject {
     Q_OBJECT
 public:
