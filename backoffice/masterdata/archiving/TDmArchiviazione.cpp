@@ -125,12 +125,15 @@ QString keyTuple(const TableDef &def, const QString &prefix)
 }
 
 // True of the row `row` (an alias of the statement) when `other` holds a row of the same
-// key with every field alike, null to null.
+// key with every field alike, null to null (SQLite's IS; the comparisons run on SQLite
+// only).
 QString sameRow(const TableDef &def, const QString &row, const QString &other)
 {
-    return QStringLiteral("NOT EXISTS (SELECT %1 EXCEPT SELECT %2 FROM %3 o WHERE %4)")
-        .arg(columnList(def, row + QLatin1Char('.')), columnList(def, QStringLiteral("o.")), other,
-            keyMatch(def, QStringLiteral("o"), row));
+    QStringList alike;
+    for (const FieldDef &f : def.fields)
+        alike << QStringLiteral("o.%1 IS %2.%1").arg(f.name, row);
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 o WHERE %2 AND %3)")
+        .arg(other, keyMatch(def, QStringLiteral("o"), row), alike.join(QStringLiteral(" AND ")));
 }
 
 // Times a batch is tried when another program's writes keep conflicting with it.
@@ -759,12 +762,11 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                         QString()});
                 // The sale's lines, live and in the history, are the same set.
                 const QString ofSale = saleKey.arg(QStringLiteral("x"), t);
-                const QString x = QStringLiteral("x.");
-                alike += QStringLiteral(" AND NOT EXISTS (SELECT %1 FROM %2 x WHERE %3 EXCEPT "
-                                        "SELECT %1 FROM %4 x WHERE %3) AND NOT EXISTS (SELECT "
-                                        "%1 FROM %4 x WHERE %3 EXCEPT SELECT %1 FROM %2 x "
-                                        "WHERE %3)")
-                             .arg(columnList(def, x), source(child), ofSale, destination(child));
+                alike += QStringLiteral(" AND (SELECT COUNT(*) FROM %1 x WHERE %3) = (SELECT "
+                                        "COUNT(*) FROM %2 x WHERE %3) AND NOT EXISTS (SELECT 1 "
+                                        "FROM %1 x WHERE %3 AND NOT %4)")
+                             .arg(source(child), destination(child), ofSale,
+                                 sameRow(def, QStringLiteral("x"), destination(child)));
                 if (!split) {
                     deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
                                                    "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
