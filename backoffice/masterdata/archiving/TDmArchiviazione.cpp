@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlQuery>
+#include <QThread>
 #include <functional>
 
 namespace {
@@ -108,6 +110,42 @@ QString keyMatch(const TableDef &def, const QString &left, const QString &right)
     return l.join(QStringLiteral(" AND "));
 }
 
+// "t.K1, t.K2" of the table's key; "(t.K1, t.K2)" as one value.
+QString keyColumns(const TableDef &def, const QString &prefix)
+{
+    QStringList l;
+    for (const QString &k : def.primaryKey)
+        l << prefix + k;
+    return l.join(QStringLiteral(", "));
+}
+
+QString keyTuple(const TableDef &def, const QString &prefix)
+{
+    return QLatin1Char('(') + keyColumns(def, prefix) + QLatin1Char(')');
+}
+
+// True of the row `row` (an alias of the statement) when `other` holds a row of the same
+// key with every field alike, null to null (SQLite's IS; the comparisons run on SQLite
+// only).
+QString sameRow(const TableDef &def, const QString &row, const QString &other)
+{
+    QStringList alike;
+    for (const FieldDef &f : def.fields)
+        alike << QStringLiteral("o.%1 IS %2.%1").arg(f.name, row);
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 o WHERE %2 AND %3)")
+        .arg(other, keyMatch(def, QStringLiteral("o"), row), alike.join(QStringLiteral(" AND ")));
+}
+
+// Times a batch is tried when another program's writes keep conflicting with it.
+constexpr int kConflictAttempts = 20;
+
+// A transaction given up for a concurrent write to its rows (PostgreSQL: a serialization
+// failure or a deadlock); done again it goes through.
+bool isConflict(const DbError &e)
+{
+    return e.nativeCode() == QLatin1String("40001") || e.nativeCode() == QLatin1String("40P01");
+}
+
 void throwStep(const QString &operation, const QString &text, const std::exception &cause)
 {
     throw DbError(operationMessage(QStringLiteral("TDmArchiviazione"), operation, text, cause));
@@ -123,6 +161,61 @@ TDmArchiviazione::TDmArchiviazione(Database &working, Database *prova, QObject *
 }
 
 TDmArchiviazione::~TDmArchiviazione() = default;
+
+// SQLite: a lock file beside the working database (a dead holder's lock is taken over);
+// PostgreSQL: an advisory lock of the working connection's session (a dead holder's
+// session ends with it).
+struct TDmArchiviazione::RunLock {
+    std::unique_ptr<QLockFile> file;
+    Database *db = nullptr;
+    QString key;
+
+    ~RunLock()
+    {
+        if (db) {
+            closeInDestructor("TDmArchiviazione", [this] {
+                db->exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext(:K)) AS OK"),
+                    {{QStringLiteral("K"), key}});
+            });
+        }
+    }
+};
+
+bool TDmArchiviazione::lockRun()
+{
+    if (m_lock)
+        return true;
+    auto lock = std::make_unique<RunLock>();
+    if (m_working.driver() == DriverKind::Sqlite) {
+        lock->file = std::make_unique<QLockFile>(
+            m_working.filePath() + QStringLiteral(".archiviazione.lock"));
+        lock->file->setStaleLockTime(0);
+        if (!lock->file->tryLock(0)) {
+            if (lock->file->error() == QLockFile::LockFailedError)
+                return false;
+            throw DbError(
+                operationMessage(QStringLiteral("TDmArchiviazione"), QStringLiteral("Start"),
+                    QStringLiteral("impossibile creare %1")
+                        .arg(QDir::toNativeSeparators(lock->file->fileName()))));
+        }
+    } else {
+        const QString key = QStringLiteral("archiviazione:") + m_working.schema();
+        QSqlQuery q
+            = m_working.exec(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(:K)) AS OK"),
+                {{QStringLiteral("K"), key}});
+        if (!q.next() || !q.value(QStringLiteral("OK")).toBool())
+            return false;
+        lock->db = &m_working;
+        lock->key = key;
+    }
+    m_lock = std::move(lock);
+    return true;
+}
+
+void TDmArchiviazione::unlockRun()
+{
+    m_lock.reset();
+}
 
 QString TDmArchiviazione::TestoPasso(int passo)
 {
@@ -212,6 +305,22 @@ void TDmArchiviazione::openHistory(const QString &folder, bool create)
 
 void TDmArchiviazione::CompletaSospesi()
 {
+    const bool locked = m_lock != nullptr;
+    if (!lockRun())
+        return;
+    try {
+        completeNoted();
+    } catch (...) {
+        if (!locked)
+            unlockRun();
+        throw;
+    }
+    if (!locked)
+        unlockRun();
+}
+
+void TDmArchiviazione::completeNoted()
+{
     for (Database *db : {&m_working, m_prova}) {
         if (!db || db->params().driver != DriverKind::Sqlite)
             continue;
@@ -285,10 +394,18 @@ void TDmArchiviazione::Start(
     if (m_anni.isEmpty())
         throw DbError(QStringLiteral("Il periodo non è valido: la data \"Al\" precede la data "
                                      "\"Dal\" o manca"));
-    CompletaSospesi();
-    m_direzione = direzione;
-    m_folder = folder;
-    openHistory(folder, direzione == Direzione::Archiviazione);
+    if (!lockRun())
+        throw RefusedError(QStringLiteral("Un'archiviazione o un recupero dello storico è già "
+                                          "in corso su questo archivio: riprovare al termine"));
+    try {
+        completeNoted();
+        m_direzione = direzione;
+        m_folder = folder;
+        openHistory(folder, direzione == Direzione::Archiviazione);
+    } catch (...) {
+        unlockRun();
+        throw;
+    }
     m_anno = -1;
     m_slices.clear();
     m_slice = 0;
@@ -350,6 +467,7 @@ bool TDmArchiviazione::Step()
 
 void TDmArchiviazione::endRun()
 {
+    unlockRun();
     m_running = false;
     m_started = false;
     m_slices.clear();
@@ -583,14 +701,18 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     // One transaction covers both ends on PostgreSQL; on SQLite the batch is committed
     // a file at a time (see the class comment).
     const bool split = db.params().driver == DriverKind::Sqlite;
-    // The statements of the batch: copies into the destination, of the rows it lacks;
-    // deletes from the source (across two files: only of the rows the destination holds,
-    // committed before).
-    auto held = [&](const QString &table, const TableDef &def, const QString &row) {
-        return split ? QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 d WHERE %2)")
-                           .arg(table, keyMatch(def, QStringLiteral("d"), row))
-                     : QString();
-    };
+    // Other programs go on writing the live tables while a batch moves; the history
+    // tables are written by the archiving alone. So wherever a row is in both places,
+    // the live one is the latest:
+    // - an archiving copies every live row of the batch, in place of an older copy the
+    //   history may hold, and deletes from the live tables only the rows that are still
+    //   as it copied them. On PostgreSQL the copy and the delete read one snapshot (see
+    //   below), which is that check. On SQLite the delete commits apart from the copy and
+    //   compares: a row goes only when the history holds it alike, a sale only when its
+    //   header, lines and variants all are. A row written meanwhile stays live, and the
+    //   next run moves it with its value;
+    // - a recovery copies only what the live tables lack, and deletes from the history
+    //   the rows (a sale: the whole sale) that the live tables hold.
     struct Statement {
         QString sql;
         QString counted; // the working table whose moved rows it counts, or empty
@@ -602,69 +724,164 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     if (sales) {
         const PeriodCondition sold
             = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al);
+        const PeriodCondition soldHistory
+            = periodCondition(QStringLiteral("h.DATAINSERIMENTO"), true, b.dal, b.al);
         period = sold.period;
         const QString &inPeriod = sold.condition;
         const QString header = QLatin1String(kHeader.catalogue);
         const TableDef &headerDef = catalogueTable(header, cp);
         operation = cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite");
         sourceTable = source(header);
+        const QString saleKey = QStringLiteral("%1.PROGRESSIVO = %2.PROGRESSIVO AND "
+                                               "%1.FRAZIONAMENTO = %2.FRAZIONAMENTO");
+        const QString t = QStringLiteral("t");
         // Lines and variants whose history table is missing (a recovery) stay where they are.
         QStringList children;
-        for (const SaleTable &t : {kLines, kVariants}) {
-            const QString name = QLatin1String(t.catalogue);
+        for (const SaleTable &st : {kLines, kVariants}) {
+            const QString name = QLatin1String(st.catalogue);
             if (archiving || historyHas(name, cp, b.anno))
                 children << name;
         }
-        for (const QString &child : children) {
-            const TableDef &def = catalogueTable(child, cp);
-            copies.append(
-                {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c "
-                                "ON c.PROGRESSIVO = t.PROGRESSIVO AND c.FRAZIONAMENTO = "
-                                "t.FRAZIONAMENTO WHERE %6 AND NOT EXISTS (SELECT 1 FROM "
-                                "%1 d WHERE %7)")
-                        .arg(destination(child), columnList(def),
-                            columnList(def, QStringLiteral("c.")), source(header), source(child),
-                            inPeriod, keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
+        if (archiving) {
+            QString alike = sameRow(headerDef, t, destination(header));
+            for (const QString &child : children) {
+                const TableDef &def = catalogueTable(child, cp);
+                // The history's older copy of a live sale's lines goes: the sale is copied
+                // whole again.
+                copies.append({QStringLiteral("DELETE FROM %1 AS d WHERE (d.PROGRESSIVO, "
+                                              "d.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                              "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
+                                   .arg(destination(child), source(header), inPeriod),
                     QString()});
-            deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
-                                           "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
-                                           "t.FRAZIONAMENTO FROM %2 t WHERE %3)%4")
-                                .arg(source(child), source(header), inPeriod,
-                                    held(destination(child), def, QStringLiteral("c"))),
-                child});
-        }
-        copies.append(
-            {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5 AND NOT "
-                            "EXISTS (SELECT 1 FROM %1 d WHERE %6)")
-                    .arg(destination(header), columnList(headerDef),
-                        columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod,
-                        keyMatch(headerDef, QStringLiteral("d"), QStringLiteral("t"))),
+                copies.append(
+                    {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c "
+                                    "ON %6 WHERE %7")
+                            .arg(destination(child), columnList(def),
+                                columnList(def, QStringLiteral("c.")), source(header),
+                                source(child), saleKey.arg(QStringLiteral("c"), t), inPeriod),
+                        QString()});
+                // The sale's lines, live and in the history, are the same set.
+                const QString ofSale = saleKey.arg(QStringLiteral("x"), t);
+                alike += QStringLiteral(" AND (SELECT COUNT(*) FROM %1 x WHERE %3) = (SELECT "
+                                        "COUNT(*) FROM %2 x WHERE %3) AND NOT EXISTS (SELECT 1 "
+                                        "FROM %1 x WHERE %3 AND NOT %4)")
+                             .arg(source(child), destination(child), ofSale,
+                                 sameRow(def, QStringLiteral("x"), destination(child)));
+                if (!split) {
+                    deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                                   "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                                   "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
+                                        .arg(source(child), source(header), inPeriod),
+                        child});
+                    continue;
+                }
+                // Once its header has gone, the sale's lines go as the history holds them.
+                deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                               "c.FRAZIONAMENTO) IN (SELECT h.PROGRESSIVO, "
+                                               "h.FRAZIONAMENTO FROM %2 h WHERE %3 AND NOT "
+                                               "EXISTS (SELECT 1 FROM %4 t WHERE %5)) AND %6")
+                                    .arg(source(child), destination(header), soldHistory.condition,
+                                        source(header), saleKey.arg(t, QStringLiteral("h")),
+                                        sameRow(def, QStringLiteral("c"), destination(child))),
+                    child});
+            }
+            copies.append(
+                {QStringLiteral("DELETE FROM %1 AS d WHERE %2 IN (SELECT %3 FROM %4 t "
+                                "WHERE %5)")
+                        .arg(destination(header), keyTuple(headerDef, QStringLiteral("d.")),
+                            keyColumns(headerDef, QStringLiteral("t.")), source(header), inPeriod),
+                    QString()});
+            copies.append(
+                {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5")
+                        .arg(destination(header), columnList(headerDef),
+                            columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod),
+                    QString()});
+            if (!split) {
+                // The lines and variants first, found by their headers.
+                deletes.append(
+                    {QStringLiteral("DELETE FROM %1 AS t WHERE %2").arg(source(header), inPeriod),
+                        header});
+            } else {
+                // The headers first: a sale leaves only when all of it is as it was copied.
+                deletes.prepend({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
+                                     .arg(source(header), inPeriod, alike),
+                    header});
+            }
+        } else {
+            const QString live = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE %2)")
+                                     .arg(destination(header), saleKey.arg(QStringLiteral("x"), t));
+            for (const QString &child : children) {
+                const TableDef &def = catalogueTable(child, cp);
+                // A sale that is live already is not brought back over its latest state.
+                copies.append(
+                    {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c ON %6 "
+                                    "WHERE %7 AND NOT %8 AND NOT EXISTS (SELECT 1 FROM %1 d "
+                                    "WHERE %9)")
+                            .arg(destination(child), columnList(def),
+                                columnList(def, QStringLiteral("c.")), source(header),
+                                source(child), saleKey.arg(QStringLiteral("c"), t), inPeriod, live,
+                                keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
+                        QString()});
+                deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                               "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                               "t.FRAZIONAMENTO FROM %2 t WHERE %3 AND %4)")
+                                    .arg(source(child), source(header), inPeriod, live),
+                    child});
+            }
+            copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5 AND "
+                                          "NOT %6")
+                               .arg(destination(header), columnList(headerDef),
+                                   columnList(headerDef, QStringLiteral("t.")), source(header),
+                                   inPeriod, live),
                 QString()});
-        deletes.append({QStringLiteral("DELETE FROM %1 AS t WHERE %2%3")
-                            .arg(source(header), inPeriod,
-                                held(destination(header), headerDef, QStringLiteral("t"))),
-            header});
+            deletes.append({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
+                                .arg(source(header), inPeriod, live),
+                header});
+        }
     } else {
-        const DatedTable *t = datedTable(b.table);
-        if (!t)
+        const DatedTable *dt = datedTable(b.table);
+        if (!dt)
             return 0;
         const PeriodCondition inPeriod = periodCondition(
-            QStringLiteral("s.") + QLatin1String(t->dateField), t->timestamp, b.dal, b.al);
+            QStringLiteral("s.") + QLatin1String(dt->dateField), dt->timestamp, b.dal, b.al);
         const QString &condition = inPeriod.condition;
         period = inPeriod.period;
         const TableDef &def = catalogueTable(b.table, false);
         operation = QStringLiteral("CancellaRighe");
         sourceTable = source(b.table);
-        copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND NOT "
-                                      "EXISTS (SELECT 1 FROM %1 d WHERE %6)")
-                           .arg(destination(b.table), columnList(def),
-                               columnList(def, QStringLiteral("s.")), source(b.table), condition,
-                               keyMatch(def, QStringLiteral("d"), QStringLiteral("s"))),
-            QString()});
-        deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2%3")
-                            .arg(source(b.table), condition,
-                                held(destination(b.table), def, QStringLiteral("s"))),
-            b.table});
+        const QString s = QStringLiteral("s");
+        if (archiving) {
+            copies.append(
+                {QStringLiteral("DELETE FROM %1 AS d WHERE %2 IN (SELECT %3 FROM %4 s "
+                                "WHERE %5)")
+                        .arg(destination(b.table), keyTuple(def, QStringLiteral("d.")),
+                            keyColumns(def, QStringLiteral("s.")), source(b.table), condition),
+                    QString()});
+            copies.append(
+                {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5")
+                        .arg(destination(b.table), columnList(def),
+                            columnList(def, QStringLiteral("s.")), source(b.table), condition),
+                    QString()});
+            deletes.append(
+                {split ? QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
+                             .arg(source(b.table), condition, sameRow(def, s, destination(b.table)))
+                       : QStringLiteral("DELETE FROM %1 AS s WHERE %2")
+                             .arg(source(b.table), condition),
+                    b.table});
+        } else {
+            const QString live
+                = QStringLiteral("EXISTS (SELECT 1 FROM %1 d WHERE %2)")
+                      .arg(destination(b.table), keyMatch(def, QStringLiteral("d"), s));
+            copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND "
+                                          "NOT %6")
+                               .arg(destination(b.table), columnList(def),
+                                   columnList(def, QStringLiteral("s.")), source(b.table),
+                                   condition, live),
+                QString()});
+            deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
+                                .arg(source(b.table), condition, live),
+                b.table});
+        }
     }
 
     // The names of another database are reached before any transaction (SQLite attaches
@@ -674,17 +891,13 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
             db.translate(st.sql);
     }
 
-    qint64 moved = 0;
-    const QString movedTable = sales ? QLatin1String(kHeader.catalogue) : b.table;
+    // The rows each statement moved, counted once the batch holds.
+    QList<std::pair<QString, qint64>> pending;
     auto run = [&](const QList<Statement> &statements) {
         for (const Statement &st : statements) {
             QSqlQuery q = db.exec(st.sql, period);
-            if (!st.counted.isEmpty()) {
-                const qint64 n = qMax(0, q.numRowsAffected());
-                count(b.passo, st.counted, n);
-                if (st.counted == movedTable)
-                    moved += n;
-            }
+            if (!st.counted.isEmpty())
+                pending.append({st.counted, qMax(0, q.numRowsAffected())});
         }
     };
     const QVariantMap note {{QStringLiteral("DIREZIONE"), archiving ? 0 : 1},
@@ -713,39 +926,52 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     bool copied = false;
     try {
         if (!split) {
-            // One database: the copy and the delete commit together.
-            commitWhole([&] {
-                run(copies);
-                run(deletes);
-            });
-            return moved;
-        }
-        if (!db.hasTable(kMarker)) {
-            db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, "
-                                   "DIREZIONE INTEGER NOT NULL, PASSO INTEGER NOT NULL, ANNO "
-                                   "INTEGER NOT NULL, DAL TEXT NOT NULL, AL TEXT NOT NULL, "
-                                   "TABELLA TEXT, CARTELLA TEXT NOT NULL)")
-                        .arg(kMarker));
-            db.invalidateSchemaCache();
-        }
-        // Two files: the batch is noted before its rows are anywhere but in their source,
-        // and forgotten only when they are in their destination alone.
-        if (archiving) {
-            commitWhole(writeNote);
-            commitWhole([&] { run(copies); });
-            copied = true;
-            commitWhole([&] {
-                run(deletes);
-                clearNote();
-            });
+            // One database: the copy and the delete commit together, all read in one
+            // snapshot. A row that another program changes or deletes meanwhile fails the
+            // batch, which is then done again from the start.
+            for (int attempt = 1;; ++attempt) {
+                pending.clear();
+                try {
+                    commitWhole([&] {
+                        db.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+                        run(copies);
+                        run(deletes);
+                    });
+                    break;
+                } catch (const DbError &e) {
+                    if (attempt >= kConflictAttempts || !isConflict(e))
+                        throw;
+                }
+                QThread::msleep(qMin(5 * attempt, 100));
+            }
         } else {
-            commitWhole([&] {
-                writeNote();
-                run(copies);
-            });
-            copied = true;
-            commitWhole([&] { run(deletes); });
-            commitWhole(clearNote);
+            if (!db.hasTable(kMarker)) {
+                db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, "
+                                       "DIREZIONE INTEGER NOT NULL, PASSO INTEGER NOT NULL, "
+                                       "ANNO INTEGER NOT NULL, DAL TEXT NOT NULL, AL TEXT NOT "
+                                       "NULL, TABELLA TEXT, CARTELLA TEXT NOT NULL)")
+                            .arg(kMarker));
+                db.invalidateSchemaCache();
+            }
+            // Two files: the batch is noted before its rows are anywhere but in their
+            // source, and forgotten only once the delete has committed.
+            if (archiving) {
+                commitWhole(writeNote);
+                commitWhole([&] { run(copies); });
+                copied = true;
+                commitWhole([&] {
+                    run(deletes);
+                    clearNote();
+                });
+            } else {
+                commitWhole([&] {
+                    writeNote();
+                    run(copies);
+                });
+                copied = true;
+                commitWhole([&] { run(deletes); });
+                commitWhole(clearNote);
+            }
         }
     } catch (const std::exception &e) {
         // A copy that failed was rolled back whole: the batch is in its source alone.
@@ -760,6 +986,13 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
             QStringLiteral("Tabella %1 non cancellata")
                 .arg(sourceTable.section(QLatin1Char(':'), -1)),
             e);
+    }
+    qint64 moved = 0;
+    const QString movedTable = sales ? QLatin1String(kHeader.catalogue) : b.table;
+    for (const auto &[table, rows] : pending) {
+        count(b.passo, table, rows);
+        if (table == movedTable)
+            moved += rows;
     }
     return moved;
 }

@@ -26,12 +26,15 @@ struct TableDef;
 // stopped, fails or is killed leaves every row either in the live tables or in the
 // history (docs/ARCHIVING.md):
 // - on PostgreSQL both are schemas of one database: the copy and the delete of a batch
-//   are one transaction;
+//   are one transaction, reading one snapshot (done again when another session's write
+//   to the batch's rows fails it);
 // - on SQLite they are two files, which no transaction covers whole: the batch is noted
 //   in STORICO_IN_CORSO of its live database, copied and committed in its destination,
 //   then deleted from its source (only the rows the destination holds) with the note.
 //   A batch left half done is finished by CompletaSospesi, which every run does first.
-// A row already in the destination is not copied again, so every step can be repeated.
+// Other programs may write the live tables meanwhile: a row is deleted from its source
+// only as it was copied, and where a row is in both places the live one is the latest.
+// Every step can be repeated. One run of a working database at a time (RunLock).
 class TDmArchiviazione : public QObject {
     Q_OBJECT
 public:
@@ -63,7 +66,8 @@ public:
     static QString DefaultFolder(const QString &programFolder);
 
     // Finishes the batch that a run killed or failed half way left noted in a live
-    // database (the working one, the test bills); nothing when there is none.
+    // database (the working one, the test bills); nothing when there is none, or while
+    // another program's run is going on (the note is its own).
     void CompletaSospesi();
     // Sales (headers) of the period in its source: the working tables for an archiving,
     // the history for a recovery; the test bills apart.
@@ -75,8 +79,9 @@ public:
         const QDate &dal, const QDate &al, const QString &folder, Direzione direzione);
     bool haConti() const { return m_prova != nullptr; }
 
-    // Prepares a run over the period; throws on a period that ends before it starts.
-    // Finishes any batch left half done first.
+    // Prepares a run over the period; throws on a period that ends before it starts, and
+    // refuses (RefusedError) while another program archives or recovers the same
+    // database. Finishes any batch left half done first.
     void Start(const QDate &dal, const QDate &al, const QString &folder, Direzione direzione);
     // Does the next slice of the run. False once the run is over (ended or cancelled).
     // A failure rolls its slice back and ends the run (then it throws).
@@ -139,6 +144,7 @@ private:
         QString table;
     };
     void planYear();
+    void completeNoted();
     // True when the slice is done.
     bool runSlice(const Slice &slice);
     // Moves the next day of the period that has sales; true when none is left.
@@ -158,10 +164,17 @@ private:
     int countHeaders(Database &db, const QString &headerTable, const QDate &dal, const QDate &al);
     Database &salesDb(int passo) const;
     void endRun();
+    // One archiving or recovery of a working database at a time, among all its programs
+    // and stations: held from a run's start to its end, and while CompletaSospesi works.
+    // False when another run holds it.
+    struct RunLock;
+    bool lockRun();
+    void unlockRun();
 
     Database &m_working;
     Database *m_prova;
     std::unique_ptr<Database> m_history;
+    std::unique_ptr<RunLock> m_lock;
     Direzione m_direzione = Direzione::Archiviazione;
     QString m_folder;
     QList<PeriodoAnno> m_anni;

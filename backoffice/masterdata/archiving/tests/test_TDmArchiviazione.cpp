@@ -1,17 +1,22 @@
 #include "Catalogue.h"
 #include "Database.h"
+#include "DbError.h"
 #include "DeskTestSupport.h"
 #include "HelperProcess.h"
 #include "TDmArchiviazione.h"
 #include "TempAliases.h"
+#include "Transaction.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -561,6 +566,374 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
         }
     }
     EXPECT_EQ(keys(), seeded);
+}
+
+namespace {
+
+// A sale as the tables hold it: its amount and its lines (RIGA:QTAORDINATA, by RIGA).
+QString saleState(double importo, const QStringList &lines)
+{
+    return QString::number(importo, 'f', 2) + QLatin1Char('|') + lines.join(QLatin1Char(','));
+}
+
+// A sale's key as text: "PROGRESSIVO/FRAZIONAMENTO".
+QString saleKey(const QSqlQuery &q)
+{
+    return QStringLiteral("%1/%2")
+        .arg(q.value(QStringLiteral("PROGRESSIVO")).toInt())
+        .arg(q.value(QStringLiteral("FRAZIONAMENTO")).toInt());
+}
+
+// The sales of a header and a lines table, by their key.
+QMap<QString, QString> salesIn(Database &db, const QString &header, const QString &lines)
+{
+    QMap<QString, QStringList> linesOf;
+    QSqlQuery l = db.exec(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, RIGA, QTAORDINATA "
+                                         "FROM %1 ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA")
+                              .arg(lines));
+    while (l.next())
+        linesOf[saleKey(l)] << QStringLiteral("%1:%2")
+                                   .arg(l.value(QStringLiteral("RIGA")).toInt())
+                                   .arg(l.value(QStringLiteral("QTAORDINATA")).toDouble());
+    QMap<QString, QString> sales;
+    QSqlQuery h
+        = db.exec(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, IMPORTO FROM %1").arg(header));
+    while (h.next()) {
+        const QString key = saleKey(h);
+        EXPECT_FALSE(sales.contains(key))
+            << "sale " << key.toStdString() << " twice in " << header.toStdString();
+        sales.insert(
+            key, saleState(h.value(QStringLiteral("IMPORTO")).toDouble(), linesOf.take(key)));
+    }
+    for (auto it = linesOf.cbegin(); it != linesOf.cend(); ++it)
+        ADD_FAILURE() << "lines of sale " << it.key().toStdString() << " without it in "
+                      << lines.toStdString();
+    return sales;
+}
+
+// The sales that differ between two sets, as "KEY: expected STATE, found STATE".
+std::string differences(const QMap<QString, QString> &expected, const QMap<QString, QString> &found)
+{
+    QStringList l;
+    QSet<QString> keys(expected.keyBegin(), expected.keyEnd());
+    keys.unite(QSet<QString>(found.keyBegin(), found.keyEnd()));
+    for (const QString &k : keys) {
+        if (expected.value(k) != found.value(k))
+            l << QStringLiteral("%1: expected %2, found %3")
+                     .arg(k, expected.value(k, QStringLiteral("none")),
+                         found.value(k, QStringLiteral("none")));
+    }
+    l.sort();
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// Another station at work on the sales of a period while it is archived and recovered:
+//   INI FROM TO SEED FIRSTNEW KEYS STOPFILE
+// until STOPFILE exists it closes new sales into the period (numbered from FIRSTNEW),
+// changes the amount and the first line of a live sale among KEYS and the new ones, or
+// closes one again with its last line replaced; after each commit it says
+// "SALE PROGRESSIVO STATE" with the sale as it now is. A sale that is not live (it is
+// in the history now) is left alone.
+POS_HELPER_ROLE(scrive)
+{
+    return TestSupport::runGuarded([&] {
+        auto db = TestSupport::TempAliases::openIn(
+            TestSupport::session(), arguments.at(0), QLatin1String(Alias::Mat));
+        const QDate dal = QDate::fromString(arguments.at(1), Qt::ISODate);
+        const QDate al = QDate::fromString(arguments.at(2), Qt::ISODate);
+        std::mt19937 random(arguments.at(3).toUInt());
+        int next = arguments.at(4).toInt();
+        QList<int> keys;
+        for (int p = 1; p <= arguments.at(5).toInt(); ++p)
+            keys << p;
+        const QString stop = arguments.at(6);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        int changes = 0;
+        for (int round = 1; !QFileInfo::exists(stop); ++round) {
+            const int kind = pick(10);
+            const double importo = round + 0.25;
+            int p = 0;
+            try {
+                Transaction tx(*db);
+                auto affected = [&](const QString &sql, const QVariantMap &values) {
+                    return db->exec(sql, values).numRowsAffected();
+                };
+                if (kind < 3) {
+                    p = next++;
+                    addSale(*db, p, 1,
+                        QDateTime(dal.addDays(pick(int(dal.daysTo(al)) + 1)), QTime(12, 0)));
+                    db->exec(QStringLiteral("UPDATE Venditat SET IMPORTO = :I WHERE PROGRESSIVO "
+                                            "= :P"),
+                        {{QStringLiteral("I"), importo}, {QStringLiteral("P"), p}});
+                } else {
+                    p = keys.at(pick(int(keys.size())));
+                    const QVariantMap key {{QStringLiteral("P"), p}};
+                    if (affected(QStringLiteral("UPDATE Venditat SET IMPORTO = :I WHERE "
+                                                "PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+                            {{QStringLiteral("I"), importo}, {QStringLiteral("P"), p}})
+                        != 1)
+                        continue; // not live: in the history now
+                    if (kind < 8) {
+                        if (affected(QStringLiteral("UPDATE Venditad SET QTAORDINATA = :Q WHERE "
+                                                    "PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND "
+                                                    "RIGA = 1"),
+                                {{QStringLiteral("Q"), round % 97 + 2}, {QStringLiteral("P"), p}})
+                            != 1)
+                            throw std::runtime_error("first line missing");
+                    } else {
+                        QSqlQuery last = db->exec(QStringLiteral("SELECT MAX(RIGA) AS R FROM "
+                                                                 "Venditad WHERE PROGRESSIVO = :P"),
+                            key);
+                        const int riga = last.next() ? last.value(QStringLiteral("R")).toInt() : 0;
+                        last.finish();
+                        if (riga > 1)
+                            db->exec(QStringLiteral("DELETE FROM Venditad WHERE PROGRESSIVO = :P "
+                                                    "AND RIGA = :R"),
+                                {{QStringLiteral("P"), p}, {QStringLiteral("R"), riga}});
+                        db->exec(QStringLiteral("INSERT INTO Venditad (PROGRESSIVO, "
+                                                "FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA) "
+                                                "VALUES (:P, 1, :R, 200, 1)"),
+                            {{QStringLiteral("P"), p}, {QStringLiteral("R"), qMax(riga, 1) + 1}});
+                    }
+                }
+                QStringList lines;
+                QSqlQuery l = db->exec(QStringLiteral("SELECT RIGA, QTAORDINATA FROM Venditad "
+                                                      "WHERE PROGRESSIVO = :P ORDER BY RIGA"),
+                    {{QStringLiteral("P"), p}});
+                while (l.next())
+                    lines << QStringLiteral("%1:%2")
+                                 .arg(l.value(QStringLiteral("RIGA")).toInt())
+                                 .arg(l.value(QStringLiteral("QTAORDINATA")).toDouble());
+                l.finish();
+                tx.commit();
+                if (kind < 3)
+                    keys << p;
+                ++changes;
+                TestSupport::say(
+                    "SALE " + QByteArray::number(p) + ' ' + saleState(importo, lines).toUtf8());
+            } catch (const DbError &e) {
+                // Refused for a batch that holds the same rows: the sale is as it was.
+                TestSupport::say("BUSY " + QByteArray(e.what()).left(200).replace('\n', ' '));
+            }
+        }
+        TestSupport::say("DONE " + QByteArray::number(changes));
+        return 0;
+    });
+}
+
+// Runs of one period in a process of its own: INI FOLDER FROM TO ROUNDS, an archiving
+// and a recovery in turn (starting with the archiving), saying "RUN n" after each. It
+// pauses a little before and after each commit, as a busy machine would, so that other
+// programs write in between.
+POS_HELPER_ROLE(alterna)
+{
+    return TestSupport::runGuarded([&] {
+        auto db = TestSupport::TempAliases::openIn(
+            TestSupport::session(), arguments.at(0), QLatin1String(Alias::Mat));
+        QObject::connect(db.get(), &Database::committed, [] { QThread::msleep(2); });
+        const QDate dal = QDate::fromString(arguments.at(2), Qt::ISODate);
+        const QDate al = QDate::fromString(arguments.at(3), Qt::ISODate);
+        for (int i = 0; i < arguments.at(4).toInt(); ++i) {
+            TDmArchiviazione dm(*db, nullptr);
+            QObject::connect(&dm, &TDmArchiviazione::aboutToCommit, [] { QThread::msleep(2); });
+            dm.Run(dal, al, arguments.at(1), i % 2 == 0 ? Dir::Archiviazione : Dir::Recupero);
+            TestSupport::say("RUN " + QByteArray::number(i));
+        }
+        return 0;
+    });
+}
+
+TEST_P(ArchiviazioneTest, AnotherStationWritingMeanwhileLosesNoSaleNorChange)
+{
+    // Few days of many sales: the station's changes often fall on the day being moved.
+    const QDate dal(2003, 1, 1), al(2003, 1, 6);
+    const int seeded = 120;
+    QMap<QString, QString> expected;
+    db->startTransaction();
+    for (int p = 1; p <= seeded; ++p) {
+        addSale(*db, p, 1, QDateTime(dal.addDays(p % 6), QTime(13, 0)));
+        expected.insert(QStringLiteral("%1/1").arg(p),
+            saleState(10.5, {QStringLiteral("1:1"), QStringLiteral("2:1")}));
+    }
+    db->commit();
+    QDir().mkpath(folder);
+    const QString stop = m_dir.filePath(QStringLiteral("stop"));
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(::testing::Message() << "random seed " << seed);
+
+    TestSupport::HelperProcess writer, runs;
+    ASSERT_TRUE(writer.startRole(QStringLiteral("scrive"),
+        {m_ini, dal.toString(Qt::ISODate), al.toString(Qt::ISODate), QString::number(seed),
+            QStringLiteral("10000"), QString::number(seeded), stop}));
+    ASSERT_FALSE(writer.waitForLine("SALE").isEmpty()) << writer.readAll().toStdString();
+    const int rounds = 12;
+    ASSERT_TRUE(runs.startRole(QStringLiteral("alterna"),
+        {m_ini, folder, dal.toString(Qt::ISODate), al.toString(Qt::ISODate),
+            QString::number(rounds)}));
+    EXPECT_EQ(runs.exitCode(120000), 0) << runs.lines().join(QLatin1Char('\n')).toStdString();
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_EQ(writer.exitCode(30000), 0) << writer.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(runs.lines().filter(QStringLiteral("RUN ")).size(), rounds);
+
+    int changes = 0;
+    for (const QString &line : writer.lines()) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() == 3 && parts.at(0) == QLatin1String("SALE")) {
+            expected.insert(parts.at(1) + QStringLiteral("/1"), parts.at(2));
+            ++changes;
+        }
+    }
+    RecordProperty("changes", changes);
+    // The station kept writing through the runs: the runs met its changes.
+    EXPECT_GT(changes, 3 * rounds) << writer.lines().join(QLatin1Char('\n')).toStdString();
+
+    // Every sale in one place with its last state: all of it archived, then all back.
+    const QString header = QStringLiteral("VenditaT_2003"), lines = QStringLiteral("VenditaD_2003");
+    {
+        TDmArchiviazione dm(*db, nullptr);
+        dm.Run(dal, al, folder, Dir::Archiviazione);
+    }
+    auto h = history();
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 0);
+    EXPECT_EQ(differences(expected, salesIn(*h, header, lines)), "");
+    {
+        TDmArchiviazione dm(*db, nullptr);
+        dm.Run(dal, al, folder, Dir::Recupero);
+    }
+    EXPECT_EQ(
+        differences(expected, salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad"))),
+        "");
+    EXPECT_EQ(count(*h, header), 0);
+    EXPECT_EQ(count(*h, lines), 0);
+}
+
+TEST_P(ArchiviazioneTest, TwoRunsAtOnceMoveEverySaleOnce)
+{
+    // January archived, February live: each run of the pair finds sales to move.
+    const QDate dal(2003, 1, 1), al(2003, 2, 28), february(2003, 2, 1);
+    db->startTransaction();
+    for (int p = 1; p <= 118; ++p)
+        addSale(*db, p, 1 + p % 2, QDateTime(dal.addDays(p / 2), QTime(13, 0)));
+    db->commit();
+    const QMap<QString, QString> all
+        = salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad"));
+    ASSERT_EQ(all.size(), 118 + 59);
+    QDir().mkpath(folder);
+
+    const struct {
+        Dir first;
+        Dir second;
+    } pairs[] = {{Dir::Archiviazione, Dir::Archiviazione}, {Dir::Archiviazione, Dir::Recupero},
+        {Dir::Recupero, Dir::Archiviazione}, {Dir::Recupero, Dir::Recupero}};
+    int refused = 0;
+    for (const auto &pair : pairs) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(::testing::Message()
+                << "pair " << int(pair.first) << int(pair.second) << " round " << round);
+            {
+                TDmArchiviazione dm(*db, nullptr);
+                dm.Run(dal, february.addDays(-1), folder, Dir::Archiviazione);
+            }
+            TestSupport::HelperProcess one, two;
+            for (auto [helper, dir] : {std::pair {&one, pair.first}, {&two, pair.second}})
+                ASSERT_TRUE(helper->startRole(QStringLiteral("sposta"),
+                    {m_ini, folder, QString::number(int(dir)), QStringLiteral("0"),
+                        QStringLiteral("0"), dal.toString(Qt::ISODate), al.toString(Qt::ISODate)}));
+            int done = 0;
+            for (TestSupport::HelperProcess *helper : {&one, &two}) {
+                helper->waitForExit(60000);
+                const QString out = helper->lines().join(QLatin1Char('\n'));
+                if (out.contains(QStringLiteral("DONE")))
+                    ++done;
+                else if (out.contains(QStringLiteral("già in corso")))
+                    ++refused;
+                else
+                    ADD_FAILURE() << out.toStdString();
+            }
+            EXPECT_GE(done, 1);
+            // Every sale whole in exactly one place.
+            TDmArchiviazione next(*db, nullptr);
+            next.CompletaSospesi();
+            auto h = history();
+            QMap<QString, QString> found
+                = salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad"));
+            const QMap<QString, QString> archived
+                = salesIn(*h, QStringLiteral("VenditaT_2003"), QStringLiteral("VenditaD_2003"));
+            for (auto it = archived.cbegin(); it != archived.cend(); ++it) {
+                EXPECT_FALSE(found.contains(it.key()))
+                    << "sale " << it.key().toStdString() << " twice";
+                found.insert(it.key(), it.value());
+            }
+            ASSERT_EQ(differences(all, found), "");
+            next.Run(dal, al, folder, Dir::Recupero);
+        }
+    }
+    // Runs met each other: some were refused while another ran.
+    EXPECT_GT(refused, 0);
+}
+
+TEST_P(ArchiviazioneTest, WhereARowIsInBothPlacesTheLiveOneIsKept)
+{
+    // A sale and an invoice line archived, then live again with other values, as a
+    // change made by another program between a copy and its delete leaves them.
+    const QDate dal(2003, 1, 1), al(2003, 12, 31);
+    addSale(*db, 3, 1, at(2003, 6, 1), 2);
+    db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
+                            "DATAOPERAZIONE, IMPORTO) VALUES (2003, 1, 1, :D, 5)"),
+        {{QStringLiteral("D"), QDate(2003, 3, 3)}});
+    const QString line = QStringLiteral("SELECT IMPORTO FROM %1 WHERE ANNO = 2003");
+    auto importo = [&](Database &d, const QString &table) {
+        QSqlQuery q = d.exec(line.arg(table));
+        return q.next() ? q.value(QStringLiteral("IMPORTO")).toDouble() : -1.0;
+    };
+    for (const Dir dir : {Dir::Archiviazione, Dir::Recupero}) {
+        SCOPED_TRACE(::testing::Message() << "direction " << int(dir));
+        {
+            TDmArchiviazione dm(*db, nullptr);
+            dm.Run(dal, al, folder, Dir::Archiviazione);
+        }
+        ASSERT_EQ(count(*db, QStringLiteral("Venditat")), 0);
+        addSale(*db, 3, 1, at(2003, 6, 1), 3);
+        db->exec(QStringLiteral("UPDATE Venditat SET IMPORTO = 99 WHERE PROGRESSIVO = 3"));
+        db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
+                                "DATAOPERAZIONE, IMPORTO) VALUES (2003, 1, 1, :D, 7)"),
+            {{QStringLiteral("D"), QDate(2003, 3, 3)}});
+        const QMap<QString, QString> live
+            = salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad"));
+        ASSERT_EQ(live.value(QStringLiteral("3/1")),
+            saleState(99, {QStringLiteral("1:1"), QStringLiteral("2:1"), QStringLiteral("3:1")}));
+        {
+            TDmArchiviazione dm(*db, nullptr);
+            dm.Run(dal, al, folder, dir);
+        }
+        auto h = history();
+        const QMap<QString, QString> archived
+            = salesIn(*h, QStringLiteral("VenditaT_2003"), QStringLiteral("VenditaD_2003"));
+        if (dir == Dir::Archiviazione) {
+            // The live rows replace their older copies in the history.
+            EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 0);
+            EXPECT_EQ(count(*db, QStringLiteral("Venditad")), 0);
+            EXPECT_EQ(archived, live);
+            EXPECT_EQ(count(*h, QStringLiteral("M_FatturaD_2003")), 1);
+            EXPECT_EQ(importo(*h, QStringLiteral("M_FatturaD_2003")), 7);
+            EXPECT_EQ(count(*db, QStringLiteral("M_FatturaD")), 0);
+            // Back to the start of the next case.
+            TDmArchiviazione dm(*db, nullptr);
+            dm.Run(dal, al, folder, Dir::Recupero);
+            db->exec(QStringLiteral("DELETE FROM Venditad WHERE RIGA = 3"));
+            db->exec(QStringLiteral("UPDATE Venditat SET IMPORTO = 10.5"));
+        } else {
+            // The recovery keeps the live rows and drops the older copies.
+            EXPECT_EQ(salesIn(*db, QStringLiteral("Venditat"), QStringLiteral("Venditad")), live);
+            EXPECT_TRUE(archived.isEmpty());
+            EXPECT_EQ(count(*h, QStringLiteral("VenditaD_2003")), 0);
+            EXPECT_EQ(importo(*db, QStringLiteral("M_FatturaD")), 7);
+            EXPECT_EQ(count(*db, QStringLiteral("M_FatturaD")), 1);
+            EXPECT_EQ(count(*h, QStringLiteral("M_FatturaD_2003")), 0);
+        }
+    }
 }
 
 DESK_DB_INSTANTIATE(ArchiviazioneTest);
