@@ -152,6 +152,8 @@ bool TDmElaboraFatture::SomethingLeft(const ElaboraFattureParams &params) const
 TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
+    // A step left half done by a kill is finished or undone before anything is counted.
+    FinishHalfDoneStep(dbs());
     CheckInvoiceRunDates(params);
     if ((params.receiptFrom == 0) != (params.receiptTo == 0))
         throw ENrRicevute("ATTENZIONE!!! Estremo mancante nel range delle ricevute!");
@@ -183,7 +185,7 @@ ProvisionalRunControl TDmElaboraFatture::control(const ElaboraFattureParams *par
         "Impossibile proseguire\n\rOccorre chiudere la fatturazione provvisoria ticket");
     if (params)
         steps.walk = [this, params](TElaboraFattureUi &ui) { walk(*params, ui); };
-    steps.confirmMarks = [this] { ConfirmVoucherBadgeMarks(dbs()); };
+    steps.aboutToCommit = m_aboutToCommit;
     return ProvisionalRunControl(dbs(), std::move(steps));
 }
 

@@ -29,6 +29,10 @@ public:
 class TDmElaboraFatture : public QObject {
     Q_OBJECT
 public:
+    // Called before each commit of a run, a definitive step or a deletion (the tests of
+    // a kill between two commits).
+    void setAboutToCommit(std::function<void()> observer) { m_aboutToCommit = std::move(observer); }
+
     static inline const QString &ProvisionalRunTemplate = ProvisionalRunTemplateText;
     static inline const QString &Success = InvoiceRunSuccessText;
     // The nothing-left refusal of a venue without affiliated customers.
@@ -93,4 +97,5 @@ private:
 
     Database *m_db;
     std::function<Database *()> m_invoiceDb;
+    std::function<void()> m_aboutToCommit;
 };

@@ -90,6 +90,8 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
     CheckInvoiceRunDates(params);
+    // A step left half done by a kill is finished or undone before anything is counted.
+    FinishHalfDoneStep(dbs());
     const bool nothingLeft = m_dbName.compare(QStringLiteral("CUVORO"), Qt::CaseInsensitive) != 0
         ? NoActivityTicketsLeft(*m_db, params.movementsDate)
         : NoSaleTicketsLeft(*m_sales, params.movementsDate);
@@ -125,7 +127,8 @@ ProvisionalRunControl TDmFatturaTicket::control(const ElaboraFattureParams *para
         if (Zarp() && !HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
             ClearAgreementInvoiceTotals(*m_db);
     };
-    steps.confirmMarks = [this] { ConfirmTicketMarks(dbs(), Zarp()); };
+    steps.activities = Zarp();
+    steps.aboutToCommit = m_aboutToCommit;
     return ProvisionalRunControl(dbs(), std::move(steps));
 }
 

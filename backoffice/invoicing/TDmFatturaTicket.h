@@ -15,6 +15,10 @@ class Table;
 // that fails leaves nothing of the run.
 class TDmFatturaTicket {
 public:
+    // Called before each commit of a run, a definitive step or a deletion (the tests of
+    // a kill between two commits).
+    void setAboutToCommit(std::function<void()> observer) { m_aboutToCommit = std::move(observer); }
+
     // dbName: [Database] DBName; the invoice tables, deposits and activities are on db
     // (the database DBName names), the sales and the sale-invoice counter on sales (the
     // main database; db when not given).
@@ -53,4 +57,5 @@ private:
     TicketInvoiceRun m_run;
     int m_current = 0;
     Table *m_numerator = nullptr;
+    std::function<void()> m_aboutToCommit;
 };
