@@ -740,6 +740,11 @@ void ProvisionalRunControl::Run(TElaboraFattureUi &ui, bool deleteOpenRunFirst)
         if (m_steps.walk)
             m_steps.walk(ui);
         summary = ProvisionalRunSummary(*m_dbs.invoices);
+        if (m_steps.leftOut) {
+            const QString note = m_steps.leftOut();
+            if (!note.isEmpty())
+                summary += QLatin1Char('\n') + note;
+        }
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());

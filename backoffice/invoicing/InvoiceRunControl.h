@@ -257,6 +257,9 @@ public:
         std::function<void()> deleteExtra;
         // The meal-ticket numbers are those of the ticket activities ("ZARP").
         bool activities = false;
+        // What the run left out of the period and why, for the operator (empty: nothing),
+        // asked after the walk.
+        std::function<QString()> leftOut;
         // Called before each commit of the step (tests kill the process there).
         std::function<void()> aboutToCommit;
     };

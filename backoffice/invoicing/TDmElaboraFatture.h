@@ -64,6 +64,10 @@ public:
     // the invoice date: mode 1 per receipt, 2 per badge; fiscal receipts per badge always.
     void SumInvoiceLines(int from, int to, const QDate &invoiceDate, int mode);
 
+    // What the end of a run says of the sales of the period it left out (customers not
+    // affiliated); empty when none.
+    static QString LeftOutText(int sales);
+
     // Cliente.FL_NUM_FATT_UNICO = "S": the box "Forza numeratore fatture" is offered.
     bool UnifiedNumbering() const;
     // The lower-cased description of the customer typed ("...." for none).
@@ -97,5 +101,7 @@ private:
 
     Database *m_db;
     std::function<Database *()> m_invoiceDb;
+    // Sales of the last walk with a voucher or badge part of a customer not affiliated.
+    int m_leftOut = 0;
     std::function<void()> m_aboutToCommit;
 };

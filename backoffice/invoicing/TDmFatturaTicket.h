@@ -47,6 +47,8 @@ private:
     void activitiesPass(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void endPass();
     bool depositsLeft(const ElaboraFattureParams &params) const;
+    // The sales of the period whose tickets this edition does not invoice; empty: none.
+    QString leftOutText(const ElaboraFattureParams &params) const;
 
     InvoiceDatabases dbs() const { return {m_sales, m_db}; }
 
