@@ -229,12 +229,17 @@ void lockInvoicing(Database &invoices)
     if (invoices.driver() != DriverKind::Postgres
         || !invoices.hasTable(QStringLiteral("T_numfatture")))
         return;
-    QSqlQuery any = invoices.exec(QStringLiteral("SELECT COUNT(*) AS N FROM T_numfatture"));
-    if (!any.next() || any.value(QStringLiteral("N")).toInt() == 0)
+    QSqlQuery all = invoices.exec(QStringLiteral("SELECT COUNT(*) AS N FROM T_numfatture"));
+    const int rows = all.next() ? all.value(QStringLiteral("N")).toInt() : 0;
+    if (rows == 0)
         return;
+    // Every row of the numerator: the rows another run holds are not returned.
     QSqlQuery mine
         = invoices.exec(QStringLiteral("SELECT ID FROM T_numfatture FOR UPDATE SKIP LOCKED"));
-    if (!mine.next())
+    int locked = 0;
+    while (mine.next())
+        ++locked;
+    if (locked < rows)
         throw RefusedError(OtherRunRunningText);
 }
 } // namespace

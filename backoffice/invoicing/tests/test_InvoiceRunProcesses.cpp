@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -367,23 +368,42 @@ protected:
 
 TEST_P(InvoiceRunProcesses, TwoRunsAtOnceNeverDoubleAnInvoice)
 {
+    // Two steps started at once, over an open run of a kind or none.
     struct Pair {
-        const char *first;
-        const char *second;
+        const char *first, *firstStep, *second, *secondStep, *open;
     };
-    constexpr Pair kPairs[] = {{"B", "B"}, {"T", "T"}, {"B", "T"}, {"T", "B"}};
+    constexpr Pair kPairs[] = {
+        {"B", "run", "B", "run", nullptr},
+        {"T", "run", "T", "run", nullptr},
+        {"B", "run", "T", "run", nullptr},
+        {"T", "run", "B", "run", "B"},
+        {"B", "definitive", "T", "run", "B"},
+        {"T", "definitive", "B", "run", "T"},
+        {"B", "definitive", "B", "definitive", "B"},
+    };
+    // What a step that came second may answer: refused while the other runs or because
+    // the other changed the open run, or (when it began after the other's end) what the
+    // new state gives.
+    const QList<QByteArray> allowed
+        = {"un'altra postazione", "Impossibile proseguire", "Tutte le fatture sono definitive"};
     constexpr int kRounds = 4;
     for (const Pair &pair : kPairs) {
         int refused = 0;
         for (int round = 0; round < kRounds; ++round) {
-            SCOPED_TRACE(QStringLiteral("%1 + %2, giro %3")
-                             .arg(QLatin1String(pair.first), QLatin1String(pair.second))
+            SCOPED_TRACE(QStringLiteral("%1 %2 + %3 %4, giro %5")
+                             .arg(QLatin1String(pair.first), QLatin1String(pair.firstStep),
+                                 QLatin1String(pair.second), QLatin1String(pair.secondStep))
                              .arg(round)
                              .toStdString());
             resetBooks();
+            if (pair.open) {
+                ASSERT_EQ(step(QLatin1String(pair.open), false), InvoiceRunOutcome::Invoiced);
+            }
             TestSupport::HelperProcess a, b;
-            ASSERT_TRUE(startStep(a, QLatin1String(pair.first), QStringLiteral("run"), 0, true));
-            ASSERT_TRUE(startStep(b, QLatin1String(pair.second), QStringLiteral("run"), 0, true));
+            ASSERT_TRUE(
+                startStep(a, QLatin1String(pair.first), QLatin1String(pair.firstStep), 0, true));
+            ASSERT_TRUE(
+                startStep(b, QLatin1String(pair.second), QLatin1String(pair.secondStep), 0, true));
             ASSERT_EQ(a.readLine(), "READY");
             ASSERT_EQ(b.readLine(), "READY");
             a.writeLine("GO");
@@ -395,7 +415,9 @@ TEST_P(InvoiceRunProcesses, TwoRunsAtOnceNeverDoubleAnInvoice)
             refused += (ra != "DONE") + (rb != "DONE");
             for (const QByteArray &r : {ra, rb}) {
                 if (r != "DONE") {
-                    EXPECT_TRUE(r.contains("un'altra postazione")) << r.toStdString();
+                    EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(),
+                        [&](const QByteArray &text) { return r.contains(text); }))
+                        << r.toStdString();
                 }
             }
             EXPECT_EQ(problems(*db, invoices()), QStringList());
@@ -410,8 +432,8 @@ TEST_P(InvoiceRunProcesses, TwoRunsAtOnceNeverDoubleAnInvoice)
             }
             EXPECT_EQ(problems(*db, invoices()), QStringList());
         }
-        std::printf("due elaborazioni insieme %s + %s: %d giri, %d rifiutate\n", pair.first,
-            pair.second, kRounds, refused);
+        std::printf("due passi insieme %s %s + %s %s: %d giri, %d rifiutati\n", pair.first,
+            pair.firstStep, pair.second, pair.secondStep, kRounds, refused);
     }
 }
 
