@@ -446,15 +446,19 @@ void FinishHalfDoneStep(const InvoiceDatabases &dbs)
     inv.invalidateSchemaCache();
     if (!inv.hasTable(kNote))
         return;
+    // The note is read and finished under the invoicing lock, as a step would: no run
+    // begins in between.
+    Transaction done(inv);
+    lockInvoicing(inv);
     QString step;
     int numerator = 0;
     bool activities = false;
     QList<ConfirmedHeader> headers;
     {
-        QSqlQuery q
-            = inv.exec(QStringLiteral("SELECT PASSO, NUMEROFATTURA, CLIENTE, "
-                                      "FT_TIPOSTAMPA, NUMERATORE, ATTIVITA FROM %1 ORDER BY ID")
-                           .arg(kNote));
+        QSqlQuery q = inv.exec(QStringLiteral("SELECT PASSO, NUMEROFATTURA, CLIENTE, "
+                                              "FT_TIPOSTAMPA, NUMERATORE, ATTIVITA FROM %1 ORDER "
+                                              "BY ID")
+                                   .arg(kNote));
         while (q.next()) {
             const DbRow row(q);
             step = row.text(QStringLiteral("PASSO"));
@@ -486,10 +490,9 @@ void FinishHalfDoneStep(const InvoiceDatabases &dbs)
         ClearSaleProvisionalMarks(*dbs.sales);
         sales.commit();
     }
-    Transaction done(inv);
     if (step == kNoteProvisional) {
-        Table numerator(&inv, QStringLiteral("T_numfatture"));
-        ClearProvisionalNumber(numerator);
+        Table numeratorTable(&inv, QStringLiteral("T_numfatture"));
+        ClearProvisionalNumber(numeratorTable);
         ClearInvoiceDatabaseProvisionalMarks(inv);
         DeleteProvisionalInvoices(inv);
     }
