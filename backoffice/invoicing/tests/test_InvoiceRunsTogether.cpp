@@ -3,6 +3,8 @@
 #include "TDmElaboraFatture.h"
 #include "TDmFatturaTicket.h"
 
+#include <QDateTime>
+
 namespace {
 
 // The two runs of one venue with the settings a venue ships with: the "ZARP" edition
