@@ -99,7 +99,8 @@ public:
     ~RunTransaction();
     RunTransaction(const RunTransaction &) = delete;
     RunTransaction &operator=(const RunTransaction &) = delete;
-    // The note the sales' commit clears: written into the invoices' transaction.
+    // The step's note (a run or deletion, or a definitive step with its headers), written
+    // in the invoices' transaction; the last commit removes it. Nothing on one database.
     void noteProvisional();
     void noteDefinitive(const QList<ConfirmedHeader> &headers, int numerator, bool activities);
     // Invoices, then sales, then (two databases) the note goes.
