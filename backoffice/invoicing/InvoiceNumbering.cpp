@@ -114,10 +114,34 @@ bool NumeratorsConsistent(Table &numerator, Database &salesDb, bool unified)
     const int id = numerator.value(kId).toInt();
     const int provisional = numerator.value(kProvv).toInt();
     const int sales = SaleInvoiceCounter(salesDb);
-    return !(id < sales && sales <= provisional);
+    if (id < sales && sales <= provisional)
+        return false;
+    if (provisional <= id)
+        return true;
+    // The counter alone does not tell every case: a sale or deposit invoice may hold a
+    // number of the range while the counter went past it. Those of the numerator's year.
+    const int year = numerator.value(kAnno).toInt();
+    const QVariantMap range {{QStringLiteral("DA"), id + 1}, {QStringLiteral("A"), provisional},
+        {QStringLiteral("INIZIO"), QDate(year > 0 ? year : 1, 1, 1)},
+        {QStringLiteral("ANNO"), year}};
+    QSqlQuery q = salesDb.exec(
+        QStringLiteral("SELECT 1 AS PRESA FROM Venditat WHERE TIPODOCUMENTO = 'FA' AND "
+                       "NUMEROFATTURA BETWEEN :DA AND :A AND DATAEMISSIONEDOC >= :INIZIO LIMIT 1"),
+        range);
+    if (q.next())
+        return false;
+    if (salesDb.hasTable(QStringLiteral("M_FatturaTVersa"))) {
+        QSqlQuery d = salesDb.exec(QStringLiteral("SELECT 1 AS PRESA FROM M_FatturaTVersa WHERE "
+                                                  "NUMEROFATTURA BETWEEN :DA AND :A AND ANNO >= "
+                                                  ":ANNO LIMIT 1"),
+            range);
+        if (d.next())
+            return false;
+    }
+    return true;
 }
 
-int ConfirmNumerator(Table &numerator, Database &salesDb, bool unified)
+int ConfirmNumerator(Table &numerator)
 {
     refreshed(numerator);
     if (numerator.isEmpty())
@@ -131,18 +155,22 @@ int ConfirmNumerator(Table &numerator, Database &salesDb, bool unified)
         id = provisional;
         SetLastRowField(numerator, kId, id);
     }
-    if (unified && SaleInvoiceCounter(salesDb) < id) {
-        QSqlQuery last = salesDb.exec(QStringLiteral("SELECT COUNT(*) AS N FROM Tab_numf"));
-        if (last.next() && last.value(QStringLiteral("N")).toInt() > 0)
-            salesDb.exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = :ID WHERE "
-                                        "PROGRESSIVO = (SELECT MAX(PROGRESSIVO) FROM Tab_numf)"),
-                {{QStringLiteral("ID"), id}});
-        else
-            salesDb.exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (:ID)"),
-                {{QStringLiteral("ID"), id}});
-        salesDb.flushTable(QStringLiteral("Tab_numf"));
-    }
     return id;
+}
+
+void RaiseSaleInvoiceCounter(Database &salesDb, int id)
+{
+    if (SaleInvoiceCounter(salesDb) >= id)
+        return;
+    QSqlQuery last = salesDb.exec(QStringLiteral("SELECT COUNT(*) AS N FROM Tab_numf"));
+    if (last.next() && last.value(QStringLiteral("N")).toInt() > 0)
+        salesDb.exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = :ID WHERE "
+                                    "PROGRESSIVO = (SELECT MAX(PROGRESSIVO) FROM Tab_numf)"),
+            {{QStringLiteral("ID"), id}});
+    else
+        salesDb.exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (:ID)"),
+            {{QStringLiteral("ID"), id}});
+    salesDb.flushTable(QStringLiteral("Tab_numf"));
 }
 
 int FindProvisionalInvoice(Database &db, const QString &kind, const QDate &date, int party)

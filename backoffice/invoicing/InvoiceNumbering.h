@@ -37,15 +37,18 @@ void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db);
 // Cliente.FL_NUM_FATT_UNICO = "S": sale invoices and customer invoices share one numbering.
 bool UnifiedNumbering(Database &db);
 // With one numbering, false when sale invoices took numbers inside the range the open
-// provisional run reserved (ID < Tab_numf.PROGRESSIVO <= IDPROVVISORIO): its invoices can
-// no longer take their numbers. True otherwise.
+// provisional run reserved (ID < Tab_numf.PROGRESSIVO <= IDPROVVISORIO, or a sale or
+// deposit invoice of the numerator's year numbered inside ID + 1 .. IDPROVVISORIO): its
+// invoices can no longer take their numbers. True otherwise.
 bool NumeratorsConsistent(Table &numerator, Database &salesDb, bool unified);
 // What the operator reads when they are not.
 extern const QString InconsistentNumeratorsText;
-// The definitive step's numbers: the numerator's ID takes the run's IDPROVVISORIO (never
-// going back) and, with one numbering, the sale-invoice counter is raised to it, so that
-// the next sale invoice comes after the last customer invoice. Returns the new ID.
-int ConfirmNumerator(Table &numerator, Database &salesDb, bool unified);
+// The definitive step's number: the numerator's ID takes the run's IDPROVVISORIO (never
+// going back). Returns the new ID.
+int ConfirmNumerator(Table &numerator);
+// With one numbering: the sale-invoice counter is raised to the last customer invoice, so
+// that the next sale invoice comes after it.
+void RaiseSaleInvoiceCounter(Database &salesDb, int id);
 
 // The number of the provisional header of that kind, date and party, the lowest one when
 // several; 0 when there is none.

@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
+#include "InvoiceCounter.h"
 #include "InvoiceNumbering.h"
 #include "Query.h"
 #include "Table.h"
@@ -14,6 +16,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -201,47 +204,161 @@ void DeleteProvisionalInvoices(
     }
 }
 
+namespace {
+const QString kNote = QStringLiteral("FATTURE_IN_CORSO");
+// The steps a note names.
+const QString kNoteProvisional = QStringLiteral("P"); // a run or a deletion
+const QString kNoteDefinitive = QStringLiteral("D"); // a definitive step
+
+void ensureNoteTable(Database &db)
+{
+    if (db.hasTable(kNote))
+        return;
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, PASSO "
+                           "VARCHAR(1) NOT NULL, NUMEROFATTURA INTEGER, CLIENTE INTEGER, "
+                           "FT_TIPOSTAMPA VARCHAR(1), NUMERATORE INTEGER, ATTIVITA INTEGER)")
+                .arg(kNote));
+    db.invalidateSchemaCache();
+}
+
+// Takes the invoicing for this transaction. PostgreSQL: the numerator's row lock, which
+// a second run finds taken (SKIP LOCKED: no error in the server's log); SQLite: the
+// write lock of the file, taken when the transaction began.
+void lockInvoicing(Database &invoices)
+{
+    if (invoices.driver() != DriverKind::Postgres
+        || !invoices.hasTable(QStringLiteral("T_numfatture")))
+        return;
+    QSqlQuery all = invoices.exec(QStringLiteral("SELECT COUNT(*) AS N FROM T_numfatture"));
+    const int rows = all.next() ? all.value(QStringLiteral("N")).toInt() : 0;
+    if (rows == 0)
+        return;
+    // Every row of the numerator: the rows another run holds are not returned.
+    QSqlQuery mine
+        = invoices.exec(QStringLiteral("SELECT ID FROM T_numfatture FOR UPDATE SKIP LOCKED"));
+    int locked = 0;
+    while (mine.next())
+        ++locked;
+    if (locked < rows)
+        throw RefusedError(OtherRunRunningText);
+}
+} // namespace
+
 struct RunTransaction::Parts {
     explicit Parts(const InvoiceDatabases &dbs)
-        : salesWhole(*dbs.sales)
-        , sales(*dbs.sales)
+        : dbs(dbs)
     {
-        if (!dbs.same()) {
-            invoicesWhole.emplace(*dbs.invoices);
-            invoices.emplace(*dbs.invoices);
-        }
     }
+    InvoiceDatabases dbs;
+    std::function<void()> aboutToCommit;
     // Any failure gives up the whole run: no savepoint per statement.
-    StatementSavepointsOff salesWhole;
+    std::optional<StatementSavepointsOff> salesWhole;
     std::optional<StatementSavepointsOff> invoicesWhole;
-    Transaction sales;
     std::optional<Transaction> invoices;
+    std::optional<Transaction> sales;
+    bool noted = false;
 };
 
-RunTransaction::RunTransaction(const InvoiceDatabases &dbs)
+RunTransaction::RunTransaction(
+    const InvoiceDatabases &dbs, bool unified, std::function<void()> aboutToCommit)
     : m_parts(std::make_unique<Parts>(dbs))
 {
+    m_parts->aboutToCommit = std::move(aboutToCommit);
+    if (!dbs.same())
+        ensureNoteTable(*dbs.invoices);
+    try {
+        // The invoices' transaction first: on SQLite a second run waits for the first
+        // here (and gives up after the engine's wait), on PostgreSQL it is refused below.
+        m_parts->invoicesWhole.emplace(*dbs.invoices);
+        m_parts->invoices.emplace(*dbs.invoices);
+        if (!dbs.same()) {
+            m_parts->salesWhole.emplace(*dbs.sales);
+            m_parts->sales.emplace(*dbs.sales);
+        }
+    } catch (const RecordLockedError &) {
+        throw RefusedError(OtherRunRunningText);
+    } catch (const DbError &e) {
+        if (dbs.invoices->driver() == DriverKind::Sqlite
+            && QString::fromUtf8(e.what()).contains(QLatin1String("locked"), Qt::CaseInsensitive))
+            throw RefusedError(OtherRunRunningText);
+        throw;
+    }
+    lockInvoicing(*dbs.invoices);
+    if (unified)
+        InvoiceCounter::LockSaleInvoiceCounter(*dbs.sales);
 }
 
 RunTransaction::~RunTransaction() = default;
 
-void RunTransaction::commit()
+void RunTransaction::noteProvisional()
 {
-    m_parts->sales.commit();
-    if (m_parts->invoices)
-        m_parts->invoices->commit();
+    if (m_parts->dbs.same())
+        return;
+    Database &inv = *m_parts->dbs.invoices;
+    inv.exec(QStringLiteral("DELETE FROM %1").arg(kNote));
+    inv.exec(QStringLiteral("INSERT INTO %1 (ID, PASSO) VALUES (1, :PASSO)").arg(kNote),
+        {{QStringLiteral("PASSO"), kNoteProvisional}});
+    m_parts->noted = true;
 }
 
-void ClearProvisionalMarks(const InvoiceDatabases &dbs)
+void RunTransaction::noteDefinitive(
+    const QList<ConfirmedHeader> &headers, int numerator, bool activities)
 {
-    dbs.sales->exec(QStringLiteral(
+    if (m_parts->dbs.same())
+        return;
+    Database &inv = *m_parts->dbs.invoices;
+    inv.exec(QStringLiteral("DELETE FROM %1").arg(kNote));
+    // One row at least: the numerator's new value travels with it.
+    int id = 0;
+    inv.exec(QStringLiteral("INSERT INTO %1 (ID, PASSO, NUMERATORE, ATTIVITA) VALUES (:ID, "
+                            ":PASSO, :N, :ATTIVITA)")
+                 .arg(kNote),
+        {{QStringLiteral("ID"), ++id}, {QStringLiteral("PASSO"), kNoteDefinitive},
+            {QStringLiteral("N"), numerator}, {QStringLiteral("ATTIVITA"), activities ? 1 : 0}});
+    for (const ConfirmedHeader &h : headers)
+        inv.execCached(QStringLiteral("INSERT INTO %1 (ID, PASSO, NUMEROFATTURA, CLIENTE, "
+                                      "FT_TIPOSTAMPA, NUMERATORE) VALUES (:ID, :PASSO, :NUMERO, "
+                                      ":CLIENTE, :KIND, :N)")
+                           .arg(kNote),
+            {{QStringLiteral("ID"), ++id}, {QStringLiteral("PASSO"), kNoteDefinitive},
+                {QStringLiteral("NUMERO"), h.number}, {QStringLiteral("CLIENTE"), h.party},
+                {QStringLiteral("KIND"), h.kind}, {QStringLiteral("N"), numerator}});
+    m_parts->noted = true;
+}
+
+void RunTransaction::commit()
+{
+    Parts &p = *m_parts;
+    if (p.aboutToCommit)
+        p.aboutToCommit();
+    p.invoices->commit();
+    if (!p.sales)
+        return;
+    if (p.aboutToCommit)
+        p.aboutToCommit();
+    p.sales->commit();
+    if (!p.noted)
+        return;
+    if (p.aboutToCommit)
+        p.aboutToCommit();
+    Transaction forget(*p.dbs.invoices);
+    p.dbs.invoices->exec(QStringLiteral("DELETE FROM %1").arg(kNote));
+    forget.commit();
+}
+
+void ClearSaleProvisionalMarks(Database &sales)
+{
+    sales.exec(QStringLiteral(
         "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
         "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
         "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
         "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
         "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
         "NR_FATTURABADGEPRO IS NOT NULL"));
-    Database &inv = *dbs.invoices;
+}
+
+void ClearInvoiceDatabaseProvisionalMarks(Database &inv)
+{
     inv.exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
                             "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
                             "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
@@ -253,58 +370,176 @@ void ClearProvisionalMarks(const InvoiceDatabases &dbs)
                             "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
 }
 
-namespace {
-// The open run's provisional headers of a kind: number and party.
-QList<QPair<int, int>> provisionalHeaders(Database &db, const QString &kind)
+void ClearProvisionalMarks(const InvoiceDatabases &dbs)
 {
-    QList<QPair<int, int>> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT NUMEROFATTURA, CLIENTE FROM M_FatturaT WHERE "
-                                         "FTTIPOELABORAZIONE = 'P' AND FT_TIPOSTAMPA = :KIND"),
-        {{QStringLiteral("KIND"), kind}});
+    ClearSaleProvisionalMarks(*dbs.sales);
+    ClearInvoiceDatabaseProvisionalMarks(*dbs.invoices);
+}
+
+QList<ConfirmedHeader> ProvisionalHeaders(Database &db)
+{
+    QList<ConfirmedHeader> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT NUMEROFATTURA, CLIENTE, FT_TIPOSTAMPA FROM "
+                                         "M_FatturaT WHERE FTTIPOELABORAZIONE = 'P' "
+                                         "ORDER BY ANNO, NUMEROFATTURA"));
     while (q.next())
         out.append({q.value(QStringLiteral("NUMEROFATTURA")).toInt(),
-            q.value(QStringLiteral("CLIENTE")).toInt()});
+            q.value(QStringLiteral("CLIENTE")).toInt(),
+            q.value(QStringLiteral("FT_TIPOSTAMPA")).toString()});
     return out;
 }
 
+namespace {
 // Moves the provisional number into the definitive field on the rows of the party that
-// carry the header's number.
+// carry the number of one of its headers of the kind.
 void confirmMarks(Database &db, const QString &table, const QString &field,
-    const QString &provisional, const QString &party, const QList<QPair<int, int>> &headers)
+    const QString &provisional, const QString &party, const QList<ConfirmedHeader> &headers,
+    const QString &kind)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 = :NUMERO AND "
                                        "%4 = :PARTE")
                             .arg(table, field, provisional, party);
-    for (const auto &[number, partyId] : headers)
-        db.execCached(
-            sql, {{QStringLiteral("NUMERO"), number}, {QStringLiteral("PARTE"), partyId}});
+    for (const ConfirmedHeader &h : headers)
+        if (h.kind == kind)
+            db.execCached(
+                sql, {{QStringLiteral("NUMERO"), h.number}, {QStringLiteral("PARTE"), h.party}});
 }
 } // namespace
 
-void ConfirmVoucherBadgeMarks(const InvoiceDatabases &dbs)
+void ConfirmInvoiceDatabaseMarks(
+    Database &invoices, const QList<ConfirmedHeader> &headers, bool activities)
 {
-    const auto headers = provisionalHeaders(*dbs.invoices, InvoiceKind::VouchersAndBadges);
-    confirmMarks(*dbs.sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABUONO"),
-        QStringLiteral("NR_FATTURABUONOPRO"), QStringLiteral("CLIENTEBUONO"), headers);
-    confirmMarks(*dbs.sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABADGE"),
-        QStringLiteral("NR_FATTURABADGEPRO"), QStringLiteral("CLIENTEBADGE"), headers);
-}
-
-void ConfirmTicketMarks(const InvoiceDatabases &dbs, bool activities)
-{
-    const auto headers = provisionalHeaders(*dbs.invoices, InvoiceKind::MealTickets);
     for (int k = 1; k <= 4; ++k) {
         const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(k);
-        const QString company = QStringLiteral("DITTATICKET%1").arg(k);
-        confirmMarks(*dbs.invoices, QStringLiteral("Versamenti"), field,
-            field + QStringLiteral("PRO"), company, headers);
-        if (!activities)
-            confirmMarks(*dbs.sales, QStringLiteral("Venditat"), field,
-                field + QStringLiteral("PRO"), company, headers);
+        confirmMarks(invoices, QStringLiteral("Versamenti"), field, field + QStringLiteral("PRO"),
+            QStringLiteral("DITTATICKET%1").arg(k), headers, InvoiceKind::MealTickets);
     }
     if (activities)
-        confirmMarks(*dbs.invoices, QStringLiteral("ATTTICKET"), QStringLiteral("NR_FATTURADITTE"),
-            QStringLiteral("NR_FATTURADITTEPROVV"), QStringLiteral("DITTATICKET"), headers);
+        confirmMarks(invoices, QStringLiteral("ATTTICKET"), QStringLiteral("NR_FATTURADITTE"),
+            QStringLiteral("NR_FATTURADITTEPROVV"), QStringLiteral("DITTATICKET"), headers,
+            InvoiceKind::MealTickets);
+}
+
+void ConfirmSaleMarks(Database &sales, const QList<ConfirmedHeader> &headers, bool activities)
+{
+    confirmMarks(sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABUONO"),
+        QStringLiteral("NR_FATTURABUONOPRO"), QStringLiteral("CLIENTEBUONO"), headers,
+        InvoiceKind::VouchersAndBadges);
+    confirmMarks(sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABADGE"),
+        QStringLiteral("NR_FATTURABADGEPRO"), QStringLiteral("CLIENTEBADGE"), headers,
+        InvoiceKind::VouchersAndBadges);
+    if (activities)
+        return;
+    for (int k = 1; k <= 4; ++k) {
+        const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(k);
+        confirmMarks(sales, QStringLiteral("Venditat"), field, field + QStringLiteral("PRO"),
+            QStringLiteral("DITTATICKET%1").arg(k), headers, InvoiceKind::MealTickets);
+    }
+}
+
+void FinishHalfDoneStep(const InvoiceDatabases &dbs)
+{
+    if (dbs.same())
+        return;
+    Database &inv = *dbs.invoices;
+    // Another program may have made the note's table since this one last looked.
+    inv.invalidateSchemaCache();
+    if (!inv.hasTable(kNote))
+        return;
+    // The note is read and finished under the invoicing lock, as a step would: no run
+    // begins in between.
+    Transaction done(inv);
+    lockInvoicing(inv);
+    QString step;
+    int numerator = 0;
+    bool activities = false;
+    QList<ConfirmedHeader> headers;
+    {
+        QSqlQuery q = inv.exec(QStringLiteral("SELECT PASSO, NUMEROFATTURA, CLIENTE, "
+                                              "FT_TIPOSTAMPA, NUMERATORE, ATTIVITA FROM %1 ORDER "
+                                              "BY ID")
+                                   .arg(kNote));
+        while (q.next()) {
+            const DbRow row(q);
+            step = row.text(QStringLiteral("PASSO"));
+            numerator = std::max(numerator, row.integer(QStringLiteral("NUMERATORE")));
+            activities = activities || row.integer(QStringLiteral("ATTIVITA")) != 0;
+            if (!row.isNull(QStringLiteral("NUMEROFATTURA")))
+                headers.append({row.integer(QStringLiteral("NUMEROFATTURA")),
+                    row.integer(QStringLiteral("CLIENTE")),
+                    row.text(QStringLiteral("FT_TIPOSTAMPA"))});
+        }
+    }
+    if (step.isEmpty())
+        return;
+    qInfo().noquote() << "Fatturazione: completamento del passo" << step << "lasciato a metà";
+    {
+        Transaction sales(*dbs.sales);
+        if (step == kNoteDefinitive) {
+            // The invoices became definitive: their sales take the numbers, as the step
+            // would have done. Every statement finds nothing to do when it already did.
+            const bool unified = UnifiedNumbering(*dbs.sales);
+            if (unified)
+                InvoiceCounter::LockSaleInvoiceCounter(*dbs.sales);
+            ConfirmSaleMarks(*dbs.sales, headers, activities);
+            if (unified)
+                RaiseSaleInvoiceCounter(*dbs.sales, numerator);
+        }
+        // A run or a deletion: the invoice database lost or never had the run the sales'
+        // numbers point to; they go, and the sales are offered again.
+        ClearSaleProvisionalMarks(*dbs.sales);
+        sales.commit();
+    }
+    if (step == kNoteProvisional) {
+        Table numeratorTable(&inv, QStringLiteral("T_numfatture"));
+        ClearProvisionalNumber(numeratorTable);
+        ClearInvoiceDatabaseProvisionalMarks(inv);
+        DeleteProvisionalInvoices(inv);
+    }
+    inv.exec(QStringLiteral("DELETE FROM %1").arg(kNote));
+    done.commit();
+}
+
+QString OpenRunStamp(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT COUNT(*) AS QUANTE, MIN(NUMEROFATTURA) AS DA, MAX(NUMEROFATTURA) AS A, "
+        "SUM(LORDOIVA1) AS TOTALE FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'P'"));
+    if (!q.next())
+        return {};
+    const DbRow row(q);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(row.integer(QStringLiteral("QUANTE")))
+        .arg(row.integer(QStringLiteral("DA")))
+        .arg(row.integer(QStringLiteral("A")))
+        .arg(QString::number(row.number(QStringLiteral("TOTALE")), 'f', 2));
+}
+
+QString MakeOpenRunDefinitive(const InvoiceDatabases &dbs, bool activities,
+    const std::function<void()> &aboutToCommit, const QString &expectedStamp)
+{
+    const bool unified = UnifiedNumbering(*dbs.sales);
+    RunTransaction tx(dbs, unified, aboutToCommit);
+    if (!expectedStamp.isNull() && OpenRunStamp(*dbs.invoices) != expectedStamp)
+        throw RefusedError(OpenRunChangedText);
+    Table numerator(dbs.invoices, QStringLiteral("T_numfatture"));
+    OpenNumerator(numerator);
+    if (!NumeratorsConsistent(numerator, *dbs.sales, unified))
+        throw RefusedError(InconsistentNumeratorsText);
+    const int id = ConfirmNumerator(numerator);
+    const QString summary = ProvisionalRunSummary(*dbs.invoices);
+    const QList<ConfirmedHeader> headers = ProvisionalHeaders(*dbs.invoices);
+    ConfirmInvoiceDatabaseMarks(*dbs.invoices, headers, activities);
+    dbs.invoices->exec(QStringLiteral(
+        "UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
+    ClearInvoiceDatabaseProvisionalMarks(*dbs.invoices);
+    tx.noteDefinitive(headers, id, activities);
+    ConfirmSaleMarks(*dbs.sales, headers, activities);
+    if (unified)
+        RaiseSaleInvoiceCounter(*dbs.sales, id);
+    ClearSaleProvisionalMarks(*dbs.sales);
+    tx.commit();
+    return summary;
 }
 
 QString ProvisionalRunSummary(Database &db)
@@ -418,6 +653,8 @@ ProvisionalRunControl::ProvisionalRunControl(const InvoiceDatabases &dbs, Steps 
 InvoiceRunOutcome ProvisionalRunControl::Start(TElaboraFattureUi &ui)
 {
     Database &invoices = *m_dbs.invoices;
+    FinishHalfDoneStep(m_dbs);
+    m_seen = OpenRunStamp(invoices);
     if (!HasProvisionalInvoicesOfKind(invoices)) {
         Run(ui, false);
         return InvoiceRunOutcome::Invoiced;
@@ -450,6 +687,12 @@ InvoiceRunOutcome ProvisionalRunControl::Start(TElaboraFattureUi &ui)
     return InvoiceRunOutcome::MadeDefinitive;
 }
 
+void ProvisionalRunControl::checkStamp() const
+{
+    if (m_seen && OpenRunStamp(*m_dbs.invoices) != *m_seen)
+        throw RefusedError(OpenRunChangedText);
+}
+
 void ProvisionalRunControl::deleteOpenRun(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
@@ -472,7 +715,10 @@ void ProvisionalRunControl::done(TElaboraFattureUi &ui, const QString &summary)
 void ProvisionalRunControl::DeleteProvisionalRun(TElaboraFattureUi &ui)
 {
     try {
-        RunTransaction tx(m_dbs);
+        FinishHalfDoneStep(m_dbs);
+        RunTransaction tx(m_dbs, UnifiedNumbering(*m_dbs.sales), m_steps.aboutToCommit);
+        checkStamp();
+        tx.noteProvisional();
         deleteOpenRun(ui);
         tx.commit();
     } catch (const std::exception &e) {
@@ -485,7 +731,14 @@ void ProvisionalRunControl::Run(TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
     QString summary;
     try {
-        RunTransaction tx(m_dbs);
+        FinishHalfDoneStep(m_dbs);
+        RunTransaction tx(m_dbs, UnifiedNumbering(*m_dbs.sales), m_steps.aboutToCommit);
+        // The open run must be the one the operator answered for: another station's run
+        // meanwhile is neither deleted unseen nor written into.
+        checkStamp();
+        if (!deleteOpenRunFirst && HasProvisionalInvoicesOfKind(*m_dbs.invoices))
+            throw RefusedError(OpenRunChangedText);
+        tx.noteProvisional();
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
         else
@@ -495,6 +748,11 @@ void ProvisionalRunControl::Run(TElaboraFattureUi &ui, bool deleteOpenRunFirst)
         if (m_steps.walk)
             m_steps.walk(ui);
         summary = ProvisionalRunSummary(*m_dbs.invoices);
+        if (m_steps.leftOut) {
+            const QString note = m_steps.leftOut();
+            if (!note.isEmpty())
+                summary += QLatin1Char('\n') + note;
+        }
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
@@ -509,20 +767,9 @@ void ProvisionalRunControl::MakeDefinitive(TElaboraFattureUi &ui)
     ui.status(QStringLiteral("Elaborazione in corso..."));
     QString summary;
     try {
-        RunTransaction tx(m_dbs);
-        Table numerator(m_dbs.invoices, QStringLiteral("T_numfatture"));
-        OpenNumerator(numerator);
-        const bool unified = UnifiedNumbering(*m_dbs.sales);
-        if (!NumeratorsConsistent(numerator, *m_dbs.sales, unified))
-            throw RefusedError(InconsistentNumeratorsText);
-        ConfirmNumerator(numerator, *m_dbs.sales, unified);
-        summary = ProvisionalRunSummary(*m_dbs.invoices);
-        if (m_steps.confirmMarks)
-            m_steps.confirmMarks();
-        m_dbs.invoices->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
-                                            "WHERE FTTIPOELABORAZIONE = 'P'"));
-        ClearProvisionalMarks(m_dbs);
-        tx.commit();
+        FinishHalfDoneStep(m_dbs);
+        summary = MakeOpenRunDefinitive(
+            m_dbs, m_steps.activities, m_steps.aboutToCommit, m_seen.value_or(QString()));
     } catch (const std::exception &e) {
         ui.status(QString());
         ThrowRunFailure(m_steps.className + QStringLiteral(".PassaDefinitiva"),

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class Database;
@@ -75,15 +76,34 @@ struct InvoiceDatabases {
     bool same() const { return sales == invoices; }
 };
 
+// A provisional header made definitive: what its sales need to take their numbers.
+struct ConfirmedHeader {
+    int number = 0;
+    int party = 0;
+    QString kind;
+};
+
 // The writes of one run on both databases, all or nothing on each: a failure rolls both
-// back. The sales commit first, then the invoices: should the second commit fail, the
-// sales carry provisional numbers without headers, which no step ever makes definitive.
+// back. It begins by taking the invoicing for itself: a second run, definitive step or
+// deletion of any kind, from any station, is refused while it lives (RefusedError with
+// OtherRunRunningText); with one numbering it also holds the sale-invoice counter, so that
+// no sale invoice takes a number the run is reserving.
+//
+// On two databases the invoices commit first, then the sales. Between the two commits a
+// note in the invoice database (table FATTURE_IN_CORSO) says what the sales still have
+// to do; FinishHalfDoneStep finishes or undoes it (docs/INVOICING.md).
 class RunTransaction {
 public:
-    explicit RunTransaction(const InvoiceDatabases &dbs);
+    explicit RunTransaction(
+        const InvoiceDatabases &dbs, bool unified, std::function<void()> aboutToCommit = {});
     ~RunTransaction();
     RunTransaction(const RunTransaction &) = delete;
     RunTransaction &operator=(const RunTransaction &) = delete;
+    // The step's note (a run or deletion, or a definitive step with its headers), written
+    // in the invoices' transaction; the last commit removes it. Nothing on one database.
+    void noteProvisional();
+    void noteDefinitive(const QList<ConfirmedHeader> &headers, int numerator, bool activities);
+    // Invoices, then sales, then (two databases) the note goes.
     void commit();
 
 private:
@@ -91,17 +111,49 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
+inline const QString OtherRunRunningText
+    = QStringLiteral("Un'altra elaborazione delle fatture è in corso su un'altra postazione: "
+                     "riprovare al suo termine");
+inline const QString OpenRunChangedText
+    = QStringLiteral("Le fatture provvisorie sono cambiate nel frattempo su un'altra postazione: "
+                     "ripetere l'elaborazione");
+
+// Finishes the step a kill or a failure left half done between the invoice database and
+// the main one, as its note says: a definitive step gives the sales their definitive
+// numbers, a run or a deletion throws the open provisional run away (its sales are
+// offered again). Nothing when there is no note. Every run and step calls it first.
+void FinishHalfDoneStep(const InvoiceDatabases &dbs);
+
+// What the operator saw of the open provisional run (its headers), to tell whether
+// another station changed it before the chosen step began.
+QString OpenRunStamp(Database &db);
+
+// The whole definitive step on the open provisional run of any kind: the numerator (and
+// with one numbering the sale-invoice counter), the numbers of the invoiced rows that
+// name an invoice of their own party, the headers, every other provisional number gone.
+// activities: the meal-ticket numbers are those of the ticket activities, not the sales.
+// Refused (RefusedError) when sale invoices took numbers inside the run's range.
+// Returns the summary of what became definitive.
+QString MakeOpenRunDefinitive(const InvoiceDatabases &dbs, bool activities,
+    const std::function<void()> &aboutToCommit = {}, const QString &expectedStamp = {});
+
 // Every provisional invoice number the invoiced rows carry goes (sales, deposits, ticket
 // activities, agreements). Only the open run's headers give such a number a meaning: a run
 // starts from none, and a run thrown away or made definitive leaves none behind.
 void ClearProvisionalMarks(const InvoiceDatabases &dbs);
-// The provisional voucher and badge numbers of the sales become definitive where they name
-// a provisional "B" header of the sale's own customer; the ticket numbers of the deposits
-// and (not activities) of the sales, or (activities) those of the ticket activities, where
-// they name a provisional "T" header of the ticket's own company. Any other provisional
-// number is dropped, never made definitive. Call before the headers become "D".
-void ConfirmVoucherBadgeMarks(const InvoiceDatabases &dbs);
-void ConfirmTicketMarks(const InvoiceDatabases &dbs, bool activities);
+// The headers the definitive step makes definitive (every provisional one).
+QList<ConfirmedHeader> ProvisionalHeaders(Database &invoices);
+// The provisional numbers of the rows of the invoice database (deposits; ticket
+// activities with activities) become definitive where they name a header of the list of
+// the row's own company; the same for the sales (vouchers and badges always, meal tickets
+// without activities) on the main database. Any other provisional number is dropped
+// later, never made definitive.
+void ConfirmInvoiceDatabaseMarks(
+    Database &invoices, const QList<ConfirmedHeader> &headers, bool activities);
+void ConfirmSaleMarks(Database &sales, const QList<ConfirmedHeader> &headers, bool activities);
+// The provisional numbers of one database only (ClearProvisionalMarks does both).
+void ClearSaleProvisionalMarks(Database &sales);
+void ClearInvoiceDatabaseProvisionalMarks(Database &invoices);
 
 // What the open provisional run holds, for the operator: "Fatture: 3 per un totale di
 // 40,45", or "Nessuna fattura emessa".
@@ -204,9 +256,13 @@ public:
         std::function<void(TElaboraFattureUi &)> walk;
         // The run's own clean-up when the open run is deleted, before its numbers go.
         std::function<void()> deleteExtra;
-        // The invoiced rows of the kind take their definitive numbers (before the headers
-        // become definitive).
-        std::function<void()> confirmMarks;
+        // The meal-ticket numbers are those of the ticket activities ("ZARP").
+        bool activities = false;
+        // What the run left out of the period and why, for the operator (empty: nothing),
+        // asked after the walk.
+        std::function<QString()> leftOut;
+        // Called before each commit of the step (tests kill the process there).
+        std::function<void()> aboutToCommit;
     };
 
     ProvisionalRunControl(const InvoiceDatabases &dbs, Steps steps);
@@ -224,8 +280,11 @@ public:
 
 private:
     void deleteOpenRun(TElaboraFattureUi &ui);
+    void checkStamp() const;
     void done(TElaboraFattureUi &ui, const QString &summary);
 
     InvoiceDatabases m_dbs;
     Steps m_steps;
+    // The open run as Start saw it; none when a step is called on its own.
+    std::optional<QString> m_seen;
 };

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "InvoiceKeys.h"
 #include "InvoiceNumbering.h"
+#include "OperationError.h"
 
 #include <QSet>
 #include <QStringList>
@@ -80,6 +81,14 @@ double GetVatRate(Database &db, int code)
         db, QStringLiteral("SELECT IVA FROM T_iva WHERE ID = :ID"), QStringLiteral("IVA"), code);
 }
 
+QString NumberHeldText(int number, int year)
+{
+    return QStringLiteral("La fattura nr. %1 del %2 appartiene a un altro cliente o a un'altra "
+                          "elaborazione: verificare i numeratori fattura")
+        .arg(number)
+        .arg(year);
+}
+
 bool AddToInvoiceHeader(Database &db, const InvoiceHeader &h, double amount)
 {
     const double rounded = RoundToCents(amount);
@@ -87,11 +96,19 @@ bool AddToInvoiceHeader(Database &db, const InvoiceHeader &h, double amount)
     {
         // The sum is stored in cents as every amount is: a sum of rounded amounts is not
         // always a rounded number in floating point.
-        Database::Statement found = db.execCached(QStringLiteral("SELECT LORDOIVA1 FROM M_FatturaT "
-                                                                 "WHERE ANNO = :ANNO AND "
-                                                                 "NUMEROFATTURA = :NUMERO"),
-            key);
+        Database::Statement found
+            = db.execCached(QStringLiteral("SELECT LORDOIVA1, CLIENTE, FT_TIPOSTAMPA, "
+                                           "FTTIPOELABORAZIONE FROM M_FatturaT "
+                                           "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO"),
+                key);
         if (found->next()) {
+            // Only the run's own invoice of the party is added to; a number held by any
+            // other invoice stops the run.
+            if (found->value(QStringLiteral("CLIENTE")).toInt() != h.party
+                || found->value(QStringLiteral("FT_TIPOSTAMPA")).toString() != h.kind
+                || found->value(QStringLiteral("FTTIPOELABORAZIONE")).toString()
+                    != QString(QLatin1Char(h.mode)))
+                throw RefusedError(NumberHeldText(h.number, h.year));
             const double total
                 = RoundToCents(found->value(QStringLiteral("LORDOIVA1")).toDouble() + rounded);
             found->finish();
@@ -331,10 +348,12 @@ void AddTicketInvoiceLine(TicketInvoiceState &state, Database &db, const TicketI
         {QStringLiteral("NUMERO"), state.number}, {QStringLiteral("RIGA"), line}};
     {
         Database::Statement found = db.execCached(
-            QStringLiteral("SELECT IMPORTO FROM M_FatturaD "
+            QStringLiteral("SELECT IMPORTO, CLIENTE FROM M_FatturaD "
                            "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO AND NR_RIGA = :RIGA"),
             key);
         if (found->next()) {
+            if (found->value(QStringLiteral("CLIENTE")).toInt() != company)
+                throw RefusedError(NumberHeldText(state.number, run.year));
             const double total
                 = RoundToCents(found->value(QStringLiteral("IMPORTO")).toDouble() + amount);
             found->finish();

@@ -23,6 +23,9 @@ double GetVatRate(Database &db, int code);
 
 // --- Headers and lines ---
 
+// Why a writer refused: the number is held by an invoice of another party, kind or state.
+QString NumberHeldText(int number, int year);
+
 // A header of M_FatturaT as a run writes it.
 struct InvoiceHeader {
     int year = 0;

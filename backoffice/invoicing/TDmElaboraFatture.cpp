@@ -152,6 +152,8 @@ bool TDmElaboraFatture::SomethingLeft(const ElaboraFattureParams &params) const
 TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
+    // A step left half done by a kill is finished or undone before anything is counted.
+    FinishHalfDoneStep(dbs());
     CheckInvoiceRunDates(params);
     if ((params.receiptFrom == 0) != (params.receiptTo == 0))
         throw ENrRicevute("ATTENZIONE!!! Estremo mancante nel range delle ricevute!");
@@ -174,6 +176,15 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
     return control(&params).Start(ui);
 }
 
+QString TDmElaboraFatture::LeftOutText(int sales)
+{
+    if (sales == 0)
+        return {};
+    return QStringLiteral("Vendite del periodo lasciate fuori: %1 (buoni o badge di clienti non "
+                          "convenzionati)")
+        .arg(sales);
+}
+
 ProvisionalRunControl TDmElaboraFatture::control(const ElaboraFattureParams *params)
 {
     ProvisionalRunControl::Steps steps;
@@ -183,7 +194,8 @@ ProvisionalRunControl TDmElaboraFatture::control(const ElaboraFattureParams *par
         "Impossibile proseguire\n\rOccorre chiudere la fatturazione provvisoria ticket");
     if (params)
         steps.walk = [this, params](TElaboraFattureUi &ui) { walk(*params, ui); };
-    steps.confirmMarks = [this] { ConfirmVoucherBadgeMarks(dbs()); };
+    steps.leftOut = [this] { return LeftOutText(m_leftOut); };
+    steps.aboutToCommit = m_aboutToCommit;
     return ProvisionalRunControl(dbs(), std::move(steps));
 }
 
@@ -258,6 +270,7 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
     QMap<int, QPair<InvoiceHeader, double>> headers;
     QList<InvoiceLine> lines;
     QMap<SaleMark, QVariantList> marks;
+    QSet<QPair<int, int>> notAffiliated;
     int done = 0;
     ui.progress(0, total);
     for (sales.first(); !sales.eof(); sales.next()) {
@@ -290,8 +303,10 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
 
         for (const auto &[party, parts] : passes) {
             const auto customer = affiliated.find(party);
-            if (customer == affiliated.end())
+            if (customer == affiliated.end()) {
+                notAffiliated.insert({progressivo, frazionamento});
                 continue;
+            }
             if (customer->vatOfTheSale) {
                 if (const double vat = SaleVatCode(db, progressivo, frazionamento))
                     customer->vat = vat;
@@ -351,6 +366,7 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
         AddToInvoiceHeader(invoices, header, amount);
     InsertInvoiceLines(invoices, lines);
     markSales(marks);
+    m_leftOut = int(notAffiliated.size());
     if (track.highestNumber() > 0) {
         SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
         SumInvoiceLines(

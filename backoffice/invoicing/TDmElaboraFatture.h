@@ -29,6 +29,10 @@ public:
 class TDmElaboraFatture : public QObject {
     Q_OBJECT
 public:
+    // Called before each commit of a run, a definitive step or a deletion (the tests of
+    // a kill between two commits).
+    void setAboutToCommit(std::function<void()> observer) { m_aboutToCommit = std::move(observer); }
+
     static inline const QString &ProvisionalRunTemplate = ProvisionalRunTemplateText;
     static inline const QString &Success = InvoiceRunSuccessText;
     // The nothing-left refusal of a venue without affiliated customers.
@@ -59,6 +63,10 @@ public:
     // Appends the summary lines of the unprinted "B" invoices numbered from..to dated on
     // the invoice date: mode 1 per receipt, 2 per badge; fiscal receipts per badge always.
     void SumInvoiceLines(int from, int to, const QDate &invoiceDate, int mode);
+
+    // What the end of a run says of the sales of the period it left out (customers not
+    // affiliated); empty when none.
+    static QString LeftOutText(int sales);
 
     // Cliente.FL_NUM_FATT_UNICO = "S": the box "Forza numeratore fatture" is offered.
     bool UnifiedNumbering() const;
@@ -93,4 +101,7 @@ private:
 
     Database *m_db;
     std::function<Database *()> m_invoiceDb;
+    // Sales of the last walk with a voucher or badge part of a customer not affiliated.
+    int m_leftOut = 0;
+    std::function<void()> m_aboutToCommit;
 };

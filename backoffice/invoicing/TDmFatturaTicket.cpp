@@ -90,6 +90,8 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
     CheckInvoiceRunDates(params);
+    // A step left half done by a kill is finished or undone before anything is counted.
+    FinishHalfDoneStep(dbs());
     const bool nothingLeft = m_dbName.compare(QStringLiteral("CUVORO"), Qt::CaseInsensitive) != 0
         ? NoActivityTicketsLeft(*m_db, params.movementsDate)
         : NoSaleTicketsLeft(*m_sales, params.movementsDate);
@@ -111,6 +113,28 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
     return control(&params).Start(ui);
 }
 
+QString TDmFatturaTicket::leftOutText(const ElaboraFattureParams &params) const
+{
+    // The activities edition invoices the ticket activities only: the tickets the tills
+    // took stay on their sales.
+    if (!Zarp())
+        return {};
+    QSqlQuery q = m_sales->exec(
+        QStringLiteral("SELECT COUNT(*) AS N FROM Venditat WHERE ((NUMERORICEVUTA <> 0) OR "
+                       "(TIPODOCUMENTO = 'SC')) AND ((DITTATICKET1 <> 0 AND NR_FATTURATICKET1 IS "
+                       "NULL) OR (DITTATICKET2 <> 0 AND NR_FATTURATICKET2 IS NULL) OR "
+                       "(DITTATICKET3 <> 0 AND NR_FATTURATICKET3 IS NULL) OR (DITTATICKET4 <> 0 "
+                       "AND NR_FATTURATICKET4 IS NULL)) AND IMPTICKET <> 0 AND "
+                       "DATAEMISSIONEDOC < :FINO"),
+        {{QStringLiteral("FINO"), dayAfter(params.movementsDate)}});
+    const int n = q.next() ? q.value(QStringLiteral("N")).toInt() : 0;
+    if (n == 0)
+        return {};
+    return QStringLiteral("Vendite del periodo lasciate fuori: %1 (ticket presi in cassa: con "
+                          "DBName ZARP si fatturano i ticket delle attività)")
+        .arg(n);
+}
+
 ProvisionalRunControl TDmFatturaTicket::control(const ElaboraFattureParams *params)
 {
     ProvisionalRunControl::Steps steps;
@@ -125,7 +149,10 @@ ProvisionalRunControl TDmFatturaTicket::control(const ElaboraFattureParams *para
         if (Zarp() && !HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
             ClearAgreementInvoiceTotals(*m_db);
     };
-    steps.confirmMarks = [this] { ConfirmTicketMarks(dbs(), Zarp()); };
+    steps.activities = Zarp();
+    if (params)
+        steps.leftOut = [this, params] { return leftOutText(*params); };
+    steps.aboutToCommit = m_aboutToCommit;
     return ProvisionalRunControl(dbs(), std::move(steps));
 }
 

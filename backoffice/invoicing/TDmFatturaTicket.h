@@ -15,6 +15,10 @@ class Table;
 // that fails leaves nothing of the run.
 class TDmFatturaTicket {
 public:
+    // Called before each commit of a run, a definitive step or a deletion (the tests of
+    // a kill between two commits).
+    void setAboutToCommit(std::function<void()> observer) { m_aboutToCommit = std::move(observer); }
+
     // dbName: [Database] DBName; the invoice tables, deposits and activities are on db
     // (the database DBName names), the sales and the sale-invoice counter on sales (the
     // main database; db when not given).
@@ -43,6 +47,8 @@ private:
     void activitiesPass(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void endPass();
     bool depositsLeft(const ElaboraFattureParams &params) const;
+    // The sales of the period whose tickets this edition does not invoice; empty: none.
+    QString leftOutText(const ElaboraFattureParams &params) const;
 
     InvoiceDatabases dbs() const { return {m_sales, m_db}; }
 
@@ -53,4 +59,5 @@ private:
     TicketInvoiceRun m_run;
     int m_current = 0;
     Table *m_numerator = nullptr;
+    std::function<void()> m_aboutToCommit;
 };

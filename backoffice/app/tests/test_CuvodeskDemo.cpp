@@ -362,9 +362,13 @@ TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
         if (step == 0) {
             EXPECT_EQ(tickets.Start(p, run), TDmElaboraFatture::Outcome::Invoiced);
             EXPECT_EQ(tickets.Start(p, confirm), TDmElaboraFatture::Outcome::MadeDefinitive);
+            // The "ZARP" edition invoices the day's ticket activity; the run says that the
+            // tickets taken at the till stay on their sale.
             EXPECT_EQ(run.said,
                 QStringList {TDmElaboraFatture::Success
-                    + QStringLiteral("\nFatture: 1 per un totale di 10,58")});
+                    + QStringLiteral("\nFatture: 1 per un totale di 10,58\nVendite del periodo "
+                                     "lasciate fuori: 1 (ticket presi in cassa: con DBName ZARP "
+                                     "si fatturano i ticket delle attività)")});
         } else {
             EXPECT_EQ(vouchers->Start(p, run), TDmElaboraFatture::Outcome::Invoiced);
             EXPECT_EQ(vouchers->Start(p, confirm), TDmElaboraFatture::Outcome::MadeDefinitive);

@@ -115,10 +115,13 @@ TEST_P(ElaboraFatture, ProvisionalRunWritesOneContiguousInvoicePerAffiliatedCust
     TDmElaboraFatture dm(db.get());
     ScriptedRunUi ui;
     EXPECT_EQ(dm.Start(params(), ui), TDmElaboraFatture::Outcome::Invoiced);
-    // The run says what it made.
+    // The run says what it made, and that it left out the voucher of customer 9, who is
+    // not affiliated.
     EXPECT_EQ(ui.said,
         QStringList {QStringLiteral(
-            "info:Elaborazione terminata con successo\nFatture: 4 per un totale di 58,30")});
+            "info:Elaborazione terminata con successo\nFatture: 4 per un totale di 58,30\n"
+            "Vendite del periodo lasciate fuori: 1 (buoni o badge di clienti non "
+            "convenzionati)")});
     EXPECT_EQ(ui.lastProgress, 8);
     EXPECT_EQ(ui.lastMaximum, 8);
 

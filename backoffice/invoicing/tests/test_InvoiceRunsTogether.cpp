@@ -3,6 +3,8 @@
 #include "TDmElaboraFatture.h"
 #include "TDmFatturaTicket.h"
 
+#include <QDateTime>
+
 namespace {
 
 // The two runs of one venue with the settings a venue ships with: the "ZARP" edition
@@ -223,6 +225,46 @@ TEST_P(InvoiceRunsTogether, NothingToInvoiceSaysWhyOnlyWhatIsTrue)
     EXPECT_EQ(refusal([&] { tickets.Start(params(), ui); }),
         QStringLiteral("Tutte le fatture sono definitive"));
     EXPECT_TRUE(ui.said.isEmpty());
+}
+
+TEST_P(InvoiceRunsTogether, TheEndOfARunSaysWhichSalesItLeftOut)
+{
+    // A voucher of customer 9, who is not affiliated, and meal tickets taken at the till,
+    // which the activities edition does not invoice.
+    const QDateTime at(QDate(2026, 1, 9), QTime(13, 0));
+    addSale({105, at, 15, 0, 0, 9, 12.00});
+    db->exec(QStringLiteral("UPDATE Venditat SET DITTATICKET1 = 3, TICKETIMPUNITARIO1 = 5.29, "
+                            "NUMEROTICKET1 = 2, IMPTICKET = 10.58 WHERE PROGRESSIVO IN (102, "
+                            "105)"));
+    struct Case {
+        bool tickets;
+        const char *said;
+    };
+    const Case cases[] = {
+        {false,
+            "Vendite del periodo lasciate fuori: 1 (buoni o badge di clienti non "
+            "convenzionati)"},
+        {true,
+            "Vendite del periodo lasciate fuori: 2 (ticket presi in cassa: con DBName ZARP "
+            "si fatturano i ticket delle attività)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tickets ? "ticket" : "buoni e badge");
+        ScriptedRunUi ui;
+        ui.choices = {0};
+        if (c.tickets) {
+            TDmFatturaTicket tickets(db.get(), QStringLiteral("ZARP"));
+            ASSERT_EQ(tickets.Start(params(), ui), TDmFatturaTicket::Outcome::Invoiced);
+        } else {
+            TDmElaboraFatture vouchers(db.get());
+            ASSERT_EQ(vouchers.Start(params(), ui), TDmElaboraFatture::Outcome::Invoiced);
+        }
+        ASSERT_FALSE(ui.said.isEmpty());
+        EXPECT_TRUE(ui.said.last().endsWith(QLatin1Char('\n') + QString::fromUtf8(c.said)))
+            << ui.said.last().toStdString();
+    }
+    // Nothing left out, nothing said.
+    EXPECT_EQ(TDmElaboraFatture::LeftOutText(0), QString());
 }
 
 DESK_DB_INSTANTIATE(InvoiceRunsTogether);

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "EditScope.h"
+#include "InvoiceCounter.h"
 #include "InvoiceKeys.h"
 #include "Query.h"
 #include "SystemClock.h"
@@ -271,19 +272,7 @@ void TDmFClienti::endTransaction()
 int TDmFClienti::nextInvoiceNumber()
 {
     // The counter that sale invoices share; the first number on an empty counter is 1.
-    Query last(m_db);
-    last.setSql(QStringLiteral("SELECT MAX(PROGRESSIVO) AS ULTIMO FROM Tab_numf"));
-    last.open();
-    const QVariant ultimo = last.value(QStringLiteral("ULTIMO"));
-    if (ultimo.isNull()) {
-        execUpdate(m_db, QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (1)"), {});
-        return 1;
-    }
-    const int numero = ultimo.toInt() + 1;
-    execUpdate(m_db,
-        QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = :NUOVO WHERE PROGRESSIVO = :ULTIMO"),
-        {{QStringLiteral("NUOVO"), numero}, {QStringLiteral("ULTIMO"), ultimo.toInt()}});
-    return numero;
+    return InvoiceCounter::TakeSaleInvoiceNumber(*m_db);
 }
 
 void TDmFClienti::FatturaVersamento(double contanti)

@@ -5,7 +5,6 @@
 #include "InvoiceRunControl.h"
 #include "Query.h"
 #include "Table.h"
-#include "Transaction.h"
 
 #include <QStringList>
 
@@ -40,7 +39,8 @@ TDmPrintFatture::Counters TDmPrintFatture::readCounters() const
 bool TDmPrintFatture::NumeratoriCoerenti() const
 {
     const Counters c = readCounters();
-    return !(c.unica && c.id < c.vendite && c.vendite <= c.provvisorio);
+    Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
+    return NumeratorsConsistent(numerator, *m_db, c.unica);
 }
 
 bool TDmPrintFatture::AllineaNumeratoreVendite() const
@@ -51,21 +51,12 @@ bool TDmPrintFatture::AllineaNumeratoreVendite() const
 
 void TDmPrintFatture::ConfermaProvvisoria(Genere genere)
 {
-    const InvoiceDatabases dbs {m_db, &invoiceDb()};
-    const bool unica = readCounters().unica;
-    RunTransaction tx(dbs);
-    Table numerator(dbs.invoices, QStringLiteral("T_numfatture"));
-    OpenNumerator(numerator);
-    // With one numbering the sale-invoice counter follows the last customer invoice.
-    ConfirmNumerator(numerator, *m_db, unica);
     // Only the numbers of the open run's own invoices become definitive; any other
-    // provisional number goes.
-    if (genere == Genere::BadgeBuoni)
-        ConfirmVoucherBadgeMarks(dbs);
-    else
-        ConfirmTicketMarks(dbs, m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0);
-    dbs.invoices->exec(QStringLiteral(
-        "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
-    ClearProvisionalMarks(dbs);
-    tx.commit();
+    // provisional number goes. With one numbering the sale-invoice counter follows the
+    // last customer invoice.
+    const InvoiceDatabases dbs {m_db, &invoiceDb()};
+    FinishHalfDoneStep(dbs);
+    MakeOpenRunDefinitive(dbs,
+        genere != Genere::BadgeBuoni
+            && m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0);
 }

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DocumentPages.h"
 #include "IniFile.h"
+#include "InvoiceCounter.h"
 #include "MLogWriter.h"
 #include "ProgramFolder.h"
 #include "Query.h"
@@ -140,6 +141,9 @@ int DeskSaleDocuments::NextDocumentNumber(const QString &type)
     const QString table = counterTable(type, nullptr);
     if (table.isEmpty())
         return 0;
+    // A sale invoice comes after every number customer invoices hold.
+    if (type == QLatin1String("FA"))
+        return InvoiceCounter::TakeSaleInvoiceNumber(m_db);
     // The last row holds the last number. Another station may take the same number at
     // the same moment: the loser's update finds no row and it tries again, for a while.
     QElapsedTimer clock;

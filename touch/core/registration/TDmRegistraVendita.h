@@ -122,9 +122,6 @@ public:
     double PuntiSpesi() const { return m_puntiSpesi; }
 
 private:
-    // With one numbering of sale and customer invoices (Cliente FL_NUM_FATT_UNICO "S"),
-    // the last customer invoice number (T_numfatture ID); 0 otherwise.
-    int ultimaFatturaClienti();
     int salvaTestataVendita(TFieldsVenditat &bill, int tavolo, long double subtotale, bool stampa);
     // The parts of the header's save: the sale's number (its old rows cleared when it
     // is written again), the values of the bill, and the document's number and dates.

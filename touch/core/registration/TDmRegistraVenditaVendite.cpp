@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "EditScope.h"
+#include "InvoiceCounter.h"
 #include "SaleRowSql.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
@@ -83,17 +84,19 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
     clock.start();
     for (;;) {
         try {
+            // A sale invoice comes after every number customer invoices hold.
+            if (tipoDocumento == QLatin1String("FA")) {
+                const int numero = InvoiceCounter::TakeSaleInvoiceNumber(m_cuvo);
+                tx.commit();
+                return numero;
+            }
             const QVariant ultimo
                 = scalar(m_cuvo, QStringLiteral("SELECT MAX(PROGRESSIVO) FROM %1").arg(tabella));
             int numero = 1;
-            // One numbering of sale and customer invoices: a sale invoice never takes a
-            // number the back office already gave a customer invoice.
-            const int clienti = tipoDocumento == QLatin1String("FA") ? ultimaFatturaClienti() : 0;
             if (ultimo.isNull()) {
-                numero = clienti + 1;
                 insertRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}});
             } else {
-                numero = std::max(ultimo.toInt(), clienti) + 1;
+                numero = ultimo.toInt() + 1;
                 if (!updateRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}},
                         {{s("PROGRESSIVO"), ultimo}}))
                     throw DbError(s("numero occupato"));
@@ -108,15 +111,6 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
                         .arg(tabella, e.message()));
         }
     }
-}
-
-int TDmRegistraVendita::ultimaFatturaClienti()
-{
-    const QVariant unica
-        = scalar(m_cuvo, s("SELECT FL_NUM_FATT_UNICO FROM Cliente WHERE ID = 1"), {});
-    if (unica.toString() != QLatin1String("S"))
-        return 0;
-    return scalar(m_cuvo, s("SELECT MAX(ID) FROM T_numfatture"), {}).toInt();
 }
 
 double TDmRegistraVendita::GetIvaCassa()

@@ -1,4 +1,5 @@
 #include "CustomerDisplay.h"
+#include "Database.h"
 #include "DemoSaleDocs.h"
 #include "DeskSaleDocuments.h"
 #include "GoldenBytes.h"
@@ -268,6 +269,27 @@ TEST_F(DeskSaleDocumentsTest, CountersOfReceiptsAndInvoices)
     QSqlQuery q = demo.db().db().exec(QStringLiteral("select count(*) AS QUANTI from Tab_numr"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 1);
+}
+
+TEST_F(DeskSaleDocumentsTest, WithOneNumberingAnInvoiceSkipsTheCustomerInvoicesNumbers)
+{
+    // Customer invoices went up to 50 and an open provisional run holds 51 to 53.
+    Database &db = demo.db().db();
+    db.exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'S'"));
+    db.exec(QStringLiteral("DELETE FROM T_numfatture"));
+    db.exec(
+        QStringLiteral("INSERT INTO T_numfatture (ID, IDPROVVISORIO, ANNO) VALUES (50, 53, 2026)"));
+    docs.SetProgDocumento(QStringLiteral("FA"), 41);
+    EXPECT_EQ(docs.NextDocumentNumber(QStringLiteral("FA")), 54);
+    EXPECT_EQ(docs.NextDocumentNumber(QStringLiteral("FA")), 55);
+    // Receipts are not customer invoices' business.
+    docs.SetProgDocumento(QStringLiteral("RI"), 7);
+    EXPECT_EQ(docs.NextDocumentNumber(QStringLiteral("RI")), 8);
+    // Separate numberings: the sale invoices go on from their own counter.
+    db.exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'N'"));
+    EXPECT_EQ(docs.NextDocumentNumber(QStringLiteral("FA")), 56);
+    docs.SetProgDocumento(QStringLiteral("FA"), 20);
+    EXPECT_EQ(docs.NextDocumentNumber(QStringLiteral("FA")), 21);
 }
 
 TEST_F(DeskSaleDocumentsTest, MarkReceiptPrintedNumbersTheDeferredReceipt)

@@ -273,14 +273,18 @@ TEST_F(SaleRegistrationTest, WithOneNumberingASaleInvoiceComesAfterTheCustomerIn
     // The back office's customer invoices reached 57 while the sale invoices stood at 41.
     db.insert(db.cuvo(), "Tab_numf", {{"PROGRESSIVO", 41}});
     db.insert(db.cuvo(), "T_numfatture", {{"ID", 57}, {"IDPROVVISORIO", 0}, {"ANNO", 2026}});
+    // An open provisional run holding 58 to 60 keeps its numbers too.
     struct Case {
         const char *unica;
+        int provvisorio;
         int expected;
     };
-    for (const Case &c : {Case {"N", 42}, Case {"S", 58}}) {
+    for (const Case &c : {Case {"N", 0, 42}, Case {"S", 0, 58}, Case {"S", 60, 61}}) {
         db.exec(db.cuvo(),
             QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = '%1'")
                 .arg(QLatin1String(c.unica)));
+        db.exec(db.cuvo(),
+            QStringLiteral("UPDATE T_numfatture SET IDPROVVISORIO = %1").arg(c.provvisorio));
         db.exec(db.cuvo(), "UPDATE Tab_numf SET PROGRESSIVO = 41");
         EXPECT_EQ(vendita->reg.GetNuovoNumeroDocumento(QStringLiteral("FA")), c.expected)
             << c.unica;
