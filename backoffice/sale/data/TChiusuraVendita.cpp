@@ -206,6 +206,7 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
         key);
     if (testate.isEmpty())
         return r;
+    const QVariantMap ordine = testate.first();
     if (testate.size() > 1)
         testate.removeFirst();
 
@@ -216,6 +217,7 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
     bool ultimoNumerato = false;
     {
         Transaction tx(db);
+        controllaRighePalmari(ordine, progressivo);
         if (testate.size() == 1)
             applicaConteggio(db, testate.first());
         int k = 0;
@@ -280,6 +282,37 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
     if (stampaDoc && r.ultimaParte > 0)
         stampa(progressivo, r.ultimaParte, false, r);
     return r;
+}
+
+// The handheld lines parked for the table while this station held it belong to the bill
+// that frees it: closed without them, the dish would be missing from the bill and would
+// land on the next guests' order once the table is let go. Read under the lock row inside
+// the close's transaction, so none can be parked for the table until the close is
+// committed. A table that keeps another order (the table's own, when this is another
+// sale of it) is not freed by this close.
+void TChiusuraVendita::controllaRighePalmari(const QVariantMap &testata, int progressivo)
+{
+    const int tavolo = testata.value(QStringLiteral("NTAVOLO")).toInt();
+    if (tavolo <= 0)
+        return;
+    Database &db = m_dm.database();
+    const QVariantMap chiave = {{QStringLiteral("T"), tavolo}, {QStringLiteral("P"), progressivo}};
+    QSqlQuery q = db.exec(QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"),
+        {{QStringLiteral("T"), tavolo}});
+    const int opTavolo = q.next() ? q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt() : 0;
+    if (opTavolo != 0 && opTavolo != progressivo)
+        return;
+    QSqlQuery altre = db.exec(QStringLiteral("SELECT COUNT(*) AS N FROM TempVenditat WHERE "
+                                             "NTAVOLO = :T AND PROGRESSIVO <> :P"),
+        chiave);
+    if (altre.next() && altre.value(QStringLiteral("N")).toInt() > 0)
+        return;
+    const int righe = m_numeri.RighePalmariInAttesa(tavolo);
+    if (righe < 0)
+        throwRefused(QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                                    "dall'acquisizione automatica degli ordini."));
+    if (righe > 0)
+        throw EPalmariInAttesa(righe);
 }
 
 int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conversione)

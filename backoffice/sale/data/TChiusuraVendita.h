@@ -24,6 +24,30 @@ public:
     using RefusedError::RefusedError;
 };
 
+// A table bill refused because handheld lines were parked for the table while this station
+// held it: they belong to this bill, and land on the order, which stays open, once the
+// station lets the table go. Nothing was written.
+class EPalmariInAttesa : public RefusedError {
+public:
+    explicit EPalmariInAttesa(int righe)
+        : RefusedError(testo())
+        , m_righe(righe)
+    {
+    }
+    int righe() const { return m_righe; }
+
+    static QString testo()
+    {
+        return QStringLiteral("Sono arrivati ordini dai palmari per questo tavolo.\n\r"
+                              "Le righe vengono aggiunte alla comanda all'uscita dal tavolo: "
+                              "riaprire il tavolo, controllare la comanda e richiedere di nuovo "
+                              "il conto.");
+    }
+
+private:
+    int m_righe = 0;
+};
+
 // No deferred-receipt number could be had for a test bill turned into a receipt: the close
 // wrote nothing and the operation is to be cancelled.
 class ENumeroNonStampate : public OperationError {
@@ -104,8 +128,9 @@ public:
 
     // Writes the closed sale of the operation and deletes its open order, in one
     // transaction; with stampa the last closed document gets its number (when it has none)
-    // and is printed after the commit. Throws DbError (nothing written) or
-    // ENumeroNonStampate.
+    // and is printed after the commit. Throws DbError (nothing written),
+    // ENumeroNonStampate, or EPalmariInAttesa when the close would free a table for
+    // which handheld lines are parked (RefusedError when their count cannot be read).
     Risultato RegistraVendita(int progressivo, bool stampa);
 
     // The reprint of a closed sale's document (Venditat PROGRESSIVO, FRAZIONAMENTO) as it
@@ -115,6 +140,7 @@ public:
 
 private:
     struct Copia;
+    void controllaRighePalmari(const QVariantMap &testata, int progressivo);
     int copiaParte(Copia &c, const QVariantMap &testata, bool conversione);
     void addebitaBadge(const QVariantMap &testata);
     QList<QVariantMap> chiudiMenu(Dataset &t, const QString &menu, int progressivo, int k);

@@ -8,6 +8,8 @@
 #include "LocalBus.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TChiusuraVendita.h"
+#include "TDmConteggio.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
@@ -79,6 +81,31 @@ protected:
         return conta(QStringLiteral("SELECT COUNT(*) FROM T_Errors WHERE ID_TAVOLO = :T"), tavolo);
     }
     QStringList righe(int tavolo) { return TestSupport::tableOrderLines(*m_db, tavolo); }
+    // The table's open orders, by number.
+    QList<int> ordini(int tavolo)
+    {
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT DISTINCT PROGRESSIVO FROM TempVenditat "
+                                                "WHERE NTAVOLO = :T ORDER BY PROGRESSIVO"),
+            {{QStringLiteral("T"), tavolo}});
+        QList<int> out;
+        while (q.next())
+            out << q.value(QStringLiteral("PROGRESSIVO")).toInt();
+        return out;
+    }
+    // The closed sale's lines as "article x quantity", in article order.
+    QStringList chiuse(int progressivo)
+    {
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT ARTICOLO, SUM(QTAORDINATA) AS Q FROM "
+                                                "Venditad WHERE PROGRESSIVO = :P GROUP BY "
+                                                "ARTICOLO ORDER BY ARTICOLO"),
+            {{QStringLiteral("P"), progressivo}});
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1x%2")
+                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(q.value(QStringLiteral("Q")).toDouble());
+        return out;
+    }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_bus;
@@ -114,6 +141,62 @@ TEST_P(VistaTavoliStazioniTest, OneTableIsRefusedBothWaysAndTheParkedOrderLandsO
     EXPECT_EQ((*stazione)("lascia"), "LASCIATO");
     EXPECT_TRUE(m_vista->BloccaTavolo(5));
     EXPECT_TRUE(m_vista->SbloccaTavolo());
+}
+
+// A handheld dish parked while the back office bills the table is not left behind by the
+// close: the close is refused with the cashier told and the order stays open, the dish
+// lands on that order once the back office lets the table go, and the next close bills it
+// on the same sale. Never a new order on the freed table. A plain bill and the last part
+// of a divided one.
+TEST_P(VistaTavoliStazioniTest, ADishParkedWhileTheTableIsBilledEndsOnThatBill)
+{
+    TChiusuraVendita chiusura(*m_vendita, *m_lock, nullptr, nullptr);
+    struct Caso {
+        const char *nome;
+        int tavolo;
+        int parti;
+    } const casi[] = {{"conto normale", 5, 0}, {"conto diviso", 8, 2}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString t = QString::number(c.tavolo);
+        palmare(QStringLiteral("a|001|T%1|A50|").arg(t));
+        ASSERT_EQ(ordini(c.tavolo).size(), 1);
+        const int p = ordini(c.tavolo).first();
+        ASSERT_TRUE(m_vista->BloccaTavolo(c.tavolo));
+        if (c.parti > 0) {
+            TDmConteggio conteggio(*m_vendita);
+            conteggio.PreparaDiviso(p, c.parti);
+            for (int k = 1; k <= c.parti; ++k) {
+                conteggio.NuovaParteDiviso(p, k, c.parti);
+                conteggio.CopiaParteDiviso(p, k, c.parti);
+            }
+        }
+        m_db->exec(QStringLiteral("UPDATE TempVenditat SET TIPODOCUMENTO = 'RI' WHERE "
+                                  "PROGRESSIVO = :P"),
+            {{QStringLiteral("P"), p}});
+        palmare(QStringLiteral("b|001|T%1|A70+2|").arg(t));
+        ASSERT_EQ(parcheggiate(c.tavolo), 1);
+
+        EXPECT_THROW(chiusura.RegistraVendita(p, false), EPalmariInAttesa);
+        EXPECT_TRUE(chiuse(p).isEmpty()) << "closed without the parked dish";
+        EXPECT_EQ(ordini(c.tavolo), QList<int> {p});
+        EXPECT_EQ(m_vista->AggiornaStatoTavolo(c.tavolo), TableState::Comanda);
+        EXPECT_TRUE(m_vista->SbloccaTavolo());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return parcheggiate(c.tavolo) == 0; }, 5000))
+            << "the dish still waits after the table was let go";
+        EXPECT_EQ(ordini(c.tavolo), QList<int> {p}) << "the dish started the next guests' order";
+        EXPECT_TRUE(righe(c.tavolo).contains(QStringLiteral("70x2")))
+            << righe(c.tavolo).join(' ').toStdString();
+        if (c.parti > 0)
+            continue;
+
+        ASSERT_TRUE(m_vista->BloccaTavolo(c.tavolo));
+        EXPECT_TRUE(chiusura.RegistraVendita(p, false).registrata);
+        EXPECT_EQ(chiuse(p), (QStringList {"50x1", "70x2"}));
+        EXPECT_EQ(m_vista->AggiornaStatoTavolo(c.tavolo), TableState::Libero);
+        EXPECT_TRUE(m_vista->SbloccaTavolo());
+        EXPECT_TRUE(ordini(c.tavolo).isEmpty());
+    }
 }
 
 // A touch station as the touch program claims its tables: the sale-station side of the
