@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -197,6 +198,138 @@ TEST_P(VistaTavoliStazioniTest, ADishParkedWhileTheTableIsBilledEndsOnThatBill)
         EXPECT_TRUE(m_vista->SbloccaTavolo());
         EXPECT_TRUE(ordini(c.tavolo).isEmpty());
     }
+}
+
+// Many rounds of a handheld (its own import program) sending a dish while the back office
+// closes the table's bill, the two side by side, on four tables in turn: a dish already
+// parked when the close starts refuses it and ends on that order's bill; a close that goes
+// through leaves the dish, parked after it, as the next guests' order. Every dish is
+// billed or open once.
+TEST_P(VistaTavoliStazioniTest, DishesSentWhileTheBillClosesAreEachBilledOnce)
+{
+    // The sender's import is the one that hears the release and replays.
+    m_import.reset();
+    Programma mittente(QStringLiteral("mittente"), nullptr,
+        QStringList {m_venue->folder(), m_bus.path()}, m_bus.path(), {QByteArray("ESITO ")});
+    ASSERT_EQ(mittente.ready, "PRONTO");
+    TChiusuraVendita chiusura(*m_vendita, *m_lock, nullptr, nullptr);
+    const QList<int> tavoli {5, 6, 7, 8};
+    int tavolo = tavoli.first();
+    const auto invia = [&](int n, const QString &riga, int ritardo) {
+        mittente.forgetOwnLines();
+        EXPECT_EQ(mittente(QStringLiteral("invia %1 %2 %3").arg(n).arg(riga).arg(ritardo).toUtf8()),
+            "VIA");
+    };
+    const auto arrivata = [&](int n) {
+        return mittente.waitForOwnLine(QStringLiteral("ESITO %1 IMPORTATA").arg(n).toUtf8());
+    };
+    const auto blocca = [&] {
+        return TestSupport::waitFor([&] { return m_vista->BloccaTavolo(tavolo); }, 10000);
+    };
+    const auto lascia = [&] {
+        EXPECT_TRUE(m_vista->SbloccaTavolo());
+        return TestSupport::waitFor([&] { return parcheggiate(tavolo) == 0; }, 10000);
+    };
+    const auto chiudi = [&](int p) {
+        m_db->exec(QStringLiteral("UPDATE TempVenditat SET TIPODOCUMENTO = 'RI' WHERE "
+                                  "PROGRESSIVO = :P"),
+            {{QStringLiteral("P"), p}});
+        try {
+            return chiusura.RegistraVendita(p, false).registrata;
+        } catch (const EPalmariInAttesa &) {
+            return false;
+        }
+    };
+    const auto piatti
+        = [&](const QString &sql) { return SqlHelpers::primo(*m_db, sql, {}).toDouble(); };
+
+    const int giri = 20;
+    int inviati = 0, rifiutati = 0, chiusi = 0;
+    QList<int> vendite;
+    for (int giro = 1; giro <= giri; ++giro) {
+        SCOPED_TRACE(giro);
+        tavolo = tavoli.at(giro % tavoli.size());
+        const QString t = QString::number(tavolo);
+        if (ordini(tavolo).isEmpty()) {
+            invia(++inviati, QStringLiteral("a%1|001|T%2|A50|").arg(giro).arg(t), 0);
+            ASSERT_TRUE(arrivata(inviati));
+        }
+        ASSERT_EQ(ordini(tavolo).size(), 1);
+        const int p = ordini(tavolo).first();
+        ASSERT_TRUE(blocca());
+        invia(++inviati, QStringLiteral("b%1|001|T%2|A70|").arg(giro).arg(t), giro % 7 * 3);
+        QThread::msleep(giro % 5 * 4);
+        const bool giaParcheggiata = parcheggiate(tavolo) > 0;
+        const bool chiuso = chiudi(p);
+        if (giaParcheggiata) {
+            EXPECT_FALSE(chiuso) << "closed while a dish waited for the table";
+        }
+        ASSERT_TRUE(arrivata(inviati));
+        m_vista->AggiornaStatoTavolo(tavolo);
+        ASSERT_TRUE(lascia()) << "a dish still waits after the table was let go";
+        if (chiuso) {
+            ++chiusi;
+            vendite << p;
+            EXPECT_FALSE(ordini(tavolo).contains(p));
+            EXPECT_TRUE(righe(tavolo).contains(QStringLiteral("70x1")))
+                << "the dish sent after the close is not the next guests' order";
+            continue;
+        }
+        ++rifiutati;
+        EXPECT_EQ(ordini(tavolo), QList<int> {p}) << "the dish started the next guests' order";
+        ASSERT_TRUE(blocca());
+        EXPECT_TRUE(chiudi(p));
+        vendite << p;
+        m_vista->AggiornaStatoTavolo(tavolo);
+        ASSERT_TRUE(lascia());
+        EXPECT_TRUE(ordini(tavolo).isEmpty());
+    }
+    std::cout << "giri " << giri << ": " << rifiutati << " chiusure rifiutate, " << chiusi
+              << " chiuse con il piatto arrivato dopo\n";
+    QStringList numeri;
+    for (int v : std::as_const(vendite))
+        numeri << QString::number(v);
+    const QString chiuse = numeri.join(QLatin1Char(','));
+    const double billed = piatti(QStringLiteral("SELECT COALESCE(SUM(QTAORDINATA), 0) FROM "
+                                                "Venditad WHERE PROGRESSIVO IN (%1)")
+                                     .arg(chiuse));
+    const double aperti = piatti(QStringLiteral("SELECT COALESCE(SUM(d.QTAORDINATA), 0) FROM "
+                                                "TempVenditad d, TempVenditat t WHERE "
+                                                "d.PROGRESSIVO = t.PROGRESSIVO AND "
+                                                "t.FRAZIONAMENTO = 0 AND t.NTAVOLO IN "
+                                                "(5, 6, 7, 8)"));
+    EXPECT_EQ(billed + aperti, double(inviati)) << "a dish lost or doubled";
+    for (int t : tavoli)
+        EXPECT_EQ(parcheggiate(t), 0) << t;
+}
+
+// A handheld as a program of its own, with the handheld server's import beside it: with
+// the venue's folder and the bus as arguments it takes "invia N TEXT MS", answers "VIA" at
+// once, imports TEXT after MS ms and then writes "ESITO N <the import's answer>". At start
+// "PRONTO".
+POS_HELPER_ROLE(mittente)
+{
+    return TestSupport::runGuarded([&] {
+        Programma import(QString(), IMPORTA_COMANDA_HELPER,
+            QStringList {"--dir", arguments.value(0)}, arguments.value(1));
+        if (import.ready != "PRONTO") {
+            TestSupport::say("ERROR " + import.ready);
+            return 1;
+        }
+        TestSupport::say("PRONTO");
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const QStringList cmd
+                = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (cmd.value(0) != QLatin1String("invia"))
+                continue;
+            TestSupport::say("VIA");
+            QThread::msleep(cmd.value(3).toULong());
+            const QByteArray esito = import(cmd.value(2).toUtf8());
+            TestSupport::say("ESITO " + cmd.value(1).toUtf8() + ' ' + esito);
+        }
+        return 0;
+    });
 }
 
 // A touch station as the touch program claims its tables: the sale-station side of the
