@@ -207,7 +207,8 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
     if (testate.isEmpty())
         return r;
     const QVariantMap ordine = testate.first();
-    if (testate.size() > 1)
+    const bool aParti = testate.size() > 1;
+    if (aParti)
         testate.removeFirst();
 
     Copia chiusa {db};
@@ -257,6 +258,8 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
             }
         }
         r.parti = k;
+        if (aParti)
+            r.ordineRighe = tieniRigheNonDivise(ordine, progressivo);
         for (const char *tabella : {"TEMPVENDITAT", "TEMPVENDITAD", "W_Varianti", "W_Messaggi"})
             m_dm.DeleteTemp(QLatin1String(tabella), progressivo);
         // The document's number and the sale go together: no receipt without its number
@@ -313,6 +316,54 @@ void TChiusuraVendita::controllaRighePalmari(const QVariantMap &testata, int pro
                                     "dall'acquisizione automatica degli ordini."));
     if (righe > 0)
         throw EPalmariInAttesa(righe);
+}
+
+// The lines that reached a divided or step-by-step bill's order after its parts were
+// counted (handheld lines that landed on it while the bill was parked) are in no part:
+// closed with the parts, they would be neither billed nor left open. They become a new
+// open order of the same table, with their variants and messages, so the table stays
+// occupied with them (as the touch program leaves it), inside the close's transaction.
+int TChiusuraVendita::tieniRigheNonDivise(const QVariantMap &testata, int progressivo)
+{
+    const QString tipo = testata.value(QStringLiteral("TIPOCONTO")).toString();
+    QString nonPresa;
+    if (tipo == QLatin1String("DI"))
+        nonPresa = QStringLiteral("COALESCE(QTACONTEGGIATA, 0) = 0");
+    else if (tipo == QLatin1String("SC"))
+        nonPresa
+            = QStringLiteral("COALESCE(QTACONTEGGIATA, 0) = 0 AND COALESCE(QTACONSUMATA, 0) = 0");
+    else
+        return 0;
+    Database &db = m_dm.database();
+    QList<int> righe;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT RIGA FROM TempVenditad WHERE PROGRESSIVO = :P AND "
+                                         "FRAZIONAMENTO = 0 AND %1 ORDER BY RIGA")
+                              .arg(nonPresa),
+        {{QStringLiteral("P"), progressivo}});
+    while (q.next())
+        righe << q.value(QStringLiteral("RIGA")).toInt();
+    if (righe.isEmpty())
+        return 0;
+    const int cassa = testata.value(QStringLiteral("CASSA")).toInt();
+    const int nuovo = m_numeri.GetNuovoProgressivoCassa(0, cassa, true);
+    if (nuovo < 0)
+        throwRefused(QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati"));
+    QVariantMap h;
+    for (const char *c : {"NTAVOLO", "CASSA", "LISTINO", "OPERATORE", "MAGGIORAZIONEPERC"})
+        h.insert(QLatin1String(c), testata.value(QLatin1String(c)));
+    h.insert({{P, nuovo}, {F, 0}, {QStringLiteral("DATAINSERIMENTO"), SystemClock::now()},
+        {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")}});
+    AuditStamp::addTo(h, db, QStringLiteral("TempVenditat"));
+    RowWrite::insertRow(db, db.tableName(QStringLiteral("TempVenditat")),
+        campiComuni(db, QStringLiteral("TempVenditat"), h));
+    for (int i = 0; i < righe.size(); ++i)
+        for (const char *tabella : {"TempVenditad", "W_Varianti", "W_Messaggi"})
+            db.exec(QStringLiteral("UPDATE %1 SET PROGRESSIVO = :N, RIGA = :NUOVA WHERE "
+                                   "PROGRESSIVO = :P AND FRAZIONAMENTO = 0 AND RIGA = :R")
+                        .arg(QLatin1String(tabella)),
+                {{QStringLiteral("N"), nuovo}, {QStringLiteral("NUOVA"), i + 1},
+                    {QStringLiteral("P"), progressivo}, {QStringLiteral("R"), righe.at(i)}});
+    return nuovo;
 }
 
 int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conversione)

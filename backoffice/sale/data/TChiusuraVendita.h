@@ -89,6 +89,9 @@ public:
         bool stampato = false;
         // Why the document was not printed (empty when it was, or was not asked for).
         QString erroreStampa;
+        // The open order the lines that no part of a divided or step-by-step bill took
+        // (they reached the order after it was divided) were kept in, 0 without such lines.
+        int ordineRighe = 0;
     };
 
     // numeri: on the same database as dm.database() (its TAB_NUMV number joins the
@@ -131,6 +134,8 @@ public:
     // and is printed after the commit. Throws DbError (nothing written),
     // ENumeroNonStampate, or EPalmariInAttesa when the close would free a table for
     // which handheld lines are parked (RefusedError when their count cannot be read).
+    // The order's lines that no part of a divided or step-by-step bill took are not
+    // closed: they become a new open order of the table (ordineRighe).
     Risultato RegistraVendita(int progressivo, bool stampa);
 
     // The reprint of a closed sale's document (Venditat PROGRESSIVO, FRAZIONAMENTO) as it
@@ -141,6 +146,7 @@ public:
 private:
     struct Copia;
     void controllaRighePalmari(const QVariantMap &testata, int progressivo);
+    int tieniRigheNonDivise(const QVariantMap &testata, int progressivo);
     int copiaParte(Copia &c, const QVariantMap &testata, bool conversione);
     void addebitaBadge(const QVariantMap &testata);
     QList<QVariantMap> chiudiMenu(Dataset &t, const QString &menu, int progressivo, int k);

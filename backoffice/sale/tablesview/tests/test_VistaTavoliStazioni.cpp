@@ -147,8 +147,8 @@ TEST_P(VistaTavoliStazioniTest, OneTableIsRefusedBothWaysAndTheParkedOrderLandsO
 // A handheld dish parked while the back office bills the table is not left behind by the
 // close: the close is refused with the cashier told and the order stays open, the dish
 // lands on that order once the back office lets the table go, and the next close bills it
-// on the same sale. Never a new order on the freed table. A plain bill and the last part
-// of a divided one.
+// on the same sale. Never a new order on the freed table. A plain bill, and the last part
+// of a divided one, whose parts do not hold the dish: it stays the table's open order.
 TEST_P(VistaTavoliStazioniTest, ADishParkedWhileTheTableIsBilledEndsOnThatBill)
 {
     TChiusuraVendita chiusura(*m_vendita, *m_lock, nullptr, nullptr);
@@ -188,8 +188,21 @@ TEST_P(VistaTavoliStazioniTest, ADishParkedWhileTheTableIsBilledEndsOnThatBill)
         EXPECT_EQ(ordini(c.tavolo), QList<int> {p}) << "the dish started the next guests' order";
         EXPECT_TRUE(righe(c.tavolo).contains(QStringLiteral("70x2")))
             << righe(c.tavolo).join(' ').toStdString();
-        if (c.parti > 0)
+        if (c.parti > 0) {
+            // The divided bill resumed at its last part: its parts close, and the dish,
+            // in none of them, stays the table's open order.
+            ASSERT_TRUE(m_vista->BloccaTavolo(c.tavolo));
+            TDmConteggio(*m_vendita).CopiaParteDiviso(p, c.parti, c.parti);
+            const TChiusuraVendita::Risultato r = chiusura.RegistraVendita(p, false);
+            EXPECT_TRUE(r.registrata);
+            EXPECT_EQ(r.parti, c.parti);
+            EXPECT_FALSE(chiuse(p).contains(QStringLiteral("70x2")));
+            EXPECT_EQ(ordini(c.tavolo), QList<int> {r.ordineRighe});
+            EXPECT_EQ(m_vista->AggiornaStatoTavolo(c.tavolo), TableState::Comanda);
+            EXPECT_EQ(righe(c.tavolo), QStringList {"70x2"});
+            EXPECT_TRUE(m_vista->SbloccaTavolo());
             continue;
+        }
 
         ASSERT_TRUE(m_vista->BloccaTavolo(c.tavolo));
         EXPECT_TRUE(chiusura.RegistraVendita(p, false).registrata);
