@@ -146,7 +146,10 @@ TChiusuraVendita::Risultato TChiusuraVendita::ChiudiConto(int progressivo, Esito
     if (esito == Parcheggia) {
         // The document is issued on the open order, which stays open.
         {
+            // Its document is the table's bill: a line waiting for the table would land
+            // on the order after the document, never on it.
             Transaction tx(db);
+            controllaRighePalmari(h, progressivo);
             applicaConteggio(db, h);
             emettiDocumento(QStringLiteral("TempVenditat"), progressivo, 0, tipo,
                 tipo == QLatin1String("CP") || !haNumero(h), r);

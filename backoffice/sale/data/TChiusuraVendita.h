@@ -121,7 +121,8 @@ public:
     // "Non stampare e chiudi" register the sale (a test bill is first issued and printed
     // from the open order, then registered without a second print); "Parcheggia" issues
     // and prints the document from the open order, which stays open; the others change
-    // nothing.
+    // nothing. Both the close and the park of a table's bill are refused with
+    // EPalmariInAttesa while handheld lines wait for the table (as RegistraVendita).
     Risultato ChiudiConto(int progressivo, Esito esito);
 
     // A part of a divided or step-by-step bill that is not the last: its document is

@@ -178,6 +178,15 @@ TEST_P(VistaTavoliStazioniTest, ADishParkedWhileTheTableIsBilledEndsOnThatBill)
         palmare(QStringLiteral("b|001|T%1|A70+2|").arg(t));
         ASSERT_EQ(parcheggiate(c.tavolo), 1);
 
+        if (c.parti == 0) {
+            // Nor is the bill parked with its document issued without the dish.
+            EXPECT_THROW(chiusura.ChiudiConto(p, TChiusuraVendita::Parcheggia), EPalmariInAttesa);
+            EXPECT_TRUE(SqlHelpers::primo(*m_db,
+                QStringLiteral("SELECT DATAEMISSIONEDOC FROM TempVenditat WHERE PROGRESSIVO = "
+                               ":P AND FRAZIONAMENTO = 0"),
+                {{QStringLiteral("P"),
+                    p}}).isNull());
+        }
         EXPECT_THROW(chiusura.RegistraVendita(p, false), EPalmariInAttesa);
         EXPECT_TRUE(chiuse(p).isEmpty()) << "closed without the parked dish";
         EXPECT_EQ(ordini(c.tavolo), QList<int> {p});
