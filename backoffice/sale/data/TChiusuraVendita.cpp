@@ -340,7 +340,8 @@ int TChiusuraVendita::tieniRigheNonDivise(const QVariantMap &testata, int progre
     Database &db = m_dm.database();
     QList<int> righe;
     QSqlQuery q = db.exec(QStringLiteral("SELECT RIGA FROM TempVenditad WHERE PROGRESSIVO = :P AND "
-                                         "FRAZIONAMENTO = 0 AND %1 ORDER BY RIGA")
+                                         "FRAZIONAMENTO = 0 AND COALESCE(QTAORDINATA, 0) > 0 AND "
+                                         "%1 ORDER BY RIGA")
                               .arg(nonPresa),
         {{QStringLiteral("P"), progressivo}});
     while (q.next())
