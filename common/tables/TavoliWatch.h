@@ -24,14 +24,14 @@ struct StatoTavolo {
 // does not grow with the venue's history) and reports each table whose state differs
 // from the last read. So whatever runs (no handheld server, no relay client, a notice
 // lost) a change made by another station shows on the map within one interval and one
-// read.
+// read: half a second and a read of well under a millisecond, within a second at worst.
 // The state of every table now, one row a table of T_tavolo, in ID order.
 QList<StatoTavolo> LeggiStatiTavoli(Database &db);
 
 class TavoliWatch : public QObject {
     Q_OBJECT
 public:
-    static constexpr int IntervalloMs = 2000;
+    static constexpr int IntervalloMs = 500;
 
     // leggi: the state of every table now; a read that throws is skipped (the next one
     // compares with the last good read).

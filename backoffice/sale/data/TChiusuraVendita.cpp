@@ -146,7 +146,10 @@ TChiusuraVendita::Risultato TChiusuraVendita::ChiudiConto(int progressivo, Esito
     if (esito == Parcheggia) {
         // The document is issued on the open order, which stays open.
         {
+            // Its document is the table's bill: a line waiting for the table would land
+            // on the order after the document, never on it.
             Transaction tx(db);
+            controllaRighePalmari(h, progressivo);
             applicaConteggio(db, h);
             emettiDocumento(QStringLiteral("TempVenditat"), progressivo, 0, tipo,
                 tipo == QLatin1String("CP") || !haNumero(h), r);
@@ -206,7 +209,9 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
         key);
     if (testate.isEmpty())
         return r;
-    if (testate.size() > 1)
+    const QVariantMap ordine = testate.first();
+    const bool aParti = testate.size() > 1;
+    if (aParti)
         testate.removeFirst();
 
     Copia chiusa {db};
@@ -216,6 +221,7 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
     bool ultimoNumerato = false;
     {
         Transaction tx(db);
+        controllaRighePalmari(ordine, progressivo);
         if (testate.size() == 1)
             applicaConteggio(db, testate.first());
         int k = 0;
@@ -255,6 +261,8 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
             }
         }
         r.parti = k;
+        if (aParti)
+            r.ordineRighe = tieniRigheNonDivise(ordine, progressivo);
         for (const char *tabella : {"TEMPVENDITAT", "TEMPVENDITAD", "W_Varianti", "W_Messaggi"})
             m_dm.DeleteTemp(QLatin1String(tabella), progressivo);
         // The document's number and the sale go together: no receipt without its number
@@ -280,6 +288,86 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
     if (stampaDoc && r.ultimaParte > 0)
         stampa(progressivo, r.ultimaParte, false, r);
     return r;
+}
+
+// The handheld lines parked for the table while this station held it belong to the bill
+// that frees it: closed without them, the dish would be missing from the bill and would
+// land on the next guests' order once the table is let go. Read under the lock row inside
+// the close's transaction, so none can be parked for the table until the close is
+// committed. A table that keeps another order (the table's own, when this is another
+// sale of it) is not freed by this close.
+void TChiusuraVendita::controllaRighePalmari(const QVariantMap &testata, int progressivo)
+{
+    const int tavolo = testata.value(QStringLiteral("NTAVOLO")).toInt();
+    if (tavolo <= 0)
+        return;
+    Database &db = m_dm.database();
+    const QVariantMap chiave = {{QStringLiteral("T"), tavolo}, {QStringLiteral("P"), progressivo}};
+    QSqlQuery q = db.exec(QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"),
+        {{QStringLiteral("T"), tavolo}});
+    const int opTavolo = q.next() ? q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt() : 0;
+    if (opTavolo != 0 && opTavolo != progressivo)
+        return;
+    QSqlQuery altre = db.exec(QStringLiteral("SELECT COUNT(*) AS N FROM TempVenditat WHERE "
+                                             "NTAVOLO = :T AND PROGRESSIVO <> :P"),
+        chiave);
+    if (altre.next() && altre.value(QStringLiteral("N")).toInt() > 0)
+        return;
+    const int righe = m_numeri.RighePalmariInAttesa(tavolo);
+    if (righe < 0)
+        throwRefused(QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                                    "dall'acquisizione automatica degli ordini."));
+    if (righe > 0)
+        throw EPalmariInAttesa(righe);
+}
+
+// The lines that reached a divided or step-by-step bill's order after its parts were
+// counted (handheld lines that landed on it while the bill was parked) are in no part:
+// closed with the parts, they would be neither billed nor left open. They become a new
+// open order of the same table, with their variants and messages, so the table stays
+// occupied with them (as the touch program leaves it), inside the close's transaction.
+int TChiusuraVendita::tieniRigheNonDivise(const QVariantMap &testata, int progressivo)
+{
+    const QString tipo = testata.value(QStringLiteral("TIPOCONTO")).toString();
+    QString nonPresa;
+    if (tipo == QLatin1String("DI"))
+        nonPresa = QStringLiteral("COALESCE(QTACONTEGGIATA, 0) = 0");
+    else if (tipo == QLatin1String("SC"))
+        nonPresa
+            = QStringLiteral("COALESCE(QTACONTEGGIATA, 0) = 0 AND COALESCE(QTACONSUMATA, 0) = 0");
+    else
+        return 0;
+    Database &db = m_dm.database();
+    QList<int> righe;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT RIGA FROM TempVenditad WHERE PROGRESSIVO = :P AND "
+                                         "FRAZIONAMENTO = 0 AND COALESCE(QTAORDINATA, 0) > 0 AND "
+                                         "%1 ORDER BY RIGA")
+                              .arg(nonPresa),
+        {{QStringLiteral("P"), progressivo}});
+    while (q.next())
+        righe << q.value(QStringLiteral("RIGA")).toInt();
+    if (righe.isEmpty())
+        return 0;
+    const int cassa = testata.value(QStringLiteral("CASSA")).toInt();
+    const int nuovo = m_numeri.GetNuovoProgressivoCassa(0, cassa, true);
+    if (nuovo < 0)
+        throwRefused(QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati"));
+    QVariantMap h;
+    for (const char *c : {"NTAVOLO", "CASSA", "LISTINO", "OPERATORE", "MAGGIORAZIONEPERC"})
+        h.insert(QLatin1String(c), testata.value(QLatin1String(c)));
+    h.insert({{P, nuovo}, {F, 0}, {QStringLiteral("DATAINSERIMENTO"), SystemClock::now()},
+        {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")}});
+    AuditStamp::addTo(h, db, QStringLiteral("TempVenditat"));
+    RowWrite::insertRow(db, db.tableName(QStringLiteral("TempVenditat")),
+        campiComuni(db, QStringLiteral("TempVenditat"), h));
+    for (int i = 0; i < righe.size(); ++i)
+        for (const char *tabella : {"TempVenditad", "W_Varianti", "W_Messaggi"})
+            db.exec(QStringLiteral("UPDATE %1 SET PROGRESSIVO = :N, RIGA = :NUOVA WHERE "
+                                   "PROGRESSIVO = :P AND FRAZIONAMENTO = 0 AND RIGA = :R")
+                        .arg(QLatin1String(tabella)),
+                {{QStringLiteral("N"), nuovo}, {QStringLiteral("NUOVA"), i + 1},
+                    {QStringLiteral("P"), progressivo}, {QStringLiteral("R"), righe.at(i)}});
+    return nuovo;
 }
 
 int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conversione)

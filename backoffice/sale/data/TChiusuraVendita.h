@@ -24,6 +24,30 @@ public:
     using RefusedError::RefusedError;
 };
 
+// A table bill refused because handheld lines were parked for the table while this station
+// held it: they belong to this bill, and land on the order, which stays open, once the
+// station lets the table go. Nothing was written.
+class EPalmariInAttesa : public RefusedError {
+public:
+    explicit EPalmariInAttesa(int righe)
+        : RefusedError(testo())
+        , m_righe(righe)
+    {
+    }
+    int righe() const { return m_righe; }
+
+    static QString testo()
+    {
+        return QStringLiteral("Sono arrivati ordini dai palmari per questo tavolo.\n\r"
+                              "Le righe vengono aggiunte alla comanda all'uscita dal tavolo: "
+                              "riaprire il tavolo, controllare la comanda e richiedere di nuovo "
+                              "il conto.");
+    }
+
+private:
+    int m_righe = 0;
+};
+
 // No deferred-receipt number could be had for a test bill turned into a receipt: the close
 // wrote nothing and the operation is to be cancelled.
 class ENumeroNonStampate : public OperationError {
@@ -65,6 +89,9 @@ public:
         bool stampato = false;
         // Why the document was not printed (empty when it was, or was not asked for).
         QString erroreStampa;
+        // The open order the lines that no part of a divided or step-by-step bill took
+        // (they reached the order after it was divided) were kept in, 0 without such lines.
+        int ordineRighe = 0;
     };
 
     // numeri: on the same database as dm.database() (its TAB_NUMV number joins the
@@ -94,7 +121,8 @@ public:
     // "Non stampare e chiudi" register the sale (a test bill is first issued and printed
     // from the open order, then registered without a second print); "Parcheggia" issues
     // and prints the document from the open order, which stays open; the others change
-    // nothing.
+    // nothing. Both the close and the park of a table's bill are refused with
+    // EPalmariInAttesa while handheld lines wait for the table (as RegistraVendita).
     Risultato ChiudiConto(int progressivo, Esito esito);
 
     // A part of a divided or step-by-step bill that is not the last: its document is
@@ -104,8 +132,11 @@ public:
 
     // Writes the closed sale of the operation and deletes its open order, in one
     // transaction; with stampa the last closed document gets its number (when it has none)
-    // and is printed after the commit. Throws DbError (nothing written) or
-    // ENumeroNonStampate.
+    // and is printed after the commit. Throws DbError (nothing written),
+    // ENumeroNonStampate, or EPalmariInAttesa when the close would free a table for
+    // which handheld lines are parked (RefusedError when their count cannot be read).
+    // The order's lines that no part of a divided or step-by-step bill took are not
+    // closed: they become a new open order of the table (ordineRighe).
     Risultato RegistraVendita(int progressivo, bool stampa);
 
     // The reprint of a closed sale's document (Venditat PROGRESSIVO, FRAZIONAMENTO) as it
@@ -115,6 +146,8 @@ public:
 
 private:
     struct Copia;
+    void controllaRighePalmari(const QVariantMap &testata, int progressivo);
+    int tieniRigheNonDivise(const QVariantMap &testata, int progressivo);
     int copiaParte(Copia &c, const QVariantMap &testata, bool conversione);
     void addebitaBadge(const QVariantMap &testata);
     QList<QVariantMap> chiudiMenu(Dataset &t, const QString &menu, int progressivo, int k);

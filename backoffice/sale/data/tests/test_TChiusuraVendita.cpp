@@ -263,6 +263,69 @@ TEST_P(ChiusuraTest, ThePartsOfADividedBillCloseAsOneToK)
     EXPECT_EQ(conta("TempVenditad", p), 0);
 }
 
+// A line that reached a divided or step-by-step bill's order after its parts (a handheld
+// line landed while the bill was parked) is in no part: the last close keeps it, with its
+// variant, as a new open order of the table instead of dropping it. Lines every part took,
+// and an order of no such kind, leave nothing open.
+TEST_P(ChiusuraTest, TheLastPartKeepsTheLinesNoPartTookAsTheTablesOrder)
+{
+    struct Caso {
+        const char *tipo;
+        // Part 0's line 1 as its parts took it (QTACONTEGGIATA, QTACONSUMATA).
+        double conteggiata, consumata;
+        bool arrivata;
+    } const casi[]
+        = {{"DI", 1, 0, true}, {"SC", 0, 2, true}, {"DI", 1, 0, false}, {"NO", 0, 0, true}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + (c.arrivata ? " con riga arrivata" : ""));
+        const int p = nuovoNumero();
+        ordine(p, 9,
+            c.arrivata ? QList<std::tuple<int, double, double>> {{50, 2, 7.0}, {70, 1, 2.5}}
+                       : QList<std::tuple<int, double, double>> {{50, 2, 7.0}});
+        exec("UPDATE TempVenditat SET TIPOCONTO = :T, CASSA = 1 WHERE PROGRESSIVO = :P",
+            {{"T", c.tipo}, {"P", p}});
+        exec("UPDATE TempVenditad SET QTACONTEGGIATA = :C, QTACONSUMATA = :S WHERE PROGRESSIVO "
+             "= :P AND RIGA = 1",
+            {{"C", c.conteggiata}, {"S", c.consumata}, {"P", p}});
+        if (c.arrivata)
+            exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE) VALUES "
+                 "(:P, 0, 2, 1)",
+                {{"P", p}});
+        ordine(p, 9, {{50, 1, 7.0}}, 1);
+        ordine(p, 9, {{50, 1, 7.0}}, 2);
+        exec("UPDATE TempVenditat SET TIPODOCUMENTO = 'RI' WHERE PROGRESSIVO = :P", {{"P", p}});
+
+        const TChiusuraVendita::Risultato r = chiudi().RegistraVendita(p, false);
+        EXPECT_TRUE(r.registrata);
+        EXPECT_EQ(conta("Venditat", p), 2);
+        EXPECT_EQ(conta("TempVenditat", p), 0);
+        EXPECT_EQ(conta("TempVenditad", p), 0);
+        const bool tenuta = c.arrivata && QByteArray(c.tipo) != "NO";
+        EXPECT_EQ(r.ordineRighe != 0, tenuta);
+        if (!tenuta)
+            continue;
+        EXPECT_EQ(scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P AND "
+                         "FRAZIONAMENTO = 0 AND TIPOCONTO = 'NO'",
+                      {{"P", r.ordineRighe}})
+                      .toInt(),
+            9);
+        EXPECT_EQ(scalar("SELECT ARTICOLO AS V FROM TempVenditad WHERE PROGRESSIVO = :P AND "
+                         "FRAZIONAMENTO = 0 AND RIGA = 1",
+                      {{"P", r.ordineRighe}})
+                      .toInt(),
+            70);
+        EXPECT_EQ(conta("TempVenditad", r.ordineRighe), 1);
+        EXPECT_EQ(scalar("SELECT ID_VARIANTE AS V FROM W_Varianti WHERE PROGRESSIVO = :P AND "
+                         "RIGA = 1",
+                      {{"P", r.ordineRighe}})
+                      .toInt(),
+            1);
+        exec("DELETE FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", r.ordineRighe}});
+        exec("DELETE FROM W_Varianti WHERE PROGRESSIVO = :P", {{"P", r.ordineRighe}});
+        exec("DELETE FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", r.ordineRighe}});
+    }
+}
+
 // The document goes to the documents printer after the commit; a printer that cannot
 // print leaves the sale registered once, with the reason.
 TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale)

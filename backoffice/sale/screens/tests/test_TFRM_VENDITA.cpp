@@ -655,6 +655,56 @@ TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
         0);
 }
 
+// A handheld line waiting for the table while its bill is closed: the close is refused
+// with the cashier told, nothing is written and the order stays open, and F10 leaves it
+// open for the line to land on. With nothing waiting the same close goes through.
+TEST_P(VenditaFormTest, ATableBillWithAHandheldLineWaitingIsRefusedAndStaysOpen)
+{
+    ChiusuraConDocumenti banco(db(), dm());
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &banco.chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::NonStampare; };
+    auto apri = [&] {
+        auto f = form();
+        f->setChiusura(c);
+        f->Execute(7, TVenditaComanda::ModoTavolo);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        return f;
+    };
+    auto f = apri();
+    riga(*f, 20);
+    const int p = f->comanda().progressivo();
+    exec("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, QUANTITA) VALUES (1, 7, 50, 1)");
+    QTest::keyClick(f->DBGVendita, Qt::Key_F2);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().contains(EPalmariInAttesa::testo()))
+        << prompter.errors.first().toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->comanda().inCorso());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM T_Errors WHERE ID_TAVOLO = 7").toInt(), 1);
+    QTest::keyClick(f->DBGVendita, Qt::Key_F10);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        1);
+    int coperti = 0;
+    dm().OccupaTavolo(7, coperti);
+
+    // The line has landed (taken off the waiting ones): the bill closes.
+    exec("DELETE FROM T_Errors WHERE ID_TAVOLO = 7");
+    prompter.errors.clear();
+    auto g = apri();
+    ASSERT_EQ(g->comanda().progressivo(), p);
+    QTest::keyClick(g->DBGVendita, Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 1);
+}
+
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
     // The pole display shows the total at once in table mode, and the welcome after.
