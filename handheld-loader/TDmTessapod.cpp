@@ -211,6 +211,7 @@ bool TDmTessapod::CopiaConfigDalPalmare()
             m_cartellaPalmare = candidate;
             return true;
         } catch (const std::exception &) {
+            // Not in this folder: the next one is tried, and none is told below.
         }
     }
     m_cartellaPalmare.clear();

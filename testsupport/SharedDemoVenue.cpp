@@ -22,23 +22,37 @@ struct Venue {
 
 std::unique_ptr<Venue> g_venue;
 
+void closeVenue()
+{
+    if (!g_venue)
+        return;
+    while (!g_venue->databases.empty())
+        g_venue->databases.pop_back();
+    g_venue.reset();
+}
+
+// Closes the venue when a test ends (after its fixture is gone), so that the next test
+// gets a copy of its own and never the rows an earlier one left.
+class VenueListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo &) override { closeVenue(); }
+};
+
+// A venue made outside any test (a suite's or an environment's set-up) closes at the end.
 class VenueEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override
-    {
-        if (!g_venue)
-            return;
-        while (!g_venue->databases.empty())
-            g_venue->databases.pop_back();
-        g_venue.reset();
-    }
+    void TearDown() override { closeVenue(); }
 };
 
 Venue &venue()
 {
     if (!g_venue) {
-        static const auto *environment = ::testing::AddGlobalTestEnvironment(new VenueEnvironment);
-        Q_UNUSED(environment);
+        static const bool registered = [] {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new VenueListener);
+            ::testing::AddGlobalTestEnvironment(new VenueEnvironment);
+            return true;
+        }();
+        Q_UNUSED(registered);
         auto made = std::make_unique<Venue>();
         DemoVenueCopy copy(made->dir.path());
         session().setConfigFileName(copy.engineConfigFile());

@@ -6,11 +6,11 @@ class Database;
 
 namespace TestSupport {
 
-// The demo venue shared by every test of a test program (copying it for each test would
-// cost seconds): copied on first use into a temporary folder, with the session pointed at
-// it; its databases are opened on first asking and stay open. When the program's tests
-// end the databases are closed and the folder removed, after the environments that were
-// added later (a fixture's own catalogue over the databases goes first).
+// The demo venue of the running test, reached from the fixture's static helpers: copied on
+// first use in the test into a temporary folder, with the session pointed at it; its
+// databases are opened on first asking and stay open for the rest of the test. When the
+// test ends (its fixture already destroyed) the databases are closed and the folder
+// removed, so each test starts on a venue of its own however many run in one process.
 class SharedDemoVenue {
 public:
     static QString folder();

@@ -187,15 +187,14 @@ void SetSessionPrivateDir(Session &session, const QString &folderName)
     QDir().mkdir(folder);
     if (QDir::cleanPath(folder) == session.privateDir())
         return;
-    try {
-        session.setPrivateDir(folder);
-        return;
-    } catch (const DbError &) {
-    }
-    try {
-        session.setPrivateDir(folder);
-        return;
-    } catch (const DbError &) {
+    // Tried twice, then in a folder of its own: the failures before the last go to the log.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            session.setPrivateDir(folder);
+            return;
+        } catch (const DbError &e) {
+            qWarning("Directory privata %s non impostata: %s", qUtf8Printable(folder), e.what());
+        }
     }
     folder.insert(folder.size() - 1, QLatin1Char('2'));
     QDir().mkpath(folder);

@@ -695,7 +695,9 @@ void TFmWzdMain::buildSheets()
         return QStringLiteral("[Stampe documenti vendita] / [Stampe vendita CP] ") + key;
     };
     for (int i = 0; i < 5; ++i) {
-        auto *w = new QWidget;
+        // Owned by the window until a page takes it: a sheet no page showed goes with it.
+        auto *w = new QWidget(this);
+        w->hide();
         w->setObjectName(QStringLiteral("sheet%1").arg(i));
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);

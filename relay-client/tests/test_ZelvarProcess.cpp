@@ -1,4 +1,5 @@
 #include "BusWindow.h"
+#include "Database.h"
 #include "LocalBus.h"
 #include "ProgramRun.h"
 #include "Session.h"

@@ -373,6 +373,7 @@ void TFRM_TBBROWSE::safely(const std::function<void()> &action)
     try {
         action();
     } catch (const AbortError &) {
+        // The operator stopped it: nothing to tell.
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
         mostraErrore(QString::fromUtf8(e.what()));

@@ -247,7 +247,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
                 << asked.errors.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(asked.questions.last().endsWith(QStringLiteral("Conti di prova: 3")))
                 << asked.questions.last().toStdString();
-            QTRY_VERIFY_WITH_TIMEOUT(!archiving->running(), 60000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !archiving->running(); }, 60000));
             ASSERT_FALSE(asked.informations.isEmpty())
                 << asked.errors.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(asked.informations.last().contains(

@@ -187,7 +187,12 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(f));
             lavora(f);
             // The form closes once its document has gone to the printer.
-            QTRY_VERIFY_WITH_TIMEOUT((rispondiMessaggi(), !f->isVisible()), 20000);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    rispondiMessaggi();
+                    return !f->isVisible();
+                },
+                20000));
         });
         QTest::keyClick(vista->SgTavoli, Qt::Key_F3);
         return progressivo;
@@ -300,8 +305,12 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                 ModalDriver::click(e->BtnOk());
             });
             ModalDriver::click(f->BbEsportaTutto);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (rispondiMessaggi(), messaggi.contains("Esportazione terminata")), 10000);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    rispondiMessaggi();
+                    return messaggi.contains("Esportazione terminata");
+                },
+                10000));
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE "
                                             "PROGRESSIVO = :P AND FL_RECORDESPORTATO = 'N'"),
                           {{QStringLiteral("P"), f->comanda().progressivo()}})

@@ -54,11 +54,10 @@ TDmRpRiBa::TDmRpRiBa(Database &db)
 {
 }
 
-bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
+void TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
 {
     m_rows.clear();
     m_totals.clear();
-    m_error.clear();
     try {
         QSqlQuery venue
             = m_db.exec(QStringLiteral("SELECT RAGIONESOCIALE FROM Cliente ORDER BY ID"));
@@ -131,11 +130,10 @@ bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
             m_rows.begin(), m_rows.end(), [](const RicevutaBancaria &a, const RicevutaBancaria &b) {
                 return a.ID_BANCA < b.ID_BANCA;
             });
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
         m_totals.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmRpRiBa"), QStringLiteral("CaricaDati"),
+            QStringLiteral("lettura delle ricevute bancarie non riuscita"), e);
     }
 }

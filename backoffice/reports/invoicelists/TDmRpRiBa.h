@@ -33,16 +33,14 @@ class TDmRpRiBa {
 public:
     explicit TDmRpRiBa(Database &db);
 
-    // A query that fails leaves the list empty and keeps the database's text.
-    bool CaricaDati(const TParametriRiBa &p);
-    QString lastError() const { return m_error; }
+    // A query that fails leaves the list empty and throws the database's reason.
+    void CaricaDati(const TParametriRiBa &p);
     const QList<RicevutaBancaria> &rows() const { return m_rows; }
     double totaleBanca(int idBanca) const { return m_totals.value(idBanca); }
     QString ditta() const { return m_ditta; } // the venue's RAGIONESOCIALE
 
 private:
     Database &m_db;
-    QString m_error;
     QList<RicevutaBancaria> m_rows;
     QMap<int, double> m_totals;
     QString m_ditta;

@@ -4,6 +4,7 @@
 #include "ComandaExportRighe.h"
 #include "Database.h"
 #include "DbRow.h"
+#include "OperationError.h"
 #include "TDmExportComanda.h"
 #include "Table.h"
 #include "VenditaConnessioni.h"
@@ -189,9 +190,8 @@ int DeskComandaExport::RigheInviate() const
 void DeskComandaExport::controllaSettori() const
 {
     if (!m_erroreSettori.isEmpty())
-        throw std::runtime_error(
-            (QStringLiteral("Stampa per settori non disponibile: ") + m_erroreSettori)
-                .toStdString());
+        throwFailure(QStringLiteral("DeskComandaExport"), QStringLiteral("controllaSettori"),
+            QStringLiteral("Stampa per settori non disponibile: ") + m_erroreSettori);
 }
 
 DeskComandaExport::~DeskComandaExport() = default;

@@ -67,9 +67,12 @@ bool TDmRistampaComanda::CercaDocumenti(int numero, int tavolo, const QString &d
         QSqlQuery c = m_db.exec(QStringLiteral("SELECT CONVLIREEURO FROM Cliente WHERE ID = 1"));
         if (c.next())
             cambio = c.value(QStringLiteral("CONVLIREEURO")).toDouble();
-    } catch (const DbError &) {
-        // A selection that cannot be read finds nothing.
-        righe.clear();
+    } catch (const DbError &e) {
+        // A selection that cannot be read is told with its reason, not as nothing found.
+        m_prompter.showError(
+            operationMessage(QStringLiteral("TDmRistampaComanda"), QStringLiteral("CercaDocumenti"),
+                QStringLiteral("lettura dei documenti stampati non riuscita"), e));
+        return false;
     }
     if (righe.isEmpty()) {
         m_prompter.showError(QStringLiteral("Dati non trovati"));

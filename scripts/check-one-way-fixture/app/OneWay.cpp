@@ -22,5 +22,17 @@ void registra(Database &db, Dataset &ds, const QStringList &parti)
     } catch (...) {
         // Left as it is: the next run deletes them again.
     }
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (const DbError &e) {
+        qWarning("%s", e.what());
+    }
+    ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(ds));
+    const QString sql = QStringLiteral("SELECT ID FROM T WHERE ID_UTENTE = 3 AND NR_UTENTE = 4");
+    QElapsedTimer timer;
+    if (parti.isEmpty())
+        throwFailure(
+            QStringLiteral("Registra"), QStringLiteral("registra"), QStringLiteral("nulla"));
+    // A test asserts with QCOMPARE(a, b) in a Qt Test only.
     tx.commit();
 }

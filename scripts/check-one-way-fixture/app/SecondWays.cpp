@@ -26,4 +26,21 @@ void registra(Database &db, Dataset &ds, const QString &operatore)
         db.exec(QStringLiteral("DELETE FROM T"));
     } catch (...) { // expect: empty-catch
     }
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (const DbError &) { // expect: empty-catch
+    }
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (const std::exception &e) { // expect: empty-catch
+    }
+    ds.setValue(QStringLiteral("UTENTE"), operatore); // expect: operator
+    QVariantMap u {{QStringLiteral("UTENTE"), QStringLiteral("ADMIN")}}; // expect: operator
+    db.exec(QStringLiteral("UPDATE T SET UTENTE = 'ADMIN' WHERE ID = 1")); // expect: operator
+    db.exec(QStringLiteral("UPDATE T SET UTENTE = :OP WHERE ID = 1"), u); // expect: operator
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch(); // expect: clock
+    const qint64 sec = QDateTime::currentSecsSinceEpoch(); // expect: clock
+    const auto t = std::chrono::system_clock::now(); // expect: clock
+    if (ms == 0)
+        throw std::runtime_error("tavolo non trovato"); // expect: error-type
 }

@@ -74,7 +74,7 @@ TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
     ModalDriver::click(w.BottoneTavolo(tavolo));
     EXPECT_EQ(righe, 1);
     EXPECT_EQ(w.Modo(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!p.modules->reprint().StampaInCorso(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.modules->reprint().StampaInCorso(); }, 10000));
     const QByteArray stampato = pty.readUntil(100000, 1000);
     EXPECT_TRUE(stampato.contains("RICEVUTA")) << stampato.constData();
     EXPECT_TRUE(stampato.toUpper().contains(descrizione.toUpper()));
@@ -119,7 +119,7 @@ TEST(TouchProgramOnDemo, AReprintGoesToTheDemoPrinterAsTheReceiptWas)
         ModalDriver::click(r->Button(QStringLiteral("Uscita")));
     });
     ModalDriver::click(w.BottoneTavolo(tavolo));
-    QTRY_VERIFY_WITH_TIMEOUT(!p.modules->reprint().StampaInCorso(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.modules->reprint().StampaInCorso(); }, 20000));
     EXPECT_TRUE(p.messages.filter(QStringLiteral("1: ")).isEmpty())
         << p.messages.join('\n').toStdString();
     TestSupport::expectGolden(QStringLiteral(TOUCH_GOLDEN "/ristampa_tavolo10.prn"),
@@ -182,7 +182,9 @@ TEST(TouchProgramOnDemo, ABookingLoadsOntoItsTableOnTheRoomsScreen)
     ModalDriver::click(w.BtnGesPrenotazioni());
     EXPECT_GT(tavoli, 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("R"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.BottoneTavolo(tavolo)->flStato == QStringLiteral("R"); }, 10000))
+        << w.BottoneTavolo(tavolo)->flStato.toStdString();
     EXPECT_EQ(
         scalar(p.cuvo(),
             QStringLiteral("SELECT FL_STATO || '|' || DD_NOME_PRENOTAZIONE || '|' || NR_COPERTI "

@@ -364,24 +364,28 @@ bool TDmTouchTables::guarded(const QString &operation, const std::function<void(
         return true;
     } catch (const std::exception &e) {
         const QString detail = QString::fromUtf8(e.what());
-        try {
+        // The failure reported is the one above; one of the clean-ups after it that fails
+        // as well goes to the log.
+        const auto cleanUp = [&operation](const char *step, const auto &work) {
+            try {
+                work();
+            } catch (const std::exception &c) {
+                qWarning("%s: %s non riuscito: %s", qUtf8Printable(operation), step, c.what());
+            }
+        };
+        cleanUp("annullamento della riga", [&] {
             if (m_comanda->isEditing())
                 m_comanda->cancel();
-        } catch (const std::exception &) {
-        }
-        try {
-            tx.rollback();
-        } catch (const std::exception &) {
-        }
+        });
+        cleanUp("annullamento della transazione", [&] { tx.rollback(); });
         m_rowCounter = rowCounter;
         m_preset = preset;
         m_lastArticle = lastArticle;
-        try {
+        cleanUp("rilettura della comanda", [&] {
             refreshComanda();
             if (hadLine)
                 relocate(padre, numero);
-        } catch (const std::exception &) {
-        }
+        });
         reportFailure(operation, detail);
         return false;
     }

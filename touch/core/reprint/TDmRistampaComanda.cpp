@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbRow.h"
+#include "OperationError.h"
 #include "SqlDialect.h"
 #include "TableLookup.h"
 #include "TouchTableName.h"
@@ -69,9 +70,12 @@ bool TDmRistampaComanda::Seleziona(
         righe = CercaDocumentiStampati(m_db, numero, tavolo, dataAl, dataDal, ultime, cameriere);
         for (RistampaRiga &r : righe)
             r.TAVOLO_ALT = NomeTavolo(r.TAVOLO);
-    } catch (const DbError &) {
-        // A selection that cannot be read finds nothing.
-        righe.clear();
+    } catch (const DbError &e) {
+        // A selection that cannot be read is told with its reason, not as nothing found.
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            operationMessage(s("TDmRistampaComanda"), s("Seleziona"),
+                s("lettura dei documenti stampati non riuscita"), e));
+        return false;
     }
     if (righe.isEmpty()) {
         m_ui.ShowMessage(TouchMessageKind::Errore, s("Dati non trovati"));

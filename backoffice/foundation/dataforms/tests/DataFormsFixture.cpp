@@ -9,33 +9,21 @@
 
 namespace {
 std::unique_ptr<TLookupCatalogue> g_catalogue;
-
-// Frees the catalogue before the venue closes its databases.
-class CatalogueEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { g_catalogue.reset(); }
-};
 } // namespace
 
-void DemoVenueTest::SetUpTestSuite()
+void DemoVenueTest::SetUp()
 {
-    if (g_catalogue)
-        return;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    Database *main = cuvoro();
-    Database *config = rrConfig();
-    static const auto *environment = ::testing::AddGlobalTestEnvironment(new CatalogueEnvironment);
-    Q_UNUSED(environment);
-    g_catalogue = std::make_unique<TLookupCatalogue>(main, config);
+    ASSERT_TRUE(cuvoro() && cuvoro()->isOpen());
+    g_catalogue = std::make_unique<TLookupCatalogue>(cuvoro(), rrConfig());
     for (int n = 1; n <= TLookupCatalogue::Count; ++n)
         g_catalogue->open(n);
 }
 
-void DemoVenueTest::TearDownTestSuite() { }
-
-void DemoVenueTest::SetUp()
+// The catalogue goes before the venue closes its databases at the end of the test.
+void DemoVenueTest::TearDown()
 {
-    ASSERT_TRUE(cuvoro() && cuvoro()->isOpen());
+    g_catalogue.reset();
 }
 
 Database *DemoVenueTest::cuvoro()

@@ -11,13 +11,12 @@ class Database;
 class QWidget;
 class TLookupCatalogue;
 
-// The demo venue, created once for the tests of a suite, with its main and
-// configuration databases open and the lookup catalogue loaded.
+// A copy of the demo venue of the test's own, with its main and configuration databases
+// open and the lookup catalogue loaded.
 class DemoVenueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
+    void TearDown() override;
 
     static Database *cuvoro();
     static Database *rrConfig();

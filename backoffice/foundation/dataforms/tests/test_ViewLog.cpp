@@ -17,9 +17,11 @@ namespace {
 
 class ViewLogTest : public DemoVenueTest {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        DemoVenueTest::SetUpTestSuite();
+        DemoVenueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         struct Row {
             int id;
             QDateTime when;

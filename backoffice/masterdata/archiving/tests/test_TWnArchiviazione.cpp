@@ -70,7 +70,7 @@ TEST_P(ArchiviazioneFormTest, TheDefaultFolderIsWrittenBackAndARunEndsWithItsMes
     EXPECT_TRUE(form->running());
     EXPECT_FALSE(form->SbElabora()->isEnabled());
     EXPECT_TRUE(form->SbAnnulla()->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->running(); }, 60000));
     EXPECT_EQ(prompter.informations,
         QStringList {TWnArchiviazione::Terminata
             + QStringLiteral("\n\rRighe archiviate:\n\rVendite - Venditat: 30")});
@@ -93,7 +93,7 @@ TEST_P(ArchiviazioneFormTest, CancelAsksAndStopsTheRunAtTheNextSlice)
     EXPECT_EQ(prompter.questions.at(1), TWnArchiviazione::DomandaAnnulla);
     EXPECT_TRUE(form->running());
     form->SbAnnulla()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->running(); }, 60000));
     ASSERT_EQ(prompter.informations.size(), 1);
     EXPECT_TRUE(
         prompter.informations.at(0).startsWith(TWnArchiviazione::Bloccata + QStringLiteral("\n\r")))
@@ -139,7 +139,7 @@ TEST_P(ArchiviazioneFormTest, TypedDatesAreThePeriodAndNoMovesNothing)
     const QString question
         = QStringLiteral("Confermare l'archiviazione dal 24/03/2024 al 26/03/2024?\n\rVendite: 3");
     EXPECT_EQ(prompter.questions, (QStringList {question, question}));
-    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->running(); }, 60000));
     EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 27);
     EXPECT_EQ(prompter.informations,
         QStringList {TWnArchiviazione::Terminata
@@ -150,7 +150,7 @@ TEST_P(ArchiviazioneFormTest, TypedDatesAreThePeriodAndNoMovesNothing)
     form->SbElabora()->click();
     EXPECT_EQ(prompter.questions.last(),
         QStringLiteral("Confermare il recupero dal 24/03/2024 al 26/03/2024?\n\rVendite: 3"));
-    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->running(); }, 60000));
     EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 30);
     EXPECT_TRUE(prompter.informations.last().endsWith(
         QStringLiteral("Righe recuperate:\n\rVendite - Venditat: 3")));

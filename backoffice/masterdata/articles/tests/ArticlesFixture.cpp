@@ -7,7 +7,7 @@
 
 #include <QLocale>
 
-void ArticlesTest::SetUpTestSuite()
+void ArticlesTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     cuvoro();

@@ -11,11 +11,11 @@
 class Database;
 class Dataset;
 
-// The demo venue, created once per test program, with its main and configuration
-// databases open. Each test uses its own codes.
+// A copy of the demo venue of the test's own, with its main and configuration databases
+// open.
 class ArticlesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
+    void SetUp() override;
     static Database *cuvoro();
     static Database *config();
     static QString venueFolder();

@@ -74,6 +74,7 @@ class ArticleFormsTest : public ArticlesTest {
 protected:
     void SetUp() override
     {
+        ArticlesTest::SetUp();
         cuvoro()->exec("UPDATE Cliente SET CLIENTEVENDITABANCO = 7 WHERE ID = 1");
     }
 };

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "TDmArtSubList.h"
 #include "TDmArticoli.h"
+#include "TDmGestMenu.h"
 #include "TFRM_ARTICOLI.h"
 #include "TFRM_ARTSUBLIST.h"
 #include "TFRM_GESTMENU.h"
@@ -65,7 +66,7 @@ TEST_F(SubFormsTest, TheCustomerPriceWindowOpensItsLookupFromTheCodeColumnAndDro
     t.post();
     w.grid()->setCurrentIndex(w.grid()->model()->index(0, 1));
     w.grid()->setFocus();
-    QTRY_VERIFY(w.grid()->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.grid()->hasFocus(); }, 5000));
     EXPECT_EQ(w.status()->text(), "");
     w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
     EXPECT_EQ(

@@ -19,6 +19,7 @@ class ArticoliTest : public ArticlesTest {
 protected:
     void SetUp() override
     {
+        ArticlesTest::SetUp();
         // The parameter row: counter customer 7, the defaults of a new article.
         cuvoro()->exec(QStringLiteral("UPDATE Cliente SET CLIENTEVENDITABANCO = 7, "
                                       "DEFARTITIPOPRODOTTO = 1, DEFARTICM = '020000', "

@@ -49,12 +49,17 @@ TEST_F(ArtMessFormTest, MessagesAreAddedPlacedMovedAndDeletedInOrder)
     form.findChild<DatasetNavigator *>(QStringLiteral("DB_NAV5"))
         ->button(DatasetNavigator::Delete)
         ->click();
-    QTRY_COMPARE(messages(form), QList<int>({3, 1, 5}));
-    QTRY_COMPARE(
-        scalar(QStringLiteral("SELECT MIN(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50"))
-            .toInt(),
-        1);
-    QTRY_COMPARE(form.Legami().recordCount(), 3);
+    // The rest are renumbered once the deletion is through.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return scalar(QStringLiteral(
+                              "SELECT MIN(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50"))
+                       .toInt()
+                == 1;
+        },
+        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages(form) == QList<int>({3, 1, 5}); }, 5000));
+    EXPECT_EQ(form.Legami().recordCount(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50"))
                   .toInt(),
         3);

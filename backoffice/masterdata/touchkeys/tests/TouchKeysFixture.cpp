@@ -19,12 +19,6 @@ QStringList positions(QSqlQuery q)
 }
 } // namespace
 
-void TouchKeysTest::SetUpTestSuite()
-{
-    touch();
-    cuvoro();
-}
-
 void TouchKeysTest::SetUp()
 {
     touch()->exec(QStringLiteral("DELETE FROM A_ELEMENTI"));

@@ -6,13 +6,11 @@
 
 class Database;
 
-// The demo venue, created once per test program, with its touch-layout and main
-// databases open. Each test starts from its own groups and elements: SetUp empties
-// the layout, and groups(n) adds groups 1..n at positions 1..n with elements
-// 1..3 each (articles 1, 2, 3).
+// A copy of the demo venue of the test's own, with its touch-layout and main databases
+// open. Each test starts from its own groups and elements: SetUp empties the layout, and
+// groups(n) adds groups 1..n at positions 1..n with elements 1..3 each (articles 1, 2, 3).
 class TouchKeysTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
 
     static Database *touch();

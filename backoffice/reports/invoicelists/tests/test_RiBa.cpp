@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "ReportTestKit.h"
 #include "SalesFixture.h"
 #include "TRpRiBa.h"
@@ -55,7 +56,7 @@ protected:
 TEST_P(RiBaTest, ReceiptsOfTheRangeByPresentationBank)
 {
     TDmRpRiBa m(f->db());
-    ASSERT_TRUE(m.CaricaDati({10, 15, 2026})) << m.lastError().toStdString();
+    ASSERT_NO_THROW(m.CaricaDati({10, 15, 2026}));
     QStringList got;
     for (const RicevutaBancaria &r : m.rows())
         got << QStringLiteral("%1:%2:%3").arg(r.ID_BANCA).arg(r.NR_FATTURA).arg(r.IMPORTO);
@@ -67,9 +68,27 @@ TEST_P(RiBaTest, ReceiptsOfTheRangeByPresentationBank)
     EXPECT_EQ(m.rows()[1].ABISOGGETTO, "09999");
 
     TDmRpRiBa none(f->db());
-    ASSERT_TRUE(none.CaricaDati({0, 0, 2026}));
+    ASSERT_NO_THROW(none.CaricaDati({0, 0, 2026}));
     EXPECT_TRUE(none.rows().isEmpty());
     EXPECT_EQ(TRpRiBa::Esegui(none, {0, 0, 2026}).pageCount(), 0);
+}
+
+// No table to read is a failure with the database's reason, never a print of no pages.
+TEST_P(RiBaTest, AQueryThatFailsIsToldNotAnEmptyPrint)
+{
+    f->db().exec("DROP TABLE Tab_Banca");
+    TDmRpRiBa m(f->db());
+    try {
+        TRpRiBa::Esegui(m, {10, 15, 2026});
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("TDmRpRiBa.CaricaDati: lettura delle ricevute bancarie non riuscita\n")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Tab_Banca"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(m.rows().isEmpty());
 }
 
 TEST_P(RiBaTest, APagePerBankWithItsTotal)

@@ -1,3 +1,4 @@
+#include "DatasetGrid.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
 #include "PrinterPort.h"
@@ -7,6 +8,7 @@
 #include "TFRM_VENDITA.h"
 #include "TVenditaComanda.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "VenditaFixture.h"
 

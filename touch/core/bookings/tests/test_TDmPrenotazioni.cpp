@@ -215,7 +215,9 @@ TEST_F(BookingsTest, RealTimerLoadsADueBookingAtStart)
             {"FL_CARICATO", "N"}, {"FL_CONTEGGIATA", "N"}});
     crea();
     EXPECT_EQ(dm->PtConteggia().Id(), QStringList {QStringLiteral("5")});
-    QTRY_COMPARE_WITH_TIMEOUT(prenotazione(5), QStringLiteral("I|1|S|142|N"), 10000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return prenotazione(5) == QStringLiteral("I|1|S|142|N"); }, 10000))
+        << prenotazione(5).toStdString();
     EXPECT_EQ(tavolo(1), QStringLiteral("R|5|NERI|2|142"));
     EXPECT_EQ(tavolo(3).left(1), QStringLiteral("L"));
     EXPECT_EQ(tavolo(9).left(1), QStringLiteral("L"));

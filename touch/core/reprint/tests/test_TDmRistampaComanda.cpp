@@ -97,6 +97,20 @@ TEST_F(RistampaTest, NothingFoundAndTableLookup)
     EXPECT_TRUE(dm.TavoliConNome());
 }
 
+// A selection that cannot be read tells the database's reason, never "Dati non trovati".
+TEST_F(RistampaTest, AFailedSelectionIsToldWithItsReason)
+{
+    db.cuvo().exec(QStringLiteral("DROP TABLE Venditat"));
+    EXPECT_FALSE(dm.Seleziona(0, 0, {}, {}, 0, 0));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('|').toStdString();
+    EXPECT_TRUE(ui.messages.first().startsWith(QStringLiteral(
+        "1:TDmRistampaComanda.Seleziona: lettura dei documenti stampati non riuscita\n")))
+        << ui.messages.first().toStdString();
+    EXPECT_TRUE(ui.messages.first().contains(QStringLiteral("Venditat"), Qt::CaseInsensitive))
+        << ui.messages.first().toStdString();
+    EXPECT_TRUE(dm.MmTtRistampaDoc().isEmpty());
+}
+
 TEST_F(RistampaTest, ReprintShowsTotalsAndPrintsOnTheConfiguredDevice)
 {
     db.exec(db.cuvo(), QStringLiteral("UPDATE Cliente SET CONVLIREEURO = 1936.27 WHERE ID = 1"));

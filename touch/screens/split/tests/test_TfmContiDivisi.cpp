@@ -51,7 +51,7 @@ protected:
 TEST_F(TfmContiDivisiTest, FitsTheScreenWithTouchSizedButtons)
 {
     const int r = mostra([](TfmContiDivisi &f) {
-        QTRY_VERIFY(f.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.isVisible(); }, 5000));
         const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(schermo.contains(f.geometry()));
         EXPECT_EQ(f.titleText(), QStringLiteral("Conti Divisi Tav. 5"));

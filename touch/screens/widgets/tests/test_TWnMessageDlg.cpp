@@ -137,8 +137,10 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
         EXPECT_TRUE(dlg.isBlinking());
         EXPECT_EQ(dlg.pictureIndex(), 2);
         EXPECT_FALSE(dlg.isSoundArmed()); // no PathSuonoErrori
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.pictureIndex(), 4, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.pictureIndex(), 2, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.pictureIndex() == 4; }, 3000))
+            << dlg.pictureIndex();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.pictureIndex() == 2; }, 3000))
+            << dlg.pictureIndex();
     }
     const QString sound = TestSupport::writeFile(folder.path() + "/Suoni/avviso.wav", "RIFF");
     struct Case {

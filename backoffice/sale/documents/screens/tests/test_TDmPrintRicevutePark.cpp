@@ -177,7 +177,7 @@ TEST_F(DeferredReceiptsTest, TheFormPrintsEachReceiptAndResetsTheCounter)
     form.RBSingola()->setChecked(true);
     form.SbPrint()->click();
     EXPECT_FALSE(form.SbPrint()->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(marks(), (QStringList {"1001:41 S 0", "1002:42 S 0", "1003:43 S 0"}));
     EXPECT_EQ(counter(), 0);
@@ -191,7 +191,7 @@ TEST_F(DeferredReceiptsTest, TheFormPrintsTheCumulativeReceipts)
     form.show();
     form.SbPrint()->click();
     EXPECT_EQ(form.EdNrRicCumulative()->text(), QStringLiteral("2"));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     EXPECT_EQ(marks(), (QStringList {"1001:42 S 0", "1002:0 N 2", "1003:41 S 0"}));
     EXPECT_EQ(counter(), 3);
     const QByteArray printed = port.all();

@@ -121,6 +121,19 @@ TEST_P(RistampaDocumentoTest, TheSearchFindsThePrintedSalesByEachParameter)
     EXPECT_FALSE(modulo->MmTtRistampaDoc().value("DESCRI_CAMERIERE").toString().isEmpty());
 }
 
+// A selection that cannot be read tells the database's reason, never "Dati non trovati".
+TEST_P(RistampaDocumentoTest, AFailedSelectionIsToldWithItsReason)
+{
+    exec("DROP TABLE Venditat");
+    EXPECT_FALSE(modulo->CercaDocumenti(0, 0, {}, {}, 0, 0));
+    ASSERT_EQ(prompter.errors.size(), 1) << prompter.errors.join('|').toStdString();
+    EXPECT_TRUE(prompter.errors.first().startsWith(QStringLiteral(
+        "TDmRistampaComanda.CercaDocumenti: lettura dei documenti stampati non riuscita\n")))
+        << prompter.errors.first().toStdString();
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("Venditat"), Qt::CaseInsensitive))
+        << prompter.errors.first().toStdString();
+}
+
 // The dialog checks its fields, lists the documents and prints the selected one with its own
 // number; it cannot be closed while the document is going out.
 TEST_P(RistampaDocumentoTest, TheDialogListsAndReprintsTheSelectedDocument)

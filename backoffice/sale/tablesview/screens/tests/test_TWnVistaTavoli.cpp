@@ -295,7 +295,8 @@ TEST_P(VistaTavoliFormTest, TheErrorRoomWarningPlaysItsSoundWhileOpen)
         cambia("C", 1);
         ASSERT_NE(m_form->Avviso(), nullptr);
         if (c.suona) {
-            QTRY_COMPARE_WITH_TIMEOUT(suonati.size(), 2, 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return suonati.size() == 2; }, 5000))
+                << suonati.join(QLatin1Char(' ')).toStdString();
             EXPECT_EQ(suonati, (QStringList {suono, suono}));
         } else {
             QTest::qWait(1300);
