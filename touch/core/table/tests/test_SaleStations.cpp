@@ -424,17 +424,14 @@ TEST_P(SaleStationsTest, AMapWithNoServerAndNoNoticesShowsAnotherStationsChange)
     Stazione a(locale(), bus());
     EXPECT_EQ(a("apri 3"), "APERTO 0");
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
-    QElapsedTimer clock;
-    clock.start();
+    // How soon the read shows a change is measured by bench_rooms_watch; here only that it
+    // shows, with the table's new state.
     EXPECT_TRUE(a("salva").startsWith("SALVATO "));
     EXPECT_TRUE(mappa.waitForOwnLine("TAVOLO 3 C 0")) << "filled, still shown as free";
-    EXPECT_LT(clock.elapsed(), 3 * TavoliWatch::IntervalloMs);
 
     EXPECT_EQ(a("apri 3"), "APERTO 1");
-    clock.restart();
     EXPECT_TRUE(a("conto").startsWith("CHIUSO "));
     EXPECT_TRUE(mappa.waitForOwnLine("TAVOLO 3 L 0")) << "settled, still shown as occupied";
-    EXPECT_LT(clock.elapsed(), 3 * TavoliWatch::IntervalloMs);
 }
 
 // "Raggruppa": the repeated lines of the order merge into one, and the order is saved
