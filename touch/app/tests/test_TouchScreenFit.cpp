@@ -30,6 +30,7 @@
 #include "TouchFolder.h"
 #include "TouchGeometry.h"
 #include "TouchTableActions.h"
+#include "WindowFit.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -42,11 +43,25 @@
 #include <gtest/gtest.h>
 
 // Every touch form at the screen size this run was given (800x600 and 1024x768, see
-// pos_add_screen_test): the window inside the screen, every button shown whole inside
-// the window and the screen, and the dialogs of the touch screens with touch-sized
-// controls. With POS_SHOTS_DIR set, each form is also saved there as a picture.
+// pos_add_screen_test), with the window fitting the program runs with: the window inside
+// the screen, every button shown whole inside the window and the screen, and the dialogs
+// of the touch screens with touch-sized controls. With POS_SHOTS_DIR set, each form is
+// also saved there as a picture.
 
 namespace {
+
+// The program's own window fitting watches every window, as in the touch program.
+class ProgramWindowFit : public ::testing::Environment {
+public:
+    void SetUp() override { qApp->installEventFilter(&m_fit); }
+    void TearDown() override { qApp->removeEventFilter(&m_fit); }
+
+private:
+    WindowFit m_fit;
+};
+
+const ::testing::Environment *const programWindowFit
+    = ::testing::AddGlobalTestEnvironment(new ProgramWindowFit);
 
 QRect available()
 {
