@@ -64,8 +64,9 @@ int runDemoCommand(
     out << QStringLiteral("Accessi dimostrativi (login / password):\n");
     for (const DemoLogin &l : demoLogins())
         out << "  " << l.login << " / " << l.password << " (" << l.userName << ")\n";
-    out << QStringLiteral("Porte TCP dei palmari: %1 (server gorvik, Gorvik.ini [Palmare] PortaTcp), "
-                          "%2 (aggiornamento delle postazioni, [Client] PortClient)\n")
+    out << QStringLiteral(
+        "Porte TCP dei palmari: %1 (server gorvik, Gorvik.ini [Palmare] PortaTcp), "
+        "%2 (aggiornamento delle postazioni, [Client] PortClient)\n")
                .arg(ports.server)
                .arg(ports.client);
     return 0;

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QList>
+#include <QLockFile>
 #include <QPair>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
@@ -43,7 +43,8 @@ bool freeNow(int port)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool bound
+        = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return bound;
 }
@@ -73,12 +74,12 @@ HandheldPorts take(const QString &listFile, const QString &folder)
 {
     if (!QDir().mkpath(QFileInfo(listFile).absolutePath()))
         fail(QStringLiteral("impossibile creare la cartella dell'elenco dei locali %1")
-                .arg(QFileInfo(listFile).absolutePath()));
+                 .arg(QFileInfo(listFile).absolutePath()));
     // Two venues made at the same time take their ports one after the other.
     QLockFile lock(listFile + QStringLiteral(".lock"));
     if (!lock.tryLock(30000))
         fail(QStringLiteral("l'elenco dei locali %1 è bloccato da un altro programma")
-                .arg(listFile));
+                 .arg(listFile));
 
     // One line a venue: its server port, its client port and its folder.
     const QString self = venueKey(folder);

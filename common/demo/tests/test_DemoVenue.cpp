@@ -14,13 +14,13 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
-#include <QSet>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -378,16 +378,16 @@ TEST(DemoVenue, TwoVenuesOfTheDemoCommandTakeHandheldPortsOfTheirOwn)
         made << m;
     }
     EXPECT_NE(made[0].ports.server, made[1].ports.server);
-    const QSet<int> all {made[0].ports.server, made[0].ports.client, made[1].ports.server,
-        made[1].ports.client};
+    const QSet<int> all {
+        made[0].ports.server, made[0].ports.client, made[1].ports.server, made[1].ports.client};
     EXPECT_EQ(all.size(), 4);
     for (const Made &m : made) {
         SCOPED_TRACE(m.folder.toStdString());
-        EXPECT_TRUE(m.said.contains(QStringLiteral("Porte TCP dei palmari: %1 (server gorvik")
-                                        .arg(m.ports.server)))
+        EXPECT_TRUE(m.said.contains(
+            QStringLiteral("Porte TCP dei palmari: %1 (server gorvik").arg(m.ports.server)))
             << m.said.toStdString();
-        EXPECT_TRUE(m.said.contains(QStringLiteral("%1 (aggiornamento delle postazioni")
-                                        .arg(m.ports.client)))
+        EXPECT_TRUE(m.said.contains(
+            QStringLiteral("%1 (aggiornamento delle postazioni").arg(m.ports.client)))
             << m.said.toStdString();
         DemoVenue venue(m.folder);
         VenueDb v(venue);

@@ -372,8 +372,8 @@ TEST(TouchReceipts, ATestBillOfFourLinesOnTheDemosTestBillPrinterIsOnePage)
     });
     p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
     ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
-    const int numero = chiudiAlTavolo(
-        p, "CP", 5, 1, {{"50", 2, 7}, {"70", 1, 2.5}, {"1", 1, 2}, {"71", 3, 3}});
+    const int numero
+        = chiudiAlTavolo(p, "CP", 5, 1, {{"50", 2, 7}, {"70", 1, 2.5}, {"1", 1, 2}, {"71", 3, 3}});
     ASSERT_GT(numero, 0);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !p.modules->documentOutput().Printing(); }));
     const QByteArray printed = TestSupport::readFile(conti);
