@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
@@ -119,6 +120,28 @@ void expectFits(QWidget *w, const QString &shotName)
     EXPECT_TRUE(texts.isEmpty()) << shotName.toStdString() << ": "
                                  << texts.join(QStringLiteral("; ")).toStdString();
     shot(w, QStringLiteral("fit-%1-%2.png").arg(shotName, screenName()));
+}
+
+// The touch keys with a word of their caption wider than the key: the key breaks it
+// inside the word ("Prenotazion" / "i ."). Captions may wrap between words.
+QStringList captionsBroken(QWidget *window)
+{
+    QStringList out;
+    for (TColor95Button *b : window->findChildren<TColor95Button *>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty())
+            continue;
+        // The key draws its caption inside 6 pixels from each side.
+        const int room = b->width() - 12;
+        const QStringList words
+            = b->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &word : words) {
+            if (QFontMetrics(b->font()).horizontalAdvance(word) > room) {
+                out << describe(b, b->geometry()) + QStringLiteral(": ") + word;
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 void expectTouchSized(QWidget *w, const QString &name)
@@ -362,6 +385,8 @@ TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
     TWnPrenotazioni b(p.modules->bookings());
     b.show();
     expectFits(&b, QStringLiteral("bookings"));
+    const QStringList broken = captionsBroken(&b);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("; ")).toStdString();
     expectTouchSized(&b, QStringLiteral("bookings"));
     b.Inserisci();
     expectFits(&b, QStringLiteral("bookings-editing"));
