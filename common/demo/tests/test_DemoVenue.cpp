@@ -459,8 +459,13 @@ TEST(DemoVenue, HandheldPortsSkipOtherVenuesAndPortsInUse)
     QDir().mkpath(tmp.filePath("secondo"));
 
     // A port in use (here or by another program) is not taken either.
-    const Listener busy(second.server + 2);
-    EXPECT_GT(DemoPorts::take(venues, tmp.filePath("terzo")).server, second.server + 2);
+    const int busyPort = second.server + 2;
+    const Listener busy(busyPort);
+    const HandheldPorts third = DemoPorts::take(venues, tmp.filePath("terzo"));
+    EXPECT_NE(third.server, busyPort);
+    EXPECT_NE(third.client, busyPort);
+    EXPECT_NE(third.server, 4096);
+    EXPECT_NE(third.server, second.server);
 
     // The first venue removed: its ports go to the next new venue, unless in use.
     ASSERT_TRUE(QDir(first).removeRecursively());
