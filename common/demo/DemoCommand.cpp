@@ -1,12 +1,14 @@
 #include "DemoCommand.h"
 
 #include "DemoData.h"
+#include "DemoPorts.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
 
 #include <stdexcept>
 
-int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int runDemoCommand(
+    const QStringList &arguments, QTextStream &out, QTextStream &err, const QString &venueList)
 {
     const QString usage
         = QStringLiteral("Uso: posdemo CARTELLA [--postgres HOST PORTA DATABASE UTENTE]\n"
@@ -44,7 +46,11 @@ int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &
         }
         venue.usePostgres(arguments[2], port, arguments[4], arguments[5]);
     }
+    HandheldPorts ports;
     try {
+        // The handheld server listens where no other demo venue of this machine does.
+        ports = DemoPorts::take(venueList, arguments[0]);
+        venue.useHandheldPorts(ports);
         venue.create();
     } catch (const std::exception &e) {
         err << QString::fromUtf8(e.what()) << '\n';
@@ -58,5 +64,10 @@ int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     out << QStringLiteral("Accessi dimostrativi (login / password):\n");
     for (const DemoLogin &l : demoLogins())
         out << "  " << l.login << " / " << l.password << " (" << l.userName << ")\n";
+    out << QStringLiteral(
+        "Porte TCP dei palmari: %1 (server gorvik, Gorvik.ini [Palmare] PortaTcp), "
+        "%2 (aggiornamento delle postazioni, [Client] PortClient)\n")
+               .arg(ports.server)
+               .arg(ports.client);
     return 0;
 }

@@ -364,13 +364,13 @@ QList<DemoTable> touchLayout()
     return t;
 }
 
-QList<DemoTable> handhelds()
+QList<DemoTable> handhelds(int serverPort)
 {
     QList<DemoTable> t;
     // One handheld for waiter 1, talking to the order server on this PC.
     t << table(palm, "T_PALM_PARAM",
         "ID_PALMARE CT_CAMERIERE CD_CON CD_SENZA CD_MOLTO CD_POCO CD_IP CD_PORTA",
-        {{1, 1, 1, 2, 3, 4, "127.0.0.1", 4096}}, false);
+        {{1, 1, 1, 2, 3, 4, "127.0.0.1", serverPort}}, false);
     t << table(palm, "T_PALM_SALE", "ID_PALMARE CT_SALA DD_DESCRIZIONE",
         {{1, 1, "Sala interna"}, {1, 2, "Veranda"}});
     return t;
@@ -513,8 +513,8 @@ QList<QPair<int, QString>> demoPrintSectors()
         {1, QStringLiteral("Cucina")}, {2, QStringLiteral("Bar")}, {3, QStringLiteral("Pizzeria")}};
 }
 
-QList<DemoTable> demoTables()
+QList<DemoTable> demoTables(int handheldPort)
 {
-    return masterData() + venue() + invoicing() + touchLayout() + handhelds() + users()
+    return masterData() + venue() + invoicing() + touchLayout() + handhelds(handheldPort) + users()
         + testBills();
 }

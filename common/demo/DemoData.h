@@ -24,8 +24,9 @@ struct DemoLogin {
 
 QList<DemoLogin> demoLogins();
 
-// Every demo row; the users' passwords are stored as salted hashes.
-QList<DemoTable> demoTables();
+// Every demo row; the users' passwords are stored as salted hashes. handheldPort: the
+// handheld server's port the demo handheld is given.
+QList<DemoTable> demoTables(int handheldPort = 4096);
 
 // The print sectors (Tab_cdc ID and name): the kitchen, the bar and the pizza oven.
 QList<QPair<int, QString>> demoPrintSectors();

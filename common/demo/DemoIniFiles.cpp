@@ -105,6 +105,15 @@ QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int c
         "MargineSinistro=1\n"
         "NumeroRigheTesto=60\n"
         "RitornoStampa=0\n\n"
+        "[Stampe vendita CP]\n"
+        "; Nessuna stampante dei conti prova finché il programma di configurazione delle\n"
+        "; stampanti non ne sceglie una; la carta è quella delle ricevute\n"
+        "PortaStampante=\n"
+        "ModuloContinuo=0\n"
+        "MargineAlto=2\n"
+        "MargineSinistro=1\n"
+        "NumeroRigheTesto=60\n"
+        "RitornoStampa=0\n\n"
         "[Display Cliente]\n"
         "SecondiVisualizzazioneTotali=0\n"
         "VisualizzaTotaleSubito=0\n\n"
@@ -180,19 +189,19 @@ QString saleIni(const QString &folder, bool prevInstance, bool fiscalSimulator)
                                  "cartella scontrini\nDriverCassa=0\n"));
 }
 
-QString serverIni(const QString &folder)
+QString serverIni(const QString &folder, const HandheldPorts &ports)
 {
     const QDir dir(folder);
     return QStringLiteral(
         "; Configurazione del server palmari - locale dimostrativo \"Trattoria da Gino\"\n"
         "[Palmare]\n"
-        "PortaTcp=4096\n"
+        "PortaTcp=%2\n"
         "; Il caricatore dei palmari: indirizzo di questo PC e cartella del palmare in culla\n"
         "IPAddress=127.0.0.1\n"
         "CartellaDispositivo=palmare\n\n"
         "[Client]\n"
         "; Aggiornamento dei tavoli verso le postazioni remote (su questo PC)\n"
-        "PortClient=4097\n"
+        "PortClient=%3\n"
         "NrClient=1\n"
         "IpClient1=127.0.0.1\n"
         "AggiornaClient=0\n\n"
@@ -206,7 +215,9 @@ QString serverIni(const QString &folder)
         "StampaScontrino=0\n"
         "StampaRiepilogo=0\n"
         "GestioneHotel=0\n")
-        .arg(dir.filePath(QStringLiteral("Tessarino.ini")));
+        .arg(dir.filePath(QStringLiteral("Tessarino.ini")))
+        .arg(ports.server)
+        .arg(ports.client);
 }
 
 // The maintenance program's settings: every step on, lock files of every alias cleaned.
@@ -253,11 +264,11 @@ bool usesFiscalSimulator(const QString &folder)
             QStringLiteral("^DriverCassa=8\\s*$"), QRegularExpression::MultilineOption));
 }
 
-void write(const QString &folder, bool fiscalSimulator)
+void write(const QString &folder, bool fiscalSimulator, const HandheldPorts &ports)
 {
     writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, folder, 1));
     writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, true, fiscalSimulator));
-    writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder));
+    writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder, ports));
     writeIfMissing(folder, QStringLiteral("Rifolo.ini"), maintenanceIni());
     // A handheld in its cradle: its storage mounted in palmare/, its data folder
     // holding the configuration its order program wrote, its registry naming it.

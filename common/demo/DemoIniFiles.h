@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoPorts.h"
+
 #include <QString>
 
 // The settings files beside the programs of the demo venue: the back-office INI
@@ -12,8 +14,8 @@ namespace DemoIniFiles {
 
 // Writes the missing files into folder (absolute). fiscalSimulator: the sale's receipts
 // go through the simulated fiscal printer (driver 8, exchange folder ElaManager), else as
-// a command file into scontrini/. Throws std::runtime_error.
-void write(const QString &folder, bool fiscalSimulator = false);
+// a command file into scontrini/. ports: the handheld server's. Throws std::runtime_error.
+void write(const QString &folder, bool fiscalSimulator = false, const HandheldPorts &ports = {});
 // The back-office and sale INI of another sale station of the venue in
 // venueFolder: till cassa, tickets and documents to the venue's printers, receipts as
 // the venue has them, no single-instance check (the first station may run on the same

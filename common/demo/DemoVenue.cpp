@@ -211,13 +211,13 @@ void DemoVenue::create()
     m_report.clear();
     prepareFolder();
     writeEngineConfig();
-    DemoIniFiles::write(m_folder, m_fiscalSimulator);
+    DemoIniFiles::write(m_folder, m_fiscalSimulator, m_ports);
 
     const DbEngineConfig config(engineConfigFile());
     // The venue's own engine session, on its dbengine.ini, for the time of the loading.
     Session session;
     session.setConfigFileName(engineConfigFile());
-    const QList<DemoTable> tables = demoTables();
+    const QList<DemoTable> tables = demoTables(m_ports.server);
     for (const QString &alias : Catalogue::instance().aliases()) {
         // The work tables are made by each station in its own database.
         if (DbEngineConfig::isStationAlias(alias))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoPorts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,10 @@ public:
     // when the venue's sale INI is written.
     void useFiscalSimulator() { m_fiscalSimulator = true; }
 
+    // The handheld server's ports (4096/4097 unless set); used only when the server's
+    // settings and the demo handheld are written, i.e. on a new venue.
+    void useHandheldPorts(const HandheldPorts &ports) { m_ports = ports; }
+
     // Creates or completes the venue. Throws std::runtime_error (Italian message)
     // when the folder holds something that is not a demo venue, or on any failure.
     void create();
@@ -43,6 +49,7 @@ private:
     QString m_folder;
     bool m_postgres = false;
     bool m_fiscalSimulator = false;
+    HandheldPorts m_ports;
     QString m_pgHost;
     int m_pgPort = 5432;
     QString m_pgDatabase;

@@ -31,9 +31,12 @@ public:
             qWarning("Prelvo: %s", qUtf8Printable(text));
             return false;
         }
-        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Prelvo"), text,
-                   QMessageBox::Yes | QMessageBox::No)
+        QWidget *window = owner();
+        const bool yes = QMessageBox::question(window, QStringLiteral("Prelvo"), text,
+                             QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
+        giveBackKeyboard(window);
+        return yes;
     }
 
 private:
@@ -47,9 +50,30 @@ private:
             qWarning("Prelvo: %s", qUtf8Printable(text));
             return;
         }
-        QMessageBox box(
-            icon, QStringLiteral("Prelvo"), text, QMessageBox::Ok, QApplication::activeWindow());
+        QWidget *window = owner();
+        QMessageBox box(icon, QStringLiteral("Prelvo"), text, QMessageBox::Ok, window);
         box.exec();
+        giveBackKeyboard(window);
+    }
+    // The window a message box opens over: the active one, else the wizard's.
+    static QWidget *owner()
+    {
+        if (QWidget *active = QApplication::activeWindow())
+            return active;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TFmWzdMain *>(w) && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+    // Without a window manager nobody gives the keyboard back to the window once the box
+    // has closed: the keys would do nothing until a click.
+    static void giveBackKeyboard(QWidget *window)
+    {
+        if (!window || !window->isVisible())
+            return;
+        window->raise();
+        window->activateWindow();
     }
 };
 

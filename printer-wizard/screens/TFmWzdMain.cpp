@@ -107,10 +107,14 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
 
     m_routeMap = new QListWidget;
     m_routeMap->setObjectName(QStringLiteral("routeMap"));
-    // The page list gives up width to the page on a till's small screen; its own scroll bar
-    // shows the rest of a long step's name.
+    // The page list gives up width to the page on a till's small screen; a long step's name
+    // goes on over a second line, whole.
     m_routeMap->setMinimumWidth(130);
     m_routeMap->setMaximumWidth(260);
+    m_routeMap->setWordWrap(true);
+    m_routeMap->setTextElideMode(Qt::ElideNone);
+    m_routeMap->setResizeMode(QListView::Adjust);
+    m_routeMap->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_routeMap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_routeMap->setSelectionMode(QAbstractItemView::NoSelection);
     m_routeMap->setFocusPolicy(Qt::NoFocus);
@@ -239,12 +243,18 @@ void TFmWzdMain::refreshRouteMap()
             item->setForeground(palette().color(QPalette::HighlightedText));
         }
     }
+    // The current page stays in sight in a list taller than a small screen.
+    if (QListWidgetItem *current = m_routeMap->item(m_current))
+        m_routeMap->scrollToItem(current, QAbstractItemView::PositionAtCenter);
 }
 
 void TFmWzdMain::showPage(int page)
 {
     m_current = page;
     m_stack->setCurrentIndex(page);
+    // Each page opens at its top, whatever the page before showed.
+    if (auto *area = findChild<QScrollArea *>(QStringLiteral("pageArea")))
+        area->verticalScrollBar()->setValue(0);
     m_title->setText(m_pages.title(page));
     m_subtitle->setText(m_pages.subtitle(page));
     m_subtitle->setVisible(!m_pages.subtitle(page).isEmpty());

@@ -16,8 +16,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -74,6 +77,12 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
             << "page " << window->currentPage() << " needs " << least.width() << "x"
             << least.height();
         ScreenFit::expectWhole(window.get(), QStringLiteral("page %1").arg(window->currentPage()));
+        // The page list shows where the technician is.
+        auto *list = window->findChild<QListWidget *>(QStringLiteral("routeMap"));
+        ASSERT_NE(list, nullptr);
+        const QRect item = list->visualItemRect(list->item(window->currentPage()));
+        EXPECT_TRUE(list->viewport()->rect().contains(item))
+            << "page " << window->currentPage() << " is out of the page list's sight";
         ScreenFit::shot(window.get(),
             QStringLiteral("prelvo-%1-%2.png")
                 .arg(window->currentPage())
@@ -136,6 +145,33 @@ TEST_F(PrelvoScreenFitTest, EnterPressesAvantiOrTheFocusedButton)
     indietro->setFocus();
     enter();
     EXPECT_EQ(window->currentPage(), WizardPages::Benvenuto);
+}
+
+} // namespace
+
+namespace {
+
+// A page opens at its top, also after the page before it was scrolled down.
+TEST_F(PrelvoScreenFitTest, EachPageOpensAtItsTop)
+{
+    window->show();
+    auto *area = window->findChild<QScrollArea *>(QStringLiteral("pageArea"));
+    ASSERT_NE(area, nullptr);
+    // The layout page scrolled down, then "Avanti" to the pagination page.
+    for (int steps = 0; window->currentPage() != WizardPages::RFLayout && steps < 40; ++steps) {
+        openEveryPage();
+        ASSERT_TRUE(window->Avanti());
+    }
+    ASSERT_EQ(window->currentPage(), int(WizardPages::RFLayout));
+    ASSERT_TRUE(TestSupport::settle(window.get()));
+    if (area->verticalScrollBar()->maximum() == 0)
+        GTEST_SKIP() << "the layout page is whole without scrolling on this screen";
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ASSERT_GT(area->verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(window->Avanti());
+    ASSERT_TRUE(TestSupport::settle(window.get()));
+    EXPECT_EQ(window->currentPage(), int(WizardPages::RFImpaginazione));
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 namespace {
@@ -199,3 +201,43 @@ TEST_F(WizardWalkTest, BothSaleInisKeepTheWizardOnTheWelcomePage)
 }
 
 } // namespace
+
+// The test-bill printer chosen on the demo, as a technician does it: the wizard keeps the
+// demo's paper for it, and its test print is one page of the sample lines.
+TEST_F(WizardWalkTest, TheTestBillPrinterChosenOnTheDemoPrintsItsTestOnOnePage)
+{
+    window->show();
+    ASSERT_TRUE(window->Avanti());
+    radio(WizardPages::Fiscale, QStringLiteral("No"))->click();
+    while (window->currentPage() != WizardPages::StampanteRFCP)
+        ASSERT_TRUE(window->Avanti());
+    radio(WizardPages::StampanteRFCP, QStringLiteral("sia la Ricevuta/Fattura che il Contro prova"))
+        ->click();
+    while (window->currentPage() != WizardPages::CPParametri)
+        ASSERT_TRUE(window->Avanti());
+    auto *porta
+        = window->pageWidget(WizardPages::CPParametri)->findChild<QLineEdit *>("portaStampante");
+    ASSERT_NE(porta, nullptr);
+    porta->setText(QStringLiteral("file:") + path(QStringLiteral("stampe/conti.txt")));
+    while (window->currentPage() != WizardPages::CPImpaginazione)
+        ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe vendita CP", "MargineAlto"), "2");
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe vendita CP", "NumeroRigheTesto"), "60");
+
+    QSignalSpy finished(touch.get(), &prelvo::TDmTouchTables::documentoFinito);
+    QPushButton *test = nullptr;
+    for (QPushButton *b :
+        window->pageWidget(WizardPages::CPImpaginazione)->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("Stampa di prova")
+            && b->isVisibleTo(window->pageWidget(WizardPages::CPImpaginazione)))
+            test = b;
+    }
+    ASSERT_NE(test, nullptr);
+    test->click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000))
+        << prompter.messages.join('\n').toStdString();
+    EXPECT_EQ(finished.first().first().toString(), QString());
+    const QByteArray printed = read(QStringLiteral("stampe/conti.txt"));
+    EXPECT_TRUE(printed.contains("Pagina 1 su 1")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Pagina 2")) << printed.toStdString();
+}

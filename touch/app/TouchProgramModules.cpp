@@ -69,9 +69,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -521,6 +525,16 @@ QString TouchProgramModules::AttesaStampanteFiscale()
     return QStringLiteral("Attesa della stampante fiscale (Fiskora)...");
 }
 
+QString TouchProgramModules::StampanteFiscaleDaVerificare(const QString &com, const QString &folder)
+{
+    return QStringLiteral("Verificare che la stampante fiscale sia accesa e collegata alla porta "
+                          "COM%1 ([Scontrino] Com) e che il suo servizio legga la cartella %2. "
+                          "Sul locale dimostrativo il servizio è il simulatore fiscalsim, che "
+                          "scripts/run avvia accanto al programma.")
+        .arg(com.trimmed().isEmpty() ? QStringLiteral("?") : com.trimmed(),
+            QDir::toNativeSeparators(folder));
+}
+
 // The document of a closed sale through the configured receipt driver, and the bill log.
 void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
 {
@@ -558,20 +572,41 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
     if (m_receiptSettings->Driver() == ReceiptDriver::FiscalLayer
         && m_receiptSettings->VisualizzaScontrino()) {
         m_fiscalPrompter = std::make_unique<TouchFiscalPrompter>(messaggio);
-        m_fiscalDriver = std::make_unique<FiscalJobFileDriver>(
+        auto jobFiles = std::make_unique<FiscalJobFileDriver>(
             ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+        const int attesaMs = std::max(1, jobFiles->timeoutMs());
+        const QString cartella = jobFiles->folder();
+        m_fiscalDriver = std::move(jobFiles);
         const IniFile *ini = GetBackOfficeIni();
         {
             // The printer may take its whole time-out to answer, or not answer at all: the
-            // operator sees what the program waits for meanwhile. No transaction is open
-            // here; the wait ends with the driver's time-out.
+            // operator sees what the program waits for meanwhile, the bar filling up to the
+            // time-out. No transaction is open here; the wait ends with the driver's
+            // time-out.
             QPointer<TWnWaiting> attesa = ShowWaiting(AttesaStampanteFiscale());
+            QElapsedTimer trascorso;
+            trascorso.start();
+            QTimer barra;
+            barra.setInterval(200);
+            QObject::connect(&barra, &QTimer::timeout, &barra, [attesa, &trascorso, attesaMs] {
+                if (!attesa)
+                    return;
+                attesa->SetPosition(
+                    int(std::min<qint64>(100, trascorso.elapsed() * 100 / attesaMs)));
+                attesa->UpdateBar();
+            });
+            barra.start();
             const auto chiudi = qScopeGuard([attesa] {
                 if (attesa)
                     attesa->close();
             });
-            m_fmScontrino = std::make_unique<TfmScontrino>(
-                m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+            try {
+                m_fmScontrino = std::make_unique<TfmScontrino>(m_fiscalDriver.get(),
+                    ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+            } catch (const OperationError &e) {
+                throw OperationError(e.message() + QStringLiteral("\r")
+                    + StampanteFiscaleDaVerificare(m_receiptSettings->COM(), cartella));
+            }
         }
         MessageLogSink *log = m_log;
         m_fmScontrino->RegistraLog = [log](const QString &text, bool isError, int modalResult) {

@@ -67,6 +67,9 @@ public:
 
     // What the start-up shows while the fiscal printer (driver 8) is started.
     static QString AttesaStampanteFiscale();
+    // What to check when the fiscal printer on port com, served over the exchange folder,
+    // does not answer.
+    static QString StampanteFiscaleDaVerificare(const QString &com, const QString &folder);
 
     TDmTouchLookup &lookup() const { return *m_lookup; }
     TDmTouchTables &tables() const { return *m_tables; }

@@ -1,6 +1,7 @@
 #include "DemoCommand.h"
 #include "DemoData.h"
 #include "DemoIniFiles.h"
+#include "DemoPorts.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
 #include "PasswordHash.h"
@@ -14,11 +15,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -339,12 +345,134 @@ TEST(DemoVenue, TheDemoCommandsVenuePrintsReceiptsOnTheSimulatedFiscalPrinter)
     QTextStream out(&text);
     QTextStream err(&text);
     const QString folder = tmp.filePath("locale");
-    ASSERT_EQ(runDemoCommand({folder}, out, err), 0) << text.toStdString();
+    const QString venues = tmp.filePath("locali.txt");
+    ASSERT_EQ(runDemoCommand({folder}, out, err, venues), 0) << text.toStdString();
     EXPECT_EQ(
         IniFile(QDir(folder).filePath("Tessarino.ini")).readInteger("Scontrino", "DriverCassa"), 8);
     EXPECT_TRUE(DemoIniFiles::usesFiscalSimulator(folder));
     const QString station = tmp.filePath("cassa2");
-    ASSERT_EQ(runDemoCommand({station, "--stazione", folder, "2"}, out, err), 0)
+    ASSERT_EQ(runDemoCommand({station, "--stazione", folder, "2"}, out, err, venues), 0)
         << text.toStdString();
     EXPECT_TRUE(DemoIniFiles::usesFiscalSimulator(station));
+}
+
+// Two demo venues made on one machine: each handheld server listens on ports of its own,
+// which its handheld is given and the command says; making a venue again keeps them.
+TEST(DemoVenue, TwoVenuesOfTheDemoCommandTakeHandheldPortsOfTheirOwn)
+{
+    QTemporaryDir tmp;
+    const QString venues = tmp.filePath("locali.txt");
+    struct Made {
+        QString folder;
+        HandheldPorts ports;
+        QString said;
+    };
+    QList<Made> made;
+    for (const char *name : {"primo", "secondo"}) {
+        Made m {tmp.filePath(QLatin1String(name)), {}, {}};
+        QTextStream out(&m.said);
+        QTextStream err(&m.said);
+        ASSERT_EQ(runDemoCommand({m.folder}, out, err, venues), 0) << m.said.toStdString();
+        out.flush();
+        ASSERT_TRUE(DemoPorts::ofVenue(m.folder, &m.ports)) << name;
+        made << m;
+    }
+    EXPECT_NE(made[0].ports.server, made[1].ports.server);
+    const QSet<int> all {
+        made[0].ports.server, made[0].ports.client, made[1].ports.server, made[1].ports.client};
+    EXPECT_EQ(all.size(), 4);
+    for (const Made &m : made) {
+        SCOPED_TRACE(m.folder.toStdString());
+        EXPECT_TRUE(m.said.contains(
+            QStringLiteral("Porte TCP dei palmari: %1 (server gorvik").arg(m.ports.server)))
+            << m.said.toStdString();
+        EXPECT_TRUE(m.said.contains(
+            QStringLiteral("%1 (aggiornamento delle postazioni").arg(m.ports.client)))
+            << m.said.toStdString();
+        DemoVenue venue(m.folder);
+        VenueDb v(venue);
+        EXPECT_EQ(v.scalar(QString::fromLatin1(Alias::Palm),
+                       "SELECT CD_PORTA FROM T_PALM_PARAM WHERE ID_PALMARE = 1")
+                      .toInt(),
+            m.ports.server);
+    }
+    QString again;
+    QTextStream out(&again);
+    ASSERT_EQ(runDemoCommand({made[0].folder}, out, out, venues), 0) << again.toStdString();
+    HandheldPorts kept;
+    ASSERT_TRUE(DemoPorts::ofVenue(made[0].folder, &kept));
+    EXPECT_EQ(kept.server, made[0].ports.server);
+    EXPECT_EQ(kept.client, made[0].ports.client);
+}
+
+namespace {
+
+// A venue folder whose server settings name these ports.
+QString venueWithPorts(const QTemporaryDir &tmp, const QString &name, int server, int client)
+{
+    const QString folder = tmp.filePath(name);
+    QDir().mkpath(folder);
+    QFile ini(QDir(folder).filePath("Gorvik.ini"));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")
+                  .arg(server)
+                  .arg(client)
+                  .toUtf8());
+    return folder;
+}
+
+// A socket of this process listening on the port, closed on destruction.
+struct Listener {
+    explicit Listener(int port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        listening = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0
+            && ::listen(fd, 1) == 0;
+    }
+    ~Listener()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd = -1;
+    bool listening = false;
+};
+
+} // namespace
+
+// The ports of a new venue skip those of the listed venues and those something listens
+// on; a listed venue whose folder is gone frees its ports.
+TEST(DemoVenue, HandheldPortsSkipOtherVenuesAndPortsInUse)
+{
+    QTemporaryDir tmp;
+    const QString venues = tmp.filePath("locali.txt");
+    const QString first = venueWithPorts(tmp, "primo", 4096, 4097);
+    EXPECT_EQ(DemoPorts::take(venues, first).server, 4096);
+
+    HandheldPorts second = DemoPorts::take(venues, tmp.filePath("secondo"));
+    EXPECT_GE(second.server, 4098);
+    EXPECT_EQ(second.client, second.server + 1);
+    QDir().mkpath(tmp.filePath("secondo"));
+
+    // A port in use (here or by another program) is not taken either.
+    const int busyPort = second.server + 2;
+    const Listener busy(busyPort);
+    const HandheldPorts third = DemoPorts::take(venues, tmp.filePath("terzo"));
+    EXPECT_NE(third.server, busyPort);
+    EXPECT_NE(third.client, busyPort);
+    EXPECT_NE(third.server, 4096);
+    EXPECT_NE(third.server, second.server);
+
+    // The first venue removed: its ports go to the next new venue, unless in use.
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    const HandheldPorts reused = DemoPorts::take(venues, tmp.filePath("quarto"));
+    const Listener probe(4096);
+    if (probe.listening) {
+        EXPECT_EQ(reused.server, 4096);
+    }
+    EXPECT_NE(reused.server, second.server);
 }

@@ -45,14 +45,18 @@
 #include "TouchStartupDialogs.h"
 #include "UApplication.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // Readable failures for file contents.
@@ -689,6 +693,17 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
         QStringList messages;
     } shown;
     qApp->installEventFilter(&shown);
+    // The wait bar, as far as it went while the program waited.
+    int barMax = 0;
+    QTimer sampler;
+    sampler.setInterval(100);
+    QObject::connect(&sampler, &QTimer::timeout, [&barMax] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *wait = qobject_cast<TMWnWaiting *>(w); wait && wait->isVisible())
+                barMax = std::max(barMax, wait->PbCounter->value());
+        }
+    });
+    sampler.start();
     QString error;
     bool pictureBehind = false;
     ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *m) {
@@ -700,8 +715,16 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     TouchStartupDialogs dialogs;
     EXPECT_THROW(dialogs.runMainForm(databases, PasswordCipherKey({})), AbortError);
     qApp->removeEventFilter(&shown);
+    sampler.stop();
     EXPECT_TRUE(error.startsWith(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.")))
         << error.toStdString();
+    // It says what to check: the printer and its port, the folder it is served on, and the
+    // demo's simulator.
+    EXPECT_TRUE(error.contains(QStringLiteral("accesa e collegata alla porta COM")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("ElaManager"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("fiscalsim"))) << error.toStdString();
+    EXPECT_GE(barMax, 50) << "the wait bar stayed at " << barMax << " %";
     EXPECT_TRUE(pictureBehind);
     EXPECT_EQ(shown.messages, QStringList {TouchProgramModules::AttesaStampanteFiscale()});
     // Nothing of it stays on the screen once the start has stopped.

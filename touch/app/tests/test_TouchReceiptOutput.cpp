@@ -357,3 +357,28 @@ TEST(TouchReceipts, DocumentsOnTheDemoPrinterMatchTheirLayouts)
     }
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
+
+// A test-bill printer given to the demo venue, as the printer wizard writes it (its port;
+// the paper the demo's section has): the test bill of a table of four lines is one page.
+TEST(TouchReceipts, ATestBillOfFourLinesOnTheDemosTestBillPrinterIsOnePage)
+{
+    QTemporaryDir out;
+    const QString conti = out.filePath(QStringLiteral("conti.txt"));
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        v.setBackOffice(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
+            QStringLiteral("file:") + conti);
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+    });
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
+    const int numero
+        = chiudiAlTavolo(p, "CP", 5, 1, {{"50", 2, 7}, {"70", 1, 2.5}, {"1", 1, 2}, {"71", 3, 3}});
+    ASSERT_GT(numero, 0);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !p.modules->documentOutput().Printing(); }));
+    const QByteArray printed = TestSupport::readFile(conti);
+    EXPECT_TRUE(printed.contains("Pagina 1 su 1")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Pagina 2")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("TOTALE")) << printed.toStdString();
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}

@@ -30,11 +30,13 @@
 #include "TouchFolder.h"
 #include "TouchGeometry.h"
 #include "TouchTableActions.h"
+#include "WindowFit.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
@@ -42,11 +44,25 @@
 #include <gtest/gtest.h>
 
 // Every touch form at the screen size this run was given (800x600 and 1024x768, see
-// pos_add_screen_test): the window inside the screen, every button shown whole inside
-// the window and the screen, and the dialogs of the touch screens with touch-sized
-// controls. With POS_SHOTS_DIR set, each form is also saved there as a picture.
+// pos_add_screen_test), with the window fitting the program runs with: the window inside
+// the screen, every button shown whole inside the window and the screen, and the dialogs
+// of the touch screens with touch-sized controls. With POS_SHOTS_DIR set, each form is
+// also saved there as a picture.
 
 namespace {
+
+// The program's own window fitting watches every window, as in the touch program.
+class ProgramWindowFit : public ::testing::Environment {
+public:
+    void SetUp() override { qApp->installEventFilter(&m_fit); }
+    void TearDown() override { qApp->removeEventFilter(&m_fit); }
+
+private:
+    WindowFit m_fit;
+};
+
+const ::testing::Environment *const programWindowFit
+    = ::testing::AddGlobalTestEnvironment(new ProgramWindowFit);
 
 QRect available()
 {
@@ -104,6 +120,28 @@ void expectFits(QWidget *w, const QString &shotName)
     EXPECT_TRUE(texts.isEmpty()) << shotName.toStdString() << ": "
                                  << texts.join(QStringLiteral("; ")).toStdString();
     shot(w, QStringLiteral("fit-%1-%2.png").arg(shotName, screenName()));
+}
+
+// The touch keys with a word of their caption wider than the key: the key breaks it
+// inside the word ("Prenotazion" / "i ."). Captions may wrap between words.
+QStringList captionsBroken(QWidget *window)
+{
+    QStringList out;
+    for (TColor95Button *b : window->findChildren<TColor95Button *>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty())
+            continue;
+        // The key draws its caption inside 6 pixels from each side.
+        const int room = b->width() - 12;
+        const QStringList words
+            = b->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &word : words) {
+            if (QFontMetrics(b->font()).horizontalAdvance(word) > room) {
+                out << describe(b, b->geometry()) + QStringLiteral(": ") + word;
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 void expectTouchSized(QWidget *w, const QString &name)
@@ -347,6 +385,8 @@ TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
     TWnPrenotazioni b(p.modules->bookings());
     b.show();
     expectFits(&b, QStringLiteral("bookings"));
+    const QStringList broken = captionsBroken(&b);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("; ")).toStdString();
     expectTouchSized(&b, QStringLiteral("bookings"));
     b.Inserisci();
     expectFits(&b, QStringLiteral("bookings-editing"));

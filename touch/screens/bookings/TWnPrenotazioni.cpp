@@ -195,9 +195,14 @@ TWnPrenotazioni::TWnPrenotazioni(
     uscita->setFixedSize(120, 60);
     m_buttons << uscita;
     connect(uscita, &QAbstractButton::clicked, this, &TWnPrenotazioni::Uscita);
-    for (QWidget *w : {static_cast<QWidget *>(su), static_cast<QWidget *>(giu),
-             static_cast<QWidget *>(tavoli), static_cast<QWidget *>(cerca)})
-        destra->addWidget(w);
+    // The column as wide as its longest caption on one line, whatever the font.
+    int colonna = 120;
+    for (TColor95Button *b : {su, giu, tavoli, cerca, uscita})
+        colonna = qMax(colonna, b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    for (TColor95Button *b : {su, giu, tavoli, cerca, uscita}) {
+        b->setFixedWidth(colonna);
+        destra->addWidget(b);
+    }
     destra->addStretch(1);
     destra->addWidget(uscita);
     centro->addLayout(destra);

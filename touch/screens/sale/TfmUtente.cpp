@@ -45,11 +45,7 @@ TfmUtente::TfmUtente(Database *config, const QString &cipherKey, QWidget *parent
 
     Keyboard1()->setUpperCase(true);
     Keyboard1()->setLinkedControl(m_utente);
-    connect(Keyboard1(), &TKeyboard::enterPressed, this, [this] {
-        QLineEdit *next = focusWidget() == m_utente ? m_passw : m_utente;
-        next->setFocus();
-        Keyboard1()->setLinkedControl(next);
-    });
+    connect(Keyboard1(), &TKeyboard::enterPressed, this, [this] { ProssimoCampo(); });
     m_utente->setFocus();
 }
 
@@ -57,14 +53,29 @@ bool TfmUtente::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == m_utente || watched == m_passw))
         Keyboard1()->setLinkedControl(static_cast<QWidget *>(watched));
-    // Return in an edit is the keyboard's business (it moves the focus), never the
-    // dialog's default button.
+    // Return in an edit is never the dialog's default button. The on-screen keyboard's
+    // Enter moves the focus itself (enterPressed); the physical Enter goes from the
+    // operator to the password and, in the password with an operator typed, logs in.
     if (event->type() == QEvent::KeyPress && (watched == m_utente || watched == m_passw)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!event->spontaneous())
+                return true;
+            if (watched == m_passw && !m_utente->text().trimmed().isEmpty())
+                Conferma();
+            else
+                ProssimoCampo();
             return true;
+        }
     }
     return TMdWnTastiera::eventFilter(watched, event);
+}
+
+void TfmUtente::ProssimoCampo()
+{
+    QLineEdit *next = focusWidget() == m_utente ? m_passw : m_utente;
+    next->setFocus();
+    Keyboard1()->setLinkedControl(next);
 }
 
 void TfmUtente::Conferma()

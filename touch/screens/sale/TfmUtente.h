@@ -26,6 +26,8 @@ public:
 
 protected:
     void Conferma() override;
+    // The focus to the other edit, the on-screen keyboard with it.
+    void ProssimoCampo();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -379,16 +379,26 @@ void TWnSearch::Conferma()
     done(mrOk);
 }
 
+void TWnSearch::setVisible(bool visible)
+{
+    // The normal form is laid out for a screen bigger than 800 x 600. The smaller layout
+    // is chosen before the window is shown: the program's window fitting looks at the
+    // window as it is shown, and would scroll the large form's content.
+    if (visible && !isVisible()) {
+        const QSize area = TouchGeometry::availableGeometry(this).size();
+        if (!m_disposto800 && !area.isEmpty()
+            && (width() > area.width() || height() > area.height())) {
+            Disponi800();
+            // The smaller controls' minimum first, then the smaller size.
+            layout()->activate();
+            resize(kSize800);
+        }
+    }
+    TMdWnTastiera::setVisible(visible);
+}
+
 void TWnSearch::showEvent(QShowEvent *event)
 {
-    // The normal form is laid out for a screen bigger than 800 x 600.
-    const QSize area = TouchGeometry::availableGeometry(this).size();
-    if (!m_disposto800 && (width() > area.width() || height() > area.height())) {
-        Disponi800();
-        // The smaller controls' minimum first, then the smaller size.
-        layout()->activate();
-        resize(kSize800);
-    }
     TMdWnTastiera::showEvent(event);
     ApplicaLarghezze();
     m_search->setFocus();

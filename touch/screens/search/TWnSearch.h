@@ -49,6 +49,10 @@ public:
     Dataset *Lista() const;
     TSearchSource *Source() const { return m_source.get(); }
 
+    // Chooses the small layout, before the window is shown, on a screen too small for
+    // the normal one.
+    void setVisible(bool visible) override;
+
     // Controls, by their form names.
     QTableView *dxGdTop() const { return m_grid; }
     QLineEdit *EtSearch() const { return m_search; }

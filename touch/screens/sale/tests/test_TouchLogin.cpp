@@ -122,6 +122,52 @@ TEST_F(TouchLogin, KeyboardTypesIntoTheFocusedEditAndInvioMovesOn)
     EXPECT_EQ(name, "SALA");
 }
 
+// The physical keyboard alone, as a cashier types: Enter goes from the operator to the
+// password, and Enter there logs in.
+TEST_F(TouchLogin, ThePhysicalEnterMovesToThePasswordAndLogsIn)
+{
+    whenShown<TfmUtente>([](TfmUtente *form) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_EQ(form->focusWidget(), form->edtUtente());
+        QTest::keyClicks(form->focusWidget(), "sala");
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(form->focusWidget(), form->edtPassw());
+        EXPECT_TRUE(form->isVisible());
+        QTest::keyClicks(form->focusWidget(), "SALA1");
+        QTest::keyClick(form->focusWidget(), Qt::Key_Enter);
+        EXPECT_FALSE(form->isVisible()) << "Enter in the password did not log in";
+        if (form->isVisible())
+            form->done(mrCancel);
+    });
+    QString name;
+    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
+    EXPECT_EQ(name, "sala");
+}
+
+// The on-screen Invio in the password moves the focus on, as before, without logging in.
+TEST_F(TouchLogin, TheOnScreenInvioInThePasswordDoesNotLogIn)
+{
+    whenShown<TfmUtente>([](TfmUtente *form) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        form->edtUtente()->setText("SALA");
+        form->edtPassw()->setFocus();
+        ASSERT_EQ(form->focusWidget(), form->edtPassw());
+        for (const char *k : {"S", "A", "L", "A", "1"})
+            click(form->Keyboard1()->key(k));
+        EXPECT_EQ(form->edtPassw()->text(), "SALA1");
+        click(form->Keyboard1()->key("Invio"));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), form->edtUtente());
+        form->edtPassw()->setText("SALA1");
+        click(form->BtnOk());
+    });
+    QString name;
+    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
+    EXPECT_EQ(name, "SALA");
+}
+
 TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
 {
     venue.setBackOffice("Vendita", "Cassa", "2");

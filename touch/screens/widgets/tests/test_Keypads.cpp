@@ -58,6 +58,28 @@ TEST_F(Keypads, ShowNumeroReadsTheTypedWholeNumber)
     }
 }
 
+// The covers typed on the physical keyboard and confirmed with its Enter (either key).
+TEST_F(Keypads, ShowNumeroTakesThePhysicalEnterAsOk)
+{
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        int value = -99;
+        bool closed = false;
+        whenShown<TWnNumero>([&](TWnNumero *pad) {
+            pad->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+            ASSERT_NE(pad->focusWidget(), nullptr);
+            QTest::keyClicks(pad->focusWidget(), "4");
+            QTest::keyClick(pad->focusWidget(), enter);
+            closed = !pad->isVisible();
+            if (!closed)
+                pad->done(mrCancel);
+        });
+        EXPECT_EQ(ShowNumero(value, "Inserimento Coperti", "Nr. Coperti", true), mrOk);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(value, 4);
+    }
+}
+
 TEST_F(Keypads, ShowNumeroSetsUpItsPadAndAnnullaKeepsTheValue)
 {
     int value = 4;
