@@ -382,8 +382,7 @@ TEST_F(RoomsScreenTest, ATableChangedWithoutANoticeShowsWithinTheInterval)
     data.tavolo(2).flStato = "C";
     data.tavolo(2).nrCoperti = 3;
     TTavoloColor95Button *b = w.BottoneTavolo(2);
-    EXPECT_TRUE(
-        TestSupport::waitFor([&] { return b->flStato == "C"; }, 10000))
+    EXPECT_TRUE(TestSupport::waitFor([&] { return b->flStato == "C"; }, 10000))
         << "not repainted by the map's own read";
     EXPECT_EQ(b->lbCoperti->text(), "3/4");
     int letture = data.letture;

@@ -192,13 +192,12 @@ TEST_P(VistaTavoliFormTest, ATableChangedWithoutANoticeShowsWithinTheInterval)
 {
     ASSERT_EQ(cella(9004), "9004|4|||L|");
     exec("UPDATE T_tavolo SET FL_STATO = 'C', NR_COPERTI = 3 WHERE ID = 9004");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cella(9004) == QLatin1String("9004|4|0|3|C|"); },
-        10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cella(9004) == QLatin1String("9004|4|0|3|C|"); }, 10000))
         << cella(9004).toStdString();
     // Another room's table: its room's occupancy follows.
     exec("UPDATE T_tavolo SET FL_STATO = 'C' WHERE ID = 9101");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return occupazione(91) == QLatin1String("100"); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return occupazione(91) == QLatin1String("100"); }, 10000))
         << occupazione(91).toStdString();
 }
 
