@@ -202,6 +202,11 @@ bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
     return preso;
 }
 
+bool TDmModificaTavolo::TieniRigaBlocco()
+{
+    return rigaBloccoInTransazione("TieniRigaBlocco");
+}
+
 int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
 {
     if (!rigaBloccoInTransazione("RighePalmariInAttesa"))

@@ -410,6 +410,44 @@ TEST_P(SaleStationsTest, ADishParkedWhileTheTableChangesHandsLandsOnce)
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
 }
 
+// The handheld lines parked behind station A are taken by station B (as a bill refused
+// for them takes them) while A lets the table go and the server, hearing of it, replays
+// them: each line is taken by one of the two, once, whoever comes first, round after
+// round with B 0 to 40 ms after the release.
+TEST_P(SaleStationsTest, ParkedLinesTakenByAStationAndTheServerAtOnceLandOnce)
+{
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
+    constexpr int Giri = 30;
+    constexpr int Righe = 4;
+    for (int giro = 1; giro <= Giri; ++giro) {
+        SCOPED_TRACE(giro);
+        const QByteArray aperto = a("apri 9");
+        ASSERT_TRUE(aperto.startsWith("APERTO ")) << aperto.constData();
+        for (int r = 0; r < Righe; ++r)
+            palmare(QStringLiteral("p%1|001|T9|A70|").arg(giro * Righe + r));
+        ASSERT_EQ(parcheggiate(9), Righe);
+        const int ritardo = (giro * 13) % 41;
+        if (ritardo == 0)
+            b.send("piglia 9");
+        ASSERT_TRUE(a("salva").startsWith("SALVATO "));
+        if (ritardo != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
+            b.send("piglia 9");
+        }
+        const QByteArray presa = b.answer();
+        ASSERT_TRUE(presa == "PRESE" || presa == "NESSUNA") << presa.constData();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return parcheggiate(9) == 0; }))
+            << "the lines stay parked";
+        ASSERT_EQ(righe(9).size(), giro * Righe) << righe(9).join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(a("apri 9"), "APERTO " + QByteArray::number(Giri * Righe));
+    const QByteArray chiuso = a("conto");
+    ASSERT_TRUE(chiuso.startsWith("CHIUSO ")) << chiuso.constData();
+    EXPECT_EQ(righeVendita(chiuso.mid(7).toInt()),
+        QStringList {QStringLiteral("70x%1").arg(Giri * Righe)});
+}
+
 // A handheld dish sent for table 4 while station A splits its bill (the split holds the
 // table): the last part does not free the table under it. The cashier is told and the
 // split goes on with the dish as the rows still to pay; billed, it is on a bill of the
@@ -562,6 +600,9 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
 //                     ten seconds): the station that opens a table as soon as another
 //                     lets it go
 //   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
+//   piglia T          takes the handheld lines parked for table T into its open order,
+//                     as a bill refused for them does, without claiming T: "PRESE"
+//                     or "NESSUNA"
 //   salva             saves the order and releases the table: "SALVATO <operation>"
 //   raggruppa         merges the order's repeated lines, saves it and loads it again:
 //                     "RAGGRUPPATO <lines>"
@@ -676,6 +717,8 @@ POS_HELPER_ROLE(stazione)
                 addOrderElement(tables, course, cmd.at(1), 1, qta, prezzo, 1);
                 bill.IMPORTO += qta * prezzo;
                 TestSupport::say("OK " + righe());
+            } else if (cmd.at(0) == QLatin1String("piglia") && cmd.size() == 2) {
+                TestSupport::say(store.PrendiRighePalmari(cmd.at(1).toInt()) ? "PRESE" : "NESSUNA");
             } else if (cmd.at(0) == QLatin1String("salva")) {
                 QString stato;
                 store.SalvaComanda(bill, tavolo, stato, false, false);
