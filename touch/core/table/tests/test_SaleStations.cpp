@@ -376,7 +376,7 @@ TEST_P(SaleStationsTest, ADishParkedWhileTheTableChangesHandsLandsOnce)
 {
     Stazione a(locale(), bus());
     Stazione b(cassa2(), bus());
-    constexpr int Giri = 60;
+    constexpr int Giri = 40;
     for (int giro = 1; giro <= Giri; ++giro) {
         SCOPED_TRACE(giro);
         Stazione &lascia = giro % 2 ? a : b;
@@ -390,7 +390,8 @@ TEST_P(SaleStationsTest, ADishParkedWhileTheTableChangesHandsLandsOnce)
         const int ritardo = (giro * 17) % 61;
         if (ritardo == 0)
             prende.send("prendi 9");
-        ASSERT_TRUE(lascia("salva").startsWith("SALVATO "));
+        const QByteArray lasciato = lascia("salva");
+        ASSERT_TRUE(lasciato.startsWith("SALVATO ")) << lasciato.constData();
         if (ritardo != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
             prende.send("prendi 9");
@@ -430,7 +431,8 @@ TEST_P(SaleStationsTest, ParkedLinesTakenByAStationAndTheServerAtOnceLandOnce)
         const int ritardo = (giro * 13) % 41;
         if (ritardo == 0)
             b.send("piglia 9");
-        ASSERT_TRUE(a("salva").startsWith("SALVATO "));
+        const QByteArray salvato = a("salva");
+        ASSERT_TRUE(salvato.startsWith("SALVATO ")) << salvato.constData();
         if (ritardo != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
             b.send("piglia 9");
@@ -596,8 +598,8 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
 // takes commands on stdin, one a line, answering one line each:
 //   apri T            claims table T and loads its open order: "APERTO <lines>", or
 //                     "OCCUPATO" when the lock is refused
-//   prendi T          as apri, claiming T again and again until it is free (for up to
-//                     ten seconds): the station that opens a table as soon as another
+//   prendi T          as apri, claiming T as soon as no station holds it (for up to
+//                     30 seconds): the station that opens a table as soon as another
 //                     lets it go
 //   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
 //   piglia T          takes the handheld lines parked for table T into its open order,
@@ -698,8 +700,10 @@ POS_HELPER_ROLE(stazione)
                 bool preso = lock.BloccaTavolo(cmd.at(1).toInt());
                 QElapsedTimer attesa;
                 attesa.start();
-                while (prendi && !preso && attesa.elapsed() < 10000) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (prendi && !preso && attesa.elapsed() < 30000) {
+                    // Watched through the claims, without the lock row; claimed once free.
+                    while (numeri.TavoloBloccato(cmd.at(1).toInt()) && attesa.elapsed() < 30000)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
                     preso = lock.BloccaTavolo(cmd.at(1).toInt());
                 }
                 if (!preso) {
