@@ -34,6 +34,11 @@ QByteArray LineProgram::operator()(const QByteArray &command)
     return answer();
 }
 
+void LineProgram::send(const QByteArray &command)
+{
+    m_p.writeLine(command);
+}
+
 void LineProgram::killNow()
 {
     ::kill(pid_t(m_p.process().processId()), SIGKILL);

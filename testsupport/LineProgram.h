@@ -25,6 +25,11 @@ public:
     // Sends a command and gives its answer; "<nessuna risposta> ..." with what it wrote
     // when none came within a minute or the program ended.
     QByteArray operator()(const QByteArray &command);
+    // Sends a command without waiting: its answer is read later with answer(), while
+    // the test drives the other programs.
+    void send(const QByteArray &command);
+    // The next answer, as operator() gives it.
+    QByteArray answer();
     // Kills it with SIGKILL, as a crash would, and waits for the end.
     void killNow();
     // Waits for a line of its own accord (kept or still to come).
@@ -37,7 +42,6 @@ public:
 private:
     bool own(const QByteArray &line) const;
     void readOwnLines(int waitMs);
-    QByteArray answer();
 
     HelperProcess m_p;
     QList<QByteArray> m_prefixes;

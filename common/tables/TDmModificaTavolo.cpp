@@ -1,5 +1,6 @@
 #include "TDmModificaTavolo.h"
 
+#include "AliasParams.h"
 #include "Database.h"
 #include "DbError.h"
 #include "RecordLocks.h"
@@ -200,6 +201,19 @@ bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
         preso = false;
     }
     return preso;
+}
+
+bool TDmModificaTavolo::TieniRigaBlocco()
+{
+    // SQLite: the transaction holds the database's write lock from its start, so no
+    // import writes meanwhile; waiting there for the row a station holds outside a
+    // transaction would keep that station from letting it go.
+    if (m_db->driver() == DriverKind::Sqlite) {
+        if (!m_db->inTransaction())
+            throw std::logic_error("TDmModificaTavolo.TieniRigaBlocco: nessuna transazione aperta");
+        return true;
+    }
+    return rigaBloccoInTransazione("TieniRigaBlocco");
 }
 
 int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)

@@ -86,6 +86,11 @@ public:
     // time-out. Throws DbError when T_Errors cannot be read, std::logic_error outside
     // a transaction.
     int RighePalmariInAttesa(int Tavolo);
+    // Holds the lock row to the end of the caller's transaction, as a handheld import
+    // does from its first claim to its end: an import's writes and the caller's never
+    // cross (on SQLite the transaction's write lock does it already). False when the row
+    // stays busy past the time-out. std::logic_error outside a transaction.
+    bool TieniRigaBlocco();
     // The handheld lines parked for table Da now belong to table A (an order that moved
     // there, with the guests who ordered them): the number of lines, read and moved
     // under the lock row inside the caller's transaction, as above; -1 when the row

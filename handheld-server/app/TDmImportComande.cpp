@@ -73,14 +73,16 @@ bool TDmImportComande::locateTavolo(int table)
     // Only the table's own row is read, and once an import: the import looks
     // at it several times a line, writes it only through this dataset, and
     // edit() reads it as stored before any change. A table found without a
-    // row is not looked for again in the transaction.
+    // row is not looked for again in the transaction. The first look of a
+    // transaction reads the row as stored: the range of the last one may be
+    // the same, and a station may have closed the table's bill since.
     if (m_importInCorso && m_noti.tavoliMancanti.contains(table))
         return false;
     if (m_tavoloLetto == table) {
         if (!m_importInCorso)
             m_ttTavolo->refresh();
     } else {
-        m_ttTavolo->setRange({table}, {table});
+        m_ttTavolo->refreshRange({table}, {table});
         m_tavoloLetto = table;
     }
     const bool trovato = m_ttTavolo->locate(QStringLiteral("ID"), {table});
@@ -105,13 +107,14 @@ bool TDmImportComande::trovaTestata(int progressivo, int frazionamento)
 {
     // The header alone, not every open order of the venue; found once in an
     // import, it is not read again for the next lines (they change only its
-    // totals, which are not read from here).
+    // totals, which are not read from here). Read as stored at the first look
+    // of a transaction, as the table's row.
     const QVariantList chiave {progressivo, frazionamento};
     if (m_testataLetta == chiave) {
         if (!m_importInCorso || m_ttTestata->isEmpty())
             m_ttTestata->refresh();
     } else {
-        m_ttTestata->setRange(chiave, chiave);
+        m_ttTestata->refreshRange(chiave, chiave);
         m_testataLetta = chiave;
     }
     return m_ttTestata->findKey(chiave);

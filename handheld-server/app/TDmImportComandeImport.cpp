@@ -142,37 +142,22 @@ struct TDmImportComande::Sorgente {
         if (errori && posizione >= qsizetype(fetta.size()) && qsizetype(fetta.size()) == Fetta)
             leggiFetta();
     }
-    // Only the rows of T_Errors are taken away once written: those of a slice
-    // in one statement, when the next slice is read or the replay ends (the
-    // same transaction, so nothing is seen between).
-    void deleteRecord()
+    // A row of T_Errors is taken by removing it, in the transaction that writes
+    // it, before it is written: a sale station loading the table may take it too.
+    // Only the one whose delete removed it writes it; false: it is gone already
+    // (or was being taken: the delete waits for the other's end).
+    bool prendi()
     {
-        daCancellare.push_back(errore().chiave);
-        next();
-    }
-    std::vector<qint64> daCancellare;
-    void cancellaScritte()
-    {
-        if (daCancellare.empty())
-            return;
-        QStringList segnaposti;
-        QVariantMap chiavi;
-        for (size_t i = 0; i < daCancellare.size(); ++i) {
-            const QString nome = QStringLiteral("K%1").arg(i);
-            segnaposti << QLatin1Char(':') + nome;
-            chiavi.insert(nome, daCancellare[i]);
-        }
-        errori->execCached(QStringLiteral("delete from T_Errors where AUTOINC in (%1)")
-                               .arg(segnaposti.join(QStringLiteral(", "))),
-            chiavi);
-        daCancellare.clear();
+        Database::Statement q
+            = errori->execCached(QStringLiteral("delete from T_Errors where AUTOINC = :K"),
+                {{QStringLiteral("K"), errore().chiave}});
+        return q->numRowsAffected() == 1;
     }
     const RigaTransazione &linea() const { return linee->at(posizione); }
     RigaErrore &errore() { return fetta.at(size_t(posizione)); }
 
     void leggiFetta()
     {
-        cancellaScritte();
         QString campi = QStringLiteral("AUTOINC, ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, ID_ARTICOLO, "
                                        "QUANTITA, NR_FATT_MOLT, NR_TRANSAZIONE");
         for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
@@ -715,13 +700,9 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay, i
             ImportaRiga(sorgente, riga, palmare, replay, tavolo, &progressivo, frazionamento);
             tavoloPrima = tavolo;
             primaRiga = false;
-            if (!replay || m_erroreBlocco || m_erroreNumero)
-                sorgente.next();
-            else
-                sorgente.deleteRecord();
+            sorgente.next();
         }
         if (replay) {
-            sorgente.cancellaScritte();
             // A long replay can turn the open orders from a few lines into thousands.
             if (righe >= RigheStatistiche)
                 m_db->refreshStatistics(
@@ -745,7 +726,6 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay, i
 void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
     const QString &palmare, bool replay, int tavolo, int *progressivo, int frazionamento)
 {
-    Q_UNUSED(sorgente);
     Q_UNUSED(frazionamento);
     if (tavolo != m_tavoloCorrente) {
         if (!m_erroreBlocco && !m_erroreNumero)
@@ -761,41 +741,45 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
     }
 
     bool testata = trovaTestata(*progressivo, 0);
+    int cassa = 0;
+    int nuovo = 0;
     if (!testata) {
         listaMonitor(QStringLiteral("Insert Testata"));
-        const int cassa = GetCassa();
-        const int nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(
+        cassa = GetCassa();
+        nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(
             static_cast<int>(LatoPalmari), cassa, true);
         if (nuovo == -1) {
             RegistraErrore(replay, CodiceNumeroMancante);
             m_erroreNumero = true;
-        } else {
-            QVariantMap valori {{QStringLiteral("PROGRESSIVO"), nuovo},
-                {QStringLiteral("FRAZIONAMENTO"), 0},
-                {QStringLiteral("DATAINSERIMENTO"), SystemClock::now()},
-                {QStringLiteral("CASSA"), cassa},
-                {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")},
-                {QStringLiteral("DD_TIPO_CONTO"), QStringLiteral("NO")},
-                {QStringLiteral("FL_DIGITATA_A_MANO"), QStringLiteral("S")},
-                {QStringLiteral("NTAVOLO"), tavolo}};
-            if (!GetUtilizzoPrezzoSt())
-                valori.insert(
-                    QStringLiteral("LISTINO"), campoCliente(QStringLiteral("CLIENTEVENDITABANCO")));
-            inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
-            testata = trovaTestata(nuovo, 0);
-            if (!testata)
-                throw OperationError(QStringLiteral(
-                    "TDmImportComande.ImportaRiga: testata appena inserita non trovata"));
-            *progressivo = nuovo;
+            return;
         }
     }
-    if (testata) {
-        m_listinoCorrente = intero(m_ttTestata->value(QStringLiteral("LISTINO")));
-        InserisciRiga(riga, replay, tavolo);
+    // A parked line is taken once its header is sure (the number before the row,
+    // as the stations take them), and written only when this delete removed it.
+    if (replay && !sorgente.prendi())
+        return;
+    if (!testata) {
+        QVariantMap valori {{QStringLiteral("PROGRESSIVO"), nuovo},
+            {QStringLiteral("FRAZIONAMENTO"), 0},
+            {QStringLiteral("DATAINSERIMENTO"), SystemClock::now()},
+            {QStringLiteral("CASSA"), cassa}, {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")},
+            {QStringLiteral("DD_TIPO_CONTO"), QStringLiteral("NO")},
+            {QStringLiteral("FL_DIGITATA_A_MANO"), QStringLiteral("S")},
+            {QStringLiteral("NTAVOLO"), tavolo}};
+        if (!GetUtilizzoPrezzoSt())
+            valori.insert(
+                QStringLiteral("LISTINO"), campoCliente(QStringLiteral("CLIENTEVENDITABANCO")));
+        inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
+        testata = trovaTestata(nuovo, 0);
+        if (!testata)
+            throw OperationError(QStringLiteral(
+                "TDmImportComande.ImportaRiga: testata appena inserita non trovata"));
+        *progressivo = nuovo;
     }
-    if (!m_erroreNumero)
-        UpdateOperazioneTavolo(tavolo, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))),
-            palmare, intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))));
+    m_listinoCorrente = intero(m_ttTestata->value(QStringLiteral("LISTINO")));
+    InserisciRiga(riga, replay, tavolo);
+    UpdateOperazioneTavolo(tavolo, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))),
+        palmare, intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))));
 }
 
 void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo)

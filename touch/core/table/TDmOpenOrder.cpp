@@ -256,6 +256,10 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
     });
     for (const QSqlRecord &e : rows) {
         Transaction tx(m_cuvo);
+        // Under the lock row, as the server's replay writes: the two never write the
+        // same order at once. Busy past the time-out: the rows wait for a later load.
+        if (!m_numeri.TieniRigaBlocco())
+            return;
         const int cameriere = e.value(s("ID_CAMERIERE")).toInt();
         const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
         const QDateTime now = SystemClock::now();
@@ -263,10 +267,24 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
         QSqlQuery h = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM TempVenditat WHERE PROGRESSIVO "
                                     "= :OP AND FRAZIONAMENTO = 0"),
             {{s("OP"), op}});
-        if (!h.next() || h.value(QStringLiteral("QUANTI")).toInt() == 0) {
+        const bool nuovaTestata = !h.next() || h.value(QStringLiteral("QUANTI")).toInt() == 0;
+        if (nuovaTestata) {
             op = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
             if (op == -1)
                 return;
+        }
+        // The row is taken by removing it: the handheld server, or another station
+        // loading the table, may have taken it since it was read (or be taking it
+        // now: the delete waits for them). Only the one whose delete removed it
+        // copies it; here a row gone already is passed over, and the number taken
+        // for it goes back with the transaction. (The lock row, the number, then
+        // the row, as the server takes them: neither waits for the other holding
+        // one of them.)
+        QSqlQuery presa = m_cuvo.exec(
+            s("DELETE FROM T_Errors WHERE AUTOINC = :A"), {{s("A"), e.value(s("AUTOINC"))}});
+        if (presa.numRowsAffected() != 1)
+            continue;
+        if (nuovaTestata) {
             QVariantMap header = headerKey(op);
             header.insert(auditStamp());
             header.insert(
@@ -336,8 +354,6 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                                 kMessaggio, QString::number(messaggio))}});
             }
         }
-        m_cuvo.exec(
-            s("DELETE FROM T_Errors WHERE AUTOINC = :A"), {{s("A"), e.value(s("AUTOINC"))}});
         tx.commit();
         operazione = op;
         modified = true;

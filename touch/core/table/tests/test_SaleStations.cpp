@@ -48,6 +48,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -334,6 +335,121 @@ TEST_P(SaleStationsTest, BillClosedWhileALineIsParkedTakesItInBeforeClosing)
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
 }
 
+// The handheld that sent a table's last order sends the next guests' first ones once
+// the bill is closed, whole or split: they land, on a new order of the table alone.
+TEST_P(SaleStationsTest, TheLastOrdersHandheldOrdersForTheNextGuestsAfterTheBill)
+{
+    Stazione a(locale(), bus());
+    for (const bool diviso : {false, true}) {
+        SCOPED_TRACE(diviso ? "split bill" : "bill");
+        const int tavolo = diviso ? 6 : 4;
+        const QByteArray t = QByteArray::number(tavolo);
+        palmare(QStringLiteral("x|001|T%1|A70+2|").arg(tavolo));
+        ASSERT_EQ(righe(tavolo), (QStringList {"70x2"}));
+        QByteArray chiuso;
+        if (diviso) {
+            EXPECT_EQ(a("dividi " + t), "DIVIDI 1");
+            chiuso = a("paga");
+            ASSERT_TRUE(chiuso.startsWith("PAGATO ")) << chiuso.constData();
+        } else {
+            EXPECT_EQ(a("apri " + t), "APERTO 1");
+            chiuso = a("conto");
+            ASSERT_TRUE(chiuso.startsWith("CHIUSO ")) << chiuso.constData();
+        }
+        EXPECT_EQ(righeVendita(chiuso.mid(7).toInt()), (QStringList {"70x2"}));
+        ASSERT_TRUE(senzaOrdine(tavolo));
+
+        palmare(QStringLiteral("y|001|T%1|A71|").arg(tavolo));
+        palmare(QStringLiteral("z|001|T%1|A50|").arg(tavolo));
+        EXPECT_EQ(righe(tavolo), (QStringList {"71x1", "50x1"}));
+        EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
+        EXPECT_EQ(a("apri " + t), "APERTO 2");
+        EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    }
+}
+
+// Station A lets table 9 go while a handheld dish is parked behind it, and station B
+// opens it at once (claiming it again and again until A has left) while the server
+// hears of the release and replays the dish; then the two swap. Whoever takes each
+// dish, it lands once, and the table's bill has every dish once.
+TEST_P(SaleStationsTest, ADishParkedWhileTheTableChangesHandsLandsOnce)
+{
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
+    constexpr int Giri = 40;
+    for (int giro = 1; giro <= Giri; ++giro) {
+        SCOPED_TRACE(giro);
+        Stazione &lascia = giro % 2 ? a : b;
+        Stazione &prende = giro % 2 ? b : a;
+        const QByteArray aperto = lascia("apri 9");
+        ASSERT_TRUE(aperto.startsWith("APERTO ")) << aperto.constData();
+        palmare(QStringLiteral("g%1|001|T9|A70|").arg(giro));
+        ASSERT_EQ(parcheggiate(9), 1);
+        // The other station opens the table 0 to 60 ms after the release: before the
+        // server hears of it, while it replays, or after.
+        const int ritardo = (giro * 17) % 61;
+        if (ritardo == 0)
+            prende.send("prendi 9");
+        const QByteArray lasciato = lascia("salva");
+        ASSERT_TRUE(lasciato.startsWith("SALVATO ")) << lasciato.constData();
+        if (ritardo != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
+            prende.send("prendi 9");
+        }
+        const QByteArray preso = prende.answer();
+        ASSERT_TRUE(preso.startsWith("APERTO ")) << preso.constData();
+        ASSERT_TRUE(prende("salva").startsWith("SALVATO "));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return parcheggiate(9) == 0; }))
+            << "the dish stays parked";
+        ASSERT_EQ(righe(9).size(), giro) << righe(9).join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(a("apri 9"), "APERTO " + QByteArray::number(Giri));
+    const QByteArray chiuso = a("conto");
+    ASSERT_TRUE(chiuso.startsWith("CHIUSO ")) << chiuso.constData();
+    // The bill takes the dishes of one article in as one line.
+    EXPECT_EQ(righeVendita(chiuso.mid(7).toInt()), QStringList {QStringLiteral("70x%1").arg(Giri)});
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
+}
+
+// The handheld lines parked behind station A are taken by station B (as a bill refused
+// for them takes them) while A lets the table go and the server, hearing of it, replays
+// them: each line is taken by one of the two, once, whoever comes first, round after
+// round with B 0 to 40 ms after the release.
+TEST_P(SaleStationsTest, ParkedLinesTakenByAStationAndTheServerAtOnceLandOnce)
+{
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
+    constexpr int Giri = 30;
+    constexpr int Righe = 4;
+    for (int giro = 1; giro <= Giri; ++giro) {
+        SCOPED_TRACE(giro);
+        const QByteArray aperto = a("apri 9");
+        ASSERT_TRUE(aperto.startsWith("APERTO ")) << aperto.constData();
+        for (int r = 0; r < Righe; ++r)
+            palmare(QStringLiteral("p%1|001|T9|A70|").arg(giro * Righe + r));
+        ASSERT_EQ(parcheggiate(9), Righe);
+        const int ritardo = (giro * 13) % 41;
+        if (ritardo == 0)
+            b.send("piglia 9");
+        const QByteArray salvato = a("salva");
+        ASSERT_TRUE(salvato.startsWith("SALVATO ")) << salvato.constData();
+        if (ritardo != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
+            b.send("piglia 9");
+        }
+        const QByteArray presa = b.answer();
+        ASSERT_TRUE(presa == "PRESE" || presa == "NESSUNA") << presa.constData();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return parcheggiate(9) == 0; }))
+            << "the lines stay parked";
+        ASSERT_EQ(righe(9).size(), giro * Righe) << righe(9).join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(a("apri 9"), "APERTO " + QByteArray::number(Giri * Righe));
+    const QByteArray chiuso = a("conto");
+    ASSERT_TRUE(chiuso.startsWith("CHIUSO ")) << chiuso.constData();
+    EXPECT_EQ(righeVendita(chiuso.mid(7).toInt()),
+        QStringList {QStringLiteral("70x%1").arg(Giri * Righe)});
+}
+
 // A handheld dish sent for table 4 while station A splits its bill (the split holds the
 // table): the last part does not free the table under it. The cashier is told and the
 // split goes on with the dish as the rows still to pay; billed, it is on a bill of the
@@ -479,7 +595,13 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
 // takes commands on stdin, one a line, answering one line each:
 //   apri T            claims table T and loads its open order: "APERTO <lines>", or
 //                     "OCCUPATO" when the lock is refused
+//   prendi T          as apri, claiming T as soon as no station holds it (for up to
+//                     30 seconds): the station that opens a table as soon as another
+//                     lets it go
 //   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
+//   piglia T          takes the handheld lines parked for table T into its open order,
+//                     as a bill refused for them does, without claiming T: "PRESE"
+//                     or "NESSUNA"
 //   salva             saves the order and releases the table: "SALVATO <operation>"
 //   raggruppa         merges the order's repeated lines, saves it and loads it again:
 //                     "RAGGRUPPATO <lines>"
@@ -570,8 +692,18 @@ POS_HELPER_ROLE(stazione)
         if (cmd.isEmpty())
             continue;
         try {
-            if (cmd.at(0) == QLatin1String("apri") && cmd.size() == 2) {
-                if (!lock.BloccaTavolo(cmd.at(1).toInt())) {
+            const bool prendi = cmd.at(0) == QLatin1String("prendi");
+            if ((prendi || cmd.at(0) == QLatin1String("apri")) && cmd.size() == 2) {
+                bool preso = lock.BloccaTavolo(cmd.at(1).toInt());
+                QElapsedTimer attesa;
+                attesa.start();
+                while (prendi && !preso && attesa.elapsed() < 30000) {
+                    // Watched through the claims, without the lock row; claimed once free.
+                    while (numeri.TavoloBloccato(cmd.at(1).toInt()) && attesa.elapsed() < 30000)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    preso = lock.BloccaTavolo(cmd.at(1).toInt());
+                }
+                if (!preso) {
                     TestSupport::say("OCCUPATO");
                     continue;
                 }
@@ -586,6 +718,8 @@ POS_HELPER_ROLE(stazione)
                 addOrderElement(tables, course, cmd.at(1), 1, qta, prezzo, 1);
                 bill.IMPORTO += qta * prezzo;
                 TestSupport::say("OK " + righe());
+            } else if (cmd.at(0) == QLatin1String("piglia") && cmd.size() == 2) {
+                TestSupport::say(store.PrendiRighePalmari(cmd.at(1).toInt()) ? "PRESE" : "NESSUNA");
             } else if (cmd.at(0) == QLatin1String("salva")) {
                 QString stato;
                 store.SalvaComanda(bill, tavolo, stato, false, false);
