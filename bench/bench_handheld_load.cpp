@@ -137,14 +137,14 @@ void carico(benchmark::State &state, bool postgres)
     ini.write("[Palmare]\r\nPortaTcp=0\r\n[Client]\r\nPortClient=0\r\n[Generale]\r\n"
               "PrivateDir=PrivataGorvik\r\n");
     ini.close();
-    ResetApplicationIni();
 
-    auto dm = std::make_unique<TDmImportComande>(TestSupport::session());
+    ProgramIni settings;
+    auto dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
     const bool anno = state.range(0) != 0;
     state.SetLabel(VenueLabel(anno));
     if (anno)
         AddYearOfTrading(dm->DBIMPORTCOMANDE());
-    auto monitor = std::make_unique<TWnMonitor>();
+    auto monitor = std::make_unique<TWnMonitor>(settings);
     dm->setLog([&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
     // As the program starts: a claim of an earlier run is released first.
     dm->ModificaTavolo().SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
@@ -222,7 +222,6 @@ void carico(benchmark::State &state, bool postgres)
     op.reset();
     monitor.reset();
     dm.reset();
-    ResetApplicationIni();
 }
 
 void BM_CaricoPalmariSqlite(benchmark::State &state)

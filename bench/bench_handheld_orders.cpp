@@ -36,6 +36,7 @@ struct Venue {
     // The venue's alias on the run's engine (a schema of the private server on PostgreSQL).
     std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
+    ProgramIni settings;
     std::unique_ptr<ComandaAnagrafiche> anagrafiche;
     std::unique_ptr<ComandaParser> parser;
     std::unique_ptr<PrezziComanda> prezzi;
@@ -104,7 +105,7 @@ struct Venue {
 
         anagrafiche = std::make_unique<ComandaAnagrafiche>(*db);
         parser = std::make_unique<ComandaParser>(*anagrafiche);
-        prezzi = std::make_unique<PrezziComanda>(*db);
+        prezzi = std::make_unique<PrezziComanda>(*db, settings);
 
         ordine = QStringLiteral("B1|1012|T5|");
         for (int i = 0; i < kLines; ++i) {

@@ -25,6 +25,7 @@ struct Venue {
     // The venue's alias on the run's engine (a schema of the private server on PostgreSQL).
     std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
+    ProgramIni settings;
     std::unique_ptr<TfmStampaSettore> form;
     bool year = false;
 };
@@ -49,7 +50,7 @@ Venue &venue()
     ini.close();
     // Looked up once here, the missing sale INI's message kept off the figures.
     static Silent silent;
-    GetBackOfficeIni(&silent);
+    v->settings.GetBackOfficeIni(&silent);
 
     v->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), v->dir.path());
     v->aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
@@ -77,7 +78,7 @@ Venue &venue()
     db.exec(QStringLiteral(
         "INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES (90, '--- SEGUE ---', 'I')"));
 
-    v->form = std::make_unique<TfmStampaSettore>(*v->db);
+    v->form = std::make_unique<TfmStampaSettore>(*v->db, *v->settings.GetBackOfficeIni());
     return *v;
 }
 

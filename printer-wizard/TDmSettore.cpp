@@ -9,6 +9,7 @@
 #include "TDmFileIni.h"
 #include "Table.h"
 #include "TfmStampaSettore.h"
+#include "UApplication.h"
 
 #include <optional>
 #include <stdexcept>
@@ -249,7 +250,9 @@ void TDmSettore::NuovoSettore()
 
 void TDmSettore::StampaProvaSettore(int sector)
 {
-    TfmStampaSettore form(m_db);
+    // The sectors' printers as the other programs find them.
+    ProgramIni settings;
+    TfmStampaSettore form(m_db, *settings.GetBackOfficeIni());
     MemTable &p = *m_prova;
     struct Close {
         MemTable &t;

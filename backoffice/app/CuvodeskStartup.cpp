@@ -975,7 +975,7 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments, IniMessageSin
 
     // The start-up opens the settings INI first: a missing file is told here.
     QString settingsIni;
-    LocateBackOfficeIni(settingsIni, &iniMessages);
+    ProgramIni().LocateBackOfficeIni(settingsIni, &iniMessages);
     int exitCode = 0;
     if (!run.start(&exitCode))
         return exitCode;

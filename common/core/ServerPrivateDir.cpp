@@ -16,9 +16,9 @@ QString ServerPrivateDirPath(const QString &setting)
     return ProgramFolder::pathWithSlash() + value;
 }
 
-void SetServerPrivateDir(Session &session)
+void SetServerPrivateDir(ProgramIni &ini, Session &session)
 {
-    const QString path = ServerPrivateDirPath(GetServerPrivateDir());
+    const QString path = ServerPrivateDirPath(GetServerPrivateDir(ini));
     // One level only; a failure shows up when the engine takes the folder.
     QDir().mkdir(path);
     if (session.privateDir() != QDir::cleanPath(path))

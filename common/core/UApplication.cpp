@@ -11,20 +11,8 @@
 #include <stdexcept>
 
 namespace {
-struct State {
-    bool backOfficeShown = false;
-    bool saleShown = false;
-    bool ownShown = false;
-    std::unique_ptr<IniFile> backOffice;
-    std::unique_ptr<IniFile> sale;
-    std::unique_ptr<IniFile> own;
-};
-
-State &state()
-{
-    static State s;
-    return s;
-}
+const QString BackOfficeFirst = QStringLiteral("Cuvodesk.ini");
+const QString BackOfficeSecond = QStringLiteral("Cuvomat.ini");
 
 void show(IniMessageSink *sink, const QString &text)
 {
@@ -40,8 +28,7 @@ bool fileFound(const QString &path)
 }
 
 // The first of two documented files found in the program folder.
-bool locatePair(
-    QString &path, const QString &first, const QString &second, bool &shown, IniMessageSink *sink)
+bool findPair(QString &path, const QString &first, const QString &second)
 {
     const QString folder = ProgramFolder::path();
     for (const QString &name : {first, second}) {
@@ -50,42 +37,45 @@ bool locatePair(
             return true;
         }
     }
-    if (!shown) {
-        shown = true;
-        show(sink,
-            QStringLiteral("Nel percorso \"%1\" non è stato trovato né file %2 né il file %3 di "
-                           "configurazione della procedura. La procedura utilizzerà la "
-                           "parametrizzazione pre-impostata (default).")
-                .arg(ProgramFolder::pathWithSlash(), first, second));
-    }
     return false;
 }
-// The file the locator finds, opened at the first call and kept.
-IniFile *locatedOnce(std::unique_ptr<IniFile> &slot, void (*locate)(QString &, IniMessageSink *),
-    IniMessageSink *sink)
+
+void locatePair(
+    QString &path, const QString &first, const QString &second, bool &shown, IniMessageSink *sink)
 {
-    if (!slot) {
-        QString path;
-        locate(path, sink);
-        slot = std::make_unique<IniFile>(path);
-    }
-    return slot.get();
+    if (findPair(path, first, second) || shown)
+        return;
+    shown = true;
+    show(sink,
+        QStringLiteral("Nel percorso \"%1\" non è stato trovato né file %2 né il file %3 di "
+                       "configurazione della procedura. La procedura utilizzerà la "
+                       "parametrizzazione pre-impostata (default).")
+            .arg(ProgramFolder::pathWithSlash(), first, second));
 }
 } // namespace
 
-void LocateBackOfficeIni(QString &path, IniMessageSink *sink)
+bool FindBackOfficeIni(QString &path)
 {
-    locatePair(path, QStringLiteral("Cuvodesk.ini"), QStringLiteral("Cuvomat.ini"),
-        state().backOfficeShown, sink);
+    return findPair(path, BackOfficeFirst, BackOfficeSecond);
 }
 
-void LocateSaleIni(QString &path, IniMessageSink *sink)
+ProgramIni::ProgramIni() = default;
+ProgramIni::~ProgramIni() = default;
+ProgramIni::ProgramIni(ProgramIni &&) noexcept = default;
+ProgramIni &ProgramIni::operator=(ProgramIni &&) noexcept = default;
+
+void ProgramIni::LocateBackOfficeIni(QString &path, IniMessageSink *sink)
 {
-    locatePair(path, QStringLiteral("Tessarino.ini"), QStringLiteral("Cuvotap.ini"),
-        state().saleShown, sink);
+    locatePair(path, BackOfficeFirst, BackOfficeSecond, m_backOfficeShown, sink);
 }
 
-void LocateOwnIni(QString &path, IniMessageSink *sink)
+void ProgramIni::LocateSaleIni(QString &path, IniMessageSink *sink)
+{
+    locatePair(
+        path, QStringLiteral("Tessarino.ini"), QStringLiteral("Cuvotap.ini"), m_saleShown, sink);
+}
+
+void ProgramIni::LocateOwnIni(QString &path, IniMessageSink *sink)
 {
     const QString folder = ProgramFolder::path();
     const QString upper = ProgramFolder::programName().toUpper() + QStringLiteral(".INI");
@@ -95,8 +85,8 @@ void LocateOwnIni(QString &path, IniMessageSink *sink)
     }
     // A file created later gets the documented spelling.
     path = ProgramFolder::pathWithSlash() + ProgramFolder::programName() + QStringLiteral(".ini");
-    if (!state().ownShown) {
-        state().ownShown = true;
+    if (!m_ownShown) {
+        m_ownShown = true;
         show(sink,
             QStringLiteral("Nel percorso \"%1\" non è stato trovato il file %2 di configurazione "
                            "della procedura. La procedura utilizzerà la parametrizzazione "
@@ -105,39 +95,39 @@ void LocateOwnIni(QString &path, IniMessageSink *sink)
     }
 }
 
-IniFile *GetBackOfficeIni(IniMessageSink *sink)
+IniFile *ProgramIni::GetBackOfficeIni(IniMessageSink *sink)
 {
-    State &s = state();
     QString path = IniValuePath(
         GetSaleIni(sink)->readString(QStringLiteral("Generale"), QStringLiteral("IniCuvodesk")));
     if (!fileFound(path))
         LocateBackOfficeIni(path, sink);
-    if (!s.backOffice) {
+    if (!m_backOffice) {
         if (!fileFound(path))
             throw OperationError(QStringLiteral("Ini Cuvodesk non trovato in path: ") + path);
-        s.backOffice = std::make_unique<IniFile>(ProgramFolder::findPath(path));
+        m_backOffice = std::make_unique<IniFile>(ProgramFolder::findPath(path));
     }
-    return s.backOffice.get();
+    return m_backOffice.get();
 }
 
-IniFile *GetSaleIni(IniMessageSink *sink)
+IniFile *ProgramIni::GetSaleIni(IniMessageSink *sink)
 {
     // With neither file the object reads an empty name: every key its default.
-    return locatedOnce(state().sale, &LocateSaleIni, sink);
+    if (!m_sale) {
+        QString path;
+        LocateSaleIni(path, sink);
+        m_sale = std::make_unique<IniFile>(path);
+    }
+    return m_sale.get();
 }
 
-IniFile *GetServerIni(IniMessageSink *sink)
+IniFile *ProgramIni::GetServerIni(IniMessageSink *sink)
 {
-    return locatedOnce(state().own, &LocateOwnIni, sink);
-}
-
-void ResetApplicationIni()
-{
-    State &s = state();
-    s.backOffice.reset();
-    s.sale.reset();
-    s.own.reset();
-    s.backOfficeShown = s.saleShown = s.ownShown = false;
+    if (!m_own) {
+        QString path;
+        LocateOwnIni(path, sink);
+        m_own = std::make_unique<IniFile>(path);
+    }
+    return m_own.get();
 }
 
 QString IniValuePath(const QString &value)
@@ -146,4 +136,15 @@ QString IniValuePath(const QString &value)
     if (native.isEmpty() || QDir::isAbsolutePath(native))
         return native;
     return ProgramFolder::pathWithSlash() + native;
+}
+
+ProgramIni &TouchProgramIni()
+{
+    static ProgramIni ini;
+    return ini;
+}
+
+void ResetApplicationIni()
+{
+    TouchProgramIni() = ProgramIni();
 }

@@ -25,48 +25,48 @@ QString settore(int n)
 
 // Sale INI
 
-int GetArticoloBuono()
+int GetArticoloBuono(ProgramIni &ini)
 {
-    return GetSaleIni()->readInteger(
+    return ini.GetSaleIni()->readInteger(
         QStringLiteral("Esportazione"), QStringLiteral("ArticoloBuono"), 0);
 }
 
-bool GetScontrinoStampaProgressivo()
+bool GetScontrinoStampaProgressivo(ProgramIni &ini)
 {
-    return GetSaleIni()->readBool(
+    return ini.GetSaleIni()->readBool(
         QStringLiteral("Scontrino"), QStringLiteral("StampaProgressivo"), false);
 }
 
-bool GetStampaNrTavolo()
+bool GetStampaNrTavolo(ProgramIni &ini)
 {
-    return GetSaleIni()->readBool(
+    return ini.GetSaleIni()->readBool(
         QStringLiteral("Scontrino"), QStringLiteral("StampaNrTavolo"), false);
 }
 
 // Back-office INI
 
-int GetListino()
+int GetListino(ProgramIni &ini)
 {
-    return GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Listino"), 0);
+    return ini.GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Listino"), 0);
 }
 
-int GetCassa()
+int GetCassa(ProgramIni &ini)
 {
     try {
-        return GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Cassa"), 1);
+        return ini.GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Cassa"), 1);
     } catch (...) {
         return 1;
     }
 }
 
-bool GetUtilizzoPrezzoSt()
+bool GetUtilizzoPrezzoSt(ProgramIni &ini)
 {
-    return GetBackOfficeIni()->readBool(Vendita, QStringLiteral("UtilizzoPrezzoSt"), true);
+    return ini.GetBackOfficeIni()->readBool(Vendita, QStringLiteral("UtilizzoPrezzoSt"), true);
 }
 
-QString GetEstensioneFile()
+QString GetEstensioneFile(ProgramIni &ini)
 {
-    return GetBackOfficeIni()->readString(EsportaComanda, QStringLiteral("EstensioneFile"));
+    return ini.GetBackOfficeIni()->readString(EsportaComanda, QStringLiteral("EstensioneFile"));
 }
 
 int AdvanceNumeratore(IniFile &ini, QString *text)
@@ -90,19 +90,19 @@ int AdvanceNumeratore(IniFile &ini, QString *text)
     return n;
 }
 
-int GetNextNumeratore(QString &text)
+int GetNextNumeratore(ProgramIni &ini, QString &text)
 {
-    return AdvanceNumeratore(*GetBackOfficeIni(), &text);
+    return AdvanceNumeratore(*ini.GetBackOfficeIni(), &text);
 }
 
-void SetNumeratore(int value)
+void SetNumeratore(ProgramIni &ini, int value)
 {
-    GetBackOfficeIni()->writeInteger(EsportaComanda, QStringLiteral("Numeratore"), value);
+    ini.GetBackOfficeIni()->writeInteger(EsportaComanda, QStringLiteral("Numeratore"), value);
 }
 
-QString GetPathFileExport()
+QString GetPathFileExport(ProgramIni &ini)
 {
-    return GetPathFileExport(*GetBackOfficeIni());
+    return GetPathFileExport(*ini.GetBackOfficeIni());
 }
 
 QString GetPathFileExport(const IniFile &backOffice)
@@ -125,15 +125,20 @@ QString GetPathFileExport(const IniFile &backOffice)
     return folder + value;
 }
 
-bool GetUsaStampaSettori()
+bool GetUsaStampaSettori(ProgramIni &ini)
 {
-    return GetBackOfficeIni()->readBool(
+    return ini.GetBackOfficeIni()->readBool(
         QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"), false);
 }
 
-QString GetSettoreStampante(int n)
+QString GetSettoreStampante(ProgramIni &ini, int n)
 {
-    return GetBackOfficeIni()->readString(settore(n), QStringLiteral("Stampante"));
+    return GetSettoreStampante(*ini.GetBackOfficeIni(), n);
+}
+
+QString GetSettoreStampante(IniFile &backOffice, int n)
+{
+    return backOffice.readString(settore(n), QStringLiteral("Stampante"));
 }
 
 namespace {
@@ -179,44 +184,48 @@ bool settoreUsaColore(IniFile &ini, int n)
 
 } // namespace
 
-bool GetSettoreSendLineFeed(int n)
+bool GetSettoreSendLineFeed(ProgramIni &ini, int n)
 {
-    return settoreSendLineFeed(*GetBackOfficeIni(), n);
+    return settoreSendLineFeed(*ini.GetBackOfficeIni(), n);
 }
 
-int GetSettoreLineSpacing(int n)
+int GetSettoreLineSpacing(ProgramIni &ini, int n)
 {
-    return settoreLineSpacing(*GetBackOfficeIni(), n);
+    return settoreLineSpacing(*ini.GetBackOfficeIni(), n);
 }
 
-int GetSettorePitch(int n)
+int GetSettorePitch(ProgramIni &ini, int n)
 {
-    return settorePitch(*GetBackOfficeIni(), n);
+    return settorePitch(*ini.GetBackOfficeIni(), n);
 }
 
-QString GetSettoreFileModello(int n)
+QString GetSettoreFileModello(ProgramIni &ini, int n)
 {
-    return settoreFileModello(*GetBackOfficeIni(), n);
+    return settoreFileModello(*ini.GetBackOfficeIni(), n);
 }
 
-bool GetSettoreSendCut(int n)
+bool GetSettoreSendCut(ProgramIni &ini, int n)
 {
-    return settoreSendCut(*GetBackOfficeIni(), n);
+    return settoreSendCut(*ini.GetBackOfficeIni(), n);
 }
 
-int GetSettoreRighePretaglio(int n)
+int GetSettoreRighePretaglio(ProgramIni &ini, int n)
 {
-    return settoreRighePretaglio(*GetBackOfficeIni(), n);
+    return settoreRighePretaglio(*ini.GetBackOfficeIni(), n);
 }
 
-bool GetSettoreUsaColore(int n)
+bool GetSettoreUsaColore(ProgramIni &ini, int n)
 {
-    return settoreUsaColore(*GetBackOfficeIni(), n);
+    return settoreUsaColore(*ini.GetBackOfficeIni(), n);
 }
 
-ParametriSettore GetParametriSettore(int n)
+ParametriSettore GetParametriSettore(ProgramIni &ini, int n)
 {
-    IniFile &ini = *GetBackOfficeIni();
+    return GetParametriSettore(*ini.GetBackOfficeIni(), n);
+}
+
+ParametriSettore GetParametriSettore(IniFile &ini, int n)
+{
     ParametriSettore p;
     p.sendLineFeed = settoreSendLineFeed(ini, n);
     p.lineSpacing = settoreLineSpacing(ini, n);
@@ -230,42 +239,43 @@ ParametriSettore GetParametriSettore(int n)
 
 // Own INI
 
-QString GetPortaTcp()
+QString GetPortaTcp(ProgramIni &ini)
 {
-    return GetServerIni()->readString(
+    return ini.GetServerIni()->readString(
         QStringLiteral("Palmare"), QStringLiteral("PortaTcp"), QStringLiteral("4096"));
 }
 
-QString GetPortClient()
+QString GetPortClient(ProgramIni &ini)
 {
-    return GetServerIni()->readString(Client, QStringLiteral("PortClient"), QStringLiteral("4097"));
+    return ini.GetServerIni()->readString(
+        Client, QStringLiteral("PortClient"), QStringLiteral("4097"));
 }
 
-int GetNrClient()
+int GetNrClient(ProgramIni &ini)
 {
-    return GetServerIni()->readInteger(Client, QStringLiteral("NrClient"), 0);
+    return ini.GetServerIni()->readInteger(Client, QStringLiteral("NrClient"), 0);
 }
 
-QString GetIpClient(const QString &key)
+QString GetIpClient(ProgramIni &ini, const QString &key)
 {
-    return GetServerIni()->readString(Client, key);
+    return ini.GetServerIni()->readString(Client, key);
 }
 
-bool GetAggiornaClient()
+bool GetAggiornaClient(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Client, QStringLiteral("AggiornaClient"), false);
+    return ini.GetServerIni()->readBool(Client, QStringLiteral("AggiornaClient"), false);
 }
 
-QString GetIdenTavoloMancante()
+QString GetIdenTavoloMancante(ProgramIni &ini)
 {
-    return GetServerIni()->readString(QStringLiteral("Identificativi"),
+    return ini.GetServerIni()->readString(QStringLiteral("Identificativi"),
         QStringLiteral("IDEN_TAVOLO_MANCANTE"), QStringLiteral("C"));
 }
 
-QString GetIniTessaro()
+QString GetIniTessaro(ProgramIni &ini)
 {
     const QString configured
-        = IniValuePath(GetServerIni()->readString(Generale, QStringLiteral("IniTessaro")));
+        = IniValuePath(ini.GetServerIni()->readString(Generale, QStringLiteral("IniTessaro")));
     if (!configured.isEmpty() && QFileInfo(ProgramFolder::findPath(configured)).isFile())
         return ProgramFolder::findPath(configured);
     const QString folder = ProgramFolder::path();
@@ -274,55 +284,55 @@ QString GetIniTessaro()
     return ProgramFolder::findFile(folder, QStringLiteral("Cuvotap.ini"));
 }
 
-int GetBaseSommaTavoloErrore()
+int GetBaseSommaTavoloErrore(ProgramIni &ini)
 {
-    return GetServerIni()->readInteger(Generale, QStringLiteral("BaseSommaTavoloErrore"), 0);
+    return ini.GetServerIni()->readInteger(Generale, QStringLiteral("BaseSommaTavoloErrore"), 0);
 }
 
-QString GetServerPrivateDir()
+QString GetServerPrivateDir(ProgramIni &ini)
 {
     return ProgramFolder::nativePath(
-        GetServerIni()->readString(Generale, QStringLiteral("PrivateDir")));
+        ini.GetServerIni()->readString(Generale, QStringLiteral("PrivateDir")));
 }
 
-bool GetStampaContoProva()
+bool GetStampaContoProva(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("StampaContoProva"), false);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("StampaContoProva"), false);
 }
 
-bool GetStampaScontrino()
+bool GetStampaScontrino(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("StampaScontrino"), false);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("StampaScontrino"), false);
 }
 
-bool GetStampaRiepilogo()
+bool GetStampaRiepilogo(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("StampaRiepilogo"), false);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("StampaRiepilogo"), false);
 }
 
-bool GetServerGestioneHotel()
+bool GetServerGestioneHotel(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("GestioneHotel"), true);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("GestioneHotel"), true);
 }
 
-QString GetServerPathFileHotel()
+QString GetServerPathFileHotel(ProgramIni &ini)
 {
-    return ProgramFolder::nativePath(GetServerIni()->readString(
+    return ProgramFolder::nativePath(ini.GetServerIni()->readString(
         Generale, QStringLiteral("PathFileHotel"), ProgramFolder::pathWithSlash()));
 }
 
-QString GetServerEstensioneHotel()
+QString GetServerEstensioneHotel(ProgramIni &ini)
 {
-    return GetServerIni()->readString(
+    return ini.GetServerIni()->readString(
         Generale, QStringLiteral("EstensioneHotel"), QStringLiteral("HOT"));
 }
 
-int GetServerClienteDiretto()
+int GetServerClienteDiretto(ProgramIni &ini)
 {
-    return GetServerIni()->readInteger(Generale, QStringLiteral("ClienteDiretto"), 0);
+    return ini.GetServerIni()->readInteger(Generale, QStringLiteral("ClienteDiretto"), 0);
 }
 
-int GetServerClienteAlbergo()
+int GetServerClienteAlbergo(ProgramIni &ini)
 {
-    return GetServerIni()->readInteger(Generale, QStringLiteral("ClienteAlbergo"), 0);
+    return ini.GetServerIni()->readInteger(Generale, QStringLiteral("ClienteAlbergo"), 0);
 }

@@ -12,13 +12,13 @@ namespace ComandaExportFile {
 
 // The folder watched by the order-printing program, with a trailing "/"; empty when
 // not configured.
-QString GetCartellaExport(const ComandaExportIni &ini = {});
+QString GetCartellaExport(const ComandaExportIni &ini);
 // Takes the next file number ([Esporta Comanda] Numeratore, advanced under the lock
 // shared with the other programs, also when no file follows) and gives the path
 // folder + NomeFile + number + "." + extension ("DT3" in discount mode, else
 // EstensioneFile). Empty when the folder or NomeFile is empty. Creates the folder
 // (one level) when missing.
-QString GetNomeFileExport(int &numero, bool dt3, const ComandaExportIni &ini = {});
+QString GetNomeFileExport(int &numero, bool dt3, const ComandaExportIni &ini);
 // Writes the text in Windows-1252 under a temporary name in the same folder and
 // renames it to path when complete, so the order-printing program never reads half
 // a file. Throws std::runtime_error when the file cannot be written.

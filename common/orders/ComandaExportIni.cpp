@@ -11,14 +11,14 @@ const QString Esportazione = QStringLiteral("Esportazione");
 
 IniFile &ComandaExportIni::BackOffice() const
 {
-    return m_backOffice ? *m_backOffice : *GetBackOfficeIni();
+    return m_backOffice ? *m_backOffice : *m_run->GetBackOfficeIni();
 }
 
 const IniFile *ComandaExportIni::sale() const
 {
     if (m_sale)
         return m_sale;
-    return m_backOffice ? nullptr : GetSaleIni();
+    return m_backOffice ? nullptr : m_run->GetSaleIni();
 }
 
 QString ComandaExportIni::NomeFile() const

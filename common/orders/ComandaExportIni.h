@@ -3,18 +3,22 @@
 #include <QString>
 
 class IniFile;
+class ProgramIni;
 
 // The settings of the order export: [Esporta Comanda], [Tabelle da esportare] and
 // [Stampa Settori] of the back-office INI, [Esportazione] of the sale INI. Each is read at
 // every call, so that a value changed by another program is seen at the next export.
 //
-// A program that keeps its own back-office INI object passes it (the back office); without
-// one the export reads the INI files the program located at start (GetBackOfficeIni,
-// GetSaleIni), and those reads throw what GetBackOfficeIni throws. With a back-office INI
-// given and no sale INI, the sale INI's keys read as their defaults.
+// A program that keeps its own back-office INI object passes it (the back office); the
+// others pass the INI files of their run (ProgramIni, not owned), whose reads throw what
+// ProgramIni::GetBackOfficeIni throws. With a back-office INI given and no sale INI, the
+// sale INI's keys read as their defaults.
 class ComandaExportIni {
 public:
-    ComandaExportIni() = default;
+    explicit ComandaExportIni(ProgramIni &run)
+        : m_run(&run)
+    {
+    }
     explicit ComandaExportIni(IniFile *backOffice, const IniFile *sale = nullptr)
         : m_backOffice(backOffice)
         , m_sale(sale)
@@ -48,6 +52,7 @@ public:
 private:
     const IniFile *sale() const;
 
+    ProgramIni *m_run = nullptr;
     IniFile *m_backOffice = nullptr;
     const IniFile *m_sale = nullptr;
 };

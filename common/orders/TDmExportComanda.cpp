@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-TDmExportComanda::TDmExportComanda(
-    Dataset &comanda, ComandaExportLookup &lookup, Dataset *tabNumt, QObject *parent)
+TDmExportComanda::TDmExportComanda(Dataset &comanda, ComandaExportLookup &lookup,
+    ComandaExportIni ini, Dataset *tabNumt, QObject *parent)
     : QObject(parent)
     , m_proprio(std::make_unique<ComandaExportRighe::ComandaDataset>(comanda))
     , m_sorgente(*m_proprio)
     , m_lookup(lookup)
+    , m_ini(ini)
     , m_tabNumt(tabNumt)
 {
 }
@@ -60,7 +61,7 @@ void TDmExportComanda::CreaStampaSettore(Database &cuvomat)
 {
     if (m_stampaSettore || !m_ini.UsaStampaSettori())
         return;
-    m_stampaSettore = new TfmStampaSettore(cuvomat, this);
+    m_stampaSettore = new TfmStampaSettore(cuvomat, m_ini.BackOffice(), this);
 }
 
 std::vector<RigaComandaExport> TDmExportComanda::leggi()

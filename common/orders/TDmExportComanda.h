@@ -21,16 +21,17 @@ class TDmExportComanda : public QObject {
     Q_OBJECT
 public:
     // comanda: the open order (M_COMANDA_TOUCH), refreshed before each export; tabNumt: Tab_numt,
-    // the forced table counter (nullptr: no forced tables). Neither is owned.
-    TDmExportComanda(Dataset &comanda, ComandaExportLookup &lookup, Dataset *tabNumt = nullptr,
-        QObject *parent = nullptr);
+    // the forced table counter (nullptr: no forced tables). Neither is owned. The settings
+    // are those of ini.
+    TDmExportComanda(Dataset &comanda, ComandaExportLookup &lookup, ComandaExportIni ini,
+        Dataset *tabNumt = nullptr, QObject *parent = nullptr);
     // The same over any order's rows (sorgente, not owned), with the settings of ini.
     TDmExportComanda(ComandaExportSorgente &sorgente, ComandaExportLookup &lookup,
         ComandaExportIni ini, Dataset *tabNumt = nullptr, QObject *parent = nullptr);
     ~TDmExportComanda() override;
 
     // The settings of the line prefixes and layout, read from the INI files now.
-    static ComandaExportParams LeggiParametri(const ComandaExportIni &ini = {});
+    static ComandaExportParams LeggiParametri(const ComandaExportIni &ini);
 
     // With [Stampa Settori] UsaStampaSettori set, creates the sector printing, owned by
     // this module, over the master database cuvomat (CUVOMATEURO). Throws what the

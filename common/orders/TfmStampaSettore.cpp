@@ -102,9 +102,10 @@ QStringList readTemplate(const QString &path)
 
 } // namespace
 
-TfmStampaSettore::TfmStampaSettore(Database &db, QObject *parent)
+TfmStampaSettore::TfmStampaSettore(Database &db, IniFile &backOffice, QObject *parent)
     : QObject(parent)
     , m_db(&db)
+    , m_backOffice(&backOffice)
     , m_clock([] { return SystemClock::now(); })
 {
     FormCreate();
@@ -179,7 +180,8 @@ void TfmStampaSettore::CaricaSettori()
     for (m_tblSettori->first(); !m_tblSettori->eof(); m_tblSettori->next()) {
         const int id = m_tblSettori->fieldByName(QStringLiteral("ID")).asInteger();
         // The "printer list": only printers that can be reached get an index.
-        const RawPrinterTarget target = RawPrinterTarget::parse(GetSettoreStampante(id));
+        const RawPrinterTarget target
+            = RawPrinterTarget::parse(GetSettoreStampante(*m_backOffice, id));
         int index = -1;
         if (target.isInstalled()) {
             m_stampanti << target;
@@ -725,7 +727,7 @@ void TfmStampaSettore::DoStampaSettori()
         return;
     int settore = m_righe.first().settore;
     bool prezzi = StampaPrezzi(settore);
-    ParametriSettore parametri = GetParametriSettore(settore);
+    ParametriSettore parametri = GetParametriSettore(*m_backOffice, settore);
     double totale = 0;
     SelezionaSettore(settore, parametri);
     QStringList ticket = m_intestazione;
@@ -734,7 +736,7 @@ void TfmStampaSettore::DoStampaSettori()
             ChiudiTicket(settore, totale, prezzi, parametri, ticket);
             settore = r.settore;
             prezzi = StampaPrezzi(settore);
-            parametri = GetParametriSettore(settore);
+            parametri = GetParametriSettore(*m_backOffice, settore);
             totale = 0;
             SelezionaSettore(settore, parametri);
             ticket = m_intestazione;

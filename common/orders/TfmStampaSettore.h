@@ -17,6 +17,7 @@
 #include <memory>
 
 class Database;
+class IniFile;
 class Query;
 class Table;
 
@@ -35,9 +36,10 @@ class Table;
 class TfmStampaSettore : public QObject {
     Q_OBJECT
 public:
-    // db: an open connection to CUVOMATEURO, not owned.
+    // db: an open connection to CUVOMATEURO; backOffice: the back-office INI the
+    // sectors' settings are read from, at every order. Neither is owned.
     // Throws what the database and the INI accessors throw.
-    explicit TfmStampaSettore(Database &db, QObject *parent = nullptr);
+    TfmStampaSettore(Database &db, IniFile &backOffice, QObject *parent = nullptr);
     ~TfmStampaSettore() override;
 
     // Starts an order.
@@ -175,6 +177,7 @@ private:
         int settore, int stampante, const QStringList &righe, const ParametriSettore &parametri);
 
     Database *m_db = nullptr;
+    IniFile *m_backOffice = nullptr;
     std::unique_ptr<Table> m_tblSettori;
     // The statements that read the articles and variants of an order by ID.
     QString m_sqlArticoli;

@@ -51,9 +51,9 @@ bool AddressAllowList::allows(const QHostAddress &address) const
     return false;
 }
 
-QString GetIndirizziConsentiti()
+QString GetIndirizziConsentiti(ProgramIni &ini)
 {
-    return GetServerIni()->readString(QStringLiteral("Palmare"),
+    return ini.GetServerIni()->readString(QStringLiteral("Palmare"),
         QStringLiteral("IndirizziConsentiti"), AddressAllowList::defaultSetting());
 }
 

@@ -12,6 +12,8 @@
 // Without the key the loopback and the private network ranges are allowed, so a
 // venue on its own LAN works unchanged. An IPv4 address seen through an IPv6
 // socket (::ffff:a.b.c.d) counts as the IPv4 address.
+class ProgramIni;
+
 class AddressAllowList {
 public:
     static QString defaultSetting();
@@ -28,7 +30,7 @@ private:
 };
 
 // The setting as read now from Gorvik.ini (the default when the key is missing).
-QString GetIndirizziConsentiti();
+QString GetIndirizziConsentiti(ProgramIni &ini);
 
 // The address as the monitor shows and compares it: plain IPv4 text for an
 // IPv4-mapped address.

@@ -47,6 +47,8 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
     QApplication::setApplicationName(QStringLiteral("Gorvik"));
     ShowSplashScreen();
 
+    // The run's INI files, read by every module below and kept as long as they are.
+    ProgramIni settings;
     // The engine session of the run, kept as long as the module's databases.
     Session session;
     std::unique_ptr<TDmImportComande> dmImportComande;
@@ -58,9 +60,9 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
         // The import module reads the server's own INI first: a missing file is told here.
-        GetServerIni(&iniMessages);
-        dmImportComande = std::make_unique<TDmImportComande>(session);
-        monitor = std::make_unique<TWnMonitor>();
+        settings.GetServerIni(&iniMessages);
+        dmImportComande = std::make_unique<TDmImportComande>(session, settings);
+        monitor = std::make_unique<TWnMonitor>(settings);
         dmImportComande->setTableMessageId(monitor->tableMessageId());
         // A claim left by a run that crashed would keep its table refused forever.
         dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
@@ -69,8 +71,9 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
         dmImportComande->setLog(
             [&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
         operazioni = std::make_unique<TDmOperazioniPalmare>(*dmImportComande);
-        operazioni->setFrmScontrinoFactory(
-            [&driverFiscale] { return std::make_unique<TfrmScontrino>(&driverFiscale); });
+        operazioni->setFrmScontrinoFactory([&driverFiscale, &settings] {
+            return std::make_unique<TfrmScontrino>(&driverFiscale, settings);
+        });
         operazioni->setAvviso(ShowAvviso);
         protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dmImportComande, *operazioni);
         protocollo->Installa();

@@ -17,12 +17,13 @@
 
 #include <QFile>
 
-TDmImportComande::TDmImportComande(Session &session, QObject *parent)
+TDmImportComande::TDmImportComande(Session &session, ProgramIni &settings, QObject *parent)
     : QObject(parent)
+    , m_settings(settings)
     , m_db(std::make_unique<Database>(session))
     , m_tavInseriti(std::make_unique<MemTable>())
 {
-    SetServerPrivateDir(session);
+    SetServerPrivateDir(m_settings, session);
     m_db->open(QStringLiteral("CUVOMATEURO"));
     // Test bills are looked up only where the venue keeps them.
     if (DbEngineConfig(session.configFileName()).hasAlias(QStringLiteral("CUVOPROVAEURO"))) {
@@ -39,7 +40,7 @@ TDmImportComande::TDmImportComande(Session &session, QObject *parent)
     m_ttTestata->open();
     m_anagrafiche = std::make_unique<ComandaAnagrafiche>(*m_db);
     m_parser = std::make_unique<ComandaParser>(*m_anagrafiche);
-    m_prezzi = std::make_unique<PrezziComanda>(*m_db);
+    m_prezzi = std::make_unique<PrezziComanda>(*m_db, m_settings);
     m_modificaTavolo = std::make_unique<TDmModificaTavolo>(m_db.get());
 }
 
@@ -140,6 +141,6 @@ TfmStampaSettore &TDmImportComande::StampaSettore()
     // Created on first use: it reads the sectors of the back-office INI, which a
     // venue without sector printing need not have.
     if (!m_stampaSettore)
-        m_stampaSettore = std::make_unique<TfmStampaSettore>(*m_db);
+        m_stampaSettore = std::make_unique<TfmStampaSettore>(*m_db, *m_settings.GetBackOfficeIni());
     return *m_stampaSettore;
 }

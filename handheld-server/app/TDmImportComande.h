@@ -23,6 +23,7 @@ class Database;
 class Dataset;
 class MemTable;
 class PrezziComanda;
+class ProgramIni;
 class Session;
 class QFile;
 class Table;
@@ -39,11 +40,13 @@ class TDmImportComande : public QObject {
     Q_OBJECT
 public:
     // Sets the engine's private folder and opens the database; throws what the
-    // database layer throws. session: the program's engine session, which outlives it.
-    explicit TDmImportComande(Session &session, QObject *parent = nullptr);
+    // database layer throws. session: the program's engine session, which outlives it;
+    // settings: the run's INI files, read by the import and the modules built over it.
+    TDmImportComande(Session &session, ProgramIni &settings, QObject *parent = nullptr);
     ~TDmImportComande() override;
 
     Database &DBIMPORTCOMANDE() { return *m_db; }
+    ProgramIni &Settings() const { return m_settings; }
     // The test-bill database (CUVOPROVAEURO); null when the venue has no such alias.
     Database *DBCUVOPROVAEURO() { return m_dbProva.get(); }
 
@@ -193,6 +196,7 @@ private:
     int salaTavolo(int tavolo);
     double fattoreRiga(const QStringList &token, int indice, double *frazione);
 
+    ProgramIni &m_settings;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Database> m_dbProva;
     std::unique_ptr<Table> m_ttTavolo;

@@ -55,7 +55,7 @@ TSlipPrinter &TDmImportComande::SlipPrinter()
 {
     if (!m_slip) {
         m_slip = std::make_unique<TSlipPrinter>();
-        m_slip->LoadSlipPrinterSettings(*GetBackOfficeIni(), *m_db);
+        m_slip->LoadSlipPrinterSettings(*m_settings.GetBackOfficeIni(), *m_db);
         m_slip->ResetSlipPrintTimer();
     }
     return *m_slip;
@@ -93,7 +93,7 @@ int TDmImportComande::settoreArticolo(int articolo, int tavolo)
     int settore = 0;
     if (a.next()) {
         settore = a.value(QStringLiteral("SETTORESTAMPA")).toInt();
-        const QVariantMap cassa {{QStringLiteral("ID"), GetCassa()}};
+        const QVariantMap cassa {{QStringLiteral("ID"), GetCassa(m_settings)}};
         if (a.value(QStringLiteral("FL_FORZA_SETT_BAR")).toString() == QLatin1String("S"))
             forzato = SqlHelpers::primo(*m_db,
                 QStringLiteral("select SETTORE_STAMPA_BAR from TAB_CASS where ID = :ID"), cassa)
@@ -142,7 +142,7 @@ void TDmImportComande::ApriFileEsportazione(const QString &primoToken, bool cont
     if (!NomeFileComandaValido(primoToken))
         throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
             QStringLiteral("nome del file comanda non valido: '%1'").arg(primoToken));
-    m_cartellaEsportazione = GetPathFileExport();
+    m_cartellaEsportazione = GetPathFileExport(m_settings);
     if (m_cartellaEsportazione.isEmpty())
         throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
             QStringLiteral("cartella di esportazione delle comande non impostata"));
@@ -153,7 +153,7 @@ void TDmImportComande::ApriFileEsportazione(const QString &primoToken, bool cont
         throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
             QStringLiteral("impossibile creare la cartella %1").arg(temp));
     const QString nome = primoToken + QLatin1Char('.')
-        + (contoProva ? QStringLiteral("DT3") : GetEstensioneFile());
+        + (contoProva ? QStringLiteral("DT3") : GetEstensioneFile(m_settings));
     m_file = std::make_unique<QFile>(temp + nome);
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString motivo = m_file->errorString();
@@ -197,7 +197,7 @@ void TDmImportComande::CopiaFileEsportazione()
 void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
 {
     const QStringList token = tokenDi(testo);
-    const bool riepilogo = GetStampaRiepilogo();
+    const bool riepilogo = GetStampaRiepilogo(m_settings);
     int contatore = 100;
     int rimanenti = 0;
     double fattore = 1;
@@ -284,7 +284,7 @@ TDmImportComande::StampeGruppo::StampeGruppo(TDmImportComande &dm)
 void TDmImportComande::StampaComandaSettori(const QString &testo)
 {
     const QStringList token = tokenDi(testo);
-    const bool riepilogo = GetStampaRiepilogo();
+    const bool riepilogo = GetStampaRiepilogo(m_settings);
     TfmStampaSettore &stampa = StampaSettore();
     if (m_stampeGruppo && !m_letturaStampe)
         m_letturaStampe = std::make_unique<TfmStampaSettore::LetturaGruppo>(stampa);

@@ -572,12 +572,12 @@ TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(const RigaTransazione
 
 int TDmImportComande::tavoloDellaRiga(const RigaSorgente &riga, bool replay)
 {
-    bool mancante
-        = replay ? riga.tavolo == 0 : LettereTesto(riga.tavoloTesto) == GetIdenTavoloMancante();
+    bool mancante = replay ? riga.tavolo == 0
+                           : LettereTesto(riga.tavoloTesto) == GetIdenTavoloMancante(m_settings);
     if (!mancante)
         mancante = !locateTavolo(riga.tavolo);
     if (mancante && riga.cameriere != 0)
-        return GetBaseSommaTavoloErrore() + riga.cameriere;
+        return GetBaseSommaTavoloErrore(m_settings) + riga.cameriere;
     return riga.tavolo;
 }
 
@@ -745,7 +745,7 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
     int nuovo = 0;
     if (!testata) {
         listaMonitor(QStringLiteral("Insert Testata"));
-        cassa = GetCassa();
+        cassa = GetCassa(m_settings);
         nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(
             static_cast<int>(LatoPalmari), cassa, true);
         if (nuovo == -1) {
@@ -766,7 +766,7 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
             {QStringLiteral("DD_TIPO_CONTO"), QStringLiteral("NO")},
             {QStringLiteral("FL_DIGITATA_A_MANO"), QStringLiteral("S")},
             {QStringLiteral("NTAVOLO"), tavolo}};
-        if (!GetUtilizzoPrezzoSt())
+        if (!GetUtilizzoPrezzoSt(m_settings))
             valori.insert(
                 QStringLiteral("LISTINO"), campoCliente(QStringLiteral("CLIENTEVENDITABANCO")));
         inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
@@ -833,7 +833,7 @@ int TDmImportComande::InserisciArticolo(
     listaMonitor(QStringLiteral("Insert Articoli"));
 
     // The link line of two tables is written once per order.
-    if (articolo >= 1000 && GetServerGestioneHotel()) {
+    if (articolo >= 1000 && GetServerGestioneHotel(m_settings)) {
         QVariantMap p = chiave;
         p.insert(QStringLiteral("A"), articolo);
         if (esiste(db,
@@ -1140,7 +1140,7 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
         {QStringLiteral("ID_ERRORE"), codice}, {QStringLiteral("ID_CAMERIERE"), riga.cameriere},
         {QStringLiteral("ID_ARTICOLO"), riga.articolo}, {QStringLiteral("QUANTITA"), riga.quantita},
         {QStringLiteral("NR_FATT_MOLT"), riga.fattore}};
-    if (LettereTesto(riga.tavoloTesto) != GetIdenTavoloMancante())
+    if (LettereTesto(riga.tavoloTesto) != GetIdenTavoloMancante(m_settings))
         valori.insert(QStringLiteral("ID_TAVOLO"), riga.tavolo);
     for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
         valori.insert(RigaTransazione::campoVariante(i + 1), riga.varianti[i]);

@@ -136,7 +136,7 @@ void TDmOperazioniPalmare::aggiungiRighe(
     int progressivo, bool evase, QString &testo, QList<int> *collegati)
 {
     const QVariantMap chiave {{QStringLiteral("P"), progressivo}};
-    const bool gestioneHotel = GetServerGestioneHotel();
+    const bool gestioneHotel = GetServerGestioneHotel(m_dm.Settings());
     QSqlQuery righe = db().exec(
         QStringLiteral("select RIGA, ARTICOLO, QTAORDINATA, NR_QTAEVASA from TempVenditad "
                        "where PROGRESSIVO = :P and FRAZIONAMENTO = 0 order by RIGA"),

@@ -89,7 +89,7 @@ void TDmOperazioniPalmare::scriviRigheHotel(
         HotelRecord r;
         r.saleNumber = progressivo;
         r.date = oggi;
-        r.customer = HotelFile::Cliente(collegato);
+        r.customer = HotelFile::Cliente(m_dm.Settings(), collegato);
         r.joinedTable = collegato;
         r.article = articolo;
         r.description = linee.value(QStringLiteral("DESCRIZIONE")).toString();
@@ -119,7 +119,7 @@ void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
     if (progressivo <= 0 || !esisteTestata(progressivo))
         throwFailure(QStringLiteral("TDmImportComande"), operazione,
             QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
-    const QString file = HotelFile::FilePath(progressivo);
+    const QString file = HotelFile::FilePath(m_dm.Settings(), progressivo);
     QList<HotelRecord> righe;
     QList<int> collegati;
     scriviRigheHotel(progressivo, 0, righe, &collegati);
@@ -296,7 +296,7 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
 
     QString testoTavolo;
     const int nTavolo = intero(testata.value(QStringLiteral("NTAVOLO")));
-    if (GetStampaNrTavolo() && nTavolo > 0) {
+    if (GetStampaNrTavolo(m_dm.Settings()) && nTavolo > 0) {
         testoTavolo
             = primo(db(), QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :T"),
                 {{QStringLiteral("T"), nTavolo}})
@@ -305,7 +305,7 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
         if (testoTavolo.isEmpty())
             testoTavolo = QString::number(nTavolo);
     }
-    const int numeroVendita = GetScontrinoStampaProgressivo()
+    const int numeroVendita = GetScontrinoStampaProgressivo(m_dm.Settings())
         ? intero(testata.value(QStringLiteral("PROGRESSIVO")))
         : 0;
     const bool senzaPrezzo
@@ -317,7 +317,7 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
     scontrino.SetApertura();
     scontrino.SetTavolo(testoTavolo, numeroVendita);
 
-    const int buono = GetArticoloBuono();
+    const int buono = GetArticoloBuono(m_dm.Settings());
     const double eccedenza = importo(5) + importo(7) - std::fabs(importo(2));
     if (buono != 0 && eccedenza > Zero) {
         const QString descrizione = primo(db(),
@@ -362,15 +362,15 @@ bool TDmOperazioniPalmare::SetRichiestaConto(const QString &payload, const QStri
     const int numero = maggiore < 0 ? 0 : interoTesto(payload.mid(maggiore + 1));
     const int numeroPalmare = TDmImportComande::GetNumeroPalmare(palmare);
 
-    if (tipo == 1 && GetStampaScontrino())
+    if (tipo == 1 && GetStampaScontrino(m_dm.Settings()))
         return RichiestaContoScontrino(tavolo, numeroPalmare);
 
     bool riuscito = false;
     try {
         Transaction tx(db());
-        if (tipo == 4 && GetStampaContoProva()) {
+        if (tipo == 4 && GetStampaContoProva(m_dm.Settings())) {
             QString testoNumeratore;
-            GetNextNumeratore(testoNumeratore);
+            GetNextNumeratore(m_dm.Settings(), testoNumeratore);
             m_dm.EsportaComanda(QStringLiteral("C") + testoNumeratore + QLatin1Char('|')
                     + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')) + QLatin1Char('|')
                     + GetComandaTavolo(tavolo, false),

@@ -289,7 +289,7 @@ void TMultiConnessione::stampaERispondi(
     try {
         lbMonitor(QStringLiteral(" "));
         lbMonitor(QStringLiteral("Stampa in corso per il tavolo ") + tavolo);
-        if (GetUsaStampaSettori())
+        if (GetUsaStampaSettori(dm.Settings()))
             dm.StampaComandaSettori(normalizzata.isEmpty() ? comanda : normalizzata);
         else
             dm.EsportaComanda(comanda, false);

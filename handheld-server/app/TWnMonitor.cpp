@@ -80,12 +80,13 @@ QIcon serverIcon()
 
 } // namespace
 
-TWnMonitor::TWnMonitor(QWidget *parent)
+TWnMonitor::TWnMonitor(ProgramIni &settings, QWidget *parent)
     : QMainWindow(parent)
+    , m_settings(settings)
     , m_cdsClients(std::make_unique<MemTable>())
     , m_socketPalm(new QTcpServer(this))
     , m_socketClient(new RelayServer(this))
-    , m_allowList(GetIndirizziConsentiti())
+    , m_allowList(GetIndirizziConsentiti(m_settings))
 {
     setObjectName(QStringLiteral("WnMonitor"));
     setWindowIcon(serverIcon());
@@ -144,9 +145,9 @@ TWnMonitor::TWnMonitor(QWidget *parent)
 
     try {
         // The handhelds' TCP port from the settings.
-        m_pnPortaTcp->setText(GetPortaTcp());
+        m_pnPortaTcp->setText(GetPortaTcp(m_settings));
         // The relay clients kept up to date, when the settings ask for it.
-        m_aggiornaClient = GetAggiornaClient();
+        m_aggiornaClient = GetAggiornaClient(m_settings);
         ConnessioneAlClient();
         // Last, the server the handhelds connect to.
         openHandheldServer();
@@ -421,14 +422,14 @@ void TWnMonitor::refreshClientGrid()
 
 void TWnMonitor::ConnessioneAlClient()
 {
-    const QString portClient = GetPortClient();
+    const QString portClient = GetPortClient(m_settings);
     const quint16 port = portNumber(portClient);
-    m_nrClient = m_aggiornaClient ? GetNrClient() : 0;
+    m_nrClient = m_aggiornaClient ? GetNrClient(m_settings) : 0;
     // The window has four relay panels: further clients are not shown nor served.
     m_nrClient = qBound(0, m_nrClient, 4);
     QStringList configured;
     for (int n = 1; n <= m_nrClient; ++n) {
-        const QString ip = GetIpClient(QStringLiteral("IpClient%1").arg(n));
+        const QString ip = GetIpClient(m_settings, QStringLiteral("IpClient%1").arg(n));
         configured << ip;
         m_lbClient[n - 1]->setText(ip);
         m_lbClient[n - 1]->setVisible(true);

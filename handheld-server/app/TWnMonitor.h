@@ -21,6 +21,7 @@ class QTableWidget;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+class ProgramIni;
 class RelayServer;
 
 // The handheld server's monitor window: the handheld server (SocketPalm, on
@@ -31,7 +32,7 @@ class RelayServer;
 class TWnMonitor : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TWnMonitor(QWidget *parent = nullptr);
+    explicit TWnMonitor(ProgramIni &settings, QWidget *parent = nullptr);
     ~TWnMonitor() override;
 
     // --- services for the protocol and the import
@@ -118,6 +119,7 @@ private:
     void TmErrorsVerifyTimer();
     void showDetails();
 
+    ProgramIni &m_settings;
     std::unique_ptr<MemTable> m_cdsClients;
     QTcpServer *m_socketPalm = nullptr;
     RelayServer *m_socketClient = nullptr;

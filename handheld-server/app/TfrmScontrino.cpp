@@ -5,12 +5,12 @@
 #include "TScontrino.h"
 #include "UApplication.h"
 
-TfrmScontrino::TfrmScontrino(FiscalDriver *driver, QObject *parent)
+TfrmScontrino::TfrmScontrino(FiscalDriver *driver, ProgramIni &settings, QObject *parent)
     : QObject(parent)
     , m_kvoElami(std::make_unique<TKvoElami>(driver))
 {
     m_kvoElami->setObjectName(QStringLiteral("KvoElami"));
-    m_kvoElami->SetIniFileName(GetBackOfficeIni()->fileName());
+    m_kvoElami->SetIniFileName(settings.GetBackOfficeIni()->fileName());
     m_kvoElami->Inizializza();
 }
 

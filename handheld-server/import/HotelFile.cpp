@@ -54,9 +54,9 @@ qint64 roundedCents(double value)
 
 } // namespace
 
-QString HotelFile::FilePath(int saleNumber)
+QString HotelFile::FilePath(ProgramIni &ini, int saleNumber)
 {
-    return FilePath(GetServerPathFileHotel(), saleNumber, GetServerEstensioneHotel());
+    return FilePath(GetServerPathFileHotel(ini), saleNumber, GetServerEstensioneHotel(ini));
 }
 
 QString HotelFile::FilePath(const QString &folder, int saleNumber, const QString &extension)
@@ -72,9 +72,9 @@ QString HotelFile::FilePath(const QString &folder, int saleNumber, const QString
         + QLatin1Char('.') + extension;
 }
 
-int HotelFile::Cliente(int joinedTable)
+int HotelFile::Cliente(ProgramIni &ini, int joinedTable)
 {
-    return joinedTable == 0 ? GetServerClienteDiretto() : GetServerClienteAlbergo();
+    return joinedTable == 0 ? GetServerClienteDiretto(ini) : GetServerClienteAlbergo(ini);
 }
 
 QByteArray HotelFile::FormatValue(double value, int wholeDigits)

@@ -20,17 +20,19 @@ struct HotelRecord {
 // The hotel account file read by the hotel's own program: folder Gorvik.ini
 // [Generale] PathFileHotel, name "H" + sale number + "." + EstensioneHotel, one
 // Windows-1252 line (CR LF) per order line, fixed-width fields run together.
+class ProgramIni;
+
 namespace HotelFile {
 
-// The file of a sale from the server settings.
-QString FilePath(int saleNumber);
+// The file of a sale from the server settings of the run.
+QString FilePath(ProgramIni &ini, int saleNumber);
 // The file in a folder (backslashes count as separators; with or without a trailing
 // one; empty means the program folder).
 QString FilePath(const QString &folder, int saleNumber, const QString &extension);
 
 // Field 3: [Generale] ClienteDiretto for the table's own lines (joinedTable 0),
 // ClienteAlbergo for a joined table's.
-int Cliente(int joinedTable);
+int Cliente(ProgramIni &ini, int joinedTable);
 
 // A value as whole part of at least wholeDigits digits, ",", two decimals, after
 // rounding to cents (halves away from zero): 1.996 with 3 digits is "002,00".

@@ -28,8 +28,9 @@ double tronca100(double valore)
 
 } // namespace
 
-PrezziComanda::PrezziComanda(Database &db)
+PrezziComanda::PrezziComanda(Database &db, ProgramIni &settings)
     : m_db(db)
+    , m_settings(settings)
 {
 }
 
@@ -51,9 +52,9 @@ PrezziComanda::Impostazioni PrezziComanda::impostazioni() const
     if (m_ordine)
         return *m_ordine;
     Impostazioni i;
-    i.prezzoStandard = GetUtilizzoPrezzoSt();
+    i.prezzoStandard = GetUtilizzoPrezzoSt(m_settings);
     if (i.prezzoStandard)
-        i.listino = GetListino();
+        i.listino = GetListino(m_settings);
     return i;
 }
 
@@ -140,7 +141,7 @@ double PrezziComanda::maggiorazioneServizio()
 
 bool PrezziComanda::gestioneSale() const
 {
-    const QString ini = GetIniTessaro();
+    const QString ini = GetIniTessaro(m_settings);
     if (ini.isEmpty())
         return false;
     return IniFile(ini).readBool(

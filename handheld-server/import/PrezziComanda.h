@@ -8,12 +8,14 @@
 
 class Database;
 class Dataset;
+class ProgramIni;
 
 // Prices of the lines the handheld import writes and the totals of their open
 // order header (TempVenditat), as the handheld server computes them.
 class PrezziComanda {
 public:
-    explicit PrezziComanda(Database &db);
+    // The settings are read from the run's INI files (not owned).
+    PrezziComanda(Database &db, ProgramIni &settings);
 
     // While one lives, the price settings (the INI's price list and standard
     // price switch, the menu-of-the-day date), each article's standard price
@@ -54,6 +56,7 @@ private:
     bool gestioneSale() const;
 
     Database &m_db;
+    ProgramIni &m_settings;
     // While an Ordine lives: the settings it read.
     bool m_nellOrdine = false;
     std::optional<Impostazioni> m_ordine;

@@ -17,12 +17,10 @@ void WizardFixture::SetUp()
     const TestSupport::DemoVenueCopy copy(venue);
     copy.makeProgramFolder(QStringLiteral("Prelvo"));
     TestSupport::session().setConfigFileName(path(QStringLiteral("dbengine.ini")));
-    ResetApplicationIni();
 }
 
 void WizardFixture::TearDown()
 {
-    ResetApplicationIni();
     TestSupport::session().setConfigFileName(QString());
 }
 

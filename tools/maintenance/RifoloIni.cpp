@@ -7,33 +7,33 @@ namespace {
 const QString Generale = QStringLiteral("Generale");
 } // namespace
 
-bool SalvataggioDati()
+bool SalvataggioDati(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("SalvataggioDati"), true);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("SalvataggioDati"), true);
 }
 
-bool CopiaCampione()
+bool CopiaCampione(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("CopiaCampione"), true);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("CopiaCampione"), true);
 }
 
-bool EseguiPdxrbld()
+bool EseguiPdxrbld(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("EseguiPdxrbld"), true);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("EseguiPdxrbld"), true);
 }
 
-bool WaitRebuild()
+bool WaitRebuild(ProgramIni &ini)
 {
-    return GetServerIni()->readBool(Generale, QStringLiteral("WaitRebuild"), false);
+    return ini.GetServerIni()->readBool(Generale, QStringLiteral("WaitRebuild"), false);
 }
 
-QString IniNameFile()
+QString IniNameFile(ProgramIni &ini)
 {
-    return GetServerIni()->readString(
+    return ini.GetServerIni()->readString(
         Generale, QStringLiteral("IniNameFile"), QStringLiteral("Gorvik.Ini"));
 }
 
-bool CancellaLCK(const QString &alias)
+bool CancellaLCK(ProgramIni &ini, const QString &alias)
 {
-    return GetServerIni()->readBool(QStringLiteral("CancellaLCK"), alias, false);
+    return ini.GetServerIni()->readBool(QStringLiteral("CancellaLCK"), alias, false);
 }

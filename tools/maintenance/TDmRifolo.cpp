@@ -153,13 +153,13 @@ TDmRifolo::Outcome TDmRifolo::RunMaintenance()
     }
     try {
         // The settings are read from here on: a missing file is told to the operator.
-        GetServerIni(&m_iniMessages);
-        if (SalvataggioDati() && !BackupAliasFolders())
+        m_settings.GetServerIni(&m_iniMessages);
+        if (SalvataggioDati(m_settings) && !BackupAliasFolders())
             return Outcome::Stopped;
-        if (CopiaCampione())
+        if (CopiaCampione(m_settings))
             CopySampleTables();
         CleanLockFiles();
-        if (EseguiPdxrbld())
+        if (EseguiPdxrbld(m_settings))
             RebuildTables();
     } catch (const std::exception &e) {
         m_ui.ShowError(QString::fromUtf8(e.what()));
@@ -288,7 +288,7 @@ void TDmRifolo::CleanLockFiles()
     BusyScope busy(m_ui, QStringLiteral("Cancellazione files *.LCK in corso ..."));
     const DbEngineConfig config(m_engineConfigFile);
     for (const QString &name : LockFileAliases()) {
-        if (!CancellaLCK(name))
+        if (!CancellaLCK(m_settings, name))
             continue;
         const QString folder = aliasFolder(config, name);
         if (!folder.isEmpty())
@@ -304,7 +304,7 @@ QStringList TDmRifolo::privateFolders() const
     const QList<std::pair<QString, QString>> inis {
         {QStringLiteral("Cuvomat.ini"), QStringLiteral("Database")},
         {QStringLiteral("Cuvotap.ini"), QStringLiteral("Generale")},
-        {IniNameFile(), QStringLiteral("Generale")},
+        {IniNameFile(m_settings), QStringLiteral("Generale")},
     };
     QStringList folders;
     for (const auto &[name, section] : inis) {

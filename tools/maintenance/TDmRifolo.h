@@ -2,6 +2,7 @@
 
 #include "RunningPrograms.h"
 #include "Session.h"
+#include "UApplication.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,7 +12,6 @@
 #include <functional>
 
 class DbEngineConfig;
-class IniMessageSink;
 
 // What the maintenance asks and tells: the window in the program, a recorder in tests.
 class RifoloUi {
@@ -104,6 +104,9 @@ private:
     Session m_session;
     RifoloUi &m_ui;
     IniMessageSink &m_iniMessages;
+    // The run's INI files, opened at their first read (hence mutable): the own INI
+    // is located when the maintenance first runs.
+    mutable ProgramIni m_settings;
     RunningProgramProbe m_probe;
     std::function<QDateTime()> m_now;
     QList<RunningRow> m_running;

@@ -21,7 +21,6 @@ protected:
         ProgramFolder::setPath(folder);
         ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
         TestSupport::session().setConfigFileName(engineConfigFile);
-        ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
     }
 
@@ -33,12 +32,8 @@ protected:
         return m_run->window();
     }
 
-    // The run ended, then the settings INI let go.
-    void endRuns()
-    {
-        m_run.reset();
-        ResetApplicationIni();
-    }
+    // The run ended.
+    void endRuns() { m_run.reset(); }
 
     ScriptedPrompter m_prompter;
     std::unique_ptr<CuvodeskRun> m_run; // the run whose forms the menu opens

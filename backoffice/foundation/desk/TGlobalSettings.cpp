@@ -130,7 +130,7 @@ ReportStyle ReportStyle::withDefaults()
 QString TGlobalSettings::settingsFileName()
 {
     QString path = ProgramFolder::findFile(ProgramFolder::path(), QStringLiteral("Cuvomat.ini"));
-    LocateBackOfficeIni(path);
+    FindBackOfficeIni(path);
     return path;
 }
 

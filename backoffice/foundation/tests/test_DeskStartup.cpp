@@ -87,18 +87,13 @@ protected:
         DeskDbTest::SetUp();
         if (IsSkipped())
             return;
-        ResetApplicationIni();
         for (const char *a : {"CUVOMATEURO", "CUVORCONFIGEURO", "CUVOTAPEURO"})
             addAlias(QLatin1String(a));
         TestSupport::writeFile(m_dir.filePath(QStringLiteral("Cuvodesk.ini")),
             QByteArrayLiteral(
                 "[Identificazione]\nCodice Ditta=7\n[Personalizzazioni]\nSalvaSondeo=0\n"));
     }
-    void TearDown() override
-    {
-        ResetApplicationIni();
-        DeskDbTest::TearDown();
-    }
+    void TearDown() override { DeskDbTest::TearDown(); }
     ScriptedPrompter m_prompter;
     TModuleRegistry m_registry;
 };

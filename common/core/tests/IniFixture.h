@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
-// A fresh program folder for the handheld server ("Gorvik") with the INI cache
-// reset; look-ups given the recorder record their messages.
+// A fresh program folder for the handheld server ("Gorvik") and the INI files of one
+// run of it; look-ups given the recorder record their messages.
 class IniFixture : public ::testing::Test {
 protected:
     struct Recorder : IniMessageSink {
@@ -22,10 +23,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ProgramFolder::setPath(dir.path());
         ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
-        ResetApplicationIni();
     }
 
-    void TearDown() override { ResetApplicationIni(); }
+    // The run's INI files; newRun starts another run (files located afresh).
+    ProgramIni &ini() { return *run; }
+    void newRun() { run = std::make_unique<ProgramIni>(); }
 
     QString folder() const { return ProgramFolder::path(); }
     QString file(const QString &name) const { return dir.filePath(name); }
@@ -36,4 +38,5 @@ protected:
 
     QTemporaryDir dir;
     Recorder recorder;
+    std::unique_ptr<ProgramIni> run = std::make_unique<ProgramIni>();
 };

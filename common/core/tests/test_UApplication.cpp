@@ -32,13 +32,13 @@ TEST_F(UApplication, LocatorsPreferTheFirstFileWithoutRegardToCase)
     for (const Case &c : cases) {
         QTemporaryDir caseDir;
         ProgramFolder::setPath(caseDir.path());
-        ResetApplicationIni();
+        newRun();
         for (const QString &f : c.files)
             TestSupport::writeFile(caseDir.filePath(f), "[Generale]\n");
         QString backOffice = QStringLiteral("unchanged");
         QString sale = QStringLiteral("unchanged");
-        LocateBackOfficeIni(backOffice, &recorder);
-        FindSaleIniPath(sale, &recorder);
+        ini().LocateBackOfficeIni(backOffice, &recorder);
+        ini().FindSaleIniPath(sale, &recorder);
         const QString bo = QLatin1String(c.backOffice);
         const QString sa = QLatin1String(c.sale);
         EXPECT_EQ(backOffice, bo.isEmpty() ? QStringLiteral("unchanged") : caseDir.filePath(bo));
@@ -49,26 +49,26 @@ TEST_F(UApplication, LocatorsPreferTheFirstFileWithoutRegardToCase)
 TEST_F(UApplication, MissingFilesAreReportedOncePerRunAndFile)
 {
     QString path = QStringLiteral("keep");
-    LocateBackOfficeIni(path, &recorder);
-    FindBackOfficeIniPath(path, &recorder); // the touch program's name shares the flag
-    LocateSaleIni(path, &recorder);
-    LocateSaleIni(path, &recorder);
+    ini().LocateBackOfficeIni(path, &recorder);
+    ini().FindBackOfficeIniPath(path, &recorder); // the touch program's name shares the flag
+    ini().LocateSaleIni(path, &recorder);
+    ini().LocateSaleIni(path, &recorder);
     EXPECT_EQ(path, "keep");
     ASSERT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(recorder.messages.at(0), pairMessage(folder(), "Cuvodesk.ini", "Cuvomat.ini"));
     EXPECT_EQ(recorder.messages.at(1), pairMessage(folder(), "Tessarino.ini", "Cuvotap.ini"));
 
-    ResetApplicationIni(); // a new run
-    LocateBackOfficeIni(path, &recorder);
+    newRun(); // a new run
+    ini().LocateBackOfficeIni(path, &recorder);
     EXPECT_EQ(recorder.messages.size(), 3);
 }
 
 TEST_F(UApplication, ALookUpWithoutASinkLogsTheMessageAndCountsAsTold)
 {
     QString path;
-    LocateSaleIni(path);
-    GetSaleIni(&recorder);
-    LocateSaleIni(path, &recorder);
+    ini().LocateSaleIni(path);
+    ini().GetSaleIni(&recorder);
+    ini().LocateSaleIni(path, &recorder);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -76,17 +76,17 @@ TEST_F(UApplication, OwnIniIsTheUpperCasedProgramNameFoundWithoutCase)
 {
     write("Gorvik.ini", "[Palmare]\nPortaTcp=5000\n");
     QString path;
-    LocateOwnIni(path, &recorder);
+    ini().LocateOwnIni(path, &recorder);
     EXPECT_EQ(path, file("Gorvik.ini"));
-    EXPECT_EQ(GetServerIni(&recorder)->readString("Palmare", "PortaTcp"), "5000");
+    EXPECT_EQ(ini().GetServerIni(&recorder)->readString("Palmare", "PortaTcp"), "5000");
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(UApplication, MissingOwnIniIsReportedOnceAndReadsDefaults)
 {
     QString path;
-    LocateOwnIni(path, &recorder);
-    LocateOwnIni(path, &recorder);
+    ini().LocateOwnIni(path, &recorder);
+    ini().LocateOwnIni(path, &recorder);
     EXPECT_EQ(path, file("Gorvik.ini"));
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages.at(0),
@@ -94,14 +94,14 @@ TEST_F(UApplication, MissingOwnIniIsReportedOnceAndReadsDefaults)
                        "configurazione della procedura. La procedura utilizzerà la "
                        "parametrizzazione pre-impostata (default).")
             .arg(folder()));
-    EXPECT_EQ(GetServerIni(&recorder)->readString("Palmare", "PortaTcp", "4096"), "4096");
+    EXPECT_EQ(ini().GetServerIni(&recorder)->readString("Palmare", "PortaTcp", "4096"), "4096");
 }
 
 TEST_F(UApplication, MissingSaleIniGivesOneMessageAndDefaults)
 {
-    IniFile *sale = GetSaleIni(&recorder);
+    IniFile *sale = ini().GetSaleIni(&recorder);
     EXPECT_EQ(sale->readInteger("Esportazione", "ArticoloBuono", 42), 42);
-    EXPECT_EQ(GetSaleIni(&recorder), sale);
+    EXPECT_EQ(ini().GetSaleIni(&recorder), sale);
     EXPECT_EQ(recorder.messages.size(), 1);
 }
 
@@ -109,9 +109,9 @@ TEST_F(UApplication, IniCuvodeskNamingAMissingFileFallsBackSilently)
 {
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=C:\\Nowhere\\Cuvodesk.ini\n");
     write("Cuvodesk.ini", "[Vendita]\nListino=3\n");
-    IniFile *ini = GetBackOfficeIni(&recorder);
-    EXPECT_EQ(ini->fileName(), file("Cuvodesk.ini"));
-    EXPECT_EQ(ini->readInteger("Vendita", "Listino"), 3);
+    IniFile *backOffice = ini().GetBackOfficeIni(&recorder);
+    EXPECT_EQ(backOffice->fileName(), file("Cuvodesk.ini"));
+    EXPECT_EQ(backOffice->readInteger("Vendita", "Listino"), 3);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -125,12 +125,12 @@ TEST_F(UApplication, IniCuvodeskWithBackslashesNamesTheFile)
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=" + windowsStyle.toUtf8() + "\n");
     write("Cuvodesk.ini", "[Vendita]\nListino=3\n");
 
-    EXPECT_EQ(GetBackOfficeIni(&recorder)->fileName(), elsewhere);
-    EXPECT_EQ(GetBackOfficeIni(&recorder)->readInteger("Vendita", "Listino"), 7);
+    EXPECT_EQ(ini().GetBackOfficeIni(&recorder)->fileName(), elsewhere);
+    EXPECT_EQ(ini().GetBackOfficeIni(&recorder)->readInteger("Vendita", "Listino"), 7);
 
     // Once created the object keeps its file, whatever the sale INI says later.
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=\n");
-    EXPECT_EQ(GetBackOfficeIni(&recorder)->fileName(), elsewhere);
+    EXPECT_EQ(ini().GetBackOfficeIni(&recorder)->fileName(), elsewhere);
 }
 
 TEST_F(UApplication, MissingBackOfficeIniRaisesUntilTheFileExists)
@@ -138,7 +138,7 @@ TEST_F(UApplication, MissingBackOfficeIniRaisesUntilTheFileExists)
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=\\srv\\Cuvodesk.ini\n");
     for (int call = 0; call < 2; ++call) {
         try {
-            GetBackOfficeIni(&recorder);
+            ini().GetBackOfficeIni(&recorder);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error &e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),
@@ -149,5 +149,23 @@ TEST_F(UApplication, MissingBackOfficeIniRaisesUntilTheFileExists)
         recorder.messages, QStringList {pairMessage(folder(), "Cuvodesk.ini", "Cuvomat.ini")});
 
     write("Cuvomat.ini", "[Vendita]\nListino=2\n");
-    EXPECT_EQ(GetBackOfficeIni(&recorder)->readInteger("Vendita", "Listino"), 2);
+    EXPECT_EQ(ini().GetBackOfficeIni(&recorder)->readInteger("Vendita", "Listino"), 2);
+}
+
+TEST_F(UApplication, EachRunTellsItsOwnMessagesAndSeesTheOtherRunsWrites)
+{
+    write("Cuvodesk.ini", "[Vendita]\nListino=1\n");
+    ProgramIni other;
+    Recorder otherRecorder;
+    IniFile *mine = ini().GetBackOfficeIni(&recorder);
+    IniFile *theirs = other.GetBackOfficeIni(&otherRecorder);
+    ASSERT_NE(mine, theirs);
+    // Neither run finds a sale INI: each tells its own operator.
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(otherRecorder.messages.size(), 1);
+
+    theirs->writeInteger("Vendita", "Listino", 4);
+    EXPECT_EQ(mine->readInteger("Vendita", "Listino"), 4);
+    TestSupport::writeFile(file("Cuvodesk.ini"), "[Vendita]\nListino=6\n");
+    EXPECT_EQ(theirs->readInteger("Vendita", "Listino"), 6);
 }

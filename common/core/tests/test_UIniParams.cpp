@@ -33,23 +33,23 @@ protected:
     IniFile &backOffice(const QByteArray &text = "[Vendita]\n")
     {
         write("Cuvodesk.ini", text);
-        return *GetBackOfficeIni();
+        return *ini().GetBackOfficeIni();
     }
 };
 
 TEST_F(UIniParams, CassaIsOneWhenMissingOrUnreadable)
 {
     // No back-office INI at all: the error is swallowed.
-    EXPECT_EQ(GetCassa(), 1);
-    EXPECT_THROW(GetListino(), std::runtime_error);
+    EXPECT_EQ(GetCassa(ini()), 1);
+    EXPECT_THROW(GetListino(ini()), std::runtime_error);
 
     backOffice("[Vendita]\nListino=4\n");
-    EXPECT_EQ(GetCassa(), 1);
-    EXPECT_EQ(GetListino(), 4);
+    EXPECT_EQ(GetCassa(ini()), 1);
+    EXPECT_EQ(GetListino(ini()), 4);
     write("Cuvodesk.ini", "[Vendita]\nCassa=abc\n");
-    EXPECT_EQ(GetCassa(), 1);
+    EXPECT_EQ(GetCassa(ini()), 1);
     write("Cuvodesk.ini", "[VENDITA]\ncassa=3\n");
-    EXPECT_EQ(GetCassa(), 3); // read again at every call
+    EXPECT_EQ(GetCassa(ini()), 3); // read again at every call
 }
 
 TEST_F(UIniParams, NextNumeratoreWrapsAtItsMaximum)
@@ -61,14 +61,14 @@ TEST_F(UIniParams, NextNumeratoreWrapsAtItsMaximum)
     };
     const Case cases[]
         = {{9, 10, 10}, {10, 10, 1}, {12, 10, 1}, {0, 0, 1}, {10, 0, 11}, {99999, 0, 100000}};
-    IniFile &ini = backOffice();
+    IniFile &file = backOffice();
     for (const Case &c : cases) {
-        SetNumeratore(c.numeratore);
-        ini.writeInteger("Esporta Comanda", "MaxNumeratore", c.max);
+        SetNumeratore(ini(), c.numeratore);
+        file.writeInteger("Esporta Comanda", "MaxNumeratore", c.max);
         QString text;
-        EXPECT_EQ(GetNextNumeratore(text), c.next) << c.numeratore << "/" << c.max;
+        EXPECT_EQ(GetNextNumeratore(ini(), text), c.next) << c.numeratore << "/" << c.max;
         EXPECT_EQ(text, QString::number(c.next));
-        EXPECT_EQ(ini.readInteger("Esporta Comanda", "Numeratore"), c.next);
+        EXPECT_EQ(file.readInteger("Esporta Comanda", "Numeratore"), c.next);
     }
 }
 
@@ -105,13 +105,13 @@ TEST_F(UIniParams, PathFileExportDropsTheValuesLeadingBackslash)
     backOffice("[Tabelle da esportare]\nMonitorFileIni=" + monitorIni.toUtf8()
         + "\nMonitorFileIniSection=Monitor\n"
           "[Esporta Comanda]\nParamPathFileExport=PathExport\n");
-    EXPECT_EQ(GetPathFileExport(), monitorDir.filePath("Monitor/Export/Comande/"));
+    EXPECT_EQ(GetPathFileExport(ini()), monitorDir.filePath("Monitor/Export/Comande/"));
 
     // A monitor INI that does not exist: its folder alone.
     write("Cuvodesk.ini", "[Tabelle da esportare]\nMonitorFileIni=\\mnt\\none\\Mon.ini\n");
-    EXPECT_EQ(GetPathFileExport(), "/mnt/none/");
+    EXPECT_EQ(GetPathFileExport(ini()), "/mnt/none/");
     write("Cuvodesk.ini", "[Vendita]\n");
-    EXPECT_EQ(GetPathFileExport(), "");
+    EXPECT_EQ(GetPathFileExport(ini()), "");
 }
 
 TEST_F(UIniParams, SectorDefaultsWithoutItsSection)
@@ -128,35 +128,39 @@ TEST_F(UIniParams, SectorDefaultsWithoutItsSection)
         QVariant withoutSection;
         QVariant fromSection;
     } keys[] = {
-        {"Stampante", [](int n) { return QVariant(GetSettoreStampante(n)); }, "", "Cucina"},
-        {"SendLineFeed", [](int n) { return QVariant(GetSettoreSendLineFeed(n)); }, true, false},
-        {"LineSpacing", [](int n) { return QVariant(GetSettoreLineSpacing(n)); }, 1, 2},
-        {"Pitch", [](int n) { return QVariant(GetSettorePitch(n)); }, 0, 3},
-        {"RighePretaglio", [](int n) { return QVariant(GetSettoreRighePretaglio(n)); }, 1, 5},
-        {"SendCut", [](int n) { return QVariant(GetSettoreSendCut(n)); }, false, true},
-        {"UsaColore", [](int n) { return QVariant(GetSettoreUsaColore(n)); }, false, true},
-        {"FileModello", [](int n) { return QVariant(GetSettoreFileModello(n)); }, folder() + "/",
-            folder() + "/Modelli/cucina.txt"},
+        {"Stampante", [this](int n) { return QVariant(GetSettoreStampante(ini(), n)); }, "",
+            "Cucina"},
+        {"SendLineFeed", [this](int n) { return QVariant(GetSettoreSendLineFeed(ini(), n)); }, true,
+            false},
+        {"LineSpacing", [this](int n) { return QVariant(GetSettoreLineSpacing(ini(), n)); }, 1, 2},
+        {"Pitch", [this](int n) { return QVariant(GetSettorePitch(ini(), n)); }, 0, 3},
+        {"RighePretaglio", [this](int n) { return QVariant(GetSettoreRighePretaglio(ini(), n)); },
+            1, 5},
+        {"SendCut", [this](int n) { return QVariant(GetSettoreSendCut(ini(), n)); }, false, true},
+        {"UsaColore", [this](int n) { return QVariant(GetSettoreUsaColore(ini(), n)); }, false,
+            true},
+        {"FileModello", [this](int n) { return QVariant(GetSettoreFileModello(ini(), n)); },
+            folder() + "/", folder() + "/Modelli/cucina.txt"},
     };
     for (const auto &k : keys) {
         EXPECT_EQ(k.read(2), k.withoutSection) << k.name;
         EXPECT_EQ(k.read(1), k.fromSection) << k.name;
     }
     write("Cuvodesk.ini", "[Settore1]\nFileModello=modelli\\cucina.txt\n");
-    EXPECT_EQ(GetSettoreFileModello(1), folder() + "/modelli/CUCINA.TXT");
+    EXPECT_EQ(GetSettoreFileModello(ini(), 1), folder() + "/modelli/CUCINA.TXT");
 }
 
 TEST_F(UIniParams, BackOfficeAndSaleDefaults)
 {
     const std::vector<IniKey> keys = {
-        {"Listino", [] { return QVariant(GetListino()); }, 0, 0},
-        {"UtilizzoPrezzoSt", [] { return QVariant(GetUtilizzoPrezzoSt()); }, true, false},
-        {"EstensioneFile", [] { return QVariant(GetEstensioneFile()); }, "", "DT3"},
-        {"UsaStampaSettori", [] { return QVariant(GetUsaStampaSettori()); }, false, true},
-        {"ArticoloBuono", [] { return QVariant(GetArticoloBuono()); }, 0, 900},
-        {"StampaProgressivo", [] { return QVariant(GetScontrinoStampaProgressivo()); }, false,
-            true},
-        {"StampaNrTavolo", [] { return QVariant(GetStampaNrTavolo()); }, false, true},
+        {"Listino", [this] { return QVariant(GetListino(ini())); }, 0, 0},
+        {"UtilizzoPrezzoSt", [this] { return QVariant(GetUtilizzoPrezzoSt(ini())); }, true, false},
+        {"EstensioneFile", [this] { return QVariant(GetEstensioneFile(ini())); }, "", "DT3"},
+        {"UsaStampaSettori", [this] { return QVariant(GetUsaStampaSettori(ini())); }, false, true},
+        {"ArticoloBuono", [this] { return QVariant(GetArticoloBuono(ini())); }, 0, 900},
+        {"StampaProgressivo", [this] { return QVariant(GetScontrinoStampaProgressivo(ini())); },
+            false, true},
+        {"StampaNrTavolo", [this] { return QVariant(GetStampaNrTavolo(ini())); }, false, true},
     };
     backOffice();
     expectKeys(keys, false);
@@ -167,7 +171,7 @@ TEST_F(UIniParams, BackOfficeAndSaleDefaults)
     write("Cuvodesk.ini",
         "[Vendita]\nUtilizzoPrezzoSt=0\n[Esporta Comanda]\nEstensioneFile=DT3\n"
         "[Stampa Settori]\nUsaStampaSettori=1\n");
-    ResetApplicationIni(); // the sale INI now exists
+    newRun(); // the sale INI now exists
     expectKeys(keys, true);
 }
 
@@ -175,23 +179,27 @@ TEST_F(UIniParams, BackOfficeAndSaleDefaults)
 TEST_F(UIniParams, OwnIniDefaultsAndValues)
 {
     const std::vector<IniKey> keys = {
-        {"PortaTcp", [] { return QVariant(GetPortaTcp()); }, "4096", "5000"},
-        {"PortClient", [] { return QVariant(GetPortClient()); }, "4097", "5001"},
-        {"NrClient", [] { return QVariant(GetNrClient()); }, 0, 2},
-        {"IpClient2", [] { return QVariant(GetIpClient("IpClient2")); }, "", "192.168.1.20"},
-        {"AggiornaClient", [] { return QVariant(GetAggiornaClient()); }, false, true},
-        {"IDEN_TAVOLO_MANCANTE", [] { return QVariant(GetIdenTavoloMancante()); }, "C", "X"},
-        {"BaseSommaTavoloErrore", [] { return QVariant(GetBaseSommaTavoloErrore()); }, 0, 100},
-        {"PrivateDir", [] { return QVariant(GetServerPrivateDir()); }, "", "/Priv"},
-        {"StampaContoProva", [] { return QVariant(GetStampaContoProva()); }, false, true},
-        {"StampaScontrino", [] { return QVariant(GetStampaScontrino()); }, false, true},
-        {"StampaRiepilogo", [] { return QVariant(GetStampaRiepilogo()); }, false, true},
-        {"GestioneHotel", [] { return QVariant(GetServerGestioneHotel()); }, true, false},
-        {"PathFileHotel", [] { return QVariant(GetServerPathFileHotel()); }, folder() + "/",
-            "/mnt/hotel/"},
-        {"EstensioneHotel", [] { return QVariant(GetServerEstensioneHotel()); }, "HOT", "TXT"},
-        {"ClienteDiretto", [] { return QVariant(GetServerClienteDiretto()); }, 0, 5},
-        {"ClienteAlbergo", [] { return QVariant(GetServerClienteAlbergo()); }, 0, 6},
+        {"PortaTcp", [this] { return QVariant(GetPortaTcp(ini())); }, "4096", "5000"},
+        {"PortClient", [this] { return QVariant(GetPortClient(ini())); }, "4097", "5001"},
+        {"NrClient", [this] { return QVariant(GetNrClient(ini())); }, 0, 2},
+        {"IpClient2", [this] { return QVariant(GetIpClient(ini(), "IpClient2")); }, "",
+            "192.168.1.20"},
+        {"AggiornaClient", [this] { return QVariant(GetAggiornaClient(ini())); }, false, true},
+        {"IDEN_TAVOLO_MANCANTE", [this] { return QVariant(GetIdenTavoloMancante(ini())); }, "C",
+            "X"},
+        {"BaseSommaTavoloErrore", [this] { return QVariant(GetBaseSommaTavoloErrore(ini())); }, 0,
+            100},
+        {"PrivateDir", [this] { return QVariant(GetServerPrivateDir(ini())); }, "", "/Priv"},
+        {"StampaContoProva", [this] { return QVariant(GetStampaContoProva(ini())); }, false, true},
+        {"StampaScontrino", [this] { return QVariant(GetStampaScontrino(ini())); }, false, true},
+        {"StampaRiepilogo", [this] { return QVariant(GetStampaRiepilogo(ini())); }, false, true},
+        {"GestioneHotel", [this] { return QVariant(GetServerGestioneHotel(ini())); }, true, false},
+        {"PathFileHotel", [this] { return QVariant(GetServerPathFileHotel(ini())); },
+            folder() + "/", "/mnt/hotel/"},
+        {"EstensioneHotel", [this] { return QVariant(GetServerEstensioneHotel(ini())); }, "HOT",
+            "TXT"},
+        {"ClienteDiretto", [this] { return QVariant(GetServerClienteDiretto(ini())); }, 0, 5},
+        {"ClienteAlbergo", [this] { return QVariant(GetServerClienteAlbergo(ini())); }, 0, 6},
     };
     expectKeys(keys, false);
 
@@ -202,8 +210,8 @@ TEST_F(UIniParams, OwnIniDefaultsAndValues)
         "PrivateDir=\\Priv\nStampaContoProva=1\nStampaScontrino=1\n"
         "StampaRiepilogo=1\nGestioneHotel=0\nPathFileHotel=\\mnt\\hotel\\\n"
         "EstensioneHotel=TXT\nClienteDiretto=5\nClienteAlbergo=6\n");
-    ResetApplicationIni(); // the file now exists
-    GetServerIni(&recorder); // the file is there: nothing to tell
+    newRun(); // the file now exists
+    ini().GetServerIni(&recorder); // the file is there: nothing to tell
     expectKeys(keys, true);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
@@ -213,10 +221,10 @@ TEST_F(UIniParams, IniTessaroFallsBackToTheFilesBesideTheProgram)
     QTemporaryDir other;
     const QString configured = TestSupport::writeFile(other.filePath("Tessarino.ini"), "");
     write("Gorvik.ini", "[Generale]\nIniTessaro=" + configured.toUtf8() + "\n");
-    EXPECT_EQ(GetIniTessaro(), configured);
+    EXPECT_EQ(GetIniTessaro(ini()), configured);
 
     write("Gorvik.ini", "[Generale]\nIniTessaro=\\missing\\Tessarino.ini\n");
-    EXPECT_EQ(GetIniTessaro(), file("Cuvotap.ini")); // taken without a further test
+    EXPECT_EQ(GetIniTessaro(ini()), file("Cuvotap.ini")); // taken without a further test
     write("TESSARINO.INI", "");
-    EXPECT_EQ(GetIniTessaro(), file("TESSARINO.INI"));
+    EXPECT_EQ(GetIniTessaro(ini()), file("TESSARINO.INI"));
 }

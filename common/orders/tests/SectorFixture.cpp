@@ -15,7 +15,6 @@ void SectorFixture::SetUp()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ProgramFolder::setPath(dir.path());
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
-    ResetApplicationIni();
 
     aliases = std::make_unique<TestSupport::TempAliases>(DriverKind::Sqlite, dir.path());
     aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
@@ -28,7 +27,6 @@ void SectorFixture::TearDown()
     db.reset();
     aliases.reset();
     TestSupport::session().setConfigFileName(QString());
-    ResetApplicationIni();
     QLocale::setDefault(savedLocale);
 }
 
@@ -126,7 +124,7 @@ void SectorFixture::writeFile(const QString &name, const QByteArray &bytes)
 
 std::unique_ptr<TfmStampaSettore> SectorFixture::makeForm()
 {
-    auto form = std::make_unique<TfmStampaSettore>(*db);
+    auto form = std::make_unique<TfmStampaSettore>(*db, *settings.GetBackOfficeIni());
     form->setClock(fixtureClock);
     return form;
 }

@@ -55,6 +55,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
+    // The INI files of the run, located in dir.
+    ProgramIni settings;
 
 private:
     QLocale savedLocale;

@@ -86,13 +86,8 @@ protected:
         bo.writeString("Esporta Comanda", "NomeFile", "COM");
         bo.writeString("Esporta Comanda", "EstensioneFile", "TXT");
         IniFile(file("Obri.ini")).writeString("Nuvex", "PathExport", "\\Ordini");
-        ResetApplicationIni();
     }
-    void TearDown() override
-    {
-        ResetApplicationIni();
-        QLocale::setDefault(QLocale::c());
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
     // The identifiers that start the export's table, article and variant lines.
     void writeIdentifiers() const
@@ -109,6 +104,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The INI files of the run, located in dir.
+    ProgramIni settings;
 };
 
 } // namespace
@@ -146,7 +143,8 @@ TEST_F(ExportVenue, WorkedExampleByteForByte)
     ComandaExportText text(lk, params());
     const QString body = text.Comanda(righe, false, 4, 3, false, false, 0);
     int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false);
+    const QString path
+        = ComandaExportFile::GetNomeFileExport(numero, false, ComandaExportIni(settings));
     EXPECT_EQ(numero, 1);
     EXPECT_EQ(path, dir.filePath("Ordini/COM1.TXT"));
     QList<int> marked;
@@ -175,10 +173,10 @@ TEST_F(ExportVenue, UnwritableFolderLeavesRowsUnsent)
     QFile blocco(file("blocco"));
     ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
     blocco.close();
-    ResetApplicationIni();
 
     int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false);
+    const QString path
+        = ComandaExportFile::GetNomeFileExport(numero, false, ComandaExportIni(settings));
     ASSERT_FALSE(path.isEmpty());
     bool marked = false;
     EXPECT_THROW(ComandaExportFile::ScriviEMarca(
@@ -193,16 +191,18 @@ TEST_F(ExportVenue, NumeratorWrapsAndNameNeedsSettings)
     QList<int> numeri;
     for (int i = 0; i < 6; ++i) {
         int n = 0;
-        ComandaExportFile::GetNomeFileExport(n, i == 0);
+        ComandaExportFile::GetNomeFileExport(n, i == 0, ComandaExportIni(settings));
         numeri << n;
     }
     EXPECT_EQ(numeri, (QList<int> {1, 2, 3, 4, 5, 1}));
     int n = 0;
-    EXPECT_TRUE(ComandaExportFile::GetNomeFileExport(n, true).endsWith("/Ordini/COM2.DT3"));
+    EXPECT_TRUE(ComandaExportFile::GetNomeFileExport(n, true, ComandaExportIni(settings))
+                    .endsWith("/Ordini/COM2.DT3"));
 
     // Without NomeFile no path, but the number is still taken.
     IniFile(file("Cuvodesk.ini")).writeString("Esporta Comanda", "NomeFile", "");
-    EXPECT_TRUE(ComandaExportFile::GetNomeFileExport(n, false).isEmpty());
+    EXPECT_TRUE(
+        ComandaExportFile::GetNomeFileExport(n, false, ComandaExportIni(settings)).isEmpty());
     EXPECT_EQ(n, 3);
 }
 
@@ -394,7 +394,8 @@ TEST_F(ExportVenue, OrderRowsMarkedSentOnlyAfterTheFileIsWritten)
     EXPECT_EQ(flags(t), (QStringList {"N", "N", "N", "S"}));
 
     int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false);
+    const QString path
+        = ComandaExportFile::GetNomeFileExport(numero, false, ComandaExportIni(settings));
     ComandaExportFile::ScriviEMarca(path, body, text.righeEsportate(), marca);
     EXPECT_EQ(read(path),
         QByteArray(
@@ -420,7 +421,7 @@ TEST_F(ExportVenue, DataModuleExportsWithForcedTableAndSingleRow)
     lk.settore[13] = 1;
     lk.gruppo[12] = 10;
     lk.tipologia[5] = "M";
-    TDmExportComanda dm(t, lk, &numt);
+    TDmExportComanda dm(t, lk, ComandaExportIni(settings), &numt);
 
     const QString first = dm.EsportaComanda(false, 0, 3, false, false, 0);
     EXPECT_EQ(first, dir.filePath("Ordini/COM1.TXT"));
@@ -456,7 +457,7 @@ TEST_F(ExportVenue, ClosedSaleExport)
     FakeLookup lk;
     lk.settore = {{77, 4}, {12, 3}};
     lk.cancella = {60};
-    TDmExportComanda dm(t, lk);
+    TDmExportComanda dm(t, lk, ComandaExportIni(settings));
 
     // Nothing prints and no voucher: no file, no number taken.
     const std::vector<RigaVenditaExport> muta {{12, 1, false, {}, {}}};

@@ -17,19 +17,16 @@ void GorvikFixture::SetUp()
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
     LocalBus::setFolder(m_busDir.path());
-    ResetApplicationIni();
 }
 
 void GorvikFixture::TearDown()
 {
-    ResetApplicationIni();
     LocalBus::setFolder({});
 }
 
 void GorvikFixture::writeIni(const QByteArray &text)
 {
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")), text);
-    ResetApplicationIni();
 }
 
 void GorvikFixture::createVenue()

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // A fresh program folder for the server: Gorvik.ini as given, the application
-// title "Gorvik", a bus folder of its own.
+// title "Gorvik", a bus folder of its own, and the INI files of the run (settings).
 class GorvikFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,4 +25,5 @@ protected:
 
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;
+    ProgramIni settings;
 };

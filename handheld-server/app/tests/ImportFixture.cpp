@@ -24,7 +24,6 @@ void ImportFixture::attach(const QString &folder)
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
     Registry::setMachineFolder(folder + QStringLiteral("/registry"));
-    ResetApplicationIni();
     TestSupport::session().setConfigFileName(folder + QStringLiteral("/dbengine.ini"));
 }
 
@@ -104,7 +103,7 @@ void ImportFixture::SetUp()
             "105, 9, '', 'L', 0, 0, 'N', null",
         });
 
-    dm = std::make_unique<TDmImportComande>(TestSupport::session());
+    dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
     dm->setAvviso([this](const QString &t) { avvisi << t; });
 }
 
@@ -113,7 +112,6 @@ void ImportFixture::TearDown()
     dm.reset();
     m_db.reset();
     m_aliases.reset();
-    ResetApplicationIni();
     LocalBus::setFolder({});
     Registry::setMachineFolder(QString());
 }

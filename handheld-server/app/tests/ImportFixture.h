@@ -43,6 +43,8 @@ protected:
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;
     std::unique_ptr<Database> m_db;
+    // The run's INI files, read by dm.
+    ProgramIni settings;
     std::unique_ptr<TDmImportComande> dm;
     // The lines the import lists in the monitor window's LbFile and LbMonitor.
     QStringList lbFile;

@@ -55,12 +55,12 @@ int main(int argc, char **argv)
     Registry::setMachineFolder(QDir(ProgramFolder::path()).filePath(QStringLiteral("registry")));
     SilentSink sink;
     try {
-        ResetApplicationIni();
         // The server's INI files looked up first, their messages kept off the output.
-        GetServerIni(&sink);
-        GetBackOfficeIni(&sink);
+        ProgramIni settings;
+        settings.GetServerIni(&sink);
+        settings.GetBackOfficeIni(&sink);
         Session session;
-        TDmImportComande dm(session);
+        TDmImportComande dm(session, settings);
         dm.setTableMessageId(TableChange::messageId());
         BusWindow finestra(TableChange::HandheldServerClass);
         AscoltoTavoli ascolto(dm);

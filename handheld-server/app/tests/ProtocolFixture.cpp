@@ -34,9 +34,8 @@ void ProtocolFixture::SetUp()
         "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\nAggiornaClient=0\n"
         "[Generale]\nPrivateDir=PrivataGorvik\nGestioneHotel=1\n"
             + generale());
-    ResetApplicationIni();
-    dm = std::make_unique<TDmImportComande>(TestSupport::session());
-    monitor = std::make_unique<TWnMonitor>();
+    dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
+    monitor = std::make_unique<TWnMonitor>(settings);
     dm->setTableMessageId(monitor->tableMessageId());
     dm->setLog([this](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
     op = std::make_unique<TDmOperazioniPalmare>(*dm);
@@ -56,7 +55,6 @@ void ProtocolFixture::TearDown()
     op.reset();
     monitor.reset();
     dm.reset();
-    ResetApplicationIni();
     LocalBus::setFolder({});
 }
 

@@ -45,6 +45,8 @@ protected:
 
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;
+    // The run's INI files, read by the modules below.
+    ProgramIni settings;
     std::unique_ptr<TDmImportComande> dm;
     std::unique_ptr<TWnMonitor> monitor;
     std::unique_ptr<TDmOperazioniPalmare> op;

@@ -113,7 +113,6 @@ TEST_P(EsportaComanda, SummarySlipOnTheTestBillPrinter)
         "[Generale]\r\nPrivateDir=\\Priv\r\nStampaRiepilogo=1\r\n");
     TestSupport::writeFile(file(QStringLiteral("Cuvodesk.ini")),
         backOfficeIni() + "[Stampe vendita CP]\r\nPortaStampante=file:slip.txt\r\n");
-    ResetApplicationIni();
     dm->EsportaComanda(QStringLiteral("x|007|T5|A012|"), false);
     TSlipPrinter &slip = dm->SlipPrinter();
     EXPECT_TRUE(slip.TimerStampa().isActive());
@@ -135,7 +134,6 @@ TEST_P(EsportaComanda, SectorPrintingIsFedTheOrderAndNeedsANumericWaiter)
     TestSupport::writeFile(file(QStringLiteral("Cuvodesk.ini")),
         "[Vendita]\r\nCassa=1\r\n[Stampa Settori]\r\nUsaStampaSettori=1\r\n"
         "[Settore3]\r\nStampante=file:settore3.prn\r\n");
-    ResetApplicationIni();
     exec("insert into Tab_cdc (ID, DESCRIZIONE, STAMPASETTORE, FL_STAMPAPREZZI) "
          "values (3, 'CUCINA', 'S', 'N')");
     exec("update Tab_arti set DESCRIZIONEBREVE = 'Pasta corta' where ID = 12");

@@ -30,7 +30,7 @@ protected:
 TEST_F(GorvikScreenFitTest, TheMonitorFitsTheScreen)
 {
     writeIni("[Palmare]\r\nPortaTcp=0\r\n[Client]\r\nPortClient=0\r\n");
-    TWnMonitor monitor;
+    TWnMonitor monitor(settings);
     monitor.show();
     ASSERT_TRUE(TestSupport::settle(&monitor));
     ScreenFit::expectWhole(&monitor);

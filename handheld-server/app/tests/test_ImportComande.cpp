@@ -284,7 +284,8 @@ POS_HELPER_ROLE(import_kill)
 {
     const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
-    TDmImportComande dm(TestSupport::session());
+    ProgramIni settings;
+    TDmImportComande dm(TestSupport::session(), settings);
     fermaAlMessaggio(dm, folder, 2);
     dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
     throw OperationError(QStringLiteral("the import was not stopped"));
@@ -301,7 +302,7 @@ TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
     EXPECT_EQ(count("W_Messaggi"), 0);
 
     // The tables are usable at once: the order sent again lands whole.
-    dm = std::make_unique<TDmImportComande>(TestSupport::session());
+    dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|A13|A14|")));
     EXPECT_EQ(count("TempVenditad"), 3);
 }
@@ -405,7 +406,8 @@ POS_HELPER_ROLE(import_lotto_kill)
 {
     const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
-    TDmImportComande dm(TestSupport::session());
+    ProgramIni settings;
+    TDmImportComande dm(TestSupport::session(), settings);
     // Two lines in the first order, the first line of the second.
     fermaAlMessaggio(dm, folder, 3);
     dm.ApriLotto();
@@ -423,7 +425,7 @@ TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)
     EXPECT_EQ(righeOrfane(), 0);
     expectNoOpenOrderLeft();
 
-    dm = std::make_unique<TDmImportComande>(TestSupport::session());
+    dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
     ASSERT_TRUE(importa(QStringLiteral("x|005|T10|A14|A12|")));
     EXPECT_EQ(count("TempVenditad"), 2);
     EXPECT_EQ(righeOrfane(), 0);

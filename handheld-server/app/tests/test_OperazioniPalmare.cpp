@@ -31,7 +31,6 @@ TEST_F(OperazioniTest, OrderTextFollowsLinkLinesAndShowsMessages)
     TestSupport::writeFile(file("Gorvik.ini"),
         "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\n[Generale]\nPrivateDir=PrivataGorvik\n"
         "GestioneHotel=0\n");
-    ResetApplicationIni();
     EXPECT_EQ(op->GetComandaTavolo(3, false), "T003|A1002|");
     EXPECT_EQ(op->GetComandaTavolo(99, false), "TCHIUDERE");
 
@@ -52,7 +51,7 @@ protected:
         driver->setTimeoutMs(5000);
         printer->start(5);
         op->setFrmScontrinoFactory(
-            [this] { return std::make_unique<TfrmScontrino>(driver.get()); });
+            [this] { return std::make_unique<TfrmScontrino>(driver.get(), settings); });
     }
     void TearDown() override
     {

@@ -19,7 +19,7 @@ protected:
         GorvikFixture::SetUp();
         writeIni("[Generale]\nPrivateDir=\\Priv\n");
         createVenue();
-        dm = std::make_unique<TDmImportComande>(TestSupport::session());
+        dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
         auto &db = dm->DBIMPORTCOMANDE();
         db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE, "
                                "FL_TIPOCONTO) VALUES (7, 'U', 4, 10, 3)"));

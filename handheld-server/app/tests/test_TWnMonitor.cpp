@@ -37,7 +37,7 @@ protected:
     void start(const QByteArray &ini)
     {
         writeIni(ini);
-        monitor = std::make_unique<TWnMonitor>();
+        monitor = std::make_unique<TWnMonitor>(settings);
         monitor->setReceivedTextHandler(
             [this](QTcpSocket *, int number, const QString &name, const QString &text) {
                 received.append({number, name, text});

@@ -15,7 +15,6 @@ void ImportDb::SetUp()
     ProgramFolder::setPath(m_dir.path());
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     Registry::setMachineFolder(m_dir.filePath(QStringLiteral("registry")));
-    ResetApplicationIni();
 
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam(), m_dir.path());
     m_aliases->useInSession(TestSupport::session());
@@ -28,7 +27,6 @@ void ImportDb::TearDown()
 {
     m_db.reset();
     m_aliases.reset();
-    ResetApplicationIni();
     Registry::setMachineFolder(QString());
 }
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A fresh handheld-server program folder ("Gorvik") with its own INI cache and
+// A fresh handheld-server program folder ("Gorvik") with the INI files of its run and
 // registry, and a fresh CUVOMATEURO database holding the catalogue's tables
 // the import reads, on SQLite or on the private PostgreSQL server (skipped
 // when POS_PG_PORT is unset). A suite's own tables and rows go in SetUpDb, run only
@@ -29,6 +29,8 @@ protected:
     void writeFile(const QString &name, const QByteArray &text);
 
     QTemporaryDir m_dir;
+    // The INI files of the run under test.
+    ProgramIni settings;
     std::unique_ptr<Database> m_db;
 
 private:

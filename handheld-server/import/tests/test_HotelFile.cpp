@@ -25,11 +25,7 @@ HotelRecord spaghetti()
 
 class HotelFileTest : public IniFixture {
 protected:
-    void writeIni(const QByteArray &text)
-    {
-        write(QStringLiteral("Gorvik.ini"), text);
-        ResetApplicationIni();
-    }
+    void writeIni(const QByteArray &text) { write(QStringLiteral("Gorvik.ini"), text); }
 };
 
 TEST_F(HotelFileTest, RecordLayoutByteForByte)
@@ -94,17 +90,17 @@ TEST_F(HotelFileTest, FileNameFromTheSettings)
 {
     const QString folder = dir.path();
     // Defaults: the program folder, extension HOT, both customers 0.
-    EXPECT_EQ(HotelFile::FilePath(37), folder + "/H37.HOT");
-    EXPECT_EQ(HotelFile::Cliente(0), 0);
-    EXPECT_EQ(HotelFile::Cliente(8), 0);
+    EXPECT_EQ(HotelFile::FilePath(ini(), 37), folder + "/H37.HOT");
+    EXPECT_EQ(HotelFile::Cliente(ini(), 0), 0);
+    EXPECT_EQ(HotelFile::Cliente(ini(), 8), 0);
 
     writeIni("[Generale]\nPathFileHotel=" + folder.toUtf8()
         + "\\Hotel\\\nEstensioneHotel=ALB\nClienteDiretto=12\nClienteAlbergo=3\n");
-    EXPECT_EQ(HotelFile::FilePath(5), folder + "/Hotel/H5.ALB");
-    EXPECT_EQ(HotelFile::Cliente(0), 12);
-    EXPECT_EQ(HotelFile::Cliente(8), 3);
+    EXPECT_EQ(HotelFile::FilePath(ini(), 5), folder + "/Hotel/H5.ALB");
+    EXPECT_EQ(HotelFile::Cliente(ini(), 0), 12);
+    EXPECT_EQ(HotelFile::Cliente(ini(), 8), 3);
     writeIni("[Generale]\nPathFileHotel=" + folder.toUtf8() + "\\Hotel\nEstensioneHotel=ALB\n");
-    EXPECT_EQ(HotelFile::FilePath(5), folder + "/Hotel/H5.ALB");
+    EXPECT_EQ(HotelFile::FilePath(ini(), 5), folder + "/Hotel/H5.ALB");
 
     EXPECT_EQ(HotelFile::FilePath(QStringLiteral("C:\\Hotel\\\\"), 1, QStringLiteral("HOT")),
         QStringLiteral("C:/Hotel/H1.HOT"));
@@ -113,7 +109,7 @@ TEST_F(HotelFileTest, FileNameFromTheSettings)
 
 TEST_F(HotelFileTest, AppendsToTheFileAndLeavesItWholeOnFailure)
 {
-    const QString path = HotelFile::FilePath(37);
+    const QString path = HotelFile::FilePath(ini(), 37);
     HotelRecord second = spaghetti();
     second.article = 46;
     HotelFile::AppendRecords(path, {spaghetti()});

@@ -25,7 +25,7 @@ protected:
         insert(QStringLiteral("A_MenuD_GG"),
             {{QStringLiteral("DT_VALIDITA"), m_giornoMenu}, {QStringLiteral("ID_ARTICOLO"), 1},
                 {QStringLiteral("CT_ARTICOLO_LEGATO"), 7}, {QStringLiteral("IM_ARTICOLO"), 6.5}});
-        m_prezzi = std::make_unique<PrezziComanda>(*m_db);
+        m_prezzi = std::make_unique<PrezziComanda>(*m_db, settings);
     }
 
     void TearDown() override

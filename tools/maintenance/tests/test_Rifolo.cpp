@@ -59,9 +59,7 @@ protected:
         venue = dir.filePath(QStringLiteral("venue"));
         TestSupport::DemoVenueCopy copy(venue);
         copy.makeProgramFolder(QStringLiteral("Rifolo"));
-        ResetApplicationIni();
     }
-    void TearDown() override { ResetApplicationIni(); }
 
     QString path(const QString &relative) const { return QDir(venue).filePath(relative); }
     QString engineIni() const { return path(QStringLiteral("dbengine.ini")); }
@@ -313,6 +311,28 @@ TEST_F(RifoloTest, ZipFailureFallsBackToAPlainCopy)
     EXPECT_TRUE(
         ui.messages.value(0).startsWith(QStringLiteral("i: Tabelle archiviate correttamente")));
     EXPECT_TRUE(ui.iniMessages.isEmpty());
+}
+
+TEST_F(RifoloTest, MissingOwnIniIsToldOncePerRunOfTheModule)
+{
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Rifolo.ini"))));
+    // The backup cannot be written: each maintenance stops at its first step.
+    writeFile(path(QStringLiteral("data/Salvataggio")), "un file, non una cartella");
+    auto dm = module();
+    EXPECT_EQ(dm->RunMaintenance(), TDmRifolo::Outcome::Stopped);
+    EXPECT_EQ(dm->RunMaintenance(), TDmRifolo::Outcome::Stopped);
+    EXPECT_EQ(ui.iniMessages.size(), 1);
+
+    // A new run locates its INI afresh, and tells again.
+    dm = module();
+    EXPECT_EQ(dm->RunMaintenance(), TDmRifolo::Outcome::Stopped);
+    EXPECT_EQ(ui.iniMessages.size(), 2);
+
+    // The file written now by hand is read at the next run: no backup, no message.
+    writeRifoloIni("[Generale]\r\nSalvataggioDati=0\r\nCopiaCampione=0\r\nEseguiPdxrbld=0\r\n");
+    dm = module();
+    EXPECT_EQ(dm->RunMaintenance(), TDmRifolo::Outcome::Done);
+    EXPECT_EQ(ui.iniMessages.size(), 2);
 }
 
 TEST_F(RifoloTest, BackupFolderThatCannotBeWrittenStopsTheRun)

@@ -20,7 +20,6 @@ TEST(RifoloScreenFit, TheWindowFitsTheScreen)
     const QString venue = dir.filePath(QStringLiteral("venue"));
     TestSupport::DemoVenueCopy copy(venue);
     copy.makeProgramFolder(QStringLiteral("Rifolo"));
-    ResetApplicationIni();
     WindowFit fit;
     qApp->installEventFilter(&fit);
     struct : IniMessageSink {
@@ -34,5 +33,4 @@ TEST(RifoloScreenFit, TheWindowFitsTheScreen)
         ScreenFit::shot(&window, QStringLiteral("rifolo-%1.png").arg(ScreenFit::screenName()));
     }
     qApp->removeEventFilter(&fit);
-    ResetApplicationIni();
 }

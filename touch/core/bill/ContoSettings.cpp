@@ -1,6 +1,7 @@
 #include "ContoSettings.h"
 
 #include "TouchIni.h"
+#include "UApplication.h"
 
 ContoSettings ContoSettings::FromIni()
 {
@@ -17,7 +18,7 @@ ContoSettings ContoSettings::FromIni()
     s.clienteImpostabile = GetClienteImpostabile();
     s.stampaBuonoConsumazione = GetStampaBuonoConsumazione();
     s.ticketPerTagli = GetTicketPerTagli();
-    s.articoloBuono = GetArticoloBuono();
+    s.articoloBuono = GetArticoloBuono(TouchProgramIni());
     s.gestioneHotelSemplificata = GetGestioneHotelSemplificata();
     s.debugScrivi = GetDebugScrivi();
     s.clienteBuono = GetClienteBuono();

@@ -9,6 +9,7 @@
 #include "TouchCodeTables.h"
 #include "TouchExportUi.h"
 #include "TouchIni.h"
+#include "UApplication.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -135,7 +136,7 @@ bool TouchExportActions::EsportaComanda(bool tutte, int tavolo, int numeroTestat
     // Without a folder and a file name (and no sector printing) nothing is sent and
     // nothing is said; the file number is taken all the same.
     const bool configurata = m_esporta.StampaSettore() != nullptr
-        || (!ComandaExportFile::GetCartellaExport().isEmpty()
+        || (!ComandaExportFile::GetCartellaExport(ComandaExportIni(TouchProgramIni())).isEmpty()
             && !TouchIni::GetNomeFile().isEmpty());
     if (!configurata) {
         return esegui(QStringLiteral("EsportaComanda"), QString(), 0, [&] {

@@ -4,6 +4,7 @@
 #include "TDmExportComanda.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
+#include "UApplication.h"
 
 TouchExportModule::TouchExportModule(TDmTouchTables &dm)
 {
@@ -15,7 +16,8 @@ TouchExportModule::TouchExportModule(TDmTouchTables &dm)
     m_tabNumt = std::make_unique<Table>(dbs.cuvo, QStringLiteral("Tab_numt"));
     m_tabNumt->open();
     m_lookup = std::make_unique<ComandaExportTouchLookup>(dm, *dbs.cuvo);
-    m_esporta = std::make_unique<TDmExportComanda>(*m_comanda, *m_lookup, m_tabNumt.get());
+    m_esporta = std::make_unique<TDmExportComanda>(
+        *m_comanda, *m_lookup, ComandaExportIni(TouchProgramIni()), m_tabNumt.get());
     // CUVORO is the master database (CUVOMATEURO) the sector printing reads.
     m_esporta->CreaStampaSettore(*dbs.cuvo);
 }

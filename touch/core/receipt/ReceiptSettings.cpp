@@ -1,6 +1,7 @@
 #include "ReceiptSettings.h"
 
 #include "TouchIni.h"
+#include "UApplication.h"
 
 using namespace TouchIni;
 
@@ -86,11 +87,11 @@ QString TouchIniReceiptSettings::EstensioneFileErr() const
 }
 bool TouchIniReceiptSettings::StampaNrTavolo() const
 {
-    return GetStampaNrTavolo();
+    return GetStampaNrTavolo(TouchProgramIni());
 }
 bool TouchIniReceiptSettings::StampaProgressivo() const
 {
-    return GetScontrinoStampaProgressivo();
+    return GetScontrinoStampaProgressivo(TouchProgramIni());
 }
 bool TouchIniReceiptSettings::SalvaCopia() const
 {
@@ -98,7 +99,7 @@ bool TouchIniReceiptSettings::SalvaCopia() const
 }
 int TouchIniReceiptSettings::ArticoloBuono() const
 {
-    return GetArticoloBuono();
+    return GetArticoloBuono(TouchProgramIni());
 }
 bool TouchIniReceiptSettings::ForzaTavolo() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TouchDialogSettings.h"
+#include "UApplication.h"
 #include "UIniParams.h"
 
 #include <QDate>
@@ -84,13 +85,22 @@ int GetTimeOut();
 QString GetParamImpostazione();
 int GetArtNonPagato();
 int GetTempoattesa();
-using ::GetScontrinoStampaProgressivo;
-using ::GetStampaNrTavolo;
+inline bool GetScontrinoStampaProgressivo()
+{
+    return ::GetScontrinoStampaProgressivo(TouchProgramIni());
+}
+inline bool GetStampaNrTavolo()
+{
+    return ::GetStampaNrTavolo(TouchProgramIni());
+}
 bool GetCPInCRF();
 bool GetUsaDisplayCRF();
 
 // ---- Sale INI, [Esportazione]
-using ::GetArticoloBuono;
+inline int GetArticoloBuono()
+{
+    return ::GetArticoloBuono(TouchProgramIni());
+}
 QString GetTipoDocDaEsp();
 int GetArticoloSconto();
 
@@ -160,9 +170,18 @@ int GetNumeratore();
 int GetMaxNumeratore();
 // The next order-export number (1 again after MaxNumeratore when that is above 0),
 // written back at once; text gets its decimal text.
-using ::GetEstensioneFile;
-using ::GetNextNumeratore;
-using ::SetNumeratore;
+inline QString GetEstensioneFile()
+{
+    return ::GetEstensioneFile(TouchProgramIni());
+}
+inline int GetNextNumeratore(QString &text)
+{
+    return ::GetNextNumeratore(TouchProgramIni(), text);
+}
+inline void SetNumeratore(int value)
+{
+    ::SetNumeratore(TouchProgramIni(), value);
+}
 int GetTavoloPartenza();
 int GetTavoloFine();
 QString GetParamPathFileExport();
@@ -184,18 +203,45 @@ bool GetStampaDatiPrenotazione();
 QString GetStampePersonalizzazione();
 
 // ---- Back-office INI, [Stampa Settori] and [Log Conti]
-using ::GetUsaStampaSettori;
+inline bool GetUsaStampaSettori()
+{
+    return ::GetUsaStampaSettori(TouchProgramIni());
+}
 QString GetLogContiPath();
 
 // ---- Back-office INI, print sector n: section "Settore<n>"
-using ::GetSettoreLineSpacing;
-using ::GetSettorePitch;
-using ::GetSettoreSendLineFeed;
-using ::GetSettoreStampante;
+inline int GetSettoreLineSpacing(int n)
+{
+    return ::GetSettoreLineSpacing(TouchProgramIni(), n);
+}
+inline int GetSettorePitch(int n)
+{
+    return ::GetSettorePitch(TouchProgramIni(), n);
+}
+inline bool GetSettoreSendLineFeed(int n)
+{
+    return ::GetSettoreSendLineFeed(TouchProgramIni(), n);
+}
+inline QString GetSettoreStampante(int n)
+{
+    return ::GetSettoreStampante(TouchProgramIni(), n);
+}
 // The program folder with its trailing separator followed by the stored value.
-using ::GetSettoreFileModello;
-using ::GetSettoreRighePretaglio;
-using ::GetSettoreSendCut;
-using ::GetSettoreUsaColore;
+inline QString GetSettoreFileModello(int n)
+{
+    return ::GetSettoreFileModello(TouchProgramIni(), n);
+}
+inline int GetSettoreRighePretaglio(int n)
+{
+    return ::GetSettoreRighePretaglio(TouchProgramIni(), n);
+}
+inline bool GetSettoreSendCut(int n)
+{
+    return ::GetSettoreSendCut(TouchProgramIni(), n);
+}
+inline bool GetSettoreUsaColore(int n)
+{
+    return ::GetSettoreUsaColore(TouchProgramIni(), n);
+}
 
 } // namespace TouchIni

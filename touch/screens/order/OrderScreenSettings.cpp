@@ -1,6 +1,7 @@
 #include "OrderScreenSettings.h"
 
 #include "TouchIni.h"
+#include "UApplication.h"
 
 OrderScreenSettings OrderScreenSettings::FromIni()
 {
@@ -31,6 +32,6 @@ OrderScreenSettings OrderScreenSettings::FromIni()
     s.codicePrimoArticolo = GetCodicePrimoArticolo();
     s.nrArticoli = GetNrArticoli();
     s.visualizzaTotaleSubito = GetVisualizzaTotaleSubito();
-    s.usaStampaSettori = GetUsaStampaSettori();
+    s.usaStampaSettori = GetUsaStampaSettori(TouchProgramIni());
     return s;
 }
