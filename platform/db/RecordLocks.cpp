@@ -272,14 +272,19 @@ void RecordLocks::release(const QString &table, const QVariantList &keyValues)
     if (--m_held[at].refs > 0)
         return;
     const QString key = m_held.at(at).key;
-    m_held.removeAt(at);
     if (m_db.driver() == DriverKind::Sqlite) {
-        UnsyncedLockWrite unsynced(m_db);
-        m_db.execPositionalCached(
-            QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
-                           "AND connection = ?"),
-            {key, m_db.connectionId()});
-    } else if (m_held.isEmpty() && m_db.inAnyTransaction() && !m_db.inTransaction()) {
+        try {
+            deleteLockRow(key);
+        } catch (...) {
+            // Still held: the next release or the close removes it.
+            ++m_held[at].refs;
+            throw;
+        }
+        m_held.removeAt(at);
+        return;
+    }
+    m_held.removeAt(at);
+    if (m_held.isEmpty() && m_db.inAnyTransaction() && !m_db.inTransaction()) {
         m_db.setLockTransaction(false);
         m_db.execPositional(QStringLiteral("COMMIT"), {});
     }
@@ -296,6 +301,27 @@ void RecordLocks::releaseAll()
         }
     }
     m_held.clear();
+}
+
+void RecordLocks::deleteLockRow(const QString &key)
+{
+    const bool waits = !m_db.inAnyTransaction();
+    UnsyncedLockWrite unsynced(m_db);
+    // The engine waits for a writer up to its busy time-out at each try.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            m_db.execPositionalCached(
+                QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                               "AND connection = ?"),
+                {key, m_db.connectionId()});
+            return;
+        } catch (const DbError &e) {
+            const bool busy
+                = e.nativeCode() == QLatin1String("5") || e.nativeCode() == QLatin1String("6");
+            if (!waits || !busy || attempt == 6)
+                throw;
+        }
+    }
 }
 
 void RecordLocks::transactionEnded()

@@ -55,6 +55,9 @@ private:
     // PostgreSQL: the transaction that holds the row locks of rows in edit.
     void beginLockTransaction();
     qsizetype find(const QString &key) const;
+    // SQLite: removes this connection's lock row of key. Outside a transaction another
+    // program's write only delays it: it waits for it rather than leave the row behind.
+    void deleteLockRow(const QString &key);
 
     Database &m_db;
     QList<Held> m_held;
