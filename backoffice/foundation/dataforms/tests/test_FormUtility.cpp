@@ -2,9 +2,11 @@
 #include "ScreenColors.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,30 @@ TEST(FormUtility, KeyFiltersOfNumericAndDateEdits)
     KeyFilter::install(&date, KeyFilter::Date);
     QTest::keyClicks(&date, QStringLiteral("01/0x2/2024"));
     EXPECT_EQ(date.text(), "01/02/2024");
+}
+
+// Escape in a date edit still closes its dialog, and Enter still reaches the default
+// button: the filter takes characters only.
+TEST(FormUtility, EscapeAndEnterLeaveAFilteredEditToItsDialog)
+{
+    for (const auto kind : {KeyFilter::Date, KeyFilter::Digits}) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            QDialog dialog;
+            auto *edit = new QLineEdit(QStringLiteral("01/02/2024"), &dialog);
+            auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+            KeyFilter::install(edit, kind);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            edit->setFocus();
+            QTest::keyClick(edit, key);
+            EXPECT_FALSE(dialog.isVisible()) << int(kind) << " " << int(key);
+            EXPECT_EQ(
+                dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+            EXPECT_EQ(edit->text(), "01/02/2024");
+        }
+    }
 }
 
 TEST(FormUtility, StatusTextShowsAtOnce)
