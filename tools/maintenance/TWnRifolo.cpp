@@ -1,12 +1,10 @@
 #include "TWnRifolo.h"
 
-#include "ProgramFolder.h"
+#include "HelpFile.h"
 #include "RifoloBuild.h"
 #include "UtilsBuildNumber.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,7 +14,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,10 +118,9 @@ void TWnRifolo::RifoloClick()
 
 void TWnRifolo::HelpClick()
 {
-    const QString help
-        = ProgramFolder::findFile(ProgramFolder::path(), QStringLiteral("Rifolo.hlp"));
-    if (QFileInfo(help).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    // A help that cannot be shown says why, rather than nothing happening.
+    if (const QString why = OpenHelpFile(QStringLiteral("Rifolo.hlp")); !why.isEmpty())
+        ShowWarning(why);
 }
 
 void TWnRifolo::message(int kind, const QString &text)

@@ -367,6 +367,23 @@ TEST_F(RifoloTest, SampleCopyFailureIsReportedAndAMissingMainAliasStopsTheRun)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Paradox.lck"))));
 }
 
+// "?" on a venue without the help file says so rather than doing nothing.
+TEST_F(RifoloTest, HelpWithoutItsFileSaysWhy)
+{
+    TWnRifolo window(venue, engineIni(), ui);
+    window.show();
+    QPushButton *aiuto = nullptr;
+    for (QPushButton *p : window.findChildren<QPushButton *>())
+        if (p->text() == QStringLiteral("&?"))
+            aiuto = p;
+    ASSERT_NE(aiuto, nullptr);
+    const qsizetype before = window.shownMessages().size();
+    aiuto->click();
+    ASSERT_EQ(window.shownMessages().size(), before + 1);
+    EXPECT_TRUE(window.shownMessages().last().contains(QStringLiteral("Rifolo.hlp")))
+        << window.shownMessages().last().toStdString();
+}
+
 TEST_F(RifoloTest, WindowShowsOpenProgramsAndClosesAfterTheRun)
 {
     writeRifoloIni("[Generale]\r\nSalvataggioDati=0\r\nCopiaCampione=0\r\nEseguiPdxrbld=0\r\n");
