@@ -42,6 +42,12 @@ TWnRifolo::TWnRifolo(const QString &currentFolder, const QString &engineConfigFi
 {
     setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + BuildNumberText(RifoloBuild));
     m_dm = new TDmRifolo(currentFolder, engineConfigFile, *this, iniMessages, this);
+    connect(m_dm, &TDmRifolo::runningListChanged, this, [this] {
+        if (!m_dgAttivi)
+            return;
+        ShowRunningList();
+        m_dgAttivi->repaint();
+    });
 
     auto *buttons = new QVBoxLayout;
     m_btnTest = new QPushButton(QStringLiteral("&Test programmi attivi"), this);

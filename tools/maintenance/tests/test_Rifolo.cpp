@@ -401,7 +401,26 @@ TEST_F(RifoloTest, WindowShowsOpenProgramsAndClosesAfterTheRun)
     EXPECT_TRUE(window.DGAttivi()->item(0, 1)->text().isEmpty());
     window.BtnRifolo()->click();
     EXPECT_TRUE(window.isVisible());
+    // Gorvik closed: the list no longer shows it by the time "none open" is said (the
+    // window's message goes to the log on this screen: the list is read there).
     gorvik = false;
+    static QTableWidget *grid = nullptr;
+    static QStringList listAtMessage;
+    grid = window.DGAttivi();
+    listAtMessage.clear();
+    const QtMessageHandler before
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+              if (grid && m.contains(QStringLiteral("Non ci sono applicazioni")))
+                  for (int r = 0; r < grid->rowCount(); ++r)
+                      listAtMessage << grid->item(r, 1)->text();
+          });
+    window.BtnTest()->click();
+    qInstallMessageHandler(before);
+    grid = nullptr;
+    EXPECT_TRUE(window.DGAttivi()->item(4, 1)->text().isEmpty());
+    EXPECT_EQ(window.shownMessages().value(window.shownMessages().size() - 1),
+        QStringLiteral("Non ci sono applicazioni della cuvomat aperte"));
+    EXPECT_EQ(listAtMessage, QStringList(6, QString()));
     window.BtnRifolo()->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.DGAttivi()->item(4, 1)->text().isEmpty());
