@@ -1,6 +1,7 @@
 #include "RecreateAlias.h"
 
 #include "DbEngineConfig.h"
+#include "OperatorText.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -143,7 +144,9 @@ RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConf
                        .arg(QDir::toNativeSeparators(where), alias)
                 << Qt::endl;
     } catch (const std::exception &e) {
-        err << failText(QString::fromUtf8(e.what())) << Qt::endl;
+        // The engine's reason as the technician reads it, without the operation's name.
+        err << failText(OperatorText::withoutOperationNames(QString::fromUtf8(e.what())))
+            << Qt::endl;
         return RanvelExit::Failed;
     }
     return RanvelExit::Done;
