@@ -116,9 +116,8 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (text.isEmpty() || text.at(0).unicode() == 0x7F
         || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    // Escape and Enter keep their meaning for the form (Escape closes it, Enter goes on)
-    // whatever the edit takes as characters: a date edit writes neither.
-    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+    // Escape closes the form from any edit, a date edit too, which writes no Escape.
+    if (key->key() == Qt::Key_Escape)
         return false;
     QChar c = text.at(0);
     if (c == u'\n')
