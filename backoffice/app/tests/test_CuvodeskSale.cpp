@@ -370,7 +370,15 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
         operazioni << contoTavolo(vista, tavoli[1], [&](TFRM_VENDITA *f) {
             riga(*f, QStringLiteral("20"), QStringLiteral("2"));
             quando<TFRM_CHIUSURASINGOLA>([this](TFRM_CHIUSURASINGOLA *c) {
-                quando<TWnIntestaDocumento>([](TWnIntestaDocumento *i) {
+                quando<TWnIntestaDocumento>([this](TWnIntestaDocumento *i) {
+                    // Opened without a customer, the dialog starts with the customer
+                    // search: left, the code is typed.
+                    bool cercato = false;
+                    quando<TFRM_READFORNI>([&cercato](TFRM_READFORNI *r) {
+                        cercato = true;
+                        r->reject();
+                    });
+                    QTRY_VERIFY_WITH_TIMEOUT(cercato, 10000);
                     i->FIELD_DECOD1->setText(QStringLiteral("3"));
                     ModalDriver::click(i->BitBtn1);
                 });
