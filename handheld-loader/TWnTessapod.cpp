@@ -1,6 +1,6 @@
 #include "TWnTessapod.h"
 
-#include "ProgramFolder.h"
+#include "HelpFile.h"
 #include "SystemClock.h"
 #include "TessapodBuild.h"
 #include "UtilsBuildNumber.h"
@@ -8,8 +8,6 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,7 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QUrl>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -122,7 +120,39 @@ bool TWnTessapod::eventFilter(QObject *watched, QEvent *event)
         const QDate today = SystemClock::today();
         m_menuDelGiorno->calendarWidget()->setCurrentPage(today.year(), today.month());
     }
+    if (event->type() == QEvent::Show && watched == m_menuDelGiorno->calendarWidget())
+        QMetaObject::invokeMethod(this, &TWnTessapod::calendarioIntero, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+// The calendar's pop-up takes the calendar's least size, in which the month's rows are
+// squeezed and the last one is cut: once shown it is made tall enough for a line of text a
+// row, growing away from the date edit it opened from and kept inside the screen.
+void TWnTessapod::calendarioIntero()
+{
+    QCalendarWidget *calendario = m_menuDelGiorno->calendarWidget();
+    QWidget *popup = calendario->window();
+    if (!popup->isVisible() || popup == window())
+        return;
+    // The title row and six weeks, each a line of text with room for the frame of the day
+    // chosen, against the room the calendar's table has.
+    const auto *mese = calendario->findChild<QTableView *>();
+    if (!mese || !mese->model())
+        return;
+    const int riga = mese->fontMetrics().height() + 6;
+    const int manca = riga * mese->model()->rowCount() - mese->viewport()->height();
+    if (manca <= 0)
+        return;
+    QRect r(popup->pos(), popup->size() + QSize(0, manca));
+    const QRect edit(m_menuDelGiorno->mapToGlobal(QPoint(0, 0)), m_menuDelGiorno->size());
+    if (r.top() < edit.top())
+        r.moveBottom(edit.top() - 1); // opened above the edit: it grows upwards
+    if (const QScreen *screen = m_menuDelGiorno->screen()) {
+        const QRect avail = screen->availableGeometry();
+        r.moveTop(qMax(avail.top(), qMin(r.top(), avail.bottom() - r.height() + 1)));
+        r.moveLeft(qMax(avail.left(), qMin(r.left(), avail.right() - r.width() + 1)));
+    }
+    popup->setGeometry(r);
 }
 
 void TWnTessapod::closeEvent(QCloseEvent *event)
@@ -161,10 +191,9 @@ void TWnTessapod::RicalcolaClick()
 
 void TWnTessapod::HelpClick()
 {
-    const QString help
-        = ProgramFolder::findFile(ProgramFolder::path(), QStringLiteral("Tessapod.hlp"));
-    if (QFileInfo(help).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    // A help that cannot be shown says why, rather than nothing happening.
+    if (const QString why = OpenHelpFile(QStringLiteral("Tessapod.hlp")); !why.isEmpty())
+        Warning(why);
 }
 
 bool TWnTessapod::offscreen() const

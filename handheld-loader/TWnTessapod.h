@@ -53,6 +53,7 @@ private:
     void AggiornaClick();
     void RicalcolaClick();
     void HelpClick();
+    void calendarioIntero();
     void fieldsToModule();
     void showError(const QString &text);
     bool offscreen() const;

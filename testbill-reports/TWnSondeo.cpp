@@ -338,8 +338,19 @@ void TWnSondeo::PrintSelected(int tag)
     d.PercMaturato = CbPerMaturato->isChecked();
     d.Sala = sala;
     d.NomeSala = m_sondeo.RoomName(sala);
-    PrintSalesSummary(*m_venduto, d, TRpRiepilogoVenduto::Options {},
-        tag == 0 ? ReportDestination::preview() : ReportDestination::defaultPrinter(), devices());
+    ReportDestination dest = ReportDestination::preview();
+    if (tag != 0) {
+        // Straight to the default printer; a system without one offers the print dialog
+        // (another printer, or a PDF file) rather than refusing.
+        dest = ReportDestination::defaultPrinter();
+        if (ReportOutput::defaultPrinterName().isEmpty()) {
+            QPrinter printer;
+            if (!m_prompter->printerSetup(printer))
+                return;
+            dest = ReportOutput::destinationOf(printer);
+        }
+    }
+    PrintSalesSummary(*m_venduto, d, TRpRiepilogoVenduto::Options {}, dest, devices());
 }
 
 void TWnSondeo::BbClearClick()
@@ -353,6 +364,15 @@ void TWnSondeo::BbClearClick()
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
         m_sondeo.EmptyTestBills();
+    }
+    // Totals shown before are of the bills just deleted: they are read again.
+    if (!EtVendite->text().isEmpty() || !EtNrOperazioni->text().isEmpty()) {
+        try {
+            ShowTotals();
+        } catch (const std::exception &) {
+            EtVendite->clear();
+            EtNrOperazioni->clear();
+        }
     }
     m_prompter->information(QStringLiteral("Operazione terminata"));
 }

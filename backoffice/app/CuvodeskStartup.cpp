@@ -415,6 +415,9 @@ static TFRM_VENDITA::Chiusura ChiusuraVendita(CuvodeskServices &services, TDeskS
     TFRM_VENDITA::Chiusura c;
     c.modulo = &services.chiusuraVendita(startup, dm, numeri, sondeo);
     c.ini = startup ? startup->settingsIni() : nullptr;
+    // The customer search of the voucher and of the document's heading starts with no code.
+    Database *cuvoro = startup ? startup->cuvoro() : nullptr;
+    c.ricercaCliente = [cuvoro](QWidget *parent) { return SearchCustomer(cuvoro, 0, parent); };
     return c;
 }
 

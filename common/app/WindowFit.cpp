@@ -2,6 +2,7 @@
 
 #include "OperatorText.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -167,6 +168,8 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event)
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->textFormat() != Qt::RichText)
             box->setText(OperatorText::forDisplay(box->text()));
         if (isFitted(w)) {
+            if (QWidget *active = QApplication::activeWindow(); active && active != w)
+                m_openers.insert(w, active);
             fit(w);
             // A form that sizes itself while it is shown is fitted again after it did.
             QPointer<QWidget> guard(w);
@@ -175,6 +178,28 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event)
                 [guard] {
                     if (guard && guard->isVisible())
                         fit(guard);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        // A window that closes gives the keyboard back to the one under it: without a
+        // window manager no window would be active until the operator clicked one.
+        if (isFitted(w)) {
+            QPointer<QWidget> under = m_openers.take(w);
+            if (!under && w->parentWidget())
+                under = w->parentWidget()->window();
+            QMetaObject::invokeMethod(
+                this,
+                [under] {
+                    if (QApplication::activeWindow())
+                        return;
+                    QWidget *next = QApplication::activeModalWidget();
+                    if (!next)
+                        next = under;
+                    if (next && next->isVisible())
+                        next->activateWindow();
                 },
                 Qt::QueuedConnection);
         }

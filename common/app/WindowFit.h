@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -15,7 +17,9 @@ class QWidget;
 //   the screen) when the program did not place it, pulled back inside otherwise.
 // Popups, tooltips and windows shown full screen are left alone. A message box shows
 // its text as the operator reads it (OperatorText::forDisplay): without the operations'
-// names, long paths breaking inside the screen.
+// names, long paths breaking inside the screen. A window that closes while no other window
+// takes its place makes the modal one still open, or else the window it was opened over,
+// the active window again, so the keyboard goes on working.
 class WindowFit : public QObject {
     Q_OBJECT
 public:
@@ -29,4 +33,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window that was active when each window was shown: where the keyboard goes back
+    // when it closes and has no parent window.
+    QHash<const QObject *, QPointer<QWidget>> m_openers;
 };

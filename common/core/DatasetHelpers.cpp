@@ -39,3 +39,18 @@ void FlushTable(Dataset *dataset)
         // Flushing only hurries the write to disk; the post itself already stands.
     }
 }
+
+void FilterBeginsWith(Dataset &dataset, const QString &field, const QString &text)
+{
+    if (text.isEmpty()) {
+        dataset.setFiltered(false);
+        return;
+    }
+    // The text is one quoted literal of the filter: its quotes doubled.
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    dataset.setFilterCaseInsensitive(true);
+    dataset.setFilterPartialCompare(true);
+    dataset.setFilter(QStringLiteral("%1 = '%2*'").arg(field, quoted));
+    dataset.setFiltered(true);
+}

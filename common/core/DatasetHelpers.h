@@ -2,6 +2,8 @@
 
 #include "AuditStamp.h"
 
+#include <QString>
+
 class Dataset;
 
 // Small helpers over a dataset's state, used around every write of the server's
@@ -24,3 +26,7 @@ void CancelIfEditing(Dataset &dataset);
 // Makes the posted changes of a stored table visible on disk at once. A missing
 // dataset, one that is not a table, and any error of the engine are ignored.
 void FlushTable(Dataset *dataset);
+
+// Shows only the rows whose text field begins with `text`, whatever the letters' case, as a
+// search list narrows while the operator types; an empty text shows every row again.
+void FilterBeginsWith(Dataset &dataset, const QString &field, const QString &text);

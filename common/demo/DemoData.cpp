@@ -208,14 +208,14 @@ QList<DemoTable> venue()
     QList<DemoTable> t;
     t << table(mat, "T_SALA", "ID DESCRIZIONE SETTORESTAMPA FL_SALAERRORI FL_PALMARE",
         {{1, "Sala interna", 0, "N", "S"}, {2, "Veranda", 0, "N", "S"}});
-    // Ten tables inside (1-10), eight on the veranda (21-28).
+    // Ten tables inside (1-10), eight on the veranda (21-28). A description is the label the
+    // documents print before the table's code: "Tavolo 7", "Veranda 23".
     QList<QVariantList> tavoli;
     for (int n = 1; n <= 10; ++n)
         tavoli << QVariantList {n, 1, n % 5 == 0 ? 6 : (n % 3 == 0 ? 2 : 4), QString::number(n),
-            QStringLiteral("Tavolo %1").arg(n)};
+            QStringLiteral("Tavolo ")};
     for (int n = 21; n <= 28; ++n)
-        tavoli << QVariantList {
-            n, 2, 4, QString::number(n), QStringLiteral("Veranda %1").arg(n - 20)};
+        tavoli << QVariantList {n, 2, 4, QString::number(n), QStringLiteral("Veranda ")};
     // Free, not parked, and to be sent to every handheld (FL_P1..FL_P5), as a table reset leaves
     // it.
     for (QVariantList &r : tavoli)

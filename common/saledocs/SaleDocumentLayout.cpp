@@ -256,13 +256,11 @@ void SaleDocumentLayout::AppendWaiterLines(QStringList &header)
     const QVariantMap t = tableRow(tableNumberText().toInt());
     QString table = t.isEmpty() ? QStringLiteral("Tavolo n. ") : text(t, "DESCRIZIONE");
     const QString alternative = text(t, "ID_ALTERNATIVO");
-    // The description is a label the table's name follows ("Tavolo n. 7"); one that ends
-    // in a number already names the table ("Tavolo 7"), and a second number would make
-    // another table of it.
-    const bool named = !table.isEmpty() && table.back().isDigit();
-    if (!named && !alternative.isEmpty())
+    // The description is a label the table's name follows ("Tavolo n. 7", "Terrazza 2" +
+    // "5"): its alternative code, or else its number.
+    if (!alternative.isEmpty())
         table += alternative;
-    else if (!named && tableNumberText() != QLatin1String("0"))
+    else if (tableNumberText() != QLatin1String("0"))
         table += tableNumberText();
     placeLeft(line, table, w.MargineSinistro + w.DistIntesta);
     header << line;

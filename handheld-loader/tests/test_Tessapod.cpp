@@ -418,6 +418,29 @@ TEST_F(TessapodTest, ExportRules)
         "</menu><menu><id>8</id><descrizione>'MENÙ PIZZA'</descrizione></menu></listamenu>\n");
 }
 
+// "Aiuto" of either tab on a venue without the help file says so rather than doing nothing.
+TEST_F(TessapodTest, HelpWithoutItsFileSaysWhy)
+{
+    TWnTessapod window(TestSupport::session());
+    window.Avvia();
+    window.show();
+    const QList<QPushButton *> aiuto = [&] {
+        QList<QPushButton *> b;
+        for (QPushButton *p : window.findChildren<QPushButton *>())
+            if (p->text() == QStringLiteral("Aiuto"))
+                b << p;
+        return b;
+    }();
+    ASSERT_EQ(aiuto.size(), 2);
+    for (QPushButton *p : aiuto) {
+        const qsizetype before = window.shownMessages().size();
+        p->click();
+        ASSERT_EQ(window.shownMessages().size(), before + 1);
+        EXPECT_TRUE(window.shownMessages().last().contains(QStringLiteral("Tessapod.hlp")))
+            << window.shownMessages().last().toStdString();
+    }
+}
+
 TEST_F(TessapodTest, WindowFieldsAndClosing)
 {
     TWnTessapod window(TestSupport::session());

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "ReportDevicesRecorder.h"
+#include "ReportPrinting.h"
 #include "ScreenFit.h"
 #include "SondeoFixture.h"
 #include "SystemClock.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
@@ -181,6 +183,28 @@ TEST_P(Window, PrintsTheTakingsSummaryToAPdfFile)
         << text.toStdString();
 }
 
+// "Stampa" of the sales summary on a system without a default printer offers the print
+// dialog, whose PDF file gets the report; cancelled, nothing is printed.
+TEST_P(Window, PrintsTheSalesSummaryThroughThePrintDialogWithoutADefaultPrinter)
+{
+    if (!ReportOutput::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this system has a default printer";
+    QTemporaryDir dir;
+    w->RbRiepVenduto->setChecked(true);
+    prompter.pdf = dir.filePath("venduto.pdf");
+    SystemReportDevices devices;
+    w->setReportDevices(&devices);
+    prompter.printerOk = false;
+    w->PrintSelected(1);
+    EXPECT_FALSE(QFileInfo::exists(prompter.pdf));
+    EXPECT_EQ(prompter.shown, QStringList());
+    prompter.printerOk = true;
+    w->PrintSelected(1);
+    EXPECT_EQ(prompter.shown, QStringList());
+    const QString text = TestSupport::pdfToText(prompter.pdf);
+    EXPECT_TRUE(text.contains("Stampa riepilogativa venduto")) << text.toStdString();
+}
+
 // A test-bill table that cannot be read is told, with the database's reason; nothing is
 // printed as if the period were empty.
 TEST_P(Window, AFailingQueryIsToldNotPrintedEmpty)
@@ -206,8 +230,12 @@ TEST_P(Window, EmptyingAsksFirst)
     prompter.answer = false;
     w->BbClearClick();
     EXPECT_EQ(rows(*prova, "Venditat"), 3);
+    w->ShowTotals();
+    EXPECT_EQ(w->EtVendite->text(), "34,00");
     prompter.answer = true;
     w->BbClearClick();
+    EXPECT_EQ(w->EtVendite->text(), "0,00") << "the totals shown are read again";
+    EXPECT_EQ(w->EtNrOperazioni->text(), "0");
     EXPECT_EQ(rows(*prova, "Venditat"), 0);
     EXPECT_EQ(rows(*prova, "Venditad"), 0);
     EXPECT_EQ(rows(*prova, "M_Varianti"), 0);

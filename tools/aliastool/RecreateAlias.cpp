@@ -1,7 +1,7 @@
 #include "RecreateAlias.h"
 
-#include "Catalogue.h"
 #include "DbEngineConfig.h"
+#include "OperatorText.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@ namespace {
 
 QString failText(const QString &text)
 {
-    return QStringLiteral("Ranvel.RecreateAlias: ") + text;
+    return QStringLiteral("Alias non ricreato: ") + text;
 }
 
 bool hasControlCharacter(const QString &text)
@@ -108,20 +108,7 @@ RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConf
     }
     try {
         DbEngineConfig config(engineConfigFile);
-        // A new alias is one of the system's own that the file lacks; any other name not in
-        // the file is taken for a typing error rather than added.
-        const auto listed = [&alias](const QStringList &names) {
-            return names.contains(alias, Qt::CaseInsensitive);
-        };
-        if (!listed(config.aliasNames()) && !listed(Catalogue::instance().aliases())
-            && !DbEngineConfig::isStationAlias(alias)) {
-            err << failText(QStringLiteral("l'alias \"%1\" non esiste in %2 e non è un alias del "
-                                           "sistema (%3): controllare il nome. Nessuna modifica.")
-                                .arg(alias, QDir::toNativeSeparators(config.fileName()),
-                                    Catalogue::instance().aliases().join(QStringLiteral(", "))))
-                << Qt::endl;
-            return RanvelExit::Usage;
-        }
+        const bool existed = config.aliasNames().contains(alias, Qt::CaseInsensitive);
         if (DbEngineConfig::isStationAlias(alias)) {
             // Stations sharing one database must never share their work tables: the
             // section is written back as the station's own SQLite file, whatever it held.
@@ -145,8 +132,21 @@ RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConf
         params.driver = DriverKind::Sqlite;
         params.path = folder;
         config.addAlias(params);
+        const QString where = config.alias(alias).path;
+        out << (existed ? QStringLiteral("Alias %1 ricreato: PATH=%2 (%3)")
+                        : QStringLiteral("Alias %1 aggiunto: PATH=%2 (%3)"))
+                   .arg(alias, folder, QDir::toNativeSeparators(where))
+            << Qt::endl;
+        if (!QFileInfo(where).isDir())
+            out << QStringLiteral("Attenzione: la cartella %1 non esiste; i programmi non "
+                                  "apriranno l'alias %2 finché non viene creata con i suoi "
+                                  "archivi.")
+                       .arg(QDir::toNativeSeparators(where), alias)
+                << Qt::endl;
     } catch (const std::exception &e) {
-        err << failText(QString::fromUtf8(e.what())) << Qt::endl;
+        // The engine's reason as the technician reads it, without the operation's name.
+        err << failText(OperatorText::withoutOperationNames(QString::fromUtf8(e.what())))
+            << Qt::endl;
         return RanvelExit::Failed;
     }
     return RanvelExit::Done;

@@ -17,10 +17,10 @@ class QTextStream;
 // settings: a data folder means nothing to it, so the tool changes nothing and says
 // so. The temporary alias (CUVOTEMPEURO) is always each station's own file in its
 // private directory: its section is written back as such, the folder is not used,
-// and the tool says so. A name that is neither in the file nor one of the system's aliases
-// is refused as mistyped (usage exit code), and nothing is written. The alias is replaced in one
-// write of the whole file, so an error never leaves it deleted; comments and the other aliases stay
-// as they are.
+// and the tool says so. An alias not yet in the file is added. The output says whether the alias
+// was added or recreated and the folder it points at, with a warning when that folder does not
+// exist yet. The alias is replaced in one write of the whole file, so an error never leaves it
+// deleted; comments and the other aliases stay as they are.
 
 // Exit codes of the tool.
 enum class RanvelExit { Done = 0, Failed = 1, Usage = 2 };

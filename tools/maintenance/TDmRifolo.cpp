@@ -134,6 +134,7 @@ bool TDmRifolo::DetectRunningPrograms()
             anyOpen = true;
         }
     }
+    emit runningListChanged();
     return anyOpen;
 }
 

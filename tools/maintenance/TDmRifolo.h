@@ -90,6 +90,11 @@ public:
 
     static QString CopyErrorText() { return QStringLiteral("Errore nella copia dei files"); }
 
+signals:
+    // The list of open programs was filled again: the window shows it before any message
+    // about it.
+    void runningListChanged();
+
 private:
     // The SQLite data folder of an alias of dbengine.ini; empty when the alias does
     // not exist or is not on SQLite.

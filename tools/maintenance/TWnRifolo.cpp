@@ -1,12 +1,10 @@
 #include "TWnRifolo.h"
 
-#include "ProgramFolder.h"
+#include "HelpFile.h"
 #include "RifoloBuild.h"
 #include "UtilsBuildNumber.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,7 +14,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,6 +42,12 @@ TWnRifolo::TWnRifolo(const QString &currentFolder, const QString &engineConfigFi
 {
     setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + BuildNumberText(RifoloBuild));
     m_dm = new TDmRifolo(currentFolder, engineConfigFile, *this, iniMessages, this);
+    connect(m_dm, &TDmRifolo::runningListChanged, this, [this] {
+        if (!m_dgAttivi)
+            return;
+        ShowRunningList();
+        m_dgAttivi->repaint();
+    });
 
     auto *buttons = new QVBoxLayout;
     m_btnTest = new QPushButton(QStringLiteral("&Test programmi attivi"), this);
@@ -121,10 +124,9 @@ void TWnRifolo::RifoloClick()
 
 void TWnRifolo::HelpClick()
 {
-    const QString help
-        = ProgramFolder::findFile(ProgramFolder::path(), QStringLiteral("Rifolo.hlp"));
-    if (QFileInfo(help).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    // A help that cannot be shown says why, rather than nothing happening.
+    if (const QString why = OpenHelpFile(QStringLiteral("Rifolo.hlp")); !why.isEmpty())
+        ShowWarning(why);
 }
 
 void TWnRifolo::message(int kind, const QString &text)

@@ -22,6 +22,7 @@
 #include "TFRM_CONTODIV.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
+#include "TFRM_READFORNI.h"
 #include "TFRM_STARTUP.h"
 #include "TFRM_VENDITA.h"
 #include "TMrvEdit.h"
@@ -259,6 +260,60 @@ TEST_P(CuvodeskSaleTest, TheNextStartPutsBackTheOrderOfABillLeftHalfDone)
     EXPECT_EQ(righe(), prima);
 }
 
+// The voucher's customer as the cashier picks it: "Buono" opens the customers' search at
+// once, and the "..." opens it again; the customer chosen there is the sale's voucher
+// customer, who pays the whole net amount.
+TEST_P(CuvodeskSaleTest, TheVoucherCustomerIsPickedFromTheCustomerSearch)
+{
+    const int tavolo = scalar(QStringLiteral("SELECT MIN(t.ID) FROM T_tavolo t, T_SALA s WHERE "
+                                             "s.ID = t.ID_SALA AND t.FL_STATO = 'L' "
+                                             "AND s.FL_SALAERRORI = 'N'"))
+                           .toInt();
+    ASSERT_GT(tavolo, 0);
+    int progressivo = 0;
+    int ricerche = 0;
+    quando<TWnVistaTavoli>([&](TWnVistaTavoli *vista) {
+        progressivo = contoTavolo(vista, tavolo, [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("20"), QStringLiteral("2"));
+            const auto scegli = [&](int cliente) {
+                quando<TFRM_READFORNI>([&ricerche, cliente](TFRM_READFORNI *r) {
+                    ++ricerche;
+                    r->SetOrdine(0);
+                    QTest::keyClicks(r->MrvEdit1(), QString::number(cliente));
+                    r->CONFERMA();
+                });
+            };
+            quando<TWnBuono>([&](TWnBuono *b) {
+                // Opened without a customer: the search comes at once; cancelled, nothing.
+                quando<TFRM_READFORNI>([&ricerche](TFRM_READFORNI *r) {
+                    ++ricerche;
+                    r->reject();
+                });
+                QTRY_COMPARE_WITH_TIMEOUT(ricerche, 1, 10000);
+                EXPECT_EQ(b->FIELD_DECOD1->text(), QString());
+                scegli(3);
+                ModalDriver::click(b->BTN_DECOD1);
+                EXPECT_EQ(ricerche, 2) << "the \"...\" opens the customer search";
+                EXPECT_EQ(b->FIELD_DECOD1->text(), QStringLiteral("3"));
+                EXPECT_NE(b->LBL_DECOD1->text(), QStringLiteral("...."));
+                ModalDriver::click(b->BitBtn1);
+            });
+            ModalDriver::click(f->BbBuono);
+            EXPECT_EQ(f->comanda().TB_VENDITAT().value("CLIENTEBUONO").toInt(), 3);
+            quando<TFRM_CHIUSURASINGOLA>(
+                [](TFRM_CHIUSURASINGOLA *c) { ModalDriver::click(c->BitBtn1); });
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        vista->reject();
+    });
+    ASSERT_TRUE(m_program->menu()->openForm(QStringLiteral("WnVistaTavoli")));
+    ASSERT_GT(progressivo, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CLIENTEBUONO FROM VENDITAT WHERE PROGRESSIVO = :P"),
+                  {{QStringLiteral("P"), progressivo}})
+                  .toInt(),
+        3);
+}
+
 TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
 {
     const QList<int> tavoli = [this] {
@@ -324,7 +379,15 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
         operazioni << contoTavolo(vista, tavoli[1], [&](TFRM_VENDITA *f) {
             riga(*f, QStringLiteral("20"), QStringLiteral("2"));
             quando<TFRM_CHIUSURASINGOLA>([this](TFRM_CHIUSURASINGOLA *c) {
-                quando<TWnIntestaDocumento>([](TWnIntestaDocumento *i) {
+                quando<TWnIntestaDocumento>([this](TWnIntestaDocumento *i) {
+                    // Opened without a customer, the dialog starts with the customer
+                    // search: left, the code is typed.
+                    bool cercato = false;
+                    quando<TFRM_READFORNI>([&cercato](TFRM_READFORNI *r) {
+                        cercato = true;
+                        r->reject();
+                    });
+                    QTRY_VERIFY_WITH_TIMEOUT(cercato, 10000);
                     i->FIELD_DECOD1->setText(QStringLiteral("3"));
                     ModalDriver::click(i->BitBtn1);
                 });

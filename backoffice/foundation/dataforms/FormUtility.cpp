@@ -116,6 +116,9 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (text.isEmpty() || text.at(0).unicode() == 0x7F
         || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
+    // Escape closes the form from any edit, a date edit too, which writes no Escape.
+    if (key->key() == Qt::Key_Escape)
+        return false;
     QChar c = text.at(0);
     if (c == u'\n')
         c = u'\r';

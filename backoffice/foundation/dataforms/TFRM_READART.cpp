@@ -1,6 +1,7 @@
 #include "TFRM_READART.h"
 
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "DeskLookups.h"
 #include "LookupFormParts.h"
 #include "SearchEditKeys.h"
@@ -134,16 +135,7 @@ void TFRM_READART::search()
     const QString text = m_edit->text();
     if (m_order == DescrBreve) {
         // The short descriptions that begin with the text, whatever the letters' case.
-        if (text.isEmpty()) {
-            m_arti->setFiltered(false);
-        } else {
-            QString quoted = text;
-            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-            m_arti->setFilterCaseInsensitive(true);
-            m_arti->setFilterPartialCompare(true);
-            m_arti->setFilter(QStringLiteral("DESCRIZIONEBREVE = '%1*'").arg(quoted));
-            m_arti->setFiltered(true);
-        }
+        FilterBeginsWith(*m_arti, QStringLiteral("DESCRIZIONEBREVE"), text);
         m_arti->first();
     } else if (m_order == Codice) {
         m_arti->cancelRange();

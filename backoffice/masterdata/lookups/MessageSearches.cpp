@@ -1,6 +1,7 @@
 #include "MessageSearches.h"
 
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "LookupFormParts.h"
 #include "SearchEditKeys.h"
 #include "TDeskPrompter.h"
@@ -102,13 +103,25 @@ TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, const Kind &kind, QWidg
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TWnRicercaMessaggi::Conferma);
     connect(Edit1, &QLineEdit::textChanged, this, &TWnRicercaMessaggi::search);
     SearchEditKeys::install(Edit1, [this] { return m_table.get(); });
+    // Entering the edit in description order puts the caret after the text, never selects
+    // it: the key that opened the search stays, and the next key follows it.
+    m_caret = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == Edit1 && !m_codeOrder) {
+            Edit1->deselect();
+            Edit1->setCursorPosition(int(Edit1->text().size()));
+        }
+    });
     m_table->open();
     m_table->refresh();
     SetOrder(false);
     resize(640, 420);
 }
 
-TWnRicercaMessaggi::~TWnRicercaMessaggi() = default;
+TWnRicercaMessaggi::~TWnRicercaMessaggi()
+{
+    // The focus moves while the widgets go: nothing of this form is looked at then.
+    disconnect(m_caret);
+}
 
 TWnRicercaVarianti::TWnRicercaVarianti(Database *cuvoro, QWidget *parent)
     : TWnRicercaMessaggi(cuvoro,
@@ -134,6 +147,7 @@ void TWnRicercaMessaggi::SetOrder(bool code)
     m_byCode->setChecked(code);
     m_byDescription->setChecked(!code);
     m_table->cancelRange();
+    m_table->setFiltered(false);
     if (code) {
         Label1->setText(QStringLiteral("Codice"));
         m_table->setIndexFieldNames(QStringLiteral("ID"));
@@ -155,14 +169,12 @@ void TWnRicercaMessaggi::search()
     const QString text = Edit1->text();
     if (m_codeOrder) {
         m_table->cancelRange();
+        m_table->setFiltered(false);
         m_table->findNearest({toInt(text)});
         return;
     }
-    // The rows whose description begins with the text.
-    if (text.isEmpty())
-        m_table->cancelRange();
-    else
-        m_table->setRange({text}, {text + QChar(127)});
+    // The rows whose description begins with the text, whatever the letters' case.
+    FilterBeginsWith(*m_table, QLatin1String(m_kind.descriptionField), text);
     m_table->first();
 }
 

@@ -55,6 +55,7 @@ private:
     QRadioButton *m_byCode = nullptr;
     QRadioButton *m_byDescription = nullptr;
     bool m_codeOrder = false;
+    QMetaObject::Connection m_caret;
 };
 
 class TWnRicercaVarianti : public TWnRicercaMessaggi {

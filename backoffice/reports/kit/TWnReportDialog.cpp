@@ -2,6 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "DeskLookups.h"
+#include "FormUtility.h"
 #include "ListingBands.h"
 #include "OperationError.h"
 #include "PrintMenu.h"
@@ -134,6 +135,7 @@ void TWnReportDialog::addPeriodRow(
     h->setContentsMargins(0, 0, 0, 0);
     date = new QLineEdit(SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")), row);
     date->setMaximumWidth(110);
+    KeyFilter::install(date, KeyFilter::Date);
     time = new QLineEdit(hhmm, row);
     time->setInputMask(QStringLiteral("99.99"));
     time->setMaximumWidth(60);
@@ -172,6 +174,8 @@ void TWnReportDialog::addDateRange(QLineEdit *&from, QLineEdit *&to)
     to = new QLineEdit(period);
     to->setObjectName(QStringLiteral("EdDataFine"));
     to->setMaximumWidth(110);
+    KeyFilter::install(from, KeyFilter::Date);
+    KeyFilter::install(to, KeyFilter::Date);
     h->addWidget(from);
     h->addWidget(new QLabel(QStringLiteral("al"), period));
     h->addWidget(to);
@@ -185,10 +189,12 @@ void TWnReportDialog::addDateRows(QLineEdit *&from, QLineEdit *&to)
     from = new QLineEdit(today, this);
     from->setObjectName(QStringLiteral("DEInizio"));
     from->setMaximumWidth(110);
+    KeyFilter::install(from, KeyFilter::Date);
     form()->addRow(QStringLiteral("Periodo dal"), from);
     to = new QLineEdit(today, this);
     to->setObjectName(QStringLiteral("DEFine"));
     to->setMaximumWidth(110);
+    KeyFilter::install(to, KeyFilter::Date);
     form()->addRow(QStringLiteral("al"), to);
 }
 

@@ -1,5 +1,6 @@
 #include "TDmInserimentoArticoli.h"
 
+#include "DatasetHelpers.h"
 #include "Table.h"
 
 TDmInserimentoArticoli::TDmInserimentoArticoli(Database *db, QObject *parent)
@@ -14,6 +15,7 @@ TDmInserimentoArticoli::TDmInserimentoArticoli(Database *db, QObject *parent)
 void TDmInserimentoArticoli::OrdinePerCodice(bool codice)
 {
     m_arti->cancelRange();
+    m_arti->setFiltered(false);
     m_arti->setIndexFieldNames(codice ? QStringLiteral("ID") : QStringLiteral("DESCRIZIONE;ID"));
     m_arti->first();
 }
@@ -25,9 +27,8 @@ void TDmInserimentoArticoli::CercaCodice(const QString &testo)
 
 void TDmInserimentoArticoli::CercaDescrizione(const QString &testo)
 {
-    if (testo.isEmpty())
-        m_arti->cancelRange();
-    else
-        m_arti->setRange({testo}, {testo + QChar(127)});
+    // The descriptions that begin with the text, whatever the letters' case: "birra" finds
+    // "Birra".
+    FilterBeginsWith(*m_arti, QStringLiteral("DESCRIZIONE"), testo);
     m_arti->first();
 }

@@ -6,11 +6,17 @@
 #include "TDeskPrompter.h"
 #include "TDmBadge.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -41,6 +47,27 @@ QString importo(double v)
 {
     return v == 0 ? QString() : QLocale().toString(v, 'f', 2);
 }
+
+// The cell editors report their keys to the dialog, which moves on Enter as the grid does.
+class EditorKeys : public QStyledItemDelegate {
+public:
+    EditorKeys(QObject *keys, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_keys(keys)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->installEventFilter(m_keys);
+        return editor;
+    }
+
+private:
+    QObject *m_keys;
+};
 } // namespace
 
 bool TWnTicketSelf::ScriviSlot(Dataset &record, const QList<Coppia> &coppie)
@@ -81,7 +108,8 @@ TWnTicketSelf::TWnTicketSelf(
 
     const QList<QPair<int, QString>> ditte = TDmBadge(db).DitteTicket();
     m_ditte = int(ditte.size());
-    SG = new QTableWidget(std::max(11, m_ditte + 2), 13, this);
+    // The issuers, an empty row and the totals; without issuers the grid keeps its 11 rows.
+    SG = new QTableWidget(m_ditte > 0 ? m_ditte + 2 : 11, 13, this);
     SG->setObjectName(QStringLiteral("SG"));
     SG->setHorizontalHeaderLabels(
         {QStringLiteral("Ditta"), QStringLiteral("Imp. €"), QStringLiteral("Q."),
@@ -107,6 +135,18 @@ TWnTicketSelf::TWnTicketSelf(
         SG->item(r, ColId)->setText(QString::number(ditte.at(r).first));
     }
     SG->item(SG->rowCount() - 1, 0)->setText(QStringLiteral("Totali"));
+    SG->setItemDelegate(new EditorKeys(this, SG));
+    SG->installEventFilter(this);
+    SG->setTabKeyNavigation(false);
+    SG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    // Every row in sight, the totals too: the grid is as tall as its rows.
+    SG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SG->resizeRowsToContents();
+    int alto = SG->horizontalHeader()->sizeHint().height() + 2 * SG->frameWidth();
+    for (int r = 0; r < SG->rowCount(); ++r)
+        alto += SG->rowHeight(r);
+    SG->setMinimumHeight(alto + SG->horizontalScrollBar()->sizeHint().height());
     l->addWidget(SG);
 
     // The record's slots, each issuer's pairs from the left.
@@ -149,7 +189,43 @@ TWnTicketSelf::TWnTicketSelf(
         if (item->column() >= 1 && item->column() <= 8 && item->row() < m_ditte)
             Totali();
     });
-    resize(760, 360);
+    resize(760, sizeHint().height());
+    if (m_ditte > 0)
+        SG->setCurrentCell(0, 1);
+    SG->setFocus();
+}
+
+// Enter moves to the next cell: to the right up to the last count, then to the first face
+// value of the next issuer, from the last issuer back to the first. Enter on a face value
+// sets its count to 1. It never reaches the OK button: the dialog closes only with OK.
+bool TWnTicketSelf::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return true;
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    if (m_ditte == 0)
+        return true;
+    const int r = SG->currentRow(), c = SG->currentColumn();
+    if (r < 0 || r >= m_ditte || c < 1 || c > 8) {
+        SG->setCurrentCell(0, 1);
+        return true;
+    }
+    QString testo = SG->item(r, c)->text();
+    if (auto *editor = qobject_cast<QLineEdit *>(watched))
+        testo = editor->text();
+    // Moving commits the cell being edited.
+    if (c < 8)
+        SG->setCurrentCell(r, c + 1);
+    else
+        SG->setCurrentCell((r + 1) % m_ditte, 1);
+    if (c % 2 == 1 && !testo.trimmed().isEmpty())
+        SG->item(r, c + 1)->setText(QStringLiteral("1"));
+    Totali();
+    return true;
 }
 
 int TWnTicketSelf::ShowTicketSelf(

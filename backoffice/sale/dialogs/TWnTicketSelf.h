@@ -41,6 +41,9 @@ public:
     QTableWidget *SG;
     QPushButton *BbOk, *BitBtn1;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Dataset &m_record;
     TDeskPrompter *m_prompter;

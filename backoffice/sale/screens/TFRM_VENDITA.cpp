@@ -378,11 +378,14 @@ QHBoxLayout *TFRM_VENDITA::costruisciTestata()
         (*bottoni[i])->setText(QStringLiteral("..."));
         *descrizioni[i] = new QLabel(QStringLiteral("...."), this);
         (*descrizioni[i])->setObjectName(QStringLiteral("LBL_DECOD%1").arg(i + 1));
-        // The decoded description gives way on a narrow screen, the code and its lookup stay.
-        (*descrizioni[i])->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The decoded description gives way on a narrow screen, the code and its lookup stay;
+        // each description takes the room its text needs first, so a "...." leaves its share
+        // to a waiter's name.
+        (*descrizioni[i])->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        (*descrizioni[i])->setMinimumWidth(24);
         testa->addWidget(*campi[i]);
         testa->addWidget(*bottoni[i]);
-        testa->addWidget(*descrizioni[i], 1);
+        testa->addWidget(*descrizioni[i]);
         connect(*campi[i], &QLineEdit::editingFinished, this, [this, i] { Decodifica(i + 1); });
     }
     FIELD_DECOD3->setValidator(nullptr);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // Windows made for a larger screen, shown on the screen this run was given (800x600 and
@@ -154,3 +155,32 @@ TEST_F(WindowFitTest, AnErrorBoxReadsAsTheOperatorsTextInsideTheScreen)
 }
 
 } // namespace
+
+// A dialog that closes gives the keyboard back: to the modal dialog still open under it,
+// and then to the window the first dialog was opened over, with or without a parent.
+TEST_F(WindowFitTest, AClosingDialogGivesTheKeyboardBackToTheWindowUnderIt)
+{
+    QWidget main;
+    main.setGeometry(available());
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QDialog report; // opened from the menu without a parent, as the back office's forms are
+    report.resize(300, 200);
+    report.setModal(true);
+    report.show();
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    QDialog preview(&report);
+    preview.resize(280, 180);
+    preview.setModal(true);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QApplication::setActiveWindow(nullptr); // a bare X server: nobody activates the next
+    preview.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report.isActiveWindow(); }, 5000));
+    QApplication::setActiveWindow(nullptr);
+    report.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 5000));
+}

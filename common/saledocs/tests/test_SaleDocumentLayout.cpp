@@ -88,6 +88,37 @@ TEST_F(LayoutRules, TheServiceWordingNeedsATableBelowAThousand)
     EXPECT_TRUE(hasLine(lines, at("SERVIZIO 10%", "3,00", 39)));
 }
 
+// The waiter's line names the table by its description followed by its alternative code,
+// or by its number without one, whatever the description ends with.
+TEST_F(LayoutRules, TheTableIsItsDescriptionFollowedByItsCodeOrNumber)
+{
+    demo.db().db().exec(QStringLiteral("update Venditat set NTAVOLO = 7 where PROGRESSIVO = 1002"));
+    const struct {
+        const char *description, *alternative, *shown;
+    } cases[] = {
+        {"Terrazza 2", "", "Terrazza 27"},
+        {"Terrazza 2", "T7", "Terrazza 2T7"},
+        {"Tavolo n. ", "", "Tavolo n. 7"},
+        {"Veranda ", "23", "Veranda 23"},
+    };
+    for (const auto &c : cases) {
+        demo.db().db().exec(QStringLiteral("delete from T_tavolo where ID = 7"));
+        demo.db().insert(QStringLiteral("T_tavolo"),
+            {{"ID", 7}, {"ID_SALA", 1}, {"DESCRIZIONE", c.description},
+                {"ID_ALTERNATIVO", c.alternative}});
+        const QStringList lines = build(1002, QStringLiteral("RI"), "DistIntesta=17\r\n");
+        const QString waiter = lines.filter(QStringLiteral("Cameriere ")).value(0);
+        EXPECT_TRUE(waiter.trimmed().endsWith(QString::fromUtf8(c.shown)))
+            << c.description << "|" << c.alternative << ": " << waiter.toStdString();
+    }
+    // No row for the table: the label "Tavolo n. " and the number.
+    demo.db().db().exec(QStringLiteral("delete from T_tavolo where ID = 7"));
+    const QString waiter = build(1002, QStringLiteral("RI"), "DistIntesta=17\r\n")
+                               .filter(QStringLiteral("Cameriere "))
+                               .value(0);
+    EXPECT_TRUE(waiter.trimmed().endsWith(QStringLiteral("Tavolo n. 7"))) << waiter.toStdString();
+}
+
 TEST_F(LayoutRules, VoucherLinesTakeThePlaceOfTheCustomer)
 {
     demo.db().insert(QStringLiteral("Tab_cli"),

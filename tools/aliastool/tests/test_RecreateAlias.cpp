@@ -78,6 +78,42 @@ TEST_F(RecreateAliasTest, ReplacesTheAliasKeepingCommentsAndOtherAliases)
         "USER=pos\r\n\r\n[MAGAZZINOEURO]\r\nDRIVER=SQLITE\r\nPATH=C:\\Magazzino\r\n"));
 }
 
+// The output says what was done and where the alias now points; a folder that is not
+// there yet is written all the same, with a warning.
+TEST_F(RecreateAliasTest, SaysWhatItDidAndWarnsOfAMissingFolder)
+{
+    writeFile(ini, kBefore);
+    QDir(dir.path()).mkpath(QStringLiteral("fatture"));
+    const QString fatture = QDir::toNativeSeparators(dir.filePath(QStringLiteral("fatture")));
+    const QString manca = QDir::toNativeSeparators(dir.filePath(QStringLiteral("manca")));
+    const struct {
+        QString alias, folder, said;
+        bool warned;
+    } cases[] = {
+        // Not in dbengine.ini, not one of the system's names either: added.
+        {QStringLiteral("ZARP"), QStringLiteral("fatture"),
+            QStringLiteral("Alias ZARP aggiunto: PATH=fatture (%1)").arg(fatture), false},
+        {QStringLiteral("ZARP"), QStringLiteral("manca"),
+            QStringLiteral("Alias ZARP ricreato: PATH=manca (%1)").arg(manca), true},
+        {QStringLiteral("CUVOMATEURO"), QStringLiteral("fatture"),
+            QStringLiteral("Alias CUVOMATEURO ricreato: PATH=fatture (%1)").arg(fatture), false},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(run({c.alias, c.folder}), RanvelExit::Done) << err.toStdString();
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        EXPECT_TRUE(out.startsWith(c.said)) << out.toStdString();
+        EXPECT_EQ(out.contains(QStringLiteral("Attenzione: la cartella %1 non esiste").arg(manca)),
+            c.warned)
+            << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("RecreateAlias"))) << out.toStdString();
+        QStringList lines = DbEngineConfig(ini).aliasParamLines(c.alias);
+        lines.sort();
+        EXPECT_EQ(lines,
+            (QStringList {QStringLiteral("DRIVER=SQLITE"), QStringLiteral("PATH=") + c.folder}));
+        EXPECT_EQ(DbEngineConfig(ini).alias(c.alias).path, QDir::cleanPath(dir.filePath(c.folder)));
+    }
+}
+
 TEST_F(RecreateAliasTest, PostgresAliasKeepsItsConnectionSettings)
 {
     writeFile(ini, kBefore);
@@ -125,9 +161,6 @@ TEST_F(RecreateAliasTest, BadInputChangesNothing)
             QStringLiteral("impostazioni del motore")},
         {{QStringLiteral("[X]"), QStringLiteral("/a")}, RanvelExit::Failed,
             QStringLiteral("nome alias non valido")},
-        // A mistyped name is not taken for a new alias.
-        {{QStringLiteral("CUVOMATERUO"), QStringLiteral("/a")}, RanvelExit::Usage,
-            QStringLiteral("l'alias \"CUVOMATERUO\" non esiste")},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.arguments), c.exit) << c.arguments.join(QLatin1Char('|')).toStdString();

@@ -387,6 +387,23 @@ TEST_F(RifoloTest, SampleCopyFailureIsReportedAndAMissingMainAliasStopsTheRun)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Paradox.lck"))));
 }
 
+// "?" on a venue without the help file says so rather than doing nothing.
+TEST_F(RifoloTest, HelpWithoutItsFileSaysWhy)
+{
+    TWnRifolo window(venue, engineIni(), ui);
+    window.show();
+    QPushButton *aiuto = nullptr;
+    for (QPushButton *p : window.findChildren<QPushButton *>())
+        if (p->text() == QStringLiteral("&?"))
+            aiuto = p;
+    ASSERT_NE(aiuto, nullptr);
+    const qsizetype before = window.shownMessages().size();
+    aiuto->click();
+    ASSERT_EQ(window.shownMessages().size(), before + 1);
+    EXPECT_TRUE(window.shownMessages().last().contains(QStringLiteral("Rifolo.hlp")))
+        << window.shownMessages().last().toStdString();
+}
+
 TEST_F(RifoloTest, WindowShowsOpenProgramsAndClosesAfterTheRun)
 {
     writeRifoloIni("[Generale]\r\nSalvataggioDati=0\r\nCopiaCampione=0\r\nEseguiPdxrbld=0\r\n");
@@ -404,7 +421,26 @@ TEST_F(RifoloTest, WindowShowsOpenProgramsAndClosesAfterTheRun)
     EXPECT_TRUE(window.DGAttivi()->item(0, 1)->text().isEmpty());
     window.BtnRifolo()->click();
     EXPECT_TRUE(window.isVisible());
+    // Gorvik closed: the list no longer shows it by the time "none open" is said (the
+    // window's message goes to the log on this screen: the list is read there).
     gorvik = false;
+    static QTableWidget *grid = nullptr;
+    static QStringList listAtMessage;
+    grid = window.DGAttivi();
+    listAtMessage.clear();
+    const QtMessageHandler before
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+              if (grid && m.contains(QStringLiteral("Non ci sono applicazioni")))
+                  for (int r = 0; r < grid->rowCount(); ++r)
+                      listAtMessage << grid->item(r, 1)->text();
+          });
+    window.BtnTest()->click();
+    qInstallMessageHandler(before);
+    grid = nullptr;
+    EXPECT_TRUE(window.DGAttivi()->item(4, 1)->text().isEmpty());
+    EXPECT_EQ(window.shownMessages().value(window.shownMessages().size() - 1),
+        QStringLiteral("Non ci sono applicazioni della cuvomat aperte"));
+    EXPECT_EQ(listAtMessage, QStringList(6, QString()));
     window.BtnRifolo()->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.DGAttivi()->item(4, 1)->text().isEmpty());

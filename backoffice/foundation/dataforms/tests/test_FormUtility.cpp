@@ -2,9 +2,11 @@
 #include "ScreenColors.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,38 @@ TEST(FormUtility, KeyFiltersOfNumericAndDateEdits)
     KeyFilter::install(&date, KeyFilter::Date);
     QTest::keyClicks(&date, QStringLiteral("01/0x2/2024"));
     EXPECT_EQ(date.text(), "01/02/2024");
+}
+
+// Escape in a filtered edit still closes its dialog; Enter reaches the default button from
+// a number edit, and a date edit drops it as a character it does not take.
+TEST(FormUtility, EscapeInAFilteredEditClosesItsDialog)
+{
+    const struct {
+        KeyFilter::Kind kind;
+        Qt::Key key;
+        bool closes;
+        QDialog::DialogCode result;
+    } cases[] = {
+        {KeyFilter::Date, Qt::Key_Escape, true, QDialog::Rejected},
+        {KeyFilter::Digits, Qt::Key_Escape, true, QDialog::Rejected},
+        {KeyFilter::Digits, Qt::Key_Return, true, QDialog::Accepted},
+        {KeyFilter::Date, Qt::Key_Return, false, QDialog::Rejected},
+    };
+    for (const auto &c : cases) {
+        QDialog dialog;
+        auto *edit = new QLineEdit(QStringLiteral("01/02/2024"), &dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        KeyFilter::install(edit, c.kind);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(!dialog.isVisible(), c.closes) << int(c.kind) << " " << int(c.key);
+        EXPECT_EQ(dialog.result(), c.result) << int(c.kind) << " " << int(c.key);
+        EXPECT_EQ(edit->text(), "01/02/2024");
+    }
 }
 
 TEST(FormUtility, StatusTextShowsAtOnce)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST_P(ElaboraFattureForm, StartRunsTheInvoicingAndCloses)
     EXPECT_TRUE(choices[0].startsWith(
         QStringLiteral("E' presente un'elaborazione provvisoria Buoni\\Badge")));
     EXPECT_EQ(headers(), 2);
+}
+
+// Escape closes the form wherever the focus is, the date edits too (where the form puts the
+// focus after each question), and runs nothing.
+TEST_P(ElaboraFattureForm, EscapeInADateClosesTheForm)
+{
+    TDmElaboraFatture dm(db.get());
+    for (const bool invoiceDate : {true, false}) {
+        auto form = makeForm(dm);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QLineEdit *date = invoiceDate ? form->TDEFatture() : form->TDEDataAl();
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(headers(), 0);
 }
 
 TEST_P(ElaboraFattureForm, RefusalsShowTheirMessageAndKeepTheFormOpen)

@@ -5,6 +5,7 @@
 #include "MessageSearches.h"
 #include "Table.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -71,6 +72,38 @@ TEST_F(MessageSearchesTest, TheVariantSearchDoesNotSwitchOnADigit)
     d.SetOrder(true);
     QTest::keyClicks(d.Edit1, QStringLiteral("5"));
     EXPECT_EQ(d.table().value(QStringLiteral("ID")).toInt(), 5);
+}
+
+// Opened from the sale's "+" as SearchVariant opens it: the "+" stays, the cashier's next
+// keys follow it, and the short descriptions match whatever the letters' case.
+TEST_F(MessageSearchesTest, TheVariantSearchKeepsItsFirstKeyAndIgnoresTheCase)
+{
+    for (const QString &typed :
+        {QStringLiteral(" MO"), QStringLiteral(" mo"), QStringLiteral(" Mozz")}) {
+        TWnRicercaVarianti d(&db());
+        d.Edit1->setText(QStringLiteral("+"));
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (const QChar c : typed) {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_EQ(focus, d.Edit1);
+            QTest::keyClick(focus, c.toLatin1());
+        }
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("+") + typed);
+        EXPECT_EQ(ids(d.table()), QList<int>({4})) << typed.toStdString();
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        EXPECT_EQ(d.Result, 4);
+    }
+    // A quote is text like any other, and backspace to empty shows every variant again.
+    TWnRicercaVarianti d(&db());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const int tutte = d.table().recordCount();
+    d.Edit1->setText(QStringLiteral("+ d'"));
+    EXPECT_EQ(d.table().recordCount(), 0);
+    d.Edit1->clear();
+    EXPECT_EQ(d.table().recordCount(), tutte);
 }
 
 // The prices with their cents, and Enter in the search confirms the variant found.

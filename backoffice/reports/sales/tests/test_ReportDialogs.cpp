@@ -143,6 +143,24 @@ TEST_F(ReportDialogsTest, BillsListingEndsAtTheTypedMinute)
     shot(w, "WnRpListatoConti");
 }
 
+// The period's dates take no letters, and Escape typed there closes the dialog.
+TEST_F(ReportDialogsTest, ThePeriodDatesTakeNoLettersAndEscapeCloses)
+{
+    TWnRpListatoConti w(&f->db(), false);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit *date : {w.EdDataInizio(), w.EdDataFine()}) {
+        date->clear();
+        date->setFocus();
+        QTest::keyClicks(date, "1x0/0a3/2026");
+        EXPECT_EQ(date->text(), "10/03/2026");
+    }
+    w.EdDataInizio()->setFocus();
+    QTest::keyClick(w.EdDataInizio(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(ReportDialogsTest, BadgeListRefusesCodesThatAreNoNumber)
 {
     TWnRpListaBadge w(&f->db());

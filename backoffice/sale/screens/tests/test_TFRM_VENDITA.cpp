@@ -851,6 +851,16 @@ TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
         d->EdQta->clear();
         QTest::keyClick(d->EdQta, Qt::Key_Return);
         EXPECT_EQ(prompter.errors.value(0), "ATTENZIONE!!! Occorre inserire la quantità");
+        // The description is found whatever the letters' case the cashier types.
+        for (const char *typed : {"tira", "TIRA", "tIRAMI"}) {
+            d->EdArticolo->clear();
+            d->EdQta->setText("1");
+            d->EdQta->setFocus();
+            QTest::keyClicks(d->EdQta, QString::fromLatin1(typed).left(1));
+            QTest::keyClicks(d->EdArticolo, QString::fromLatin1(typed + 1));
+            EXPECT_EQ(d->EdArticolo->text(), typed);
+            EXPECT_EQ(d->EdPrezzo->text(), "5,00") << typed;
+        }
         d->reject();
     });
     QTest::keyClick(f->DBGVendita, Qt::Key_F8);
