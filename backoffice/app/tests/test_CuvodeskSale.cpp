@@ -289,7 +289,7 @@ TEST_P(CuvodeskSaleTest, TheVoucherCustomerIsPickedFromTheCustomerSearch)
                     ++ricerche;
                     r->reject();
                 });
-                QTRY_COMPARE_WITH_TIMEOUT(ricerche, 1, 10000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return ricerche == 1; }, 10000)) << ricerche;
                 EXPECT_EQ(b->FIELD_DECOD1->text(), QString());
                 scegli(3);
                 ModalDriver::click(b->BTN_DECOD1);
@@ -387,7 +387,7 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                         cercato = true;
                         r->reject();
                     });
-                    QTRY_VERIFY_WITH_TIMEOUT(cercato, 10000);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return cercato; }, 10000));
                     i->FIELD_DECOD1->setText(QStringLiteral("3"));
                     ModalDriver::click(i->BitBtn1);
                 });
