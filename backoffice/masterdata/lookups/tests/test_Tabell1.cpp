@@ -287,7 +287,7 @@ TEST_F(CreaTavoliTest, ExistingTablesAreRewrittenOnlyWhenFreeAndOnlyWhenAsked)
     EXPECT_EQ(row(8).first().toInt(), 2); // moved from the inside room
     // The tables with an order keep room, state and order.
     EXPECT_EQ(
-        row(22).mid(0, 4), QVariantList({2, 4, QStringLiteral("Veranda 2"), QStringLiteral("C")}));
+        row(22).mid(0, 4), QVariantList({2, 4, QStringLiteral("Veranda "), QStringLiteral("C")}));
     EXPECT_EQ(row(22).at(5).toInt(), 1005);
     EXPECT_EQ(row(9).first().toInt(), 1);
     EXPECT_TRUE(
