@@ -14,6 +14,7 @@
 #include "Table.h"
 #include "TableStateNotifier.h"
 #include "TfmStampaSettore.h"
+#include "UApplication.h"
 
 #include <QFile>
 
