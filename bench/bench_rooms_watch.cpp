@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,7 @@ double percentile(std::vector<double> v, double p)
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    const auto i = static_cast<size_t>(p * double(v.size() - 1) + 0.5);
+    const auto i = static_cast<size_t>(std::lround(p * double(v.size() - 1)));
     return v[std::min(i, v.size() - 1)];
 }
 

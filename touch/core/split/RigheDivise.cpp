@@ -117,10 +117,11 @@ std::vector<long double> QuoteUguali(long double totale, int parti)
     const long double ultima = centTotale - quota * (parti - 1);
     if (ultima <= 0 && centTotale > 0) {
         const long long centesimi = std::llround(double(centTotale));
+        // Whole cents each, the first parts one cent more until the rest is shared out.
+        const long long base = centesimi / parti;
+        const long long resto = centesimi % parti;
         for (int k = 0; k < parti; ++k)
-            quote.push_back(
-                static_cast<long double>(centesimi / parti + (k < centesimi % parti ? 1 : 0))
-                / 100);
+            quote.push_back(static_cast<long double>(base + (k < resto ? 1 : 0)) / 100);
         return quote;
     }
     for (int k = 1; k < parti; ++k)
