@@ -348,11 +348,22 @@ protected:
 
     // The customer invoices go (their numbers noted in issued) and the sales are offered
     // again; the numbering goes on.
+    // The customer invoices thrown away, as a run given up is: the definitive ones' numbers
+    // into issued. An open run's numbers are free again once it is gone, but while it was
+    // open no sale invoice may have taken one.
     void dropCustomerInvoices(QSet<int> &issued)
     {
-        QSqlQuery q = invoices().exec(QStringLiteral("SELECT NUMEROFATTURA FROM M_FatturaT"));
-        while (q.next())
-            issued.insert(q.value("NUMEROFATTURA").toInt());
+        QSet<int> held;
+        QSqlQuery q = invoices().exec(
+            QStringLiteral("SELECT NUMEROFATTURA, FTTIPOELABORAZIONE FROM M_FatturaT"));
+        while (q.next()) {
+            const int number = q.value("NUMEROFATTURA").toInt();
+            if (q.value("FTTIPOELABORAZIONE").toString() == QLatin1String("P"))
+                held.insert(number);
+            else
+                issued.insert(number);
+        }
+        EXPECT_EQ(saleInvoiceNumbers() & held, QSet<int>()) << "a sale took an open run's number";
         Transaction tx(*db);
         db->exec(QStringLiteral("DELETE FROM M_FatturaD"));
         db->exec(QStringLiteral("DELETE FROM M_FatturaT"));
@@ -361,6 +372,16 @@ protected:
             "NR_FATTURABADGE = NULL, NR_FATTURABADGEPRO = NULL, NR_FATTURATICKET1 = NULL, "
             "NR_FATTURATICKET1PRO = NULL WHERE TIPODOCUMENTO <> 'FA'"));
         tx.commit();
+    }
+
+    QSet<int> saleInvoiceNumbers() const
+    {
+        QSet<int> sold;
+        QSqlQuery q = db->exec(
+            QStringLiteral("SELECT NUMEROFATTURA FROM Venditat WHERE TIPODOCUMENTO = 'FA'"));
+        while (q.next())
+            sold.insert(q.value("NUMEROFATTURA").toInt());
+        return sold;
     }
 
     std::unique_ptr<Database> zarp;
@@ -383,9 +404,10 @@ TEST_P(InvoiceRunProcesses, TwoRunsAtOnceNeverDoubleAnInvoice)
     };
     // What a step that came second may answer: refused while the other runs or because
     // the other changed the open run, or (when it began after the other's end) what the
-    // new state gives.
-    const QList<QByteArray> allowed
-        = {"un'altra postazione", "Impossibile proseguire", "Tutte le fatture sono definitive"};
+    // new state gives: the numerators' check of a definitive step, which the other's
+    // definitive step moved on.
+    const QList<QByteArray> allowed = {"un'altra postazione", "Impossibile proseguire",
+        "Tutte le fatture sono definitive", "verificare numeratori fattura"};
     constexpr int kRounds = 4;
     for (const Pair &pair : kPairs) {
         int refused = 0;
@@ -465,11 +487,7 @@ TEST_P(InvoiceRunProcesses, SaleInvoicesNeverTakeANumberOfTheRuns)
         << counter.lines().join('\n').toStdString();
     EXPECT_GT(steps, 0);
     // Every sale invoice has a number of its own, none that a customer invoice held.
-    QSet<int> sold;
-    QSqlQuery q
-        = db->exec(QStringLiteral("SELECT NUMEROFATTURA FROM Venditat WHERE TIPODOCUMENTO = 'FA'"));
-    while (q.next())
-        sold.insert(q.value("NUMEROFATTURA").toInt());
+    const QSet<int> sold = saleInvoiceNumbers();
     EXPECT_EQ(sold.size(), kSaleInvoices);
     EXPECT_EQ(sold & issued, QSet<int>());
     std::printf("fatture al banco %d, fatture clienti %d, passi %d, numeri doppi %d\n",
