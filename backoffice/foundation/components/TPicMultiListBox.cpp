@@ -140,16 +140,10 @@ QRect TPicMultiListBox::pieceRect(const QRect &item, int k) const
         QPoint(x + m_columns[k].width - m_textMargin - 1, item.bottom() - 1));
 }
 
-void TPicMultiListBox::DrawItem(
-    QPainter &p, const QRect &rect, int row, bool selected, bool focused) const
+QPixmap TPicMultiListBox::itemPicture(const QListWidgetItem &it, bool selected) const
 {
-    const QListWidgetItem *it = item(row);
-    if (!it)
-        return;
-    p.save();
-
-    // Picture: a bitmap's transparent colour takes the background it is drawn on.
-    const QVariant pic = it->data(PictureRole);
+    // A bitmap's transparent colour takes the background it is drawn on.
+    const QVariant pic = it.data(PictureRole);
     QPixmap picture;
     if (pic.typeId() == QMetaType::QImage || pic.typeId() == QMetaType::QPixmap) {
         QImage img = pic.typeId() == QMetaType::QImage ? pic.value<QImage>()
@@ -173,8 +167,11 @@ void TPicMultiListBox::DrawItem(
         if (!sizes.isEmpty())
             picture = icon.pixmap(sizes.first());
     }
+    return picture;
+}
 
-    // Background.
+void TPicMultiListBox::drawBackground(QPainter &p, const QRect &rect, bool selected) const
+{
     if (selected) {
         QRect r = rect;
         if (m_barStyle != TBarStyle::None) {
@@ -183,28 +180,24 @@ void TPicMultiListBox::DrawItem(
                 lowered ? m_barLightColor : m_barShadowColor, 1);
         }
         p.fillRect(r, m_barBackColor);
-    } else {
-        p.fillRect(rect, m_color);
-        const QColor clWindow = SysColor::window();
-        int x = rect.left();
-        for (int k = 0; k < ColumnCount; ++k) {
-            const int w = m_columns[k].width + (k == 0 ? m_picItemWidth + m_picLeftMargin : 0);
-            if (m_columns[k].width != 0 && m_columns[k].color != clWindow)
-                p.fillRect(QRect(x, rect.top(), w, rect.height()), m_columns[k].color);
-            x += w;
-            if (x > rect.right())
-                break;
-        }
+        return;
     }
+    p.fillRect(rect, m_color);
+    const QColor clWindow = SysColor::window();
+    int x = rect.left();
+    for (int k = 0; k < ColumnCount; ++k) {
+        const int w = m_columns[k].width + (k == 0 ? m_picItemWidth + m_picLeftMargin : 0);
+        if (m_columns[k].width != 0 && m_columns[k].color != clWindow)
+            p.fillRect(QRect(x, rect.top(), w, rect.height()), m_columns[k].color);
+        x += w;
+        if (x > rect.right())
+            break;
+    }
+}
 
-    // Picture, centred vertically, only when it fits the item's height.
-    if (!picture.isNull() && picture.height() < rect.height())
-        p.drawPixmap(rect.left() + m_picLeftMargin,
-            rect.top() + (rect.height() - picture.height()) / 2, picture);
-
-    // Texts.
-    p.setPen(selected ? m_barForeColor : palette().color(QPalette::Text));
-    const QStringList texts = pieces(it->text());
+void TPicMultiListBox::drawTexts(QPainter &p, const QRect &rect, const QString &text) const
+{
+    const QStringList texts = pieces(text);
     for (int k = 0; k < texts.size() && k < ColumnCount; ++k) {
         const QRect r = pieceRect(rect, k);
         if (r.isEmpty())
@@ -217,6 +210,25 @@ void TPicMultiListBox::DrawItem(
             texts.at(k));
         p.restore();
     }
+}
+
+void TPicMultiListBox::DrawItem(
+    QPainter &p, const QRect &rect, int row, bool selected, bool focused) const
+{
+    const QListWidgetItem *it = item(row);
+    if (!it)
+        return;
+    p.save();
+    const QPixmap picture = itemPicture(*it, selected);
+    drawBackground(p, rect, selected);
+
+    // Picture, centred vertically, only when it fits the item's height.
+    if (!picture.isNull() && picture.height() < rect.height())
+        p.drawPixmap(rect.left() + m_picLeftMargin,
+            rect.top() + (rect.height() - picture.height()) / 2, picture);
+
+    p.setPen(selected ? m_barForeColor : palette().color(QPalette::Text));
+    drawTexts(p, rect, it->text());
 
     if (focused && m_barRectFocus) {
         QStyleOptionFocusRect o;

@@ -3,6 +3,7 @@
 #include "Visual3D.h"
 
 #include <QListWidget>
+#include <QPixmap>
 
 // List box whose item texts are split at CharSeparator into aligned, coloured columns; an
 // item may carry a picture (data role PictureRole: a QPixmap or QImage is a bitmap whose
@@ -89,6 +90,11 @@ private:
         int width = 0;
     };
     QStringList pieces(const QString &text) const;
+    // The item's picture as it is drawn (its transparent colour on the background).
+    QPixmap itemPicture(const QListWidgetItem &it, bool selected) const;
+    void drawBackground(QPainter &p, const QRect &rect, bool selected) const;
+    // The item's pieces, each in its column.
+    void drawTexts(QPainter &p, const QRect &rect, const QString &text) const;
 
     int m_column = 0;
     ColumnEntry m_columns[ColumnCount];

@@ -38,6 +38,18 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     setWhatsThis(QString::number(HelpContext));
 
     auto *col = new QVBoxLayout(this);
+    col->addLayout(creaBarra());
+    col->addLayout(creaCriteri());
+    creaGriglia(perNumero);
+    col->addWidget(DgBadge, 1);
+    col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
+    PAN_HINT2->setText(QStringLiteral("Conferma la selezione con Invio o con un doppio clic"));
+    creaAzioni();
+    resize(480, 420);
+}
+
+QHBoxLayout *TWnRicercaBadge::creaBarra()
+{
     auto *barra = new QHBoxLayout;
     BTN_OK = new QToolButton(this);
     BTN_OK->setObjectName(QStringLiteral("BTN_OK"));
@@ -50,8 +62,11 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     barra->addWidget(BTN_OK);
     barra->addWidget(SpeedButton5);
     barra->addStretch(1);
-    col->addLayout(barra);
+    return barra;
+}
 
+QHBoxLayout *TWnRicercaBadge::creaCriteri()
+{
     auto *criteri = new QHBoxLayout;
     const ChoiceGroup ordine = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
         {{&RbBadge, QStringLiteral("&Badge"), QStringLiteral("RbBadge")},
@@ -69,8 +84,11 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     rg->addStretch(1);
     criteri->addWidget(ordine.group);
     criteri->addWidget(ricerca, 1);
-    col->addLayout(criteri);
+    return criteri;
+}
 
+void TWnRicercaBadge::creaGriglia(bool perNumero)
+{
     m_badge->setSql(TDmBadge::ElencoRicerca());
     m_badge->setIndexFieldNames(perNumero ? IndiceNumero : IndiceNome);
     m_badge->open();
@@ -84,11 +102,11 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     DgBadge->setSelectionBehavior(QAbstractItemView::SelectRows);
     DgBadge->header()->setStretchLastSection(true);
     DgBadge->header()->setSortIndicatorShown(false);
-    col->addWidget(DgBadge, 1);
+}
 
-    col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
-    PAN_HINT2->setText(QStringLiteral("Conferma la selezione con Invio o con un doppio clic"));
-
+// The pop-up items with their keys, and what each button, the grid and the search do.
+void TWnRicercaBadge::creaAzioni()
+{
     auto *conferma = new QAction(QStringLiteral("Conferma"), this);
     conferma->setShortcut(QKeySequence(Qt::Key_Return));
     conferma->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -107,7 +125,6 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     connect(RbBadge, &QRadioButton::clicked, this, [this] { Ordina(true); });
     connect(RbNome, &QRadioButton::clicked, this, [this] { Ordina(false); });
     connect(EdRicerca, &QLineEdit::textChanged, this, &TWnRicercaBadge::cerca);
-    resize(480, 420);
 }
 
 TWnRicercaBadge::~TWnRicercaBadge() = default;

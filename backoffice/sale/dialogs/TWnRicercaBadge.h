@@ -5,6 +5,7 @@
 
 class Database;
 class DatasetGrid;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -48,6 +49,11 @@ protected:
     void done(int result) override;
 
 private:
+    // The builders of the constructor, in the order the widgets are made (their tab order).
+    QHBoxLayout *creaBarra();
+    QHBoxLayout *creaCriteri();
+    void creaGriglia(bool perNumero);
+    void creaAzioni();
     void cerca(const QString &testo);
 
     std::unique_ptr<Query> m_badge;

@@ -106,7 +106,23 @@ TWnTicketSelf::TWnTicketSelf(
     PnImporto->setVisible(mostraImporto);
     l->addWidget(PnImporto);
 
-    const QList<QPair<int, QString>> ditte = TDmBadge(db).DitteTicket();
+    creaGriglia(TDmBadge(db).DitteTicket());
+    l->addWidget(SG);
+    caricaSlot();
+    Totali();
+    l->addLayout(creaBottoni());
+    connect(SG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() >= 1 && item->column() <= 8 && item->row() < m_ditte)
+            Totali();
+    });
+    resize(760, sizeHint().height());
+    if (m_ditte > 0)
+        SG->setCurrentCell(0, 1);
+    SG->setFocus();
+}
+
+void TWnTicketSelf::creaGriglia(const QList<QPair<int, QString>> &ditte)
+{
     m_ditte = int(ditte.size());
     // The issuers, an empty row and the totals; without issuers the grid keeps its 11 rows.
     SG = new QTableWidget(m_ditte > 0 ? m_ditte + 2 : 11, 13, this);
@@ -147,11 +163,13 @@ TWnTicketSelf::TWnTicketSelf(
     for (int r = 0; r < SG->rowCount(); ++r)
         alto += SG->rowHeight(r);
     SG->setMinimumHeight(alto + SG->horizontalScrollBar()->sizeHint().height());
-    l->addWidget(SG);
+}
 
-    // The record's slots, each issuer's pairs from the left.
+// The record's slots, each issuer's pairs from the left.
+void TWnTicketSelf::caricaSlot()
+{
     for (int n = 1; n <= MaxSlot; ++n) {
-        const int ditta = record.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt();
+        const int ditta = m_record.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt();
         if (ditta == 0)
             continue;
         for (int r = 0; r < m_ditte; ++r) {
@@ -161,8 +179,8 @@ TWnTicketSelf::TWnTicketSelf(
                 if (valoreCella(SG->item(r, c)) != 0)
                     continue;
                 const double v
-                    = record.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble();
-                const int k = record.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt();
+                    = m_record.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble();
+                const int k = m_record.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt();
                 if (v != 0)
                     SG->item(r, c)->setText(QLocale().toString(v, 'f', 2));
                 if (k != 0)
@@ -172,8 +190,10 @@ TWnTicketSelf::TWnTicketSelf(
             break;
         }
     }
-    Totali();
+}
 
+QHBoxLayout *TWnTicketSelf::creaBottoni()
+{
     auto *b = new QHBoxLayout;
     BbOk = new QPushButton(QStringLiteral("&OK"), this);
     BbOk->setObjectName(QStringLiteral("BbOk"));
@@ -182,17 +202,9 @@ TWnTicketSelf::TWnTicketSelf(
     b->addStretch(1);
     b->addWidget(BbOk);
     b->addWidget(BitBtn1);
-    l->addLayout(b);
     connect(BbOk, &QPushButton::clicked, this, &TWnTicketSelf::Conferma);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (item->column() >= 1 && item->column() <= 8 && item->row() < m_ditte)
-            Totali();
-    });
-    resize(760, sizeHint().height());
-    if (m_ditte > 0)
-        SG->setCurrentCell(0, 1);
-    SG->setFocus();
+    return b;
 }
 
 // Enter moves to the next cell: to the right up to the last count, then to the first face

@@ -2,9 +2,12 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
+#include <QString>
 
 class Database;
 class Dataset;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -45,6 +48,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The builders of the constructor: the issuers' grid, the record's slots in it, the buttons.
+    void creaGriglia(const QList<QPair<int, QString>> &ditte);
+    void caricaSlot();
+    QHBoxLayout *creaBottoni();
+
     Dataset &m_record;
     TDeskPrompter *m_prompter;
     int m_ditte = 0;

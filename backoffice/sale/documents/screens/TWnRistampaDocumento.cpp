@@ -63,7 +63,21 @@ TWnRistampaComanda::TWnRistampaComanda(
     setWindowTitle(QStringLiteral("Ristampa documento"));
     setWhatsThis(QString::number(HelpContext));
     auto *col = new QVBoxLayout(this);
+    col->addLayout(creaBarra());
+    col->addWidget(creaParametri());
+    col->addWidget(creaRisultati(), 1);
+    col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             EdNrOp, FIELD_DECOD1, DEInizio, DEFine, FIELD_DECOD2, EdNrQtaOp})
+        w->installEventFilter(this);
+    creaAzioni();
+    SbStampa->setEnabled(false);
+    resize(620, 520);
+    Modo(0);
+}
 
+QHBoxLayout *TWnRistampaComanda::creaBarra()
+{
     auto *barra = new QHBoxLayout;
     SbOk = pulsante(this, "SbOk", QStringLiteral("Selezione dati"),
         QStyle::SP_FileDialogContentsView, QStringLiteral("Selezione dati"));
@@ -78,8 +92,11 @@ TWnRistampaComanda::TWnRistampaComanda(
     for (QToolButton *b : {SbOk, SbStampa, BTN_ESC, SpeedButton9})
         barra->addWidget(b);
     barra->addStretch(1);
-    col->addLayout(barra);
+    return barra;
+}
 
+QGroupBox *TWnRistampaComanda::creaParametri()
+{
     auto *parametri = new QGroupBox(QStringLiteral("Parametri selezione"), this);
     auto *pl = new QVBoxLayout(parametri);
     const ChoiceGroup tipo
@@ -95,28 +112,50 @@ TWnRistampaComanda::TWnRistampaComanda(
     EdNrOp->setToolTip(QStringLiteral("Numero dell'operazione"));
     EdNrOp->setMaximumWidth(100);
     form->addRow(QStringLiteral("Nr. Operazione"), EdNrOp);
-    auto decodifica = [&](int n, const QString &caption, const QString &hint, QLineEdit *&edit,
-                          QToolButton *&button, QLabel *&label) {
-        auto *riga = new QHBoxLayout;
-        edit = new QLineEdit(parametri);
-        edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
-        edit->setToolTip(hint);
-        edit->setMaximumWidth(80);
-        button = new QToolButton(parametri);
-        button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-        button->setText(QStringLiteral("..."));
-        label = new QLabel(QStringLiteral("...."), parametri);
-        label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-        label->setProperty("Tag", n == 1 ? 37 : 38);
-        riga->addWidget(edit);
-        riga->addWidget(button);
-        riga->addWidget(label, 1);
-        form->addRow(caption, riga);
-        connect(button, &QToolButton::clicked, this, [this, n] { cerca(n); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { DecodificaCampi(); });
-    };
-    decodifica(1, QStringLiteral("Nr. tavolo"), QStringLiteral("Numero del tavolo"), FIELD_DECOD1,
-        BTN_DECOD1, LBL_DECOD1);
+    rigaDecodifica(
+        parametri, *form, 1, QStringLiteral("Nr. tavolo"), QStringLiteral("Numero del tavolo"));
+    rigaPeriodo(parametri, *form);
+    rigaDecodifica(
+        parametri, *form, 2, QStringLiteral("Cameriere"), QStringLiteral("Codice del cameriere"));
+    EdNrQtaOp = new QSpinBox(parametri);
+    EdNrQtaOp->setObjectName(QStringLiteral("EdNrQtaOp"));
+    EdNrQtaOp->setRange(0, 9999);
+    EdNrQtaOp->setMaximumWidth(80);
+    EdNrQtaOp->setToolTip(QStringLiteral("Quante delle ultime operazioni elencare"));
+    form->addRow(QStringLiteral("Nr. ultime operazioni"), EdNrQtaOp);
+    pl->addLayout(form);
+    return parametri;
+}
+
+// A decode row: the code typed, its look-up button and the description (1: the table,
+// catalogue 37; 2: the waiter, 38).
+void TWnRistampaComanda::rigaDecodifica(
+    QWidget *parametri, QFormLayout &form, int n, const QString &caption, const QString &hint)
+{
+    QLineEdit *&edit = n == 1 ? FIELD_DECOD1 : FIELD_DECOD2;
+    QToolButton *&button = n == 1 ? BTN_DECOD1 : BTN_DECOD2;
+    QLabel *&label = n == 1 ? LBL_DECOD1 : LBL_DECOD2;
+    auto *riga = new QHBoxLayout;
+    edit = new QLineEdit(parametri);
+    edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+    edit->setToolTip(hint);
+    edit->setMaximumWidth(80);
+    button = new QToolButton(parametri);
+    button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+    button->setText(QStringLiteral("..."));
+    label = new QLabel(QStringLiteral("...."), parametri);
+    label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
+    label->setProperty("Tag", n == 1 ? 37 : 38);
+    riga->addWidget(edit);
+    riga->addWidget(button);
+    riga->addWidget(label, 1);
+    form.addRow(caption, riga);
+    connect(button, &QToolButton::clicked, this, [this, n] { cerca(n); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { DecodificaCampi(); });
+}
+
+void TWnRistampaComanda::rigaPeriodo(QWidget *parametri, QFormLayout &form)
+{
     auto *periodo = new QHBoxLayout;
     DEInizio = new QLineEdit(parametri);
     DEInizio->setObjectName(QStringLiteral("DEInizio"));
@@ -130,18 +169,11 @@ TWnRistampaComanda::TWnRistampaComanda(
     periodo->addWidget(new QLabel(QStringLiteral("al"), parametri));
     periodo->addWidget(DEFine);
     periodo->addStretch(1);
-    form->addRow(QStringLiteral("Periodo dal"), periodo);
-    decodifica(2, QStringLiteral("Cameriere"), QStringLiteral("Codice del cameriere"), FIELD_DECOD2,
-        BTN_DECOD2, LBL_DECOD2);
-    EdNrQtaOp = new QSpinBox(parametri);
-    EdNrQtaOp->setObjectName(QStringLiteral("EdNrQtaOp"));
-    EdNrQtaOp->setRange(0, 9999);
-    EdNrQtaOp->setMaximumWidth(80);
-    EdNrQtaOp->setToolTip(QStringLiteral("Quante delle ultime operazioni elencare"));
-    form->addRow(QStringLiteral("Nr. ultime operazioni"), EdNrQtaOp);
-    pl->addLayout(form);
-    col->addWidget(parametri);
+    form.addRow(QStringLiteral("Periodo dal"), periodo);
+}
 
+QGroupBox *TWnRistampaComanda::creaRisultati()
+{
     auto *risultati = new QGroupBox(QStringLiteral("Risultati selezione"), this);
     auto *rl = new QVBoxLayout(risultati);
     DgSelection = new DatasetGrid(risultati);
@@ -166,14 +198,12 @@ TWnRistampaComanda::TWnRistampaComanda(
     DgSelection->hide();
     DgSelection->installEventFilter(this);
     rl->addWidget(DgSelection);
-    col->addWidget(risultati, 1);
+    return risultati;
+}
 
-    col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
-
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             EdNrOp, FIELD_DECOD1, DEInizio, DEFine, FIELD_DECOD2, EdNrQtaOp})
-        w->installEventFilter(this);
-
+// The pop-up items with their keys, and what each button, the grid and the radios do.
+void TWnRistampaComanda::creaAzioni()
+{
     auto azione = [this](const QString &testo, const QKeySequence &tasto) {
         auto *a = new QAction(testo, this);
         a->setShortcut(tasto);
@@ -202,9 +232,6 @@ TWnRistampaComanda::TWnRistampaComanda(
         if (now && isAncestorOf(now))
             PAN_HINT2->setText(now->toolTip());
     });
-    SbStampa->setEnabled(false);
-    resize(620, 520);
-    Modo(0);
 }
 
 int TWnRistampaComanda::ShowRistampaComanda(

@@ -4,6 +4,9 @@
 #include <functional>
 
 class DatasetGrid;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -55,6 +58,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The builders of the constructor, in the order the widgets are made (their tab order).
+    QHBoxLayout *creaBarra();
+    QGroupBox *creaParametri();
+    void rigaDecodifica(
+        QWidget *parametri, QFormLayout &form, int n, const QString &caption, const QString &hint);
+    void rigaPeriodo(QWidget *parametri, QFormLayout &form);
+    QGroupBox *creaRisultati();
+    void creaAzioni();
     void cerca(int campo);
     bool puoChiudere();
 

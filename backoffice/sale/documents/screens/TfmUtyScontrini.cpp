@@ -181,6 +181,21 @@ void TfmUtyScontrini::fail(const QString &message)
 void TfmUtyScontrini::buildLayout()
 {
     auto *root = new QVBoxLayout(this);
+    root->addLayout(buildToolBar());
+    m_pages = new QTabWidget(this);
+    root->addWidget(m_pages);
+    m_pages->addTab(buildReportPages(), QStringLiteral("Rapporti"));
+    m_pages->addTab(buildHeaderPage(), QStringLiteral("Intestazione Scontrino"));
+
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_print, &QPushButton::clicked, this, &TfmUtyScontrini::StampaRapporti);
+    connect(m_header, &QPushButton::clicked, this, &TfmUtyScontrini::InviaIntestazione);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TfmUtyScontrini::pageChanged);
+    resize(640, 520);
+}
+
+QHBoxLayout *TfmUtyScontrini::buildToolBar()
+{
     auto *bar = new QHBoxLayout;
     m_exit = new QPushButton(QStringLiteral("Uscita"), this);
     m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
@@ -192,13 +207,19 @@ void TfmUtyScontrini::buildLayout()
     bar->addWidget(m_print);
     bar->addWidget(m_header);
     bar->addStretch();
-    root->addLayout(bar);
+    return bar;
+}
 
-    m_pages = new QTabWidget(this);
-    root->addWidget(m_pages);
-
-    // ---- reports
+QWidget *TfmUtyScontrini::buildReportPages()
+{
     m_reportPages = new QTabWidget;
+    m_reportPages->addTab(buildFiscalPage(), QStringLiteral("Fiscale"));
+    m_reportPages->addTab(buildManagementPage(), QStringLiteral("Gestionale"));
+    return m_reportPages;
+}
+
+QWidget *TfmUtyScontrini::buildFiscalPage()
+{
     m_fiscalPage = new QWidget;
     auto *fiscal = new QVBoxLayout(m_fiscalPage);
     m_z = new QCheckBox(m_fiscalPage);
@@ -232,16 +253,17 @@ void TfmUtyScontrini::buildLayout()
     panel->addRow(QStringLiteral("NZ fine:"), m_nzTo);
     fiscal->addWidget(m_datePanel);
     fiscal->addStretch();
+    return m_fiscalPage;
+}
 
+QWidget *TfmUtyScontrini::buildManagementPage()
+{
     m_managementPage = new QWidget;
     auto *management = new QVBoxLayout(m_managementPage);
     m_azzera = new QCheckBox(QStringLiteral("Azzera contatori"), m_managementPage);
     management->addWidget(m_azzera);
     m_reports = new QListWidget(m_managementPage);
     management->addWidget(m_reports);
-    m_reportPages->addTab(m_fiscalPage, QStringLiteral("Fiscale"));
-    m_reportPages->addTab(m_managementPage, QStringLiteral("Gestionale"));
-    m_pages->addTab(m_reportPages, QStringLiteral("Rapporti"));
 
     // The closing report goes with the counters' reset, never alone.
     connect(m_azzera, &QCheckBox::toggled, this, [this](bool on) {
@@ -253,8 +275,11 @@ void TfmUtyScontrini::buildLayout()
             && !m_azzera->isChecked())
             item->setCheckState(Qt::Unchecked);
     });
+    return m_managementPage;
+}
 
-    // ---- header lines
+QWidget *TfmUtyScontrini::buildHeaderPage()
+{
     auto *headerPage = new QWidget;
     auto *headerLayout = new QVBoxLayout(headerPage);
     auto *headerBar = new QHBoxLayout;
@@ -274,13 +299,7 @@ void TfmUtyScontrini::buildLayout()
     m_grid->setItemDelegateForColumn(2, new FontColumnDelegate(FontStylePickList(), m_grid));
     m_grid->setItemDelegateForColumn(3, new FontColumnDelegate(FontSizePickList(), m_grid));
     headerLayout->addWidget(m_grid);
-    m_pages->addTab(headerPage, QStringLiteral("Intestazione Scontrino"));
-
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_print, &QPushButton::clicked, this, &TfmUtyScontrini::StampaRapporti);
-    connect(m_header, &QPushButton::clicked, this, &TfmUtyScontrini::InviaIntestazione);
-    connect(m_pages, &QTabWidget::currentChanged, this, &TfmUtyScontrini::pageChanged);
-    resize(640, 520);
+    return headerPage;
 }
 
 void TfmUtyScontrini::showEvent(QShowEvent *event)

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -85,6 +86,12 @@ protected:
 
 private:
     void buildLayout();
+    // The parts of the layout: the buttons above, the two report pages, the header lines.
+    QHBoxLayout *buildToolBar();
+    QWidget *buildReportPages();
+    QWidget *buildFiscalPage();
+    QWidget *buildManagementPage();
+    QWidget *buildHeaderPage();
     void pageChanged();
     void showHeaderLines();
     void fail(const QString &message);

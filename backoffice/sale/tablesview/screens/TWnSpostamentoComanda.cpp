@@ -73,6 +73,18 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
     setObjectName(QStringLiteral("WnSpostamentoComanda"));
     setWindowTitle(QStringLiteral("Spostamento comanda"));
 
+    creaGriglia(sorgente);
+    QGroupBox *selezione = creaSelezione(sorgente);
+    QDialogButtonBox *bottoni = creaBottoni();
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(selezione);
+    l->addWidget(SgComanda, 1);
+    l->addWidget(bottoni);
+    resize(430, 360);
+}
+
+void TWnSpostamentoComanda::creaGriglia(int sorgente)
+{
     SgComanda = new QTableWidget(0, 6, this);
     SgComanda->setHorizontalHeaderLabels(
         {QStringLiteral("Transaz."), QStringLiteral("Art."), QStringLiteral("Descrizione Articolo"),
@@ -85,22 +97,7 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
     SgComanda->setItemDelegateForColumn(ColDaSpostare, new QuantitaDelegate(SgComanda));
     SgComanda->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SgComanda->setSelectionMode(QAbstractItemView::SingleSelection);
-
-    const QList<TDmVistaTavoli::RigaComanda> righe = m_dm.RigheComanda(sorgente);
-    SgComanda->setRowCount(int(righe.size()));
-    for (int r = 0; r < righe.size(); ++r) {
-        const TDmVistaTavoli::RigaComanda &l = righe.at(r);
-        const QStringList testi {QString::number(l.transazione), QString::number(l.articolo),
-            l.descrizione, QLocale().toString(l.prezzo, 'f', 2), numero(l.quantita), QString()};
-        for (int c = 0; c < 6; ++c) {
-            auto *it = new QTableWidgetItem(testi.at(c));
-            if (c != ColDaSpostare)
-                it->setFlags(it->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
-            SgComanda->setItem(r, c, it);
-        }
-        SgComanda->item(r, 0)->setData(Qt::UserRole, l.riga);
-        SgComanda->item(r, ColQta)->setData(Qt::UserRole, l.quantita);
-    }
+    caricaRighe(sorgente);
     // Each column at least as wide as its title and its widest value.
     for (int c = 0; c < 6; ++c) {
         SgComanda->resizeColumnToContents(c);
@@ -127,7 +124,29 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
                 m_prompter.showError(QString::fromUtf8(e.what()));
             }
         });
+}
 
+void TWnSpostamentoComanda::caricaRighe(int sorgente)
+{
+    const QList<TDmVistaTavoli::RigaComanda> righe = m_dm.RigheComanda(sorgente);
+    SgComanda->setRowCount(int(righe.size()));
+    for (int r = 0; r < righe.size(); ++r) {
+        const TDmVistaTavoli::RigaComanda &l = righe.at(r);
+        const QStringList testi {QString::number(l.transazione), QString::number(l.articolo),
+            l.descrizione, QLocale().toString(l.prezzo, 'f', 2), numero(l.quantita), QString()};
+        for (int c = 0; c < 6; ++c) {
+            auto *it = new QTableWidgetItem(testi.at(c));
+            if (c != ColDaSpostare)
+                it->setFlags(it->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
+            SgComanda->setItem(r, c, it);
+        }
+        SgComanda->item(r, 0)->setData(Qt::UserRole, l.riga);
+        SgComanda->item(r, ColQta)->setData(Qt::UserRole, l.quantita);
+    }
+}
+
+QGroupBox *TWnSpostamentoComanda::creaSelezione(int sorgente)
+{
     EdNrTavSorgente = new QLineEdit(QString::number(sorgente), this);
     EdNrTavSorgente->setEnabled(false);
     EdNrTavDestinazione = new QLineEdit(this);
@@ -141,7 +160,11 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
     campi->addRow(QStringLiteral("Nr. tav. sorgente: "), EdNrTavSorgente);
     campi->addRow(QStringLiteral("Nr. tav. destinazione: "), EdNrTavDestinazione);
     campi->addRow(QStringLiteral("Nr. transazione: "), EdNrTransazione);
+    return selezione;
+}
 
+QDialogButtonBox *TWnSpostamentoComanda::creaBottoni()
+{
     BbOk = new QPushButton(QStringLiteral("&OK"), this);
     BbSpostaTutto = new QPushButton(QStringLiteral("&Sposta tutto"), this);
     BbAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
@@ -154,12 +177,7 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
     bottoni->addButton(BbOk, QDialogButtonBox::ActionRole);
     bottoni->addButton(BbSpostaTutto, QDialogButtonBox::ActionRole);
     bottoni->addButton(BbAnnulla, QDialogButtonBox::RejectRole);
-
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(selezione);
-    l->addWidget(SgComanda, 1);
-    l->addWidget(bottoni);
-    resize(430, 360);
+    return bottoni;
 }
 
 int TWnSpostamentoComanda::ShowSpostamentoComanda(

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -41,6 +43,11 @@ public:
     QPushButton *BbOk, *BbSpostaTutto, *BbAnnulla;
 
 private:
+    // The builders of the constructor, in the order the widgets are made (their tab order).
+    void creaGriglia(int sorgente);
+    void caricaRighe(int sorgente);
+    QGroupBox *creaSelezione(int sorgente);
+    QDialogButtonBox *creaBottoni();
     int destinazione() const;
     double ordinata(int riga) const;
     double daSpostare(int riga) const;

@@ -228,35 +228,88 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     setObjectName(QStringLiteral("WnVistaTavoli"));
     setWindowTitle(QStringLiteral("Visualizzazione Tavoli"));
 
+    QHBoxLayout *filtri = creaFiltri();
+    QFormLayout *dati = creaGriglieEDati();
+    creaComandi();
+    creaMenu();
+    disponi(filtri, dati);
+    collegaGriglie();
+    avviaDisplay();
+    avviaNotifiche();
+
+    m_dm.CaricaSale(m_sale);
+    m_dm.CaricaPosizioniTavoli(m_tavoli);
+    mostraSale();
+    SgSale->setCurrentCell(0, 0);
+    if (salaCorrente() == 0)
+        SelezionaSala(0);
+    SgTavoli->setFocus();
+    resize(860, 560);
+    m_watch->Avvia();
+}
+
+namespace {
+
+// The filter buttons, their keys and their pop-up items, in the order they stand.
+struct FiltroVista {
+    QToolButton *TWnVistaTavoli::*bottone;
+    const char *testo;
+    const char *voce;
+    int tag;
+};
+const FiltroVista FiltriVista[] = {
+    {&TWnVistaTavoli::BsTutti, "&Tutti", "Tutti i tavoli\tAlt+T", 0},
+    {&TWnVistaTavoli::BsLiberi, "&Liberi", "Tavoli liberi\tAlt+L", 1},
+    {&TWnVistaTavoli::BsComanda, "&Comanda", "Tavoli con comanda\tAlt+C", 2},
+    {&TWnVistaTavoli::BsFine, "&Fine", "Tavoli fine\tAlt+F", 3},
+    {&TWnVistaTavoli::BsComandaFine, "C&omanda e Fine", "Tavoli Comanda e Fine\tAlt+O", 5},
+    {&TWnVistaTavoli::BsRiservati, "&Riservati", "Tavoli riservati\tAlt+R", 4},
+};
+
+// The command buttons of the right column and their pop-up items, top to bottom.
+struct ComandoVista {
+    QPushButton *TWnVistaTavoli::*bottone;
+    const char *testo;
+    const char *voce;
+    void (TWnVistaTavoli::*azione)();
+};
+const ComandoVista ComandiVista[] = {
+    {&TWnVistaTavoli::BbConto, "F3 = Conto...", "Conto\tF3", &TWnVistaTavoli::Conto},
+    {&TWnVistaTavoli::BbUnione, "F4 = Unione...", "Unione\tF4", &TWnVistaTavoli::Unione},
+    {&TWnVistaTavoli::BbDivisione, "F5 = Divisione...", "Divisione\tF5",
+        &TWnVistaTavoli::Divisione},
+    {&TWnVistaTavoli::BbSpostamento, "F6 = Sposta...", "Sposta\tF6", &TWnVistaTavoli::Spostamento},
+    {&TWnVistaTavoli::BbRipristina, "F7 = Ripristina...", "Ripristina\tF7",
+        &TWnVistaTavoli::Ripristina},
+    {&TWnVistaTavoli::BbTavoliUniti, "F8 = Tavoli uniti...", "Tavoli uniti\tF8",
+        &TWnVistaTavoli::TavoliUniti},
+    {&TWnVistaTavoli::BbRistampa, "F9 = Ristampa...", "Ristampa\tF9", &TWnVistaTavoli::Ristampa},
+    {&TWnVistaTavoli::BbRipeti, "F10 = Ripeti...", "Ripeti\tF10", &TWnVistaTavoli::Ripeti},
+};
+
+} // namespace
+
+QHBoxLayout *TWnVistaTavoli::creaFiltri()
+{
     auto *filtri = new QHBoxLayout;
     m_filtri = new QButtonGroup(this);
-    auto filtro = [&](const QString &testo, int tag) {
+    for (const FiltroVista &f : FiltriVista) {
         auto *b = new QToolButton(this);
-        b->setText(testo);
+        b->setText(QString::fromUtf8(f.testo));
         b->setCheckable(true);
         b->setAutoRaise(false);
-        m_filtri->addButton(b, tag);
+        m_filtri->addButton(b, f.tag);
         filtri->addWidget(b);
-        return b;
-    };
-    BsTutti = filtro(QStringLiteral("&Tutti"), 0);
-    BsLiberi = filtro(QStringLiteral("&Liberi"), 1);
-    BsComanda = filtro(QStringLiteral("&Comanda"), 2);
-    BsFine = filtro(QStringLiteral("&Fine"), 3);
-    BsComandaFine = filtro(QStringLiteral("C&omanda e Fine"), 5);
-    BsRiservati = filtro(QStringLiteral("&Riservati"), 4);
+        this->*f.bottone = b;
+    }
     BsTutti->setChecked(true);
     filtri->addStretch();
     connect(m_filtri, &QButtonGroup::idClicked, this, &TWnVistaTavoli::Filtra);
+    return filtri;
+}
 
-    auto sezione = [this](const QString &titolo) {
-        auto *l = new QLabel(titolo, this);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
-        l->setStyleSheet(QStringLiteral("background-color: #004080; color: white; padding: 2px;"));
-        return l;
-    };
-
+QFormLayout *TWnVistaTavoli::creaGriglieEDati()
+{
     SgSale = griglia(1, true, this);
     SgSale->setFixedWidth(CellaL + 4 + SgSale->verticalScrollBar()->sizeHint().width());
     SgTavoli = griglia(ColonneTavoli, false, this);
@@ -273,28 +326,25 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     dati->addRow(QStringLiteral("Posti"), EdNrPosti);
     dati->addRow(QStringLiteral("Posti Unione"), EdNrPostiUnione);
     dati->addRow(QStringLiteral("Nr. Coperti"), EdNrCoperti);
+    return dati;
+}
 
-    BbConto = new QPushButton(QStringLiteral("F3 = Conto..."), this);
-    BbUnione = new QPushButton(QStringLiteral("F4 = Unione..."), this);
-    BbDivisione = new QPushButton(QStringLiteral("F5 = Divisione..."), this);
-    BbSpostamento = new QPushButton(QStringLiteral("F6 = Sposta..."), this);
-    BbRipristina = new QPushButton(QStringLiteral("F7 = Ripristina..."), this);
-    BbTavoliUniti = new QPushButton(QStringLiteral("F8 = Tavoli uniti..."), this);
-    BbRistampa = new QPushButton(QStringLiteral("F9 = Ristampa..."), this);
+void TWnVistaTavoli::creaComandi()
+{
+    for (const ComandoVista &c : ComandiVista) {
+        auto *b = new QPushButton(QString::fromUtf8(c.testo), this);
+        connect(b, &QPushButton::clicked, this, c.azione);
+        this->*c.bottone = b;
+    }
     BbRistampa->hide();
-    BbRipeti = new QPushButton(QStringLiteral("F10 = Ripeti..."), this);
-    connect(BbConto, &QPushButton::clicked, this, &TWnVistaTavoli::Conto);
-    connect(BbUnione, &QPushButton::clicked, this, &TWnVistaTavoli::Unione);
-    connect(BbDivisione, &QPushButton::clicked, this, &TWnVistaTavoli::Divisione);
-    connect(BbSpostamento, &QPushButton::clicked, this, &TWnVistaTavoli::Spostamento);
-    connect(BbRipristina, &QPushButton::clicked, this, &TWnVistaTavoli::Ripristina);
-    connect(BbTavoliUniti, &QPushButton::clicked, this, &TWnVistaTavoli::TavoliUniti);
-    connect(BbRistampa, &QPushButton::clicked, this, &TWnVistaTavoli::Ristampa);
-    connect(BbRipeti, &QPushButton::clicked, this, &TWnVistaTavoli::Ripeti);
     BbDefaultSale = new QPushButton(QStringLiteral("Ri&pristina sale"), this);
     BbDefaultSale->hide();
     connect(BbDefaultSale, &QPushButton::clicked, this, &TWnVistaTavoli::RipristinaSale);
-    // The pop-up menu: the same commands with their keys.
+}
+
+// The pop-up menu: the same commands with their keys, each item enabled as its button.
+void TWnVistaTavoli::creaMenu()
+{
     auto voce = [this](const QString &testo, auto azione, QPushButton *segue = nullptr) {
         auto *a = new QAction(testo, this);
         connect(a, &QAction::triggered, this, azione);
@@ -303,37 +353,30 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
                 [a, segue] { a->setEnabled(segue->isEnabled()); });
         addAction(a);
     };
-    voce(
-        QStringLiteral("Conto\tF3"), [this] { Conto(); }, BbConto);
-    voce(
-        QStringLiteral("Unione\tF4"), [this] { Unione(); }, BbUnione);
-    voce(
-        QStringLiteral("Divisione\tF5"), [this] { Divisione(); }, BbDivisione);
-    voce(
-        QStringLiteral("Sposta\tF6"), [this] { Spostamento(); }, BbSpostamento);
-    voce(
-        QStringLiteral("Ripristina\tF7"), [this] { Ripristina(); }, BbRipristina);
-    voce(
-        QStringLiteral("Tavoli uniti\tF8"), [this] { TavoliUniti(); }, BbTavoliUniti);
-    voce(
-        QStringLiteral("Ristampa\tF9"), [this] { Ristampa(); }, BbRistampa);
-    voce(
-        QStringLiteral("Ripeti\tF10"), [this] { Ripeti(); }, BbRipeti);
-    const QList<std::pair<QString, int>> voci {{QStringLiteral("Tutti i tavoli\tAlt+T"), 0},
-        {QStringLiteral("Tavoli liberi\tAlt+L"), 1},
-        {QStringLiteral("Tavoli con comanda\tAlt+C"), 2}, {QStringLiteral("Tavoli fine\tAlt+F"), 3},
-        {QStringLiteral("Tavoli Comanda e Fine\tAlt+O"), 5},
-        {QStringLiteral("Tavoli riservati\tAlt+R"), 4}};
-    for (const auto &[testo, tag] : voci)
-        voce(testo, [this, tag = tag] { Filtra(tag); });
+    for (const ComandoVista &c : ComandiVista)
+        voce(
+            QString::fromUtf8(c.voce), [this, azione = c.azione] { (this->*azione)(); },
+            this->*c.bottone);
+    for (const FiltroVista &f : FiltriVista)
+        voce(QString::fromUtf8(f.voce), [this, tag = f.tag] { Filtra(tag); });
     voce(QStringLiteral("Ripristina sale"), [this] { RipristinaSale(); });
     voce(QStringLiteral("Ritorno al menu'\tAlt+U"), [this] { reject(); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
 
+void TWnVistaTavoli::disponi(QHBoxLayout *filtri, QFormLayout *dati)
+{
     auto *esci = new QPushButton(QStringLiteral("Esci"), this);
     esci->setToolTip(QStringLiteral("uscita dalla funzione"));
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
 
+    auto sezione = [this](const QString &titolo) {
+        auto *l = new QLabel(titolo, this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background-color: #004080; color: white; padding: 2px;"));
+        return l;
+    };
     auto *sx = new QVBoxLayout;
     sx->addWidget(sezione(QStringLiteral("Sale")));
     sx->addWidget(SgSale);
@@ -344,9 +387,8 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     dx->addWidget(sezione(QStringLiteral("Tavolo")));
     dx->addLayout(dati);
     dx->addWidget(sezione(QStringLiteral("Funzioni")));
-    for (QPushButton *b : {BbConto, BbUnione, BbDivisione, BbSpostamento, BbRipristina,
-             BbTavoliUniti, BbRistampa, BbRipeti})
-        dx->addWidget(b);
+    for (const ComandoVista &c : ComandiVista)
+        dx->addWidget(this->*c.bottone);
     dx->addStretch();
     dx->addWidget(esci);
     auto *corpo = new QHBoxLayout;
@@ -356,7 +398,10 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     auto *tutto = new QVBoxLayout(this);
     tutto->addLayout(filtri);
     tutto->addLayout(corpo, 1);
+}
 
+void TWnVistaTavoli::collegaGriglie()
+{
     connect(
         SgSale, &QTableWidget::currentCellChanged, this, [this](int riga, int, int rigaPrima, int) {
             if (riga >= 0 && riga != rigaPrima)
@@ -370,8 +415,11 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
         if (BbConto->isEnabled())
             Conto();
     });
+}
 
-    // The pole display: the welcome lines now, and again a while after a bill.
+// The pole display: the welcome lines now, and again a while after a bill.
+void TWnVistaTavoli::avviaDisplay()
+{
     m_tmDisplay = new QTimer(this);
     m_tmDisplay->setSingleShot(true);
     connect(m_tmDisplay, &QTimer::timeout, this, [this] {
@@ -384,7 +432,10 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
         m_display.display->ClearCustomerDisplay(m_display.port);
         m_display.display->ShowCustomerDisplayWelcome(m_display.port);
     }
+}
 
+void TWnVistaTavoli::avviaNotifiche()
+{
     m_msgTavoli = TableChange::messageId();
     m_bus = new BusWindow(TableChange::VistaTavoliClass, this);
     connect(
@@ -406,16 +457,6 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
             TableChange::PackTableState(
                 static_cast<int>(TableStateCode(t.stato)), t.coperti, t.postiUnione));
     });
-
-    m_dm.CaricaSale(m_sale);
-    m_dm.CaricaPosizioniTavoli(m_tavoli);
-    mostraSale();
-    SgSale->setCurrentCell(0, 0);
-    if (salaCorrente() == 0)
-        SelezionaSala(0);
-    SgTavoli->setFocus();
-    resize(860, 560);
-    m_watch->Avvia();
 }
 
 TWnVistaTavoli::~TWnVistaTavoli()

@@ -14,6 +14,8 @@
 
 class BusWindow;
 class QButtonGroup;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -127,6 +129,15 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The builders of the constructor, in the order the widgets are made (their tab order).
+    QHBoxLayout *creaFiltri();
+    QFormLayout *creaGriglieEDati();
+    void creaComandi();
+    void creaMenu();
+    void disponi(QHBoxLayout *filtri, QFormLayout *dati);
+    void collegaGriglie();
+    void avviaDisplay();
+    void avviaNotifiche();
     QString filtroTesto() const;
     int salaCorrente() const;
     void mostraGriglie();
