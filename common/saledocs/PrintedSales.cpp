@@ -1,14 +1,15 @@
 #include "PrintedSales.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "DbRow.h"
+#include "OperationError.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantMap>
 
-QList<RistampaRiga> CercaDocumentiStampati(Database &db, int numero, int tavolo,
-    const QDate &dataAl, const QDate &dataDal, int ultime, int cameriere)
+QList<RistampaRiga> CercaDocumentiStampati(Database &db, const RistampaFiltro &filtro)
 {
     QStringList sql {
         QStringLiteral("SELECT V.PROGRESSIVO, V.FRAZIONAMENTO, V.NTAVOLO, "
@@ -16,30 +17,30 @@ QList<RistampaRiga> CercaDocumentiStampati(Database &db, int numero, int tavolo,
         QStringLiteral("FROM VENDITAT V LEFT JOIN T_operatore O ON O.ID = V.OPERATORE"),
         QStringLiteral("WHERE V.DOCUMENTOSTAMPATO = 'S'")};
     QVariantMap p;
-    if (numero != 0) {
+    if (filtro.numero != 0) {
         sql << QStringLiteral("AND V.PROGRESSIVO = :NUMERO");
-        p.insert(QStringLiteral("NUMERO"), numero);
+        p.insert(QStringLiteral("NUMERO"), filtro.numero);
     }
-    if (tavolo != 0) {
+    if (filtro.tavolo != 0) {
         sql << QStringLiteral("AND V.NTAVOLO = :TAVOLO");
-        p.insert(QStringLiteral("TAVOLO"), tavolo);
+        p.insert(QStringLiteral("TAVOLO"), filtro.tavolo);
     }
-    if (cameriere != 0) {
+    if (filtro.cameriere != 0) {
         sql << QStringLiteral("AND V.OPERATORE = :CAMERIERE");
-        p.insert(QStringLiteral("CAMERIERE"), cameriere);
+        p.insert(QStringLiteral("CAMERIERE"), filtro.cameriere);
     }
-    if (dataDal.isValid()) {
+    if (filtro.dal.isValid()) {
         sql << QStringLiteral("AND V.DATAINSERIMENTO >= :DAL");
-        p.insert(QStringLiteral("DAL"), QDateTime(dataDal, QTime(0, 0)));
+        p.insert(QStringLiteral("DAL"), QDateTime(filtro.dal, QTime(0, 0)));
     }
     // The whole last day: up to the next midnight, excluded.
-    if (dataAl.isValid()) {
+    if (filtro.al.isValid()) {
         sql << QStringLiteral("AND V.DATAINSERIMENTO < :AL");
-        p.insert(QStringLiteral("AL"), QDateTime(dataAl.addDays(1), QTime(0, 0)));
+        p.insert(QStringLiteral("AL"), QDateTime(filtro.al.addDays(1), QTime(0, 0)));
     }
     sql << QStringLiteral("ORDER BY V.DATAINSERIMENTO DESC, V.PROGRESSIVO DESC, V.FRAZIONAMENTO");
-    if (ultime > 0)
-        sql << QStringLiteral("LIMIT %1").arg(ultime);
+    if (filtro.ultime > 0)
+        sql << QStringLiteral("LIMIT %1").arg(filtro.ultime);
 
     QList<RistampaRiga> righe;
     QSqlQuery q = db.exec(sql.join(QLatin1Char(' ')), p);
@@ -55,4 +56,31 @@ QList<RistampaRiga> CercaDocumentiStampati(Database &db, int numero, int tavolo,
         righe << r;
     }
     return righe;
+}
+
+std::optional<QList<RistampaRiga>> SelezionaDocumentiStampati(Database &db,
+    const RistampaFiltro &filtro, const RistampaAvvisi &avvisi,
+    const std::function<void(QList<RistampaRiga> &)> &completa)
+{
+    QList<RistampaRiga> righe;
+    try {
+        righe = CercaDocumentiStampati(db, filtro);
+        if (completa)
+            completa(righe);
+    } catch (const DbError &e) {
+        avvisi.errore(operationMessage(avvisi.modulo, avvisi.operazione,
+            QStringLiteral("lettura dei documenti stampati non riuscita"), e));
+        return std::nullopt;
+    }
+    if (righe.isEmpty()) {
+        avvisi.errore(QStringLiteral("Dati non trovati"));
+        return std::nullopt;
+    }
+    return righe;
+}
+
+double CambioLireEuro(Database &db)
+{
+    QSqlQuery c = db.exec(QStringLiteral("SELECT CONVLIREEURO FROM Cliente WHERE ID = 1"));
+    return c.next() ? c.value(QStringLiteral("CONVLIREEURO")).toDouble() : 0;
 }

@@ -59,27 +59,21 @@ bool TDmRistampaComanda::DataValida(const QString &testo)
 bool TDmRistampaComanda::CercaDocumenti(int numero, int tavolo, const QString &dataFine,
     const QString &dataInizio, int ultimi, int cameriere)
 {
-    QList<RistampaRiga> righe;
     double cambio = 0;
-    try {
-        righe = CercaDocumentiStampati(
-            m_db, numero, tavolo, data(dataFine), data(dataInizio), ultimi, cameriere);
-        QSqlQuery c = m_db.exec(QStringLiteral("SELECT CONVLIREEURO FROM Cliente WHERE ID = 1"));
-        if (c.next())
-            cambio = c.value(QStringLiteral("CONVLIREEURO")).toDouble();
-    } catch (const DbError &e) {
-        // A selection that cannot be read is told with its reason, not as nothing found.
-        m_prompter.showError(
-            operationMessage(QStringLiteral("TDmRistampaComanda"), QStringLiteral("CercaDocumenti"),
-                QStringLiteral("lettura dei documenti stampati non riuscita"), e));
+    const std::optional<QList<RistampaRiga>> righe = SelezionaDocumentiStampati(m_db,
+        {.numero = numero,
+            .tavolo = tavolo,
+            .cameriere = cameriere,
+            .ultime = ultimi,
+            .dal = data(dataInizio),
+            .al = data(dataFine)},
+        {QStringLiteral("TDmRistampaComanda"), QStringLiteral("CercaDocumenti"),
+            [this](const QString &testo) { m_prompter.showError(testo); }},
+        [this, &cambio](QList<RistampaRiga> &) { cambio = CambioLireEuro(m_db); });
+    if (!righe)
         return false;
-    }
-    if (righe.isEmpty()) {
-        m_prompter.showError(QStringLiteral("Dati non trovati"));
-        return false;
-    }
     m_righe->emptyTable();
-    for (const RistampaRiga &r : righe) {
+    for (const RistampaRiga &r : *righe) {
         m_righe->append();
         m_righe->setValue(QStringLiteral("PROGRESSIVO"), r.PROGRESSIVO);
         m_righe->setValue(QStringLiteral("FRAZIONAMENTO"), r.FRAZIONAMENTO);

@@ -1,7 +1,6 @@
 #include "TDmRistampaComanda.h"
 
 #include "Database.h"
-#include "DbError.h"
 #include "DbRow.h"
 #include "OperationError.h"
 #include "SqlDialect.h"
@@ -65,23 +64,22 @@ bool TDmRistampaComanda::Seleziona(
     int numero, int tavolo, const QDate &dataAl, const QDate &dataDal, int ultime, int cameriere)
 {
     m_righe.clear();
-    QList<RistampaRiga> righe;
-    try {
-        righe = CercaDocumentiStampati(m_db, numero, tavolo, dataAl, dataDal, ultime, cameriere);
-        for (RistampaRiga &r : righe)
-            r.TAVOLO_ALT = NomeTavolo(r.TAVOLO);
-    } catch (const DbError &e) {
-        // A selection that cannot be read is told with its reason, not as nothing found.
-        m_ui.ShowMessage(TouchMessageKind::Errore,
-            operationMessage(s("TDmRistampaComanda"), s("Seleziona"),
-                s("lettura dei documenti stampati non riuscita"), e));
+    const std::optional<QList<RistampaRiga>> righe = SelezionaDocumentiStampati(m_db,
+        {.numero = numero,
+            .tavolo = tavolo,
+            .cameriere = cameriere,
+            .ultime = ultime,
+            .dal = dataDal,
+            .al = dataAl},
+        {s("TDmRistampaComanda"), s("Seleziona"),
+            [this](const QString &testo) { m_ui.ShowMessage(TouchMessageKind::Errore, testo); }},
+        [this](QList<RistampaRiga> &trovate) {
+            for (RistampaRiga &r : trovate)
+                r.TAVOLO_ALT = NomeTavolo(r.TAVOLO);
+        });
+    if (!righe)
         return false;
-    }
-    if (righe.isEmpty()) {
-        m_ui.ShowMessage(TouchMessageKind::Errore, s("Dati non trovati"));
-        return false;
-    }
-    m_righe = righe;
+    m_righe = *righe;
     return true;
 }
 
@@ -142,10 +140,7 @@ void TDmRistampaComanda::RistampaDocumento(int numero, int frazionamento)
         const double contanti = v.value(QStringLiteral("IMPCONTANTI")).toDouble();
         const RistampaPunti punti = CalcolaPunti(numero, cliente, netto);
 
-        double cambio = 0;
-        QSqlQuery c = m_db.exec(s("SELECT CONVLIREEURO FROM Cliente WHERE ID = 1"));
-        if (c.next())
-            cambio = c.value(QStringLiteral("CONVLIREEURO")).toDouble();
+        const double cambio = CambioLireEuro(m_db);
         m_output.ShowTotals(s("Tot. Euro: ") + migliaia(netto, 2) + s(" - L. ")
                 + migliaia(cambio == 0 ? 0 : netto * cambio, 0) + s(" / \r\n"),
             s("Contanti Euro: ") + migliaia(contanti, 2) + s("\r\n"));
