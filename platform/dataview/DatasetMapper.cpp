@@ -155,6 +155,12 @@ void DatasetMapper::setDisplayFormat(
     }
 }
 
+void DatasetMapper::setInputParser(QWidget *widget, std::function<QVariant(const QString &)> parse)
+{
+    if (Binding *b = bindingOf(widget))
+        b->parse = std::move(parse);
+}
+
 void DatasetMapper::removeMapping(QWidget *widget)
 {
     for (qsizetype i = 0; i < m_bindings.size(); ++i) {
@@ -316,7 +322,7 @@ QVariant DatasetMapper::widgetValue(const Binding &b) const
             kind = m_dataset->fieldDef(i).kind;
     }
     if (auto *e = qobject_cast<QLineEdit *>(w))
-        return DatasetValueText::parse(e->text(), kind);
+        return b.parse ? b.parse(e->text()) : DatasetValueText::parse(e->text(), kind);
     if (auto *p = qobject_cast<QPlainTextEdit *>(w))
         return p->toPlainText();
     if (auto *t = qobject_cast<QTextEdit *>(w))

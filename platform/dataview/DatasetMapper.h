@@ -41,6 +41,9 @@ public:
         QCheckBox *box, const QString &field, const QVariant &checked, const QVariant &unchecked);
     // The text a bound line edit or label shows for a value (default: the field kind's).
     void setDisplayFormat(QWidget *widget, std::function<QString(const QVariant &)> format);
+    // The value a bound line edit's text writes into its field (default: the text read as
+    // the field kind's).
+    void setInputParser(QWidget *widget, std::function<QVariant(const QString &)> parse);
     void removeMapping(QWidget *widget);
     void clearMappings();
     QString mappedField(QWidget *widget) const;
@@ -61,6 +64,7 @@ private:
         QVariant checked;
         QVariant unchecked;
         std::function<QString(const QVariant &)> format;
+        std::function<QVariant(const QString &)> parse;
         bool dirty = false;
     };
     Binding *bindingOf(const QObject *widget);

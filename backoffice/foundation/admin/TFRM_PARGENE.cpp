@@ -1,8 +1,8 @@
 #include "TFRM_PARGENE.h"
 
 #include "ColumnFlow.h"
-#include "DeskFormKit.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmParGene.h"
@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 using B = DatasetNavigator::Button;
 
 namespace {
@@ -200,7 +200,7 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     pages->addTab(scroll3, QStringLiteral("Default parametri stampa documenti vendita"));
     col->addWidget(pages, 1);
 
-    AddStatusPanel(this, col);
+    AddStatusPanel(*this, col);
     mapper->setAutoEdit(true);
     setMasterDataset(t, mapper);
     connect(t, &Dataset::dataChanged, this, &TFRM_PARGENE::mostraStili);

@@ -1,6 +1,6 @@
 #include "TFRM_PASSWORD.h"
 
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TCurrentUser.h"
 #include "TDmPassword.h"
@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 
 TFRM_PASSWORD::TFRM_PASSWORD(
     Database *rrConfig, const QString &cipherKey, const TCurrentUser &user, QWidget *parent)

@@ -1,6 +1,6 @@
 #include "TFRM_PROFILI.h"
 
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 
@@ -18,7 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 
 TProfiloTree::TProfiloTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -86,7 +86,8 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    m_navs << AddMasterNavigators(panel, tools, users);
+    const MasterNavigators navs = AddMasterNavigators(panel, tools, users);
+    m_navs << navs.move << navs.post << navs.insertDelete;
     addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"),
         QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
@@ -170,7 +171,7 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     m_pages->addTab(pageProfiles, QStringLiteral("Profili"));
     col->addWidget(m_pages, 1);
 
-    AddStatusPanel(this, col);
+    AddStatusPanel(*this, col);
     setMasterDataset(users, m_userMapper);
 
     // The profile edit: a snapshot when it starts, restored by a cancel.

@@ -1,6 +1,6 @@
 #include "TWnExportDati.h"
 
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TExportTabelle.h"
 

@@ -2,7 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "ChoiceGroup.h"
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "IniFile.h"
 #include "SystemClock.h"
@@ -81,9 +81,9 @@ TWnArchiviazione::TWnArchiviazione(
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    m_exit = DeskFormKit::AddButton(
+    m_exit = FormBase::AddButton(
         panel, tools, QStringLiteral("SpeedButton1"), QStringLiteral("uscita dalla funzione"), 2);
-    m_elabora = DeskFormKit::AddButton(
+    m_elabora = FormBase::AddButton(
         panel, tools, QStringLiteral("SbElabora"), QStringLiteral("Archiviazione"), 0);
     m_elabora->setText(QStringLiteral("Elabora"));
     m_annulla = new QPushButton(QStringLiteral("Annulla"), panel);

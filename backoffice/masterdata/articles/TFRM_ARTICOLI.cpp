@@ -1,11 +1,12 @@
 #include "TFRM_ARTICOLI.h"
 
 #include "ArticleFormats.h"
+#include "ArticleWidgets.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "FormParts.h"
+#include "FormBase.h"
 #include "PrintStyles.h"
 #include "TDeskPrompter.h"
 #include "TDmArticol.h"
@@ -50,24 +51,24 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     setWindowTitle(QStringLiteral("Anagrafica articoli"));
     resize(1000, 700);
     Table &a = m_dm->TB_0();
-    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &a);
+    const auto [onError, col, tools, panel, navs] = FormBase::BuildMasterFrame(*this, &a);
     m_mapper->setDataset(&a);
     m_mapper->setErrorHandler(onError);
     m_nav2 = navs.move;
-    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+    QPushButton *search = FormBase::AddButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    QPushButton *clienti = FormParts::addButton(panel, tools, QStringLiteral("BTN_CLIENTI"),
+    QPushButton *clienti = FormBase::AddButton(panel, tools, QStringLiteral("BTN_CLIENTI"),
         QStringLiteral("Listino di vendita"), QStringLiteral("Listino di vendita"));
-    QPushButton *forn = FormParts::addButton(panel, tools, QStringLiteral("BTN_FORN"),
+    QPushButton *forn = FormBase::AddButton(panel, tools, QStringLiteral("BTN_FORN"),
         QStringLiteral("Listino d'acquisto"), QStringLiteral("Listino d'acquisto"));
-    QPushButton *visu = FormParts::addButton(panel, tools, QStringLiteral("BTN_VISUSETT"),
+    QPushButton *visu = FormBase::AddButton(panel, tools, QStringLiteral("BTN_VISUSETT"),
         QStringLiteral("Visualizzazione per settore"),
         QStringLiteral("Visualizzazione per settore"));
-    m_locali = FormParts::addButton(panel, tools, QStringLiteral("BTN_LOCALI"),
+    m_locali = FormBase::AddButton(panel, tools, QStringLiteral("BTN_LOCALI"),
         QStringLiteral("Elenco locali e prezzi"), QStringLiteral("Elenco locali e prezzi"));
-    QPushButton *settori = FormParts::addButton(panel, tools, QStringLiteral("BTN_SETTORI"),
+    QPushButton *settori = FormBase::AddButton(panel, tools, QStringLiteral("BTN_SETTORI"),
         QStringLiteral("&Settori"), QStringLiteral("&Settori"));
-    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
+    m_exportButton = FormBase::AddButton(panel, tools, QStringLiteral("SbExport"),
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     for (QPushButton *hidden : {forn, visu, m_locali, settori})
         hidden->setVisible(false);
@@ -153,7 +154,7 @@ QCheckBox *TFRM_ARTICOLI::styleBox(const QString &field) const
 
 TFRM_ARTICOLI::~TFRM_ARTICOLI()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 QLineEdit *TFRM_ARTICOLI::edit(const QString &field) const
@@ -362,7 +363,7 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
          << c("NR_POSIZIONEMENU", "Posizione menù", 60, false);
     m_grid->setColumns(cols);
     connect(chooser, &QPushButton::clicked, this,
-        [this, chooser] { FormParts::ChooseColumns(m_grid, chooser); });
+        [this, chooser] { FormBase::ChooseColumns(m_grid, chooser); });
 }
 
 void TFRM_ARTICOLI::submitAmounts()
@@ -479,7 +480,7 @@ void TFRM_ARTICOLI::setExport(ExportHooks hooks)
 
 void TFRM_ARTICOLI::updateExport()
 {
-    FormParts::UpdateExportCommand(
+    ArticleExport::UpdateCommand(
         m_exportButton, m_exportAction, m_dm->exportHooks(), settings().ExportConfigured);
 }
 
@@ -487,5 +488,5 @@ void TFRM_ARTICOLI::EsportaDati()
 {
     if (!m_exportAction->isEnabled())
         return;
-    FormParts::ExportTable(this, m_dm->exportHooks(), ExportHooks::Articoli, errorHandler());
+    ArticleExport::ExportTable(this, m_dm->exportHooks(), ExportHooks::Articoli, errorHandler());
 }

@@ -5,7 +5,7 @@
 #include "DatasetHelpers.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "FormParts.h"
+#include "FormBase.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "TFRM_READTAB.h"
@@ -91,9 +91,9 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     m_dm->setParent(this);
     resize(720, 420);
     auto *col = new QVBoxLayout(this);
-    const DatasetErrors::Handler onError = FormParts::showError(*this);
+    const DatasetErrors::Handler onError = FormBase::ShowError(*this);
     Table &t = m_dm->detail();
-    addExitButton(FormParts::addMasterPanel(*this, col, &t, onError).tools,
+    addExitButton(FormBase::AddMasterPanel(*this, col, &t, onError).tools,
         QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"));
     m_grid = new DatasetGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -118,7 +118,7 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
 
 TFRM_ARTSUBLIST::~TFRM_ARTSUBLIST()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 int TFRM_ARTSUBLIST::codeColumn() const
@@ -263,5 +263,5 @@ TFRM_VISUARTSETT::TFRM_VISUARTSETT(Database *db, QWidget *parent)
 
 TFRM_VISUARTSETT::~TFRM_VISUARTSETT()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }

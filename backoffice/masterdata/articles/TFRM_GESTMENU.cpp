@@ -1,12 +1,13 @@
 #include "TFRM_GESTMENU.h"
 
 #include "ArticleFormats.h"
+#include "ArticleWidgets.h"
 #include "DatasetGrid.h"
 #include "DatasetHelpers.h"
 #include "DatasetMapper.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "FormParts.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TDmGestMenu.h"
 #include "TFRM_READART.h"
@@ -40,8 +41,8 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     Table &t = m_dm->TB_0();
     Table &d = m_dm->TB_1();
 
-    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &t);
-    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+    const auto [onError, col, tools, panel, navs] = FormBase::BuildMasterFrame(*this, &t);
+    QPushButton *search = FormBase::AddButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
@@ -82,11 +83,11 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     linePanel->setLayout(lineTools);
     lineTools->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator;
-    FormParts::addNavigator(
+    FormBase::AddNavigator(
         linePanel, lineTools, QStringLiteral("DBNavigator1"), &d, {B::Post, B::Cancel}, onError);
-    FormParts::addNavigator(
+    FormBase::AddNavigator(
         linePanel, lineTools, QStringLiteral("DB_NAV5"), &d, {B::Insert, B::Delete}, onError);
-    QPushButton *art = FormParts::addButton(linePanel, lineTools, QStringLiteral("BTN_RICERCA_ART"),
+    QPushButton *art = FormBase::AddButton(linePanel, lineTools, QStringLiteral("BTN_RICERCA_ART"),
         QStringLiteral("Ricerca articolo"), QStringLiteral("Ricerca articolo"));
     lineTools->addStretch(1);
     lineTools->addWidget(new QLabel(QString::fromUtf8("Totale €"), linePanel));
@@ -122,7 +123,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     bolle->setShortcut(Qt::Key_F3);
     QAction *arti = menu->addAction(QStringLiteral("Ricerca articolo"));
     arti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    FormParts::addReturnEntry(this, menu);
+    FormBase::AddReturnEntry(this, menu);
     addActions(menu->actions());
     connect(bolle, &QAction::triggered, this, &TFRM_GESTMENU::RicercaMenu);
     connect(arti, &QAction::triggered, this, &TFRM_GESTMENU::RicercaArticolo);
@@ -142,7 +143,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
 
 TFRM_GESTMENU::~TFRM_GESTMENU()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 void TFRM_GESTMENU::AggiornaTotale()
@@ -228,7 +229,7 @@ bool TFRM_GESTMENU::previewKey(QWidget *receiver, QKeyEvent *event)
 void TFRM_GESTMENU::reject()
 {
     // The header's pending change first (TDataForm asks), then the line's.
-    if (!FormParts::SettlePendingChange(*this, m_dm->TB_1()))
+    if (!FormBase::SettlePendingChange(*this, m_dm->TB_1()))
         return;
     TDataForm::reject();
     if (!isVisible())

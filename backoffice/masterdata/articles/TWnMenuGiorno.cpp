@@ -9,7 +9,7 @@
 #include "DatasetMapper.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "FormParts.h"
+#include "FormBase.h"
 #include "IniFile.h"
 #include "Query.h"
 #include "SystemClock.h"
@@ -71,12 +71,12 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     Table &t = m_dm->TB_0();
     Table &d = m_dm->TB_1();
 
-    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &t);
-    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+    const auto [onError, col, tools, panel, navs] = FormBase::BuildMasterFrame(*this, &t);
+    QPushButton *search = FormBase::AddButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
+    QPushButton *art = FormBase::AddButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
         QStringLiteral("Ricerca Articolo"), QStringLiteral("Ricerca Articolo"));
-    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
+    QPushButton *preview = FormBase::AddButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
@@ -163,7 +163,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     anteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     QAction *stampa = menu->addAction(QStringLiteral("Stampa"));
     stampa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    FormParts::addReturnEntry(this, menu);
+    FormBase::AddReturnEntry(this, menu);
     stampa->setProperty("Tag", 2);
     addActions(menu->actions());
 
@@ -223,7 +223,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
 
 TWnMenuGiorno::~TWnMenuGiorno()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 void TWnMenuGiorno::showEvent(QShowEvent *event)
@@ -314,7 +314,7 @@ void TWnMenuGiorno::reject()
     TDataForm::reject();
     if (isVisible())
         return;
-    FormParts::SettlePendingChange(*this, d);
+    FormBase::SettlePendingChange(*this, d);
     UtilsDataSet::FlushFormTables(m_dm.get());
 }
 
@@ -324,7 +324,7 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("WnStruMenu"));
     setWindowTitle(QString::fromUtf8("Struttura Menù del Giorno"));
     resize(820, 460);
-    const DatasetErrors::Handler onError = FormParts::showError(*this);
+    const DatasetErrors::Handler onError = FormBase::ShowError(*this);
     auto *col = new QVBoxLayout(this);
     try {
         m_dm = std::make_unique<TDmStruMenu>(db);
@@ -343,7 +343,7 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     t.addLookupField(QStringLiteral("LKP_DD_ARTICOLO"), FieldKind::Alpha, 120,
         QStringLiteral("CT_ART_DEF"), arti, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
     t.open();
-    addExitButton(FormParts::addMasterPanel(*this, col, &t, onError).tools,
+    addExitButton(FormBase::AddMasterPanel(*this, col, &t, onError).tools,
         QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"));
     auto *grid = new DatasetGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -367,7 +367,7 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
 
 TWnStruMenu::~TWnStruMenu()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
@@ -380,9 +380,9 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
+    QPushButton *preview = FormBase::AddButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
-    QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"),
+    QPushButton *print = FormBase::AddButton(panel, tools, QStringLiteral("BTN_STAMPA"),
         QStringLiteral("Stampa"), QStringLiteral("Stampa"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));

@@ -1,10 +1,11 @@
 #include "TWnVarianti.h"
 
 #include "ArticleFormats.h"
+#include "ArticleWidgets.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
-#include "FormParts.h"
+#include "FormBase.h"
 #include "PrintStyles.h"
 #include "TDeskPrompter.h"
 #include "TGlobalSettings.h"
@@ -47,14 +48,14 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     Table &v = m_dm->TB_0();
     Table &g = m_dm->TblVarianti();
 
-    const auto [onError, col, tools, panel, navs] = FormParts::buildMasterFrame(*this, &v);
+    const auto [onError, col, tools, panel, navs] = FormBase::BuildMasterFrame(*this, &v);
     m_nav2 = navs.move;
     m_nav1 = navs.post;
     m_nav3 = navs.insertDelete;
-    m_aggiorna = FormParts::addButton(panel, tools, QStringLiteral("SbAggiorna"),
+    m_aggiorna = FormBase::AddButton(panel, tools, QStringLiteral("SbAggiorna"),
         QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
-    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
+    m_exportButton = FormBase::AddButton(panel, tools, QStringLiteral("SbExport"),
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
@@ -167,7 +168,7 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     grid->setColumns(cols);
     gv->addWidget(grid, 1);
     connect(chooser, &QPushButton::clicked, this,
-        [grid, chooser] { FormParts::ChooseColumns(grid, chooser); });
+        [grid, chooser] { FormBase::ChooseColumns(grid, chooser); });
     m_pages->addTab(griglia, QStringLiteral("&2 Griglia"));
 
     // 3: the generators.
@@ -282,7 +283,7 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    FormParts::addReturnEntry(this, menu);
+    FormBase::AddReturnEntry(this, menu);
     m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
     m_exportAction->setShortcut(Qt::Key_F3);
     addActions(menu->actions());
@@ -305,7 +306,7 @@ QCheckBox *TWnVarianti::styleBox(const QString &field) const
 
 TWnVarianti::~TWnVarianti()
 {
-    FormParts::ReleaseDatasets(m_dm.get());
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 void TWnVarianti::pageChanged(int page)
@@ -386,7 +387,7 @@ void TWnVarianti::setExport(ExportHooks hooks)
 
 void TWnVarianti::updateExport()
 {
-    FormParts::UpdateExportCommand(
+    ArticleExport::UpdateCommand(
         m_exportButton, m_exportAction, m_dm->exportHooks(), settings().ExportConfigured);
 }
 
@@ -394,5 +395,5 @@ void TWnVarianti::EsportaDati()
 {
     if (!m_exportAction->isEnabled())
         return;
-    FormParts::ExportTable(this, m_dm->exportHooks(), ExportHooks::Varianti, errorHandler());
+    ArticleExport::ExportTable(this, m_dm->exportHooks(), ExportHooks::Varianti, errorHandler());
 }

@@ -1,8 +1,8 @@
 #include "TFRM_BADGECLIENTI.h"
 
-#include "DeskFormKit.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TDmBadgeClienti.h"
 #include "TFRM_READTAB.h"
@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 
 TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
     : TDataForm(parent)
@@ -55,7 +55,7 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
         matricola, cdc,
         DatasetColumn(QStringLiteral("NR_TESSERA"), QStringLiteral("Nr Tessera"), 90)});
     col->addWidget(m_grid, 1);
-    AddStatusPanel(this, col);
+    AddStatusPanel(*this, col);
     setMasterDataset(t);
 
     connect(menu, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::RicercaMenu);

@@ -2,7 +2,7 @@
 
 #include "ColumnFlow.h"
 #include "DatasetErrors.h"
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
@@ -31,7 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 using B = DatasetNavigator::Button;
 
 const QString TFRM_CLIENTI::ConfermaEsportazione
@@ -53,7 +53,7 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    DatasetNavigator *nav2 = AddMasterNavigators(panel, tools, t).at(0);
+    DatasetNavigator *nav2 = AddMasterNavigators(panel, tools, t).move;
     QPushButton *search
         = AddButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"));
     QPushButton *badge
@@ -232,7 +232,7 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_pages->addTab(m_grid, QStringLiteral("&2 Griglia"));
     col->addWidget(m_pages, 1);
 
-    QLabel *hint = AddStatusPanel(this, col);
+    QLabel *hint = AddStatusPanel(*this, col);
     m_dm->setStatusText([hint](const QString &text) { hint->setText(text); });
     setMasterDataset(t, mapper);
 

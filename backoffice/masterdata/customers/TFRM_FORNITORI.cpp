@@ -1,8 +1,8 @@
 #include "TFRM_FORNITORI.h"
 
-#include "DeskFormKit.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TDmFornitori.h"
 #include "TFRM_READFORNI.h"
@@ -20,7 +20,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 
 TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     : TDataForm(parent)
@@ -66,7 +66,7 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     AddEdit(box, g, 8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), mapper, 3);
     AddEdit(box, g, 9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST"), mapper);
     col->addWidget(box, 1);
-    AddStatusPanel(this, col);
+    AddStatusPanel(*this, col);
     setMasterDataset(t, mapper);
 
     connect(search, &QPushButton::clicked, this, &TFRM_FORNITORI::RICERCA_AVANZATA);

@@ -1,7 +1,7 @@
 #include "TWnCrediti.h"
 
 #include "CheckedStrToDate.h"
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "GridLayoutStore.h"
 #include "SalesReportFormats.h"
 #include "SystemClock.h"
@@ -19,7 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 namespace F = SalesReportFormats;
 
 namespace {

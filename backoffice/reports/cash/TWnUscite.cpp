@@ -5,7 +5,7 @@
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
 #include "DbError.h"
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "GridLayoutStore.h"
 #include "SalesReportFormats.h"
 #include "SystemClock.h"
@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 using B = DatasetNavigator::Button;
 
 const QString TWnUscite::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnUscite");

@@ -1,7 +1,7 @@
 #include "TFmModVendita.h"
 
 #include "CheckedStrToDate.h"
-#include "DeskFormKit.h"
+#include "FormBase.h"
 #include "GridLayoutStore.h"
 #include "OperationError.h"
 #include "PeriodGridRow.h"
@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-using namespace DeskFormKit;
+using namespace FormBase;
 
 const QString TFmModVendita::Responsabilita = QString::fromUtf8(
     "La procedura non terrà traccia delle modifiche apportate, quindi non sarà in grado di "

@@ -1,0 +1,349 @@
+#include "FormBase.h"
+
+#include "Dataset.h"
+#include "DatasetMapper.h"
+#include "TDataForm.h"
+#include "TDeskPrompter.h"
+#include "UtilsNumber.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace FormBase {
+
+namespace {
+// Shows the plain number while the edit has the focus and drops other characters.
+class MoneyFilter : public QObject {
+public:
+    MoneyFilter(QLineEdit *edit, bool negative)
+        : QObject(edit)
+        , m_negative(negative)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        if (event->type() == QEvent::FocusIn && !edit->isReadOnly()) {
+            QString plain = edit->text();
+            plain.remove(QStringLiteral("€")).remove(QLocale().groupSeparator());
+            edit->setText(plain.trimmed());
+        } else if (event->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent *>(event)->text();
+            if (t.size() == 1 && t.at(0).isPrint()) {
+                const QChar c = t.at(0);
+                const bool ok = c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.')
+                    || (m_negative && c == QLatin1Char('-'));
+                return !ok;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_negative;
+};
+} // namespace
+
+DatasetNavigator *AddNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
+    const DatasetErrors::Handler &onError)
+{
+    auto *nav = new DatasetNavigator(panel);
+    nav->setObjectName(name);
+    nav->setVisibleButtons(buttons);
+    nav->setDataset(dataset);
+    if (onError)
+        nav->setErrorHandler(onError);
+    if (layout)
+        layout->addWidget(nav);
+    return nav;
+}
+
+MasterNavigators AddMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete)
+{
+    using B = DatasetNavigator;
+    MasterNavigators navs;
+    navs.move = AddNavigator(panel, layout, QStringLiteral("DB_NAV2"), dataset,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    navs.post = AddNavigator(
+        panel, layout, QStringLiteral("DB_NAV1"), dataset, {B::Post, B::Cancel}, onError);
+    navs.post->setProperty("Tag", 2);
+    navs.insertDelete = AddNavigator(
+        panel, layout, QStringLiteral("DB_NAV3"), dataset, {B::Insert, B::Delete}, onError);
+    if (confirmDelete)
+        navs.insertDelete->setConfirmDelete(std::move(confirmDelete));
+    return navs;
+}
+
+std::function<bool()> ConfirmDelete(const TDataForm &form)
+{
+    return [&form] {
+        return form.prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?"));
+    };
+}
+
+DatasetErrors::Handler ShowError(const TDataForm &form)
+{
+    return [&form](const QString &message) { form.prompter().showError(message); };
+}
+
+MasterFrame AddMasterPanel(TDataForm &form, QBoxLayout *column, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete)
+{
+    MasterFrame frame;
+    frame.onError = onError;
+    frame.tools = form.newToolPanel();
+    frame.panel = frame.tools->parentWidget();
+    frame.navigators
+        = AddMasterNavigators(frame.panel, frame.tools, dataset, onError, std::move(confirmDelete));
+    column->addWidget(frame.panel);
+    return frame;
+}
+
+MasterFrame BuildMasterFrame(TDataForm &form, Dataset *dataset, FrameOptions options)
+{
+    DatasetErrors::Handler onError;
+    if (options.showErrors) {
+        onError = ShowError(form);
+        form.setErrorHandler(onError);
+    }
+    auto *column = new QVBoxLayout(&form);
+    MasterFrame frame = AddMasterPanel(form, column, dataset, onError,
+        options.askBeforeDelete ? ConfirmDelete(form) : std::function<bool()>());
+    frame.column = column;
+    return frame;
+}
+
+QPushButton *AddButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint, int tag)
+{
+    auto *b = new QPushButton(text, panel);
+    b->setObjectName(name);
+    b->setToolTip(hint.isEmpty() ? text : hint);
+    b->setAutoDefault(false);
+    b->setProperty("Tag", tag);
+    if (layout)
+        layout->addWidget(b);
+    return b;
+}
+
+QAction *AddReturnEntry(QDialog *form, QMenu *menu)
+{
+    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    exit->setProperty("Tag", 2);
+    QObject::connect(exit, &QAction::triggered, form, &QDialog::reject);
+    return exit;
+}
+
+QLabel *AddStatusPanel(TDataForm &form, QBoxLayout *layout)
+{
+    auto *hint = new QLabel(&form);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(hint);
+    form.setStatusPanel(hint);
+    return hint;
+}
+
+QLineEdit *FormFields::edit(const QString &field) const
+{
+    return qobject_cast<QLineEdit *>(m_controls.value(field));
+}
+
+QCheckBox *FormFields::check(const QString &field) const
+{
+    return qobject_cast<QCheckBox *>(m_controls.value(field));
+}
+
+QLabel *FormFields::label(const QString &field) const
+{
+    return m_labels.value(field);
+}
+
+void FormFields::add(const QString &field, QWidget *control, QLabel *label)
+{
+    m_controls.insert(field, control);
+    if (label)
+        m_labels.insert(field, label);
+}
+
+namespace {
+QLabel *labelBefore(QGridLayout *grid, int row, int column)
+{
+    QLayoutItem *item = grid->itemAtPosition(row, column);
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+} // namespace
+
+FormFields LayOutFields(
+    QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields)
+{
+    FormFields made;
+    for (const FormField &f : fields) {
+        QWidget *control = nullptr;
+        switch (f.kind) {
+        case FieldKind::Check:
+            control = AddCheck(parent, grid, f.row, f.column, f.label, f.field, mapper);
+            break;
+        case FieldKind::Decode:
+            control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
+            break;
+        case FieldKind::Text:
+        case FieldKind::Money:
+        case FieldKind::SignedMoney: {
+            auto *e = AddEdit(parent, grid, f.row, f.column, f.label, f.field, mapper, f.span);
+            if (f.kind != FieldKind::Text && mapper)
+                MakeMoneyEdit(e, mapper, f.kind == FieldKind::SignedMoney);
+            control = e;
+            break;
+        }
+        }
+        if (!f.name.isEmpty())
+            control->setObjectName(f.name);
+        if (!f.hint.isEmpty())
+            control->setToolTip(f.hint);
+        if (f.width > 0)
+            control->setMaximumWidth(f.width);
+        made.add(f.field, control,
+            f.kind == FieldKind::Check ? nullptr : labelBefore(grid, f.row, f.column));
+    }
+    return made;
+}
+
+QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, const QString &label,
+    const QString &field, DatasetMapper *mapper, int span)
+{
+    auto *l = new QLabel(label, parent);
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("Ed") + field);
+    e->setToolTip(label.trimmed());
+    l->setBuddy(e);
+    grid->addWidget(l, row, column);
+    grid->addWidget(e, row, column + 1, 1, span);
+    if (mapper)
+        mapper->addMapping(e, field);
+    return e;
+}
+
+QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
+    const QString &field, DatasetMapper *mapper)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QStringLiteral("Cb") + field);
+    grid->addWidget(c, row, column, 1, 2);
+    if (mapper)
+        mapper->addCheckMapping(c, field, QStringLiteral("S"), QStringLiteral("N"));
+    return c;
+}
+
+QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
+    const QString &field, DatasetMapper *mapper, int n, int table)
+{
+    auto *l = new QLabel(label, parent);
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+    e->setProperty("Tag", n);
+    e->setToolTip(label.trimmed());
+    e->setMaximumWidth(80);
+    auto *b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+    b->setAutoDefault(false);
+    b->setFixedWidth(28);
+    auto *d = new QLabel(QStringLiteral("...."), parent);
+    d->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
+    d->setProperty("Tag", table);
+    auto *line = new QHBoxLayout;
+    line->addWidget(e);
+    line->addWidget(b);
+    line->addWidget(d, 1);
+    grid->addWidget(l, row, 0);
+    grid->addLayout(line, row, 1, 1, 3);
+    if (mapper)
+        mapper->addMapping(e, field);
+    return e;
+}
+
+QString MoneyText(const QVariant &value)
+{
+    const double v = value.toDouble();
+    if (value.isNull() || v == 0)
+        return {};
+    return QStringLiteral("€ ") + QLocale().toString(v, 'f', 2);
+}
+
+std::function<QVariant(const QString &)> DigitsAmount(bool isSigned)
+{
+    return [isSigned](const QString &text) -> QVariant {
+        if (text.trimmed().isEmpty())
+            return {};
+        return isSigned ? SignedDigitsToFloat(text) : DigitsToFloat(text);
+    };
+}
+
+void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, const MoneyStyle &style)
+{
+    mapper->setDisplayFormat(edit, style.format ? style.format : MoneyText);
+    if (style.parse)
+        mapper->setInputParser(edit, style.parse);
+    if (style.plainWhileEditing)
+        new MoneyFilter(edit, style.allowNegative);
+}
+
+bool SettlePendingChange(TDataForm &form, Dataset &dataset)
+{
+    if (!dataset.isEditing())
+        return true;
+    form.prompter().beep();
+    try {
+        if (form.prompter().askWarningYesNo(TDataForm::PendingChangesQuestion))
+            dataset.post();
+        else
+            dataset.cancel();
+    } catch (...) {
+        DatasetErrors::report(&form, form.errorHandler());
+        return false;
+    }
+    return true;
+}
+
+void ReleaseDatasets(QObject *module)
+{
+    if (!module)
+        return;
+    for (Dataset *d : module->findChildren<Dataset *>())
+        d->disconnect();
+}
+
+void ChooseColumns(QTreeView *grid, QWidget *anchor)
+{
+    QMenu menu(anchor);
+    QAbstractItemModel *model = grid->model();
+    for (int c = 0; model && c < model->columnCount(); ++c) {
+        QAction *a = menu.addAction(model->headerData(c, Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(!grid->isColumnHidden(c));
+        QObject::connect(
+            a, &QAction::toggled, grid, [grid, c](bool on) { grid->setColumnHidden(c, !on); });
+    }
+    menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+} // namespace FormBase

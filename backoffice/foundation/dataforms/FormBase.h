@@ -1,0 +1,185 @@
+#pragma once
+
+#include "DatasetErrors.h"
+#include "DatasetNavigator.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Dataset;
+class DatasetMapper;
+class QAction;
+class QBoxLayout;
+class QCheckBox;
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTreeView;
+class QVBoxLayout;
+class QWidget;
+class TDataForm;
+
+// What the back office's forms are built from, so that a form is its fields and rules:
+// the tool panel with the navigators, the delete question, the error handler, the
+// status panel, the field rows (edits, check boxes, decode fields, money) laid out from a
+// table, and closing with a pending change. The lookup forms' frame is in
+// LookupFormParts.h. docs/FORMS.md shows how a form is written with it.
+namespace FormBase {
+
+// --- tool panel -------------------------------------------------------------------------
+
+// A navigator named name over dataset with the given buttons, added to layout; its
+// failures go to onError (none: the navigator's own report). Every navigator of the back
+// office is made here.
+DatasetNavigator *AddNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
+    const DatasetErrors::Handler &onError = {});
+
+// The navigators of a master-data form over its dataset: DB_NAV2 (move), DB_NAV1 (post and
+// cancel; Tag 2, so an insert leaves it enabled) and DB_NAV3 (insert and delete, asking
+// confirmDelete first when given), in that order.
+struct MasterNavigators {
+    DatasetNavigator *move = nullptr;
+    DatasetNavigator *post = nullptr;
+    DatasetNavigator *insertDelete = nullptr;
+};
+MasterNavigators AddMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
+    const DatasetErrors::Handler &onError = {}, std::function<bool()> confirmDelete = {});
+
+// The question the form asks before a record is deleted: "Cancellare il record?".
+std::function<bool()> ConfirmDelete(const TDataForm &form);
+// The failures of the form's controls shown in its prompter's error dialog.
+DatasetErrors::Handler ShowError(const TDataForm &form);
+
+// The frame of a master-data form: its column, and on top the tool panel "Panel1" with
+// the master navigators over the dataset. With the default options the form's failures
+// go to its error dialog (the form's error handler too) and a delete is asked first.
+struct FrameOptions {
+    bool showErrors = true;
+    bool askBeforeDelete = true;
+};
+struct MasterFrame {
+    DatasetErrors::Handler onError;
+    QVBoxLayout *column = nullptr;
+    QHBoxLayout *tools = nullptr;
+    QWidget *panel = nullptr;
+    MasterNavigators navigators;
+};
+MasterFrame BuildMasterFrame(TDataForm &form, Dataset *dataset, FrameOptions options = {});
+// The same tool panel added to an existing column.
+MasterFrame AddMasterPanel(TDataForm &form, QBoxLayout *column, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
+
+// A tool button with its hint (none: the caption); Tag as the insert protocol uses it
+// (0: disabled while a record is inserted, 2: left enabled).
+QPushButton *AddButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint = {}, int tag = 0);
+inline QPushButton *AddButton(
+    QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text, int tag)
+{
+    return AddButton(panel, layout, name, text, QString(), tag);
+}
+// The pop-up menu's "Ritorno al menù" (Alt+U, Tag 2), closing the form as Escape does.
+QAction *AddReturnEntry(QDialog *form, QMenu *menu);
+// The status line at the foot of form (a sunken panel showing the field's hint), added
+// to layout.
+QLabel *AddStatusPanel(TDataForm &form, QBoxLayout *layout);
+
+// --- field rows -------------------------------------------------------------------------
+
+enum class FieldKind {
+    Text, // line edit "Ed<FIELD>"
+    Check, // check box "Cb<FIELD>", "S" checked and "N" not, over two columns
+    Decode, // FIELD_DECOD<n> (Tag n), BTN_DECOD<n>, LBL_DECOD<n> (Tag the catalogue table)
+    Money, // a line edit showing the amount as money (see BindMoney), no sign
+    SignedMoney, // the same, negative amounts allowed
+};
+
+// One row of a form's body: the label at (row, column) and its control beside it,
+// spanning span columns. width > 0 caps the control's width; name replaces the default
+// object name; hint replaces the label as the status text.
+struct FormField {
+    int row = 0;
+    int column = 0;
+    QString label;
+    QString field;
+    FieldKind kind = FieldKind::Text;
+    int span = 1;
+    int width = 0;
+    int decode = 0; // Decode: n of FIELD_DECOD<n>
+    int table = 0; // Decode: the catalogue table
+    QString name;
+    QString hint;
+};
+
+// The controls laid out from a table of fields, found by field name.
+class FormFields {
+public:
+    QLineEdit *edit(const QString &field) const;
+    QCheckBox *check(const QString &field) const;
+    QLabel *label(const QString &field) const;
+    void add(const QString &field, QWidget *control, QLabel *label);
+
+private:
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QLabel *> m_labels;
+};
+
+// Lays out fields in grid, each control bound through mapper (none: not bound) and made
+// a child of parent. Money fields show MoneyText and take the amount through the mapper.
+FormFields LayOutFields(
+    QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields);
+// The single rows, for the forms that place a control by hand among the table's.
+QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, const QString &label,
+    const QString &field, DatasetMapper *mapper, int span = 1);
+QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
+    const QString &field, DatasetMapper *mapper);
+QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
+    const QString &field, DatasetMapper *mapper, int n, int table);
+
+// --- money ------------------------------------------------------------------------------
+
+// Money: "€ " and the amount with thousands separators and two decimals, empty for 0.
+QString MoneyText(const QVariant &value);
+
+// How a money edit shows and takes its amount.
+struct MoneyStyle {
+    bool allowNegative = false;
+    // What the edit shows for the field's value (none: MoneyText).
+    std::function<QString(const QVariant &)> format;
+    // While the edit has the focus it shows the plain number, and typing keeps digits,
+    // the decimal separator and (when negative is allowed) the minus sign.
+    bool plainWhileEditing = true;
+    // The amount the typed text writes (none: the text read as the field's number).
+    std::function<QVariant(const QString &)> parse;
+};
+// The amount of a typed text from its digits and decimal separator alone (and the minus
+// sign when signed), anything else dropped; empty text gives no value.
+std::function<QVariant(const QString &)> DigitsAmount(bool isSigned);
+// Makes edit, bound to its field through mapper, a money edit. Every money edit of the
+// back office is made here.
+void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, const MoneyStyle &style);
+inline void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, bool allowNegative)
+{
+    MakeMoneyEdit(edit, mapper, MoneyStyle {allowNegative, {}, true, {}});
+}
+
+// --- closing ----------------------------------------------------------------------------
+
+// A pending change of one of the form's datasets, when the form closes: after a beep,
+// saved or dropped as the operator answers. False when the save failed (reported through
+// the form's error handler); the row then stays in edit.
+bool SettlePendingChange(TDataForm &form, Dataset &dataset);
+// Before a form's data module goes: its datasets signal nothing more, so closing them
+// reaches no half-destroyed widget.
+void ReleaseDatasets(QObject *module);
+// The grid's column chooser: a menu of the columns, ticked when shown.
+void ChooseColumns(QTreeView *grid, QWidget *anchor);
+
+} // namespace FormBase
