@@ -8,6 +8,7 @@
 #include "ElamiTipi.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrompter.h"
+#include "FormBase.h"
 #include "IniFile.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
@@ -283,9 +284,9 @@ QWidget *TfmUtyScontrini::buildHeaderPage()
     auto *headerPage = new QWidget;
     auto *headerLayout = new QVBoxLayout(headerPage);
     auto *headerBar = new QHBoxLayout;
-    m_navigator = new DatasetNavigator(headerPage);
-    m_navigator->setVisibleButtons({DatasetNavigator::Post, DatasetNavigator::Cancel});
-    headerBar->addWidget(m_navigator);
+    // Over the header lines once they are read (showHeaderLines).
+    m_navigator = FormBase::AddNavigator(headerPage, headerBar, QString(), nullptr,
+        {DatasetNavigator::Post, DatasetNavigator::Cancel});
     headerBar->addWidget(new QLabel(QStringLiteral("Partita IVA"), headerPage));
     m_piva = new QLineEdit(venueVatNumber(m_cuvo), headerPage);
     m_piva->setReadOnly(true);
