@@ -24,12 +24,8 @@ struct RistampaRiga {
 // cameriere that is 0 and each invalid date adds no condition; ultime above 0 keeps only
 // that many of the newest.
 struct RistampaFiltro {
-    int numero = 0;
-    int tavolo = 0;
-    int cameriere = 0;
-    int ultime = 0;
-    QDate dal;
-    QDate al;
+    int numero = 0, tavolo = 0, cameriere = 0, ultime = 0;
+    QDate dal, al;
 };
 
 // The closed sales whose document was printed (Venditat DOCUMENTOSTAMPATO "S"), newest

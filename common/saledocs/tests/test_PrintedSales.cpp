@@ -66,34 +66,17 @@ protected:
 
 } // namespace
 
-TEST_F(PrintedSalesTest, EachFilterNarrowsTheNewestFirstList)
+// The rows as the lists show them, and the whole last day (each filter is tested through
+// the reprint modules of both programs).
+TEST_F(PrintedSalesTest, TheRowsOfTheListNewestFirst)
 {
-    const QDate none;
-    struct Case {
-        const char *name;
-        int numero, tavolo, cameriere, ultime;
-        QDate dal, al;
-        QList<int> expected;
-    };
-    const QList<Case> cases {
-        {"no filter", 0, 0, 0, 0, none, none, {104, 103, 102, 101}},
-        {"sale number", 102, 0, 0, 0, none, none, {102}},
-        {"table", 0, 1, 0, 0, none, none, {104, 103, 101}},
-        {"waiter", 0, 0, 8, 0, none, none, {102}},
-        {"the newest two", 0, 0, 0, 2, none, none, {104, 103}},
-        // The last day is whole: up to its midnight, excluded.
-        {"one day", 0, 0, 0, 0, QDate(2026, 12, 16), QDate(2026, 12, 16), {103, 102}},
-        {"table, waiter and the newest one", 0, 1, 7, 1, none, none, {104}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        errors.clear();
-        const std::optional<QList<RistampaRiga>> rows
-            = select({c.numero, c.tavolo, c.cameriere, c.ultime, c.dal, c.al});
-        ASSERT_TRUE(rows.has_value());
-        EXPECT_EQ(numbers(*rows), c.expected);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-    }
+    RistampaFiltro day;
+    day.dal = day.al = QDate(2026, 12, 16);
+    const std::optional<QList<RistampaRiga>> oneDay = select(day);
+    ASSERT_TRUE(oneDay.has_value());
+    EXPECT_EQ(numbers(*oneDay), (QList<int> {103, 102}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
     const QList<RistampaRiga> rows = CercaDocumentiStampati(t.db(), byNumber(103));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).TAVOLO, 1);
