@@ -160,30 +160,23 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     if (!nuova && !elimina && !salva)
         return QDialog::eventFilter(watched, event);
     esegui([&] {
-        if (grid == DBGVendita) {
-            if (nuova) {
+        if (nuova) {
+            if (grid == DBGVendita)
                 m_comanda->NuovaRiga();
-                colonnaCodice(grid);
-            } else if (elimina)
-                m_comanda->EliminaRiga();
-            else
-                salvaRiga(grid);
-        } else if (grid == DgVarianti) {
-            if (nuova) {
+            else if (grid == DgVarianti)
                 m_comanda->NuovaVariante(0);
-                colonnaCodice(grid);
-            } else if (elimina)
+            else
+                m_comanda->NuovoMessaggio(0);
+            colonnaCodice(grid);
+        } else if (elimina) {
+            if (grid == DBGVendita)
+                m_comanda->EliminaRiga();
+            else if (grid == DgVarianti)
                 m_comanda->EliminaVariante();
             else
-                salvaRiga(grid);
-        } else {
-            if (nuova) {
-                m_comanda->NuovoMessaggio(0);
-                colonnaCodice(grid);
-            } else if (elimina)
                 m_comanda->EliminaMessaggio();
-            else
-                salvaRiga(grid);
+        } else {
+            salvaRiga(grid);
         }
     });
     return true;
