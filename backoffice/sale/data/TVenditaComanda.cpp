@@ -100,6 +100,18 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
     m_d->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA"));
     m_v->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_VARIANTE"));
     m_m->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_MESSAGGIO"));
+    preparaRighe();
+    preparaTestata();
+    preparaVariantiMessaggi();
+
+    apri(QStringLiteral("TempVenditat"), QStringLiteral("TempVenditad"),
+        QStringLiteral("W_Varianti"), -1, -1);
+}
+
+// The lines: their calculated amounts, their number and defaults, and what is checked
+// before one is stored.
+void TVenditaComanda::preparaRighe()
+{
     m_d->addCalculatedField(QStringLiteral("IMPORTO"), FieldKind::Money);
     m_d->addCalculatedField(QStringLiteral("QTARIMANENTE"), FieldKind::Number);
     m_d->addCalculatedField(QStringLiteral("IMPORTORIMANENTE"), FieldKind::Money);
@@ -111,15 +123,6 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
             : 0.0;
         ds.setValue(QStringLiteral("QTARIMANENTE"), rimanente);
         ds.setValue(QStringLiteral("IMPORTORIMANENTE"), rimanente * num(ds, "PREZZOUNITARIO"));
-    };
-
-    // Header: posted only once its part has a stored line (the open order).
-    m_t->events().beforePost = [this](Dataset &ds) {
-        if (!m_richiamata && !righeInArchivio())
-            throw AbortError(QStringLiteral("Testata senza righe"));
-        StampAudit(ds);
-        if (!m_richiamata)
-            ds.setValue(QStringLiteral("TIPOCONTO"), CodiceTipoConto(m_tipoConto));
     };
 
     // Lines: only inside an operation, which gives them their number.
@@ -168,7 +171,31 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
         if (!m_d->isEditing())
             seguiRiga();
     });
+}
 
+void TVenditaComanda::preparaTestata()
+{
+    // Header: posted only once its part has a stored line (the open order).
+    m_t->events().beforePost = [this](Dataset &ds) {
+        if (!m_richiamata && !righeInArchivio())
+            throw AbortError(QStringLiteral("Testata senza righe"));
+        StampAudit(ds);
+        if (!m_richiamata)
+            ds.setValue(QStringLiteral("TIPOCONTO"), CodiceTipoConto(m_tipoConto));
+    };
+
+    // A payment, discount or surcharge typed into the header: its amounts again.
+    connect(m_t, &Dataset::fieldChanged, this, [this](int fieldIndex) {
+        if (m_interno || !m_t->isEditing())
+            return;
+        Interno in(m_interno);
+        VenditaTotali::CampoTotaleCambiato(*m_t, m_t->fieldDef(fieldIndex).name);
+        emit totaliCambiati();
+    });
+}
+
+void TVenditaComanda::preparaVariantiMessaggi()
+{
     // Variants and messages of the current line.
     auto chiaveRiga = [this](Dataset &ds) {
         if (m_rigaCorrente <= 0) {
@@ -202,18 +229,6 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
             m_messaggioRicordato
                 = m_m->isEmpty() ? 0 : intero(*m_m, QStringLiteral("ID_MESSAGGIO"));
     });
-
-    // A payment, discount or surcharge typed into the header: its amounts again.
-    connect(m_t, &Dataset::fieldChanged, this, [this](int fieldIndex) {
-        if (m_interno || !m_t->isEditing())
-            return;
-        Interno in(m_interno);
-        VenditaTotali::CampoTotaleCambiato(*m_t, m_t->fieldDef(fieldIndex).name);
-        emit totaliCambiati();
-    });
-
-    apri(QStringLiteral("TempVenditat"), QStringLiteral("TempVenditad"),
-        QStringLiteral("W_Varianti"), -1, -1);
 }
 
 TVenditaComanda::~TVenditaComanda()

@@ -112,6 +112,10 @@ signals:
     void totaliCambiati();
 
 private:
+    // What the constructor gives the lines, the header and the variants and messages.
+    void preparaRighe();
+    void preparaTestata();
+    void preparaVariantiMessaggi();
     void apri(const QString &testata, const QString &righe, const QString &varianti, int p, int f);
     void seguiRiga();
     int righeParte() const;

@@ -12,6 +12,7 @@ class Dataset;
 class IniFile;
 class DatasetGrid;
 class SerialPort;
+class Table;
 class DatasetMapper;
 class QComboBox;
 class QGroupBox;
@@ -208,7 +209,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The form's life (TFRM_VENDITA.cpp).
     TDeskLookups &lookups();
+    void caricaComandaTavolo();
+    void collega();
+    void operazioneCambiata();
+    void displayBenvenuto();
+    void displayTotale();
+    void displayTesti(double netto, double contanti);
+    // Runs a command; a refusal or a database error reaches the operator.
+    template<class F> void esegui(F &&f);
+    // f on the order's header while an operation is in progress, its error shown.
+    template<class F> void suTestata(F &&f);
+
+    // The layout (VenditaCostruzione.cpp).
     void build();
     QHBoxLayout *costruisciTestata();
     QWidget *costruisciComanda();
@@ -218,17 +232,30 @@ private:
     QWidget *costruisciFunzioni();
     void collegaTestata();
     void collegaComandi();
-    void caricaComandaTavolo();
-    void collega();
-    void operazioneCambiata();
+
+    // The grids (VenditaGriglie.cpp). A key typed in a grid that opens its search; true
+    // when it was consumed.
+    bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
+    void salvaRiga(DatasetGrid *grid);
+    void colonnaCodice(DatasetGrid *grid);
+    bool invioCella(QObject *watched, QEvent *event);
+
+    // The function keys and the sections (VenditaTasti.cpp).
     void focusCambiato(QWidget *now);
     void setSezione(Sezione sezione);
     void uscitaComanda();
     void sezioneSuccessiva(bool avanti);
-    // Runs a command; a refusal or a database error reaches the operator.
-    template<class F> void esegui(F &&f);
-    // f on the order's header while an operation is in progress, its error shown.
-    template<class F> void suTestata(F &&f);
+
+    // The document and the closing (VenditaChiusura.cpp).
+    bool confermaTestata(TChiusuraVendita &modulo, Table &t, TVenditaComanda::TipoConto tipo);
+    TChiusuraVendita::Esito esitoChiusura(Table &t);
+    TChiusuraVendita::Esito chiusuraSingola(
+        const QString &documento, Dataset &t, bool parcheggia, int focus);
+    void parcheggiato(const TChiusuraVendita::Risultato &r);
+    void dopoChiusura(bool registrata, const QString &erroreStampa);
+    void fineChiusura();
+    // A document of the form is being sent to the printer.
+    bool inStampa() const;
 
     TDmVendita &m_dm;
     TDeskPrompter &m_prompter;
@@ -246,23 +273,9 @@ private:
     Display m_display;
     Ricerche m_ricerche;
     QList<struct DatasetColumn> m_colonne;
-    // A key typed in a grid that opens its search; true when it was consumed.
-    void dopoChiusura(bool registrata, const QString &erroreStampa);
-    TChiusuraVendita::Esito chiusuraSingola(
-        const QString &documento, Dataset &t, bool parcheggia, int focus);
-    void fineChiusura();
     Chiusura m_chiusuraConto;
     QMetaObject::Connection m_erroreStampa;
-    bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
-    void salvaRiga(DatasetGrid *grid);
-    void colonnaCodice(DatasetGrid *grid);
-    bool invioCella(QObject *watched, QEvent *event);
     QObject *m_invioCelle = nullptr;
     friend class TVenditaConti;
     TVenditaConti *m_conti = nullptr;
-    void displayBenvenuto();
-    void displayTotale();
-    void displayTesti(double netto, double contanti);
-    // A document of the form is being sent to the printer.
-    bool inStampa() const;
 };

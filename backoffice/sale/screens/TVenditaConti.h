@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TChiusuraVendita.h"
 #include "TDmConteggio.h"
 #include "TVenditaComanda.h"
 
@@ -79,6 +80,8 @@ private:
     // The lines grid focused on the counted quantity ("QC") of its current row.
     void focusConteggio();
     void ChiudiParteConto(bool ultima);
+    bool stampaParte(bool ultima, bool parcheggia, TChiusuraVendita::Risultato &r);
+    void parcheggiaParti();
     void nuovaParteSuccessiva(bool ultimoConteggio);
     void rigaCambiata(int fieldIndex);
     void reset();

@@ -1,0 +1,452 @@
+// The sale form's layout: the header, the lines, variants and messages, the totals and
+// payments, the function buttons, and what the edits and buttons do.
+#include "DatasetGrid.h"
+#include "DatasetMapper.h"
+#include "DatasetTableModel.h"
+#include "TDeskPrompter.h"
+#include "TFRM_VENDITA.h"
+#include "TVenditaConti.h"
+#include "VenditaEsegui.h"
+#include "VenditaFuoco.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <initializer_list>
+
+namespace {
+// Amounts with two decimals and thousands separators, zero as empty.
+QString importo(const QVariant &v)
+{
+    const double x = v.toDouble();
+    return x == 0 ? QString() : QLocale().toString(x, 'f', 2);
+}
+
+QString quantita(const QVariant &v)
+{
+    const double x = v.toDouble();
+    return x == 0 ? QString() : QLocale().toString(x, 'g', 6);
+}
+
+template<class W> W *nominato(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+// A column of the form's grids: the field, its title and width, how its value reads and
+// whether the cashier may change it.
+enum Formato { Libero, Quantita, Importo };
+enum Modifica { Modificabile, SolaLettura };
+struct Colonna {
+    const char *campo, *titolo;
+    int larghezza = 40;
+    Formato formato = Libero;
+    Modifica modifica = Modificabile;
+};
+
+QList<DatasetColumn> colonne(std::initializer_list<Colonna> elenco)
+{
+    QList<DatasetColumn> c;
+    for (const Colonna &e : elenco) {
+        c << DatasetColumn(QLatin1String(e.campo), QString::fromUtf8(e.titolo), e.larghezza);
+        c.last().readOnly = e.modifica == SolaLettura;
+        if (e.formato == Quantita)
+            c.last().display = quantita;
+        else if (e.formato == Importo)
+            c.last().display = importo;
+    }
+    return c;
+}
+
+// A row of a grid layout: its label, then its field.
+void rigaEtichetta(QGridLayout *g, const QString &label, QWidget *w)
+{
+    const int r = g->rowCount();
+    g->addWidget(new QLabel(label, w->parentWidget()), r, 0);
+    g->addWidget(w, r, 1);
+}
+
+// An amount's edit of the totals and payments.
+QLineEdit *campoImporto(QWidget *parent, const char *name, Modifica modifica)
+{
+    auto *e = nominato(new QLineEdit(parent), name);
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(modifica == SolaLettura);
+    e->setMaximumWidth(120);
+    return e;
+}
+
+// Rows of amounts, each its label and its edit.
+struct RigaImporto {
+    QLineEdit **edit;
+    const char *name, *label;
+    Modifica modifica;
+};
+
+void righeImporto(QGridLayout *g, QWidget *parent, std::initializer_list<RigaImporto> righe)
+{
+    for (const RigaImporto &r : righe) {
+        *r.edit = campoImporto(parent, r.name, r.modifica);
+        rigaEtichetta(g, QString::fromUtf8(r.label), *r.edit);
+    }
+}
+
+// The grid of a box of the totals or payments: its rows close, so the form stays whole on
+// an 800x600 screen.
+QGridLayout *grigliaStretta(QWidget *box)
+{
+    auto *g = new QGridLayout(box);
+    g->setContentsMargins(6, 2, 6, 4);
+    g->setVerticalSpacing(2);
+    return g;
+}
+} // namespace
+
+void TFRM_VENDITA::build()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setSpacing(2);
+    root->addLayout(costruisciTestata());
+
+    // Lines on the left, totals and payment on the right.
+    auto *centro = new QHBoxLayout;
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addWidget(costruisciComanda(), 3);
+    sinistra->addWidget(costruisciVariantiMessaggi(), 2);
+    centro->addLayout(sinistra, 3);
+    PnTotaliComanda = nominato(new QWidget(this), "PnTotaliComanda");
+    auto *destra = new QVBoxLayout(PnTotaliComanda);
+    destra->setContentsMargins(0, 0, 0, 0);
+    destra->setSpacing(2);
+    destra->addWidget(costruisciTotale());
+    destra->addWidget(costruisciPagamento());
+    destra->addStretch(1);
+    centro->addWidget(PnTotaliComanda, 1);
+    root->addLayout(centro, 1);
+
+    root->addWidget(costruisciFunzioni());
+    AzzeraIntestazione();
+    collegaTestata();
+    collegaComandi();
+    m_conti = new TVenditaConti(*this, m_prompter);
+    new VenditaFuoco(*this);
+    setMinimumSize(780, 560);
+}
+
+// The header: the operation, the menu, the link code and the waiter with their look-ups,
+// the operation's number, the table and the exit.
+QHBoxLayout *TFRM_VENDITA::costruisciTestata()
+{
+    auto *testa = new QHBoxLayout;
+    LbOp = new QLabel(QStringLiteral("Op. :"), this);
+    CBOp = nominato(new QComboBox(this), "CBOp");
+    CBOp->addItems({QStringLiteral("I"), QStringLiteral("R")});
+    SbAbortOp = nominato(new QToolButton(this), "SbAbortOp");
+    SbAbortOp->setText(QStringLiteral("Elimina (F11)"));
+    // Its whole text in sight when the header is squeezed (a tool button's own least width
+    // is far under its text).
+    SbAbortOp->setMinimumWidth(SbAbortOp->sizeHint().width());
+    testa->addWidget(LbOp);
+    testa->addWidget(CBOp);
+    testa->addWidget(SbAbortOp);
+    const char *etichette[] = {"Menù", "CM ", "Cam. "};
+    QLineEdit **campi[] = {&FIELD_DECOD1, &FIELD_DECOD2, &FIELD_DECOD3};
+    QToolButton **bottoni[] = {&BTN_DECOD1, &BTN_DECOD2, &BTN_DECOD3};
+    QLabel **descrizioni[] = {&LBL_DECOD1, &LBL_DECOD2, &LBL_DECOD3};
+    for (int i = 0; i < 3; ++i) {
+        testa->addWidget(new QLabel(QString::fromUtf8(etichette[i]), this));
+        *campi[i] = new QLineEdit(this);
+        (*campi[i])->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(i + 1));
+        (*campi[i])->setMaximumWidth(60);
+        (*campi[i])->setMinimumWidth(44);
+        *bottoni[i] = new QToolButton(this);
+        (*bottoni[i])->setObjectName(QStringLiteral("BTN_DECOD%1").arg(i + 1));
+        (*bottoni[i])->setText(QStringLiteral("..."));
+        *descrizioni[i] = new QLabel(QStringLiteral("...."), this);
+        (*descrizioni[i])->setObjectName(QStringLiteral("LBL_DECOD%1").arg(i + 1));
+        // The decoded description gives way on a narrow screen, the code and its lookup stay;
+        // each description takes the room its text needs first, so a "...." leaves its share
+        // to a waiter's name.
+        (*descrizioni[i])->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        (*descrizioni[i])->setMinimumWidth(24);
+        testa->addWidget(*campi[i]);
+        testa->addWidget(*bottoni[i]);
+        testa->addWidget(*descrizioni[i]);
+        connect(*campi[i], &QLineEdit::editingFinished, this, [this, i] { Decodifica(i + 1); });
+    }
+    FIELD_DECOD3->setValidator(nullptr);
+    LbNumOp = new QLabel(QStringLiteral("N. Op. :"), this);
+    DBTNumOp = nominato(new QLabel(this), "DBTNumOp");
+    DBTNumOp->setMinimumWidth(50);
+    testa->addWidget(LbNumOp);
+    testa->addWidget(DBTNumOp);
+    PnNrTavolo = nominato(new QGroupBox(QStringLiteral("Tavolo"), this), "PnNrTavolo");
+    auto *tav = new QHBoxLayout(PnNrTavolo);
+    tav->setContentsMargins(4, 2, 4, 2);
+    DBEdit4 = nominato(new QLabel(PnNrTavolo), "DBEdit4");
+    SbImpProcapite = nominato(new QToolButton(PnNrTavolo), "SbImpProcapite");
+    SbImpProcapite->setText(QStringLiteral("€"));
+    tav->addWidget(DBEdit4);
+    tav->addWidget(SbImpProcapite);
+    testa->addWidget(PnNrTavolo);
+    BTN_ESC = nominato(new QToolButton(this), "BTN_ESC");
+    BTN_ESC->setText(QStringLiteral("Esc"));
+    BTN_ESC->setToolTip(QStringLiteral("uscita dalla funzione"));
+    SpeedButton9 = nominato(new QToolButton(this), "SpeedButton9");
+    SpeedButton9->setText(QStringLiteral("?"));
+    SpeedButton9->setToolTip(QStringLiteral("Guida in linea"));
+    testa->addWidget(BTN_ESC);
+    testa->addWidget(SpeedButton9);
+
+    return testa;
+}
+
+// The order's lines.
+QWidget *TFRM_VENDITA::costruisciComanda()
+{
+    PnComanda = nominato(new QGroupBox(QStringLiteral("Comanda"), this), "PnComanda");
+    auto *lc = new QVBoxLayout(PnComanda);
+    DBGVendita = nominato(new DatasetGrid(PnComanda), "DBGVendita");
+    DBGVendita->setSortable(false);
+    DBGVendita->setDataset(&m_comanda->TB_VENDITAD());
+    m_colonne = colonne({{"RIGA", "N.", 32, Libero, SolaLettura}, {"ARTICOLO", "Art.", 52},
+        {"DESCRIZIONE", "Descrizione Articolo", 230}, {"QTAORDINATA", "Qtà", 48, Quantita},
+        {"PREZZOUNITARIO", "Prezzo", 70, Importo}, {"IMPORTO", "Totale", 76, Importo, SolaLettura},
+        {"QTACONTEGGIATA", "QC", 40, Quantita}, {"PREZZOUNITARIOTOTRIC", "Imp. cont.", 70, Importo},
+        {"QTARIMANENTE", "QR", 40, Quantita, SolaLettura},
+        {"IMPORTORIMANENTE", "Imp. rim.", 70, Importo, SolaLettura}});
+    DBGVendita->setColumns(m_colonne);
+    lc->addWidget(DBGVendita);
+
+    return PnComanda;
+}
+
+// The variants and the messages of the current line.
+QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
+{
+    PnVariantiMessaggi = nominato(new QWidget(this), "PnVariantiMessaggi");
+    auto *vm = new QHBoxLayout(PnVariantiMessaggi);
+    vm->setContentsMargins(0, 0, 0, 0);
+    PnVarianti
+        = nominato(new QGroupBox(QStringLiteral("Varianti"), PnVariantiMessaggi), "PnVarianti");
+    PnMessaggi
+        = nominato(new QGroupBox(QStringLiteral("Messaggi"), PnVariantiMessaggi), "PnMessaggi");
+    DgVarianti = nominato(new DatasetGrid(PnVarianti), "DgVarianti");
+    DgVarianti->setSortable(false);
+    DgVarianti->setDataset(&m_comanda->TtWVarianti());
+    DgVarianti->setColumns(
+        colonne({{"RIGA", "N.", 26, Libero, SolaLettura}, {"ID_VARIANTE", "Var."},
+            {"DESCRIZIONE", "Descrizione Variante", 160}, {"PREZZO", "Prezzo", 56, Importo}}));
+    DgMessaggi = nominato(new DatasetGrid(PnMessaggi), "DgMessaggi");
+    DgMessaggi->setSortable(false);
+    DgMessaggi->setDataset(&m_comanda->TtWMessaggi());
+    DgMessaggi->setColumns(colonne({{"RIGA", "N.", 26, Libero, SolaLettura},
+        {"ID_MESSAGGIO", "Mes."}, {"DESCRIZIONE", "Descrizione Messaggio", 180}}));
+    (new QVBoxLayout(PnVarianti))->addWidget(DgVarianti);
+    (new QVBoxLayout(PnMessaggi))->addWidget(DgMessaggi);
+    // The variants' grid has a column more: at 800x600 both descriptions read whole.
+    vm->addWidget(PnVarianti, 6);
+    vm->addWidget(PnMessaggi, 5);
+    return PnVariantiMessaggi;
+}
+
+// The totals: the bill type, the amount, the discount or surcharge and the net amount.
+QWidget *TFRM_VENDITA::costruisciTotale()
+{
+    PnTotale
+        = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
+            "PnTotale");
+    QGridLayout *gt = grigliaStretta(PnTotale);
+    CBConteggio = nominato(new QComboBox(PnTotale), "CBConteggio");
+    CBConteggio->addItems({QStringLiteral("Normale"), QStringLiteral("Unico"),
+        QStringLiteral("Personalizzato"), QStringLiteral("Diviso"), QStringLiteral("Scalare")});
+    rigaEtichetta(gt, QStringLiteral("Tipo cont.:"), CBConteggio);
+    BtnAbortConteggio = nominato(
+        new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
+    BtnAbortConteggio->hide();
+    gt->addWidget(BtnAbortConteggio, gt->rowCount(), 0, 1, 2);
+    righeImporto(gt, PnTotale,
+        {{&DBEdit1, "DBEdit1", "Importo Totale: ", SolaLettura},
+            {&DBEdResLire, "DBEdResLire", "Importo Residuo: ", SolaLettura},
+            {&DBEdLireDaPag, "DBEdLireDaPag", "Da Pagare: ", SolaLettura},
+            {&DBEdScPerc, "DBEdScPerc", "Sconto  %  :", Modificabile},
+            {&DBEdScImp, "DBEdScImp", "Sconto : ", Modificabile},
+            {&DBEdMaggPerc, "DBEdMaggPerc", "Magg.  %  :", Modificabile},
+            {&DBEdMaggImp, "DBEdMaggImp", "Magg.: ", Modificabile},
+            {&DBEdImpNetto, "DBEdImpNetto", "Importo netto: ", SolaLettura}});
+    for (QWidget *w :
+        {static_cast<QWidget *>(DBEdResLire), static_cast<QWidget *>(DBEdLireDaPag)}) {
+        w->hide();
+        if (QWidget *l = gt->itemAt(gt->indexOf(w) - 1)->widget())
+            l->hide();
+    }
+
+    return PnTotale;
+}
+
+// The payments, the change and the document.
+QWidget *TFRM_VENDITA::costruisciPagamento()
+{
+    PnPagamento
+        = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
+            "PnPagamento");
+    QGridLayout *gp = grigliaStretta(PnPagamento);
+    // The payments a button of their own fills in.
+    const struct {
+        QPushButton **button;
+        QLineEdit **edit;
+        const char *caption, *buttonName, *editName;
+        Modifica modifica;
+    } pagamenti[] = {{&BbBadge, &DBEdBadge, "Badge", "BbBadge", "DBEdBadge", SolaLettura},
+        {&BbTicket, &DBEdTicket, "Ticket", "BbTicket", "DBEdTicket", SolaLettura},
+        {&BbBuono, &DBEdBuono, "Buono", "BbBuono", "DBEdBuono", Modificabile}};
+    for (const auto &p : pagamenti) {
+        *p.button = nominato(new QPushButton(QLatin1String(p.caption), PnPagamento), p.buttonName);
+        *p.edit = campoImporto(PnPagamento, p.editName, p.modifica);
+        const int r = gp->rowCount();
+        gp->addWidget(*p.button, r, 0);
+        gp->addWidget(*p.edit, r, 1);
+    }
+    righeImporto(gp, PnPagamento,
+        {{&DBEdCartaCr, "DBEdCartaCr", "Carta credito:", Modificabile},
+            {&DBEdSubTotale, "DBEdSubTotale", "Subtotale: ", SolaLettura},
+            {&DBEdContanti, "DBEdContanti", "Contanti: ", Modificabile},
+            {&DBEdResto, "DBEdResto", "Resto: ", SolaLettura}});
+    LbDocumento = new QLabel(QStringLiteral("Doc.:"), PnPagamento);
+    CBDocumento = nominato(new QComboBox(PnPagamento), "CBDocumento");
+    CBDocumento->addItems(
+        {QStringLiteral("Ricevuta"), QStringLiteral("Fattura"), QStringLiteral("Conto Prova")});
+    const int rd = gp->rowCount();
+    gp->addWidget(LbDocumento, rd, 0);
+    gp->addWidget(CBDocumento, rd, 1);
+    BtnStampa = nominato(
+        new QPushButton(QStringLiteral("&Conferma modifiche"), PnPagamento), "BtnStampa");
+    BtnStampa->hide();
+    connect(BtnStampa, &QPushButton::clicked, this, &TFRM_VENDITA::ConfermaModifiche);
+    gp->addWidget(BtnStampa, rd + 1, 0, 1, 2);
+    return PnPagamento;
+}
+
+// The function buttons.
+QWidget *TFRM_VENDITA::costruisciFunzioni()
+{
+    PnFunzioni = nominato(new QGroupBox(QStringLiteral("Funzioni"), this), "PnFunzioni");
+    auto *gf = new QGridLayout(PnFunzioni);
+    gf->setContentsMargins(6, 2, 6, 4);
+    gf->setVerticalSpacing(4);
+    struct B {
+        QPushButton **button;
+        const char *name, *caption;
+    } bottoniF[]
+        = {{&BbRicevuta, "BbRicevuta", "F2 = Ricevuta"}, {&BbFattura, "BbFattura", "F3 = Fattura"},
+            {&BbChiudi, "BbChiudi", "F4 = Chiudi Tavolo"}, {&BbNext, "BbNext", "F5 = Avanti"},
+            {&BbBack, "BbBack", "F6 = Indietro"}, {&BbFocusBadge, "BbFocusBadge", "F7 = Badge"},
+            {&BbAccodaArticoli, "BbAccodaArticoli", "F8 = Accoda articoli"},
+            {&BbContoProva, "BbContoProva", "F9 = Conto Prova"},
+            {&BbUscitaComanda, "BbUscitaComanda", "F10 = Uscita Com."},
+            {&BbVariantiMessaggi, "BbVariantiMessaggi", "Nascondi &Var./Mess."},
+            {&BbEsportaTutto, "BbEsportaTutto", "Esporta &Tutto"},
+            {&BbEsportaRiga, "BbEsportaRiga", "Esporta &Riga"}};
+    int n = 0;
+    for (const B &b : bottoniF) {
+        *b.button = nominato(new QPushButton(QString::fromUtf8(b.caption), PnFunzioni), b.name);
+        (*b.button)->setAutoDefault(false);
+        (*b.button)->setFocusPolicy(Qt::NoFocus);
+        gf->addWidget(*b.button, n / 6, n % 6);
+        ++n;
+    }
+    BbEsportaTutto->hide();
+    BbEsportaRiga->hide();
+    return PnFunzioni;
+}
+
+// The header's edits on the order's header row, and the grids' error messages.
+void TFRM_VENDITA::collegaTestata()
+{
+    m_testata = new DatasetMapper(this);
+    m_testata->setDataset(&m_comanda->TB_VENDITAT());
+    m_testata->setAutoEdit(true);
+    const struct {
+        QLineEdit *edit;
+        const char *field;
+    } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
+        {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
+        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdTicket, "IMPTICKET"},
+        {DBEdBuono, "IMPBUONO"}, {DBEdCartaCr, "IMPCARTACREDITO"}, {DBEdSubTotale, "SUBTOTALE"},
+        {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
+    for (const auto &m : mappa) {
+        m_testata->addMapping(m.edit, QLatin1String(m.field));
+        if (m.edit != FIELD_DECOD3)
+            m_testata->setDisplayFormat(m.edit, importo);
+    }
+    m_testata->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+    DBGVendita->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+    DgVarianti->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+    DgMessaggi->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+}
+
+// What the edits and buttons of the form do.
+void TFRM_VENDITA::collegaComandi()
+{
+    // One discount or surcharge at a time.
+    const QList<QLineEdit *> sconti = {DBEdScPerc, DBEdScImp, DBEdMaggPerc, DBEdMaggImp};
+    for (QLineEdit *e : sconti) {
+        connect(e, &QLineEdit::textChanged, this, [e, sconti](const QString &text) {
+            QString cifre;
+            for (QChar c : text)
+                if (c.isDigit() || c == QLocale().decimalPoint())
+                    cifre += c;
+            const bool zero = QLocale().toDouble(cifre) == 0;
+            for (QLineEdit *o : sconti)
+                o->setEnabled(zero || o == e);
+        });
+    }
+
+    connect(FIELD_DECOD1, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_comanda->setMenu(text.trimmed().toUpper()); });
+    FIELD_DECOD1->setMaxLength(4);
+    connect(CBOp, &QComboBox::activated, this, [this] { esegui([this] { AvviaOperazione(); }); });
+    connect(SbAbortOp, &QToolButton::clicked, this, [this] { AnnullaOperazione(true, true); });
+    connect(BTN_ESC, &QToolButton::clicked, this, [this] {
+        if (m_comanda->modo() == TVenditaComanda::ModoTavolo)
+            uscitaComanda();
+        else
+            close();
+    });
+    connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
+    connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
+    connect(BTN_DECOD1, &QToolButton::clicked, this, [this] { CercaTabella(1); });
+    connect(BTN_DECOD3, &QToolButton::clicked, this, [this] { CercaTabella(3); });
+    connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
+    connect(BbEsportaTutto, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaTutto);
+    connect(BbEsportaRiga, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaRiga);
+    connect(BbRicevuta, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F2); });
+    connect(BbFattura, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F3); });
+    connect(BbChiudi, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F4); });
+    connect(BbContoProva, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F9); });
+    CBDocumento->installEventFilter(this);
+    connect(BbBadge, &QPushButton::clicked, this, &TFRM_VENDITA::Badge);
+    connect(BbBuono, &QPushButton::clicked, this, &TFRM_VENDITA::Buono);
+    connect(BbTicket, &QPushButton::clicked, this, &TFRM_VENDITA::Ticket);
+    connect(BbFocusBadge, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F7); });
+    connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
+    connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
+    connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
+    connect(BbVariantiMessaggi, &QPushButton::clicked, this,
+        [this] { MostraVariantiMessaggi(PnVariantiMessaggi->isHidden()); });
+    connect(CBConteggio, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_comanda->setTipoConto(TVenditaComanda::TipoConto(i));
+        AggiornaPulsanti();
+    });
+    connect(&m_comanda->TB_VENDITAT(), &Dataset::dataChanged, this, [this] { collega(); });
+    for (QWidget *w : {static_cast<QWidget *>(DBGVendita), static_cast<QWidget *>(DgVarianti),
+             static_cast<QWidget *>(DgMessaggi)})
+        w->installEventFilter(this);
+}
