@@ -113,16 +113,10 @@ QWidget *TWnUscite::buildEditPanel(DatasetMapper *mapper)
 {
     auto *box = new QGroupBox(this);
     auto *g = new QGridLayout(box);
-    using Kind = FormBase::FieldKind;
-    LayOutFields(box, g, mapper,
-        {{.row = 0,
-            .label = QStringLiteral("Codice"),
-            .field = QStringLiteral("ID_CODICE"),
-            .width = 80,
-            .name = {},
-            .hint = {}}})
-        .edit(QStringLiteral("ID_CODICE"))
-        ->setReadOnly(true);
+    QLineEdit *code
+        = AddEdit(box, g, 0, 0, QStringLiteral("Codice"), QStringLiteral("ID_CODICE"), mapper);
+    code->setReadOnly(true);
+    code->setMaximumWidth(80);
     g->addWidget(new QLabel(QStringLiteral("Data"), box), 1, 0);
     m_data = new QLineEdit(box);
     m_data->setObjectName(QStringLiteral("EtData"));
@@ -134,25 +128,10 @@ QWidget *TWnUscite::buildEditPanel(DatasetMapper *mapper)
     m_ora->setInputMask(QStringLiteral("90:00;_"));
     m_ora->setMaximumWidth(60);
     g->addWidget(m_ora, 1, 3);
-    const FormFields decodes = LayOutFields(box, g, mapper,
-        {{.row = 2,
-             .label = QStringLiteral("Cassa"),
-             .field = QStringLiteral("CT_CASSA"),
-             .kind = Kind::Decode,
-             .decode = 1,
-             .table = 3,
-             .name = {},
-             .hint = {}},
-            {.row = 3,
-                .label = QStringLiteral("Operatore"),
-                .field = QStringLiteral("CT_OPERATORE"),
-                .kind = Kind::Decode,
-                .decode = 2,
-                .table = 38,
-                .name = {},
-                .hint = {}}});
-    for (const char *field : {"CT_CASSA", "CT_OPERATORE"})
-        decodes.edit(QLatin1String(field))->setMaxLength(4);
+    AddDecode(box, g, 2, QStringLiteral("Cassa"), QStringLiteral("CT_CASSA"), mapper, 1, 3)
+        ->setMaxLength(4);
+    AddDecode(box, g, 3, QStringLiteral("Operatore"), QStringLiteral("CT_OPERATORE"), mapper, 2, 38)
+        ->setMaxLength(4);
     QGroupBox *causale = NewChoiceGroup<QRadioButton>(QStringLiteral("Causale operazione"), box,
         {{&m_uscita, QStringLiteral("Uscita di Cassa"), QStringLiteral("RbUscita")},
             {&m_differenza, QStringLiteral("Differenza Cassa"), QStringLiteral("RbDifferenza")}},
