@@ -1,6 +1,7 @@
 #include "InvoiceRunForm.h"
 
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "InvoiceRunMenu.h"
 #include "StatusHint.h"
@@ -93,21 +94,16 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
 
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    m_exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    m_exit->setObjectName(QStringLiteral("SpeedButton1"));
-    m_exit->setToolTip(QStringLiteral("Ritorno al menù"));
-    m_start = new QPushButton(QStringLiteral("Elabora"), panel);
-    m_start->setObjectName(QStringLiteral("SbElabora"));
-    m_start->setToolTip(QStringLiteral("Elabora"));
-    m_help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), panel);
-    m_help->setObjectName(QStringLiteral("SpeedButton9"));
-    m_help->setToolTip(QStringLiteral("Guida"));
+    m_exit = FormBase::AddButton(
+        panel, tools, QStringLiteral("SpeedButton1"), QString(), QStringLiteral("Ritorno al menù"));
+    m_exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_start
+        = FormBase::AddButton(panel, tools, QStringLiteral("SbElabora"), QStringLiteral("Elabora"));
+    m_help = FormBase::AddButton(
+        panel, tools, QStringLiteral("SpeedButton9"), QString(), QStringLiteral("Guida"));
+    m_help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     // The back office has no online help: the button is there, disabled.
     m_help->setEnabled(false);
-    for (QPushButton *b : {m_exit, m_start, m_help}) {
-        b->setAutoDefault(false);
-        tools->addWidget(b);
-    }
     tools->addStretch(1);
     col->addWidget(panel);
 

@@ -2,6 +2,7 @@
 
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "GridLayoutStore.h"
 #include "PeriodGridRow.h"
@@ -52,7 +53,28 @@ double toDouble(const QTableWidgetItem *item)
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     return text.toDouble();
 }
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(SystemClock::today(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QLineEdit *timeEdit(QWidget *parent, const char *name, const char *text)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setInputMask(QStringLiteral("90:00;_"));
+    e->setText(QString::fromLatin1(text));
+    e->setFixedWidth(60);
+    return e;
+}
 } // namespace
+
+using FormBase::AddButton;
 
 // The code cells ("Cliente", "Cod. Ditta Ticket n") edit their code with a lookup button
 // at the right of the editor; the button commits what was typed and opens the cell's
@@ -117,16 +139,24 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     setHelpContext(HelpContext);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    col->addWidget(buildSelection());
+    buildGrid(col);
 
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    col->addWidget(m_hint);
+    setStatusPanel(m_hint);
+    // The lookup of the code cell in the grid.
+    new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this, &TFmVersamenti::LookupCell);
+}
+
+void TFmVersamenti::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     const auto button = [panel, tools](const char *name, const QString &text, const QString &hint) {
-        auto *b = new QPushButton(text, panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        tools->addWidget(b);
-        return b;
+        return AddButton(panel, tools, QLatin1String(name), text, hint);
     };
     m_extract = button(
         "BtnEstraiVersamenti", QStringLiteral("Estrai"), QStringLiteral("Conferma selezione"));
@@ -148,6 +178,23 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     tools->addStretch(1);
     col->addWidget(panel);
 
+    connect(m_extract, &QPushButton::clicked, this, &TFmVersamenti::EstraiVersamenti);
+    connect(post, &QPushButton::clicked, this, &TFmVersamenti::Post);
+    connect(cancel, &QPushButton::clicked, this, &TFmVersamenti::Cancel);
+    connect(del, &QPushButton::clicked, this, &TFmVersamenti::Delete);
+    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
+    const auto go = [this](int row) {
+        if (row >= 0 && row < m_grid->rowCount())
+            m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
+    };
+    connect(first, &QPushButton::clicked, this, [go] { go(0); });
+    connect(prior, &QPushButton::clicked, this, [this, go] { go(m_grid->currentRow() - 1); });
+    connect(next, &QPushButton::clicked, this, [this, go] { go(m_grid->currentRow() + 1); });
+    connect(last, &QPushButton::clicked, this, [this, go] { go(m_grid->rowCount() - 1); });
+}
+
+QWidget *TFmVersamenti::buildSelection()
+{
     auto *selection = new QWidget(this);
     auto *g = new QGridLayout(selection);
     m_customer = new QLineEdit(selection);
@@ -164,25 +211,10 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     m_customerLabel = new QLabel(QStringLiteral("...."), selection);
     m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
     m_customerLabel->setProperty("Tag", 20); // customers
-    const auto dateEdit = [selection](const char *name) {
-        auto *d = new QDateEdit(SystemClock::today(), selection);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    const auto timeEdit = [selection](const char *name, const char *text) {
-        auto *e = new QLineEdit(selection);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setInputMask(QStringLiteral("90:00;_"));
-        e->setText(QString::fromLatin1(text));
-        e->setFixedWidth(60);
-        return e;
-    };
-    m_from = dateEdit("DEInizio");
-    m_to = dateEdit("DEFine");
-    m_fromTime = timeEdit("MeOraIni", "00:00");
-    m_toTime = timeEdit("MeOraFine", "23:59");
+    m_from = dateEdit(selection, "DEInizio");
+    m_to = dateEdit(selection, "DEFine");
+    m_fromTime = timeEdit(selection, "MeOraIni", "00:00");
+    m_toTime = timeEdit(selection, "MeOraFine", "23:59");
     g->addWidget(new QLabel(QStringLiteral("Cliente"), selection), 0, 0);
     auto *customerRow = new QHBoxLayout;
     customerRow->setContentsMargins(0, 0, 0, 0);
@@ -192,8 +224,12 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     g->addWidget(m_customerLabel, 0, 2, 1, 4);
     addPeriodGridRow(g, 1, m_from, m_fromTime, m_to, m_toTime);
     g->setColumnStretch(6, 1);
-    col->addWidget(selection);
+    connect(m_customerButton, &QPushButton::clicked, this, &TFmVersamenti::CercaCliente);
+    return selection;
+}
 
+void TFmVersamenti::buildGrid(QVBoxLayout *col)
+{
     QStringList headers {QStringLiteral("Data e ora inserimento"), QStringLiteral("Cliente"),
         QStringLiteral("Ragione sociale"), QStringLiteral("Importo contanti"),
         QStringLiteral("Importo ticket")};
@@ -217,27 +253,6 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     GridLayoutStore::WidenToTitles(m_grid->horizontalHeader());
     col->addWidget(m_grid, 1);
 
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    col->addWidget(m_hint);
-    setStatusPanel(m_hint);
-
-    connect(m_extract, &QPushButton::clicked, this, &TFmVersamenti::EstraiVersamenti);
-    connect(post, &QPushButton::clicked, this, &TFmVersamenti::Post);
-    connect(cancel, &QPushButton::clicked, this, &TFmVersamenti::Cancel);
-    connect(del, &QPushButton::clicked, this, &TFmVersamenti::Delete);
-    connect(m_customerButton, &QPushButton::clicked, this, &TFmVersamenti::CercaCliente);
-    // The lookup of the code cell in the grid.
-    new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this, &TFmVersamenti::LookupCell);
-    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
-    const auto go = [this](int row) {
-        if (row >= 0 && row < m_grid->rowCount())
-            m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
-    };
-    connect(first, &QPushButton::clicked, this, [go] { go(0); });
-    connect(prior, &QPushButton::clicked, this, [this, go] { go(m_grid->currentRow() - 1); });
-    connect(next, &QPushButton::clicked, this, [this, go] { go(m_grid->currentRow() + 1); });
-    connect(last, &QPushButton::clicked, this, [this, go] { go(m_grid->rowCount() - 1); });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (!m_filling)
             m_editedRow = item->row();

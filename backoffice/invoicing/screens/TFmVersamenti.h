@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class CodeCellDelegate;
 
 // "Gestione versamenti": the payments of one customer or of all in a period, in a grid
@@ -67,6 +68,9 @@ protected:
     void fieldLeft(QWidget *control) override;
 
 private:
+    void buildToolPanel(QVBoxLayout *col);
+    QWidget *buildSelection();
+    void buildGrid(QVBoxLayout *col);
     void fill();
     void fillRow(int row);
     Payment rowValues(int row) const;

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "IniFile.h"
 #include "Query.h"
 #include "SystemClock.h"
@@ -90,6 +91,8 @@ private:
 };
 } // namespace
 
+using FormBase::AddButton;
+
 TWnCaricaTicket::TWnCaricaTicket(
     Database *cuvoro, TDmModificaTavolo *numbering, IniFile *ini, int cassa, QWidget *parent)
     : TDataForm(parent)
@@ -102,10 +105,18 @@ TWnCaricaTicket::TWnCaricaTicket(
     setWindowTitle(QStringLiteral("Caricamento ticket esterni"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
+    col->addWidget(buildToolPanel());
+    col->addWidget(buildPathRow());
+    buildGrid(col);
+    col->addWidget(buildLoadOptions());
+}
 
+QWidget *TWnCaricaTicket::buildToolPanel()
+{
     auto *panel = new QGroupBox(QStringLiteral("Comandi"), this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
+    // These two keep the dialog's default-button behaviour (Enter), unlike FormBase buttons.
     m_acquire = new QPushButton(QStringLiteral("Acquisizione"), panel);
     m_acquire->setObjectName(QStringLiteral("BbAcquisizione"));
     m_acquire->setToolTip(QStringLiteral("Acquisizione ticket da programma Tessabon"));
@@ -123,8 +134,24 @@ TWnCaricaTicket::TWnCaricaTicket(
              static_cast<QWidget *>(m_date)})
         tools->addWidget(w);
     tools->addStretch(1);
-    col->addWidget(panel);
 
+    // A file or database failure goes to the program's error dialog.
+    const auto guarded = [this](void (TWnCaricaTicket::*action)()) {
+        return [this, action] {
+            try {
+                (this->*action)();
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        };
+    };
+    connect(m_acquire, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Acquisizione));
+    connect(m_register, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Registrazione));
+    return panel;
+}
+
+QWidget *TWnCaricaTicket::buildPathRow()
+{
     auto *pathRow = new QWidget(this);
     auto *p = new QHBoxLayout(pathRow);
     p->setContentsMargins(0, 0, 0, 0);
@@ -138,8 +165,12 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_path->installEventFilter(new LeftClickFilter([this] { ScegliPercorso(); }, m_path));
     p->addWidget(pathButton);
     p->addWidget(m_path, 1);
-    col->addWidget(pathRow);
+    connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
+    return pathRow;
+}
 
+void TWnCaricaTicket::buildGrid(QVBoxLayout *col)
+{
     m_grid = new QTableWidget(0, 4, this);
     m_grid->setObjectName(QStringLiteral("GdTicket"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("MARCHIO"), QStringLiteral("Taglio"),
@@ -154,16 +185,10 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_grid->setItemDelegateForColumn(0, new CompanyDelegate(m_dm, m_grid));
     auto *rowButtons = new QHBoxLayout;
     rowButtons->addStretch(1);
-    auto *ins = new QPushButton(QStringLiteral("Inserisci riga"), this);
-    ins->setObjectName(QStringLiteral("BtInserisciRiga"));
-    ins->setToolTip(QStringLiteral("Inserimento di una riga (Ins)"));
-    auto *del = new QPushButton(QStringLiteral("Elimina riga"), this);
-    del->setObjectName(QStringLiteral("BtEliminaRiga"));
-    del->setToolTip(QStringLiteral("Cancellazione della riga (Canc)"));
-    for (QPushButton *btn : {ins, del}) {
-        btn->setAutoDefault(false);
-        rowButtons->addWidget(btn);
-    }
+    QPushButton *ins = AddButton(this, rowButtons, QStringLiteral("BtInserisciRiga"),
+        QStringLiteral("Inserisci riga"), QStringLiteral("Inserimento di una riga (Ins)"));
+    QPushButton *del = AddButton(this, rowButtons, QStringLiteral("BtEliminaRiga"),
+        QStringLiteral("Elimina riga"), QStringLiteral("Cancellazione della riga (Canc)"));
     col->addLayout(rowButtons);
     // The grid's own keys for adding and dropping rows.
     auto *insKey = new QShortcut(QKeySequence(Qt::Key_Insert), m_grid);
@@ -172,7 +197,13 @@ TWnCaricaTicket::TWnCaricaTicket(
     auto *delKey = new QShortcut(QKeySequence(Qt::Key_Delete), m_grid);
     delKey->setContext(Qt::WidgetShortcut);
     connect(delKey, &QShortcut::activated, this, &TWnCaricaTicket::EliminaRiga);
+    connect(del, &QPushButton::clicked, this, &TWnCaricaTicket::EliminaRiga);
+    connect(ins, &QPushButton::clicked, this, &TWnCaricaTicket::InserisciRiga);
+    connect(m_grid, &QTableWidget::itemChanged, this, &TWnCaricaTicket::cellEdited);
+}
 
+QWidget *TWnCaricaTicket::buildLoadOptions()
+{
     auto *bottom = new QWidget(this);
     auto *b = new QHBoxLayout(bottom);
     b->setContentsMargins(0, 0, 0, 0);
@@ -199,48 +230,34 @@ TWnCaricaTicket::TWnCaricaTicket(
     b->addWidget(m_specific);
     b->addWidget(m_company, 1);
     b->addWidget(companyButton);
-    col->addWidget(bottom);
-
-    // A file or database failure goes to the program's error dialog.
-    const auto guarded = [this](void (TWnCaricaTicket::*action)()) {
-        return [this, action] {
-            try {
-                (this->*action)();
-            } catch (...) {
-                DatasetErrors::report(this, errorHandler());
-            }
-        };
-    };
-    connect(m_acquire, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Acquisizione));
-    connect(m_register, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Registrazione));
-    connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
-    connect(del, &QPushButton::clicked, this, &TWnCaricaTicket::EliminaRiga);
-    connect(ins, &QPushButton::clicked, this, &TWnCaricaTicket::InserisciRiga);
     connect(m_specific, &QCheckBox::toggled, m_company, &QWidget::setVisible);
     connect(m_specific, &QCheckBox::toggled, companyButton, &QWidget::setVisible);
     connect(companyButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliDitta);
-    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (m_filling || item->row() >= m_dm.rows().size())
-            return;
-        if (item->column() == 0) {
-            // A company chosen from the issuers' list.
-            bool ok = false;
-            const int marchio = item->data(CompanyRole).toInt(&ok);
-            if (ok && marchio != m_dm.rows()[item->row()].marchio)
-                m_dm.SetCompany(item->row(), marchio);
-        } else if (item->column() == 1) {
-            // A corrected face value, typed in euros.
-            QString text = item->text().trimmed();
-            text.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const double value = text.toDouble(&ok);
-            if (ok && value >= 0)
-                m_dm.rows()[item->row()].taglioInt = int(qRound64(value * 100));
-        } else {
-            return;
-        }
-        fill();
-    });
+    return bottom;
+}
+
+void TWnCaricaTicket::cellEdited(QTableWidgetItem *item)
+{
+    if (m_filling || item->row() >= m_dm.rows().size())
+        return;
+    if (item->column() == 0) {
+        // A company chosen from the issuers' list.
+        bool ok = false;
+        const int marchio = item->data(CompanyRole).toInt(&ok);
+        if (ok && marchio != m_dm.rows()[item->row()].marchio)
+            m_dm.SetCompany(item->row(), marchio);
+    } else if (item->column() == 1) {
+        // A corrected face value, typed in euros.
+        QString text = item->text().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (ok && value >= 0)
+            m_dm.rows()[item->row()].taglioInt = int(qRound64(value * 100));
+    } else {
+        return;
+    }
+    fill();
 }
 
 void TWnCaricaTicket::showEvent(QShowEvent *event)

@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QTableWidgetItem;
+class QVBoxLayout;
 
 // "Caricamento ticket esterni": reads the outside ticket reader's file into a grid of
 // companies and face values and, in the balancing mode, books what the file holds beyond
@@ -63,6 +65,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *buildToolPanel();
+    QWidget *buildPathRow();
+    void buildGrid(QVBoxLayout *col);
+    QWidget *buildLoadOptions();
+    // An edited cell: the company or the face value of its row.
+    void cellEdited(QTableWidgetItem *item);
     void refreshCompany();
     void fill();
     void refreshFooter();

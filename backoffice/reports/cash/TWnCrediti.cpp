@@ -29,6 +29,35 @@ QString euro(double v)
 }
 
 enum Col { Chiudere, Operazione, Data, Tipo, Importo, Cliente, Badge, Saldato, ColCount };
+
+// A field the operator does not type in: shown, skipped by Tab.
+QLineEdit *readOnlyEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+// An edit with its caption before it at (row, column) of grid; without a hint it is
+// read-only.
+QLineEdit *captionedEdit(QGridLayout *grid, int row, int column, const char *name,
+    const QString &caption, const QString &hint = {})
+{
+    QWidget *parent = grid->parentWidget();
+    QLineEdit *e = nullptr;
+    if (hint.isEmpty()) {
+        e = readOnlyEdit(parent, name);
+    } else {
+        e = new QLineEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        e->setToolTip(hint);
+    }
+    grid->addWidget(new QLabel(caption, parent), row, column);
+    grid->addWidget(e, row, column + 1);
+    return e;
+}
 } // namespace
 
 const QString TWnCrediti::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnCrediti");
@@ -40,52 +69,62 @@ TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("WnCrediti"));
     setWindowTitle(QStringLiteral("Crediti"));
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    col->addWidget(buildSelection());
+    buildGrid(col);
+    AddStatusPanel(*this, col);
+    connect(m_cliente, &QLineEdit::editingFinished, this, [this] { SelectCustomer(); });
+    connect(m_versamento, &QLineEdit::editingFinished, this, [this] { PaymentChanged(); });
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling || item->column() != Chiudere || item->row() >= m_rows.size())
+            return;
+        m_rows[item->row()].DA_CHIUDERE = item->checkState() == Qt::Checked;
+        fillGrid();
+    });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    reset();
+    GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
+    GridLayoutStore::WidenToTitles(m_grid->horizontalHeader());
+    resize(780, 540);
+}
+
+void TWnCrediti::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     QPushButton *run = AddButton(
         panel, tools, QStringLiteral("SbElaborazione"), QStringLiteral("Conferma selezione"));
-    run->setToolTip(QStringLiteral("Conferma selezione"));
     tools->addStretch(1);
     QPushButton *exit = AddButton(
         panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
     col->addWidget(panel);
+    connect(run, &QPushButton::clicked, this, [this] { SbElaborazioneClick(); });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+QWidget *TWnCrediti::buildSelection()
+{
     auto *box = new QWidget(this);
     auto *g = new QGridLayout(box);
     m_cliente = AddDecode(box, g, 0, QStringLiteral("Cliente"), {}, nullptr, 3, 20);
     m_cliente->setToolTip(QStringLiteral("Selezionare un cliente"));
-    auto readOnly = [&](const char *name, int row, int column, const QString &caption) {
-        auto *e = new QLineEdit(box);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        g->addWidget(new QLabel(caption, box), row, column);
-        g->addWidget(e, row, column + 1);
-        return e;
-    };
-    m_acconto = readOnly("EtAcconto", 1, 0, QStringLiteral("Acconto precedente"));
-    g->addWidget(new QLabel(QStringLiteral("Versamento"), box), 2, 0);
-    m_versamento = new QLineEdit(box);
-    m_versamento->setObjectName(QStringLiteral("EtVersamento"));
-    m_versamento->setToolTip(QStringLiteral("Inserire la cifra versata"));
-    g->addWidget(m_versamento, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Data Versamento"), box), 3, 0);
-    m_data = new QLineEdit(box);
-    m_data->setObjectName(QStringLiteral("EtData"));
-    m_data->setToolTip(QStringLiteral("Selezionare la data del versamento"));
-    g->addWidget(m_data, 3, 1);
+    m_acconto = captionedEdit(g, 1, 0, "EtAcconto", QStringLiteral("Acconto precedente"));
+    m_versamento = captionedEdit(g, 2, 0, "EtVersamento", QStringLiteral("Versamento"),
+        QStringLiteral("Inserire la cifra versata"));
+    m_data = captionedEdit(g, 3, 0, "EtData", QStringLiteral("Data Versamento"),
+        QStringLiteral("Selezionare la data del versamento"));
     m_tipo = new QLabel(QStringLiteral("Acconto"), box);
     m_tipo->setObjectName(QStringLiteral("LbTipo"));
     g->addWidget(m_tipo, 1, 2);
-    m_sconto = new QLineEdit(box);
-    m_sconto->setObjectName(QStringLiteral("EtSconto"));
-    m_sconto->setReadOnly(true);
-    m_sconto->setFocusPolicy(Qt::NoFocus);
+    m_sconto = readOnlyEdit(box, "EtSconto");
     g->addWidget(m_sconto, 1, 3);
-    m_daSaldare = readOnly("EtDaSaldare", 2, 2, QStringLiteral("Da saldare"));
+    m_daSaldare = captionedEdit(g, 2, 2, "EtDaSaldare", QStringLiteral("Da saldare"));
     m_carta = AddDecode(box, g, 4, QStringLiteral("Carta di credito"), {}, nullptr, 4, 48);
-    col->addWidget(box);
+    return box;
+}
 
+void TWnCrediti::buildGrid(QVBoxLayout *col)
+{
     m_grid = new QTableWidget(0, ColCount, this);
     m_grid->setObjectName(QStringLiteral("DbgCrediti"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Chiudere"), QStringLiteral("Nr. Operazione"),
@@ -108,27 +147,6 @@ TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     footer->addWidget(new QLabel(QStringLiteral("Importo saldato €"), this));
     footer->addWidget(m_sumSaldato);
     col->addLayout(footer);
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
-
-    connect(m_cliente, &QLineEdit::editingFinished, this, [this] { SelectCustomer(); });
-    connect(m_versamento, &QLineEdit::editingFinished, this, [this] { PaymentChanged(); });
-    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (m_filling || item->column() != Chiudere || item->row() >= m_rows.size())
-            return;
-        m_rows[item->row()].DA_CHIUDERE = item->checkState() == Qt::Checked;
-        fillGrid();
-    });
-    connect(run, &QPushButton::clicked, this, [this] { SbElaborazioneClick(); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    reset();
-    GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
-    GridLayoutStore::WidenToTitles(m_grid->horizontalHeader());
-    resize(780, 540);
 }
 
 TWnCrediti::~TWnCrediti()

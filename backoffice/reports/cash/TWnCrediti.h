@@ -9,6 +9,7 @@ class Database;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QVBoxLayout;
 
 // "Crediti": a payment of a customer buying on account, the open documents it settles
 // (the oldest it covers ticked) and the registration of the settlement.
@@ -40,6 +41,9 @@ public:
     const QList<CreditoRow> &documenti() const { return m_rows; }
 
 private:
+    void buildToolPanel(QVBoxLayout *col);
+    QWidget *buildSelection();
+    void buildGrid(QVBoxLayout *col);
     void reset();
     void fillGrid();
     void showTotals();

@@ -47,11 +47,25 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
     setWindowTitle(QStringLiteral("Uscite/Differenze Cassa"));
     Table *t = &m_dm->TbUscite();
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col, t);
+    buildGrid(col, t);
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(t);
+    col->addWidget(buildEditPanel(mapper));
+    AddStatusPanel(*this, col);
+    setMasterDataset(t, mapper);
+    connectSignals(t);
+    showRecord();
+    GridLayoutStore::Restore(m_grid->header(), GridKey);
+    resize(780, 560);
+}
+
+void TWnUscite::buildToolPanel(QVBoxLayout *col, Table *t)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete})
-        ->setConfirmDelete(
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+        ->setConfirmDelete(ConfirmDelete(*this));
     AddNavigator(
         panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
     AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
@@ -64,8 +78,12 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
     help->setEnabled(false);
     QPushButton *exit = AddButton(
         panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     col->addWidget(panel);
+}
 
+void TWnUscite::buildGrid(QVBoxLayout *col, Table *t)
+{
     m_grid = new TWyndxDBGrid(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setDataset(t);
@@ -89,9 +107,10 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
         DatasetColumn(QStringLiteral("CD_RAG_SOC_FORN"), QStringLiteral("Rag. Soc. Forn."), 160),
         importo});
     col->addWidget(m_grid, 1);
+}
 
-    auto *mapper = new DatasetMapper(this);
-    mapper->setDataset(t);
+QWidget *TWnUscite::buildEditPanel(DatasetMapper *mapper)
+{
     auto *box = new QGroupBox(this);
     auto *g = new QGridLayout(box);
     QLineEdit *code
@@ -118,31 +137,36 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
             {&m_differenza, QStringLiteral("Differenza Cassa"), QStringLiteral("RbDifferenza")}},
         -1);
     g->addWidget(causale, 4, 0, 1, 4);
-    AddEdit(
-        box, g, 5, 0, QStringLiteral("Part.IVA Fornitore"), QStringLiteral("CD_P_IVA_FORN"), mapper)
-        ->setToolTip(QStringLiteral("Partita IVA del fornitore"));
-    AddEdit(box, g, 6, 0, QStringLiteral("Desc. Fornitore"), QStringLiteral("CD_RAG_SOC_FORN"),
-        mapper, 3)
-        ->setToolTip(QStringLiteral("Descrizione del fornitore"));
-    m_importo
-        = AddEdit(box, g, 7, 0, QStringLiteral("Importo €"), QStringLiteral("IM_EURO"), mapper);
-    m_importo->setToolTip(QStringLiteral("Importo"));
-    MakeMoneyEdit(m_importo, mapper, true);
-    mapper->setDisplayFormat(m_importo, UsciteImportoText);
+    const FormFields supplier = LayOutFields(box, g, mapper,
+        {{.row = 5,
+             .label = QStringLiteral("Part.IVA Fornitore"),
+             .field = QStringLiteral("CD_P_IVA_FORN"),
+             .name = {},
+             .hint = QStringLiteral("Partita IVA del fornitore")},
+            {.row = 6,
+                .label = QStringLiteral("Desc. Fornitore"),
+                .field = QStringLiteral("CD_RAG_SOC_FORN"),
+                .span = 3,
+                .name = {},
+                .hint = QStringLiteral("Descrizione del fornitore")},
+            {.row = 7,
+                .label = QStringLiteral("Importo €"),
+                .field = QStringLiteral("IM_EURO"),
+                .name = {},
+                .hint = QStringLiteral("Importo")}});
+    m_importo = supplier.edit(QStringLiteral("IM_EURO"));
+    MakeMoneyEdit(m_importo, mapper, MoneyStyle {true, UsciteImportoText, true, {}});
     g->addWidget(new QLabel(QStringLiteral("Note"), box), 8, 0);
     auto *note = new QPlainTextEdit(box);
     note->setObjectName(QStringLiteral("EdDD_NOTE"));
     note->setMaximumHeight(60);
     mapper->addMapping(note, QStringLiteral("DD_NOTE"));
     g->addWidget(note, 8, 1, 1, 3);
-    col->addWidget(box);
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
-    setMasterDataset(t, mapper);
+    return box;
+}
 
+void TWnUscite::connectSignals(Table *t)
+{
     m_dm->setMovementTime([this] { return Movimento(); });
     auto &e = t->events();
     e.afterScroll = [this](Dataset &) { showRecord(); };
@@ -172,11 +196,7 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
         startEdit();
         m_dm->TbUscite().setValue(QStringLiteral("CD_CAUSALE"), QStringLiteral("D"));
     });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    showRecord();
-    GridLayoutStore::Restore(m_grid->header(), GridKey);
-    resize(780, 560);
 }
 
 TWnUscite::~TWnUscite()

@@ -5,8 +5,11 @@
 #include <memory>
 
 class Database;
+class DatasetMapper;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
+class Table;
 class TDmUscite;
 class TWyndxDBGrid;
 
@@ -33,6 +36,10 @@ public:
     QDateTime Movimento() const;
 
 private:
+    void buildToolPanel(QVBoxLayout *col, Table *t);
+    void buildGrid(QVBoxLayout *col, Table *t);
+    QWidget *buildEditPanel(DatasetMapper *mapper);
+    void connectSignals(Table *t);
     void showRecord();
     void setCausale(const QString &causale);
     void startEdit();

@@ -52,6 +52,21 @@ QDateTime readDateTime(const QLineEdit *edit)
         throw RefusedError(QStringLiteral("'%1' non è una data e ora valida").arg(edit->text()));
     return v;
 }
+
+QLineEdit *sizedEdit(QWidget *parent, const char *name, const QString &text, int width)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaximumWidth(width);
+    return e;
+}
+
+// A caption and its field side by side, from (row, column) of a grid.
+void captioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field)
+{
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column);
+    grid->addWidget(field, row, column + 1);
+}
 } // namespace
 
 TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
@@ -62,11 +77,21 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     setWindowTitle(QStringLiteral("Modifica operazioni di Vendita"));
     setHelpContext(6040);
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    col->addWidget(buildSelection());
+    buildGrid(col);
+    col->addWidget(buildChanges());
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { showCurrent(); });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(780, 560);
+}
+
+void TFmModVendita::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    QPushButton *apply
-        = AddButton(panel, tools, QStringLiteral("BtnSelezione"), QStringLiteral("Applica filtri"));
-    apply->setToolTip(QStringLiteral("Conferma selezione"));
+    QPushButton *apply = AddButton(panel, tools, QStringLiteral("BtnSelezione"),
+        QStringLiteral("Applica filtri"), QStringLiteral("Conferma selezione"));
     QPushButton *first = AddButton(panel, tools, QStringLiteral("BtnPrimo"), QStringLiteral("|<"));
     QPushButton *prior = AddButton(panel, tools, QStringLiteral("BtnPrec"), QStringLiteral("<"));
     QPushButton *next = AddButton(panel, tools, QStringLiteral("BtnSucc"), QStringLiteral(">"));
@@ -86,40 +111,47 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
         panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
     col->addWidget(panel);
 
+    connect(apply, &QPushButton::clicked, this, [this] { BtnSelezioneClick(); });
+    connect(post, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Annulla(); });
+    auto move = [this](int row) {
+        if (row >= 0 && row < m_rows.size())
+            m_grid->selectRow(row);
+    };
+    connect(first, &QPushButton::clicked, this, [move] { move(0); });
+    connect(prior, &QPushButton::clicked, this, [this, move] { move(current() - 1); });
+    connect(next, &QPushButton::clicked, this, [this, move] { move(current() + 1); });
+    connect(last, &QPushButton::clicked, this, [this, move] { move(int(m_rows.size()) - 1); });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget *TFmModVendita::buildSelection()
+{
     auto *sel = new QGroupBox(QStringLiteral("Parametri di selezione"), this);
     auto *sg = new QGridLayout(sel);
     const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
-    auto edit = [](QWidget *parent, const char *name, const QString &text, int width) {
-        auto *e = new QLineEdit(text, parent);
-        e->setObjectName(QLatin1String(name));
-        e->setMaximumWidth(width);
-        return e;
-    };
-    // A caption and its field side by side, from (row, column) of a grid.
-    auto captioned
-        = [](QGridLayout *grid, int row, int column, const QString &caption, QWidget *field) {
-              grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column);
-              grid->addWidget(field, row, column + 1);
-          };
-    m_dataIni = edit(sel, "DEInizio", today, 100);
-    m_oraIni = edit(sel, "MeOraIni", QStringLiteral("00:00"), 60);
+    m_dataIni = sizedEdit(sel, "DEInizio", today, 100);
+    m_oraIni = sizedEdit(sel, "MeOraIni", QStringLiteral("00:00"), 60);
     m_oraIni->setInputMask(QStringLiteral("99:99;_"));
-    m_dataFine = edit(sel, "DEFine", today, 100);
-    m_oraFine = edit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
+    m_dataFine = sizedEdit(sel, "DEFine", today, 100);
+    m_oraFine = sizedEdit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
     m_oraFine->setInputMask(QStringLiteral("99:99;_"));
     addPeriodGridRow(sg, 0, m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     m_tipoSel = new QComboBox(sel);
     m_tipoSel->setObjectName(QStringLiteral("CbTipoSelezione"));
     m_tipoSel->addItems(
         {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")});
-    m_cassaSel = edit(sel, "EdCassa", {}, 40);
+    m_cassaSel = sizedEdit(sel, "EdCassa", {}, 40);
     m_cassaSel->setInputMask(QStringLiteral("99;0"));
-    m_progSel = edit(sel, "EdProgressivoSelezione", {}, 90);
+    m_progSel = sizedEdit(sel, "EdProgressivoSelezione", {}, 90);
     captioned(sg, 1, 0, QStringLiteral("Tipo Documento"), m_tipoSel);
     captioned(sg, 1, 3, QStringLiteral("Cassa"), m_cassaSel);
     captioned(sg, 2, 0, QStringLiteral("Progressivo"), m_progSel);
-    col->addWidget(sel);
+    return sel;
+}
 
+void TFmModVendita::buildGrid(QVBoxLayout *col)
+{
     m_grid = new QTableWidget(0, 6, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setHorizontalHeaderLabels(
@@ -132,38 +164,25 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     col->addWidget(m_grid, 1);
+}
 
+QWidget *TFmModVendita::buildChanges()
+{
     auto *mod = new QGroupBox(QStringLiteral("Campi modificabili"), this);
     auto *mg = new QGridLayout(mod);
     m_tipo = new QComboBox(mod);
     m_tipo->setObjectName(QStringLiteral("CbTipoDocumento"));
     m_tipo->addItems({QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")});
-    m_prog = edit(mod, "EdProgressivo", {}, 90);
-    m_numero = edit(mod, "EdtNumeroDoc", {}, 90);
-    m_dataIns = edit(mod, "EdDataInserimento", {}, 150);
-    m_dataEm = edit(mod, "EdDataEmissione", {}, 150);
+    m_prog = sizedEdit(mod, "EdProgressivo", {}, 90);
+    m_numero = sizedEdit(mod, "EdtNumeroDoc", {}, 90);
+    m_dataIns = sizedEdit(mod, "EdDataInserimento", {}, 150);
+    m_dataEm = sizedEdit(mod, "EdDataEmissione", {}, 150);
     captioned(mg, 0, 0, QStringLiteral("Tipo documento"), m_tipo);
     captioned(mg, 0, 2, QStringLiteral("Progressivo"), m_prog);
     captioned(mg, 0, 4, QStringLiteral("Numero documento"), m_numero);
     captioned(mg, 1, 0, QStringLiteral("Data inserimento"), m_dataIns);
     captioned(mg, 1, 2, QStringLiteral("Data Emissione Doc"), m_dataEm);
-    col->addWidget(mod);
-
-    connect(apply, &QPushButton::clicked, this, [this] { BtnSelezioneClick(); });
-    connect(post, &QPushButton::clicked, this, [this] { Conferma(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Annulla(); });
-    auto move = [this](int row) {
-        if (row >= 0 && row < m_rows.size())
-            m_grid->selectRow(row);
-    };
-    connect(first, &QPushButton::clicked, this, [move] { move(0); });
-    connect(prior, &QPushButton::clicked, this, [this, move] { move(current() - 1); });
-    connect(next, &QPushButton::clicked, this, [this, move] { move(current() + 1); });
-    connect(last, &QPushButton::clicked, this, [this, move] { move(int(m_rows.size()) - 1); });
-    connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { showCurrent(); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    resize(780, 560);
+    return mod;
 }
 
 TFmModVendita::~TFmModVendita() = default;

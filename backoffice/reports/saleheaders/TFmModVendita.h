@@ -9,6 +9,7 @@ class Database;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
+class QVBoxLayout;
 
 // "Modifica operazioni di Vendita": closed-sale headers selected by number, type, till
 // and period; the document type and number, the dates and the operation number changed
@@ -45,6 +46,10 @@ public:
     const QList<TestataVendita> &testate() const { return m_rows; }
 
 private:
+    void buildToolPanel(QVBoxLayout *col);
+    QWidget *buildSelection();
+    void buildGrid(QVBoxLayout *col);
+    QWidget *buildChanges();
     void fillGrid();
     void showCurrent();
     int current() const;

@@ -1,6 +1,7 @@
 #include "TWnPrintRiepIncassi.h"
 
 #include "CheckedStrToDate.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "IniFile.h"
 #include "OperationError.h"
@@ -49,17 +50,22 @@ QTime oraDaTesto(const QString &text)
     return QTime(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
+// A tool button of FormBase whose hint shows in the status bar too.
 QPushButton *bottone(QWidget *parent, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
+    QPushButton *b = FormBase::AddButton(parent, layout, name, text, hint, tag);
     b->setStatusTip(hint);
-    b->setProperty("Tag", tag);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
     return b;
+}
+
+QLineEdit *hintedEdit(QWidget *parent, const QString &name, const QString &hint)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    e->setStatusTip(hint);
+    return e;
 }
 
 } // namespace
@@ -81,9 +87,21 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
             = ini.readString(Sezione, QStringLiteral("Personalizzazione")).trimmed();
         ora = ini.readString(Sezione, QStringLiteral("Ora")).trimmed();
     }
-    const bool brov = m_personalizzazione == QLatin1String("BROV");
 
     auto *col = new QVBoxLayout(this);
+    QPushButton *esci = buildToolPanel(col);
+    col->addLayout(buildSelection());
+    buildChecks(col, m_personalizzazione == QLatin1String("BROV"));
+    QLabel *hint = newStatusHint(this);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+    connectSignals(esci);
+    proponiPeriodo(ora);
+    aggiornaControlli();
+}
+
+QPushButton *TWnPrintRiepIncassi::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     m_anteprima = bottone(panel, tools, QStringLiteral("SbStampa"), QStringLiteral("Anteprima"),
@@ -97,19 +115,16 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     QPushButton *esci = bottone(panel, tools, QStringLiteral("SpeedButton1"),
         QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
     col->addWidget(panel);
+    return esci;
+}
 
+QGridLayout *TWnPrintRiepIncassi::buildSelection()
+{
     auto *grid = new QGridLayout;
-    auto edit = [this](const QString &name, const QString &hint) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setToolTip(hint);
-        e->setStatusTip(hint);
-        return e;
-    };
-    m_inizio = edit(QStringLiteral("DEInizio"), QStringLiteral("Data inizio periodo"));
-    m_oraIni = edit(QStringLiteral("MeOraIni"), QStringLiteral("Ora inizio periodo"));
-    m_fine = edit(QStringLiteral("DEFine"), QStringLiteral("Data fine periodo"));
-    m_oraFine = edit(QStringLiteral("MeOraFine"), QStringLiteral("Ora fine periodo"));
+    m_inizio = hintedEdit(this, QStringLiteral("DEInizio"), QStringLiteral("Data inizio periodo"));
+    m_oraIni = hintedEdit(this, QStringLiteral("MeOraIni"), QStringLiteral("Ora inizio periodo"));
+    m_fine = hintedEdit(this, QStringLiteral("DEFine"), QStringLiteral("Data fine periodo"));
+    m_oraFine = hintedEdit(this, QStringLiteral("MeOraFine"), QStringLiteral("Ora fine periodo"));
     for (QLineEdit *t : {m_oraIni, m_oraFine}) {
         t->setInputMask(QStringLiteral("90.00;_"));
         t->setMaximumWidth(60);
@@ -117,7 +132,7 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     for (QLineEdit *d : {m_inizio, m_fine})
         KeyFilter::install(d, KeyFilter::Date);
     addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
-    m_utente = edit(QStringLiteral("EtUtente"),
+    m_utente = hintedEdit(this, QStringLiteral("EtUtente"),
         QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
     connect(m_utente, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = m_utente->cursorPosition();
@@ -132,8 +147,11 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
         QStringLiteral("Selezionare una sala o nessuna per considerarle tutte"));
     m_operatore = decodeField(grid, 5, 1, 38, QStringLiteral("Operatore"),
         QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti"));
-    col->addLayout(grid);
+    return grid;
+}
 
+void TWnPrintRiepIncassi::buildChecks(QVBoxLayout *col, bool brov)
+{
     m_perGiorno = new QCheckBox(QStringLiteral("Stampa un foglio per giorno"), this);
     m_perGiorno->setObjectName(QStringLiteral("CbFlag"));
     m_aliquote = new QCheckBox(QStringLiteral("Visualizza Imposte IVA"), this);
@@ -149,11 +167,10 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
         m_perGiorno->setVisible(false);
         m_aliquote->setVisible(false);
     }
+}
 
-    QLabel *hint = newStatusHint(this);
-    col->addWidget(hint);
-    setStatusPanel(hint);
-
+void TWnPrintRiepIncassi::connectSignals(QPushButton *esci)
+{
     const PrintMenu menu(this);
     menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
     m_menuAnteprima = menu.preview;
@@ -180,7 +197,10 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
         m_oraFine->setVisible(!on);
     });
     connect(m_conti, &QCheckBox::toggled, this, [this] { aggiornaControlli(); });
+}
 
+void TWnPrintRiepIncassi::proponiPeriodo(const QString &ora)
+{
     // The proposed period: today, or the business day that began yesterday at Ora.
     const QDate oggi = SystemClock::today();
     const QTime inizioGiorno = oraDaTesto(ora);
@@ -195,7 +215,6 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
         m_oraIni->setText(QStringLiteral("00.00"));
         m_oraFine->setText(QStringLiteral("23.59"));
     }
-    aggiornaControlli();
 }
 
 TWnPrintRiepIncassi::~TWnPrintRiepIncassi() = default;

@@ -10,8 +10,10 @@ class FiscalDriver;
 class IniFile;
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class ReportDevices;
 class SerialPort;
 class TDmPrintRiepilogoIncassi;
@@ -56,8 +58,13 @@ public:
     QPushButton *SpeedButton2() const { return m_stampa; }
 
 private:
-    QLineEdit *decodeField(class QGridLayout *grid, int row, int n, int table,
-        const QString &caption, const QString &hint);
+    QPushButton *buildToolPanel(QVBoxLayout *col);
+    QGridLayout *buildSelection();
+    void buildChecks(QVBoxLayout *col, bool brov);
+    void connectSignals(QPushButton *esci);
+    void proponiPeriodo(const QString &ora);
+    QLineEdit *decodeField(
+        QGridLayout *grid, int row, int n, int table, const QString &caption, const QString &hint);
     void aggiornaControlli();
     QTime leggiOra(QLineEdit *edit);
     QString descrizione(int n) const;

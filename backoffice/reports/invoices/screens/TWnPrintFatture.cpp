@@ -4,6 +4,7 @@
 #include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
 #include "DbError.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "InvoiceDialogFrame.h"
 #include "InvoiceRunControl.h"
@@ -90,6 +91,8 @@ struct WaitCursor {
 };
 } // namespace
 
+using FormBase::AddButton;
+
 TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look,
     const Kind &kind, QWidget *parent)
     : TDataForm(parent)
@@ -100,26 +103,7 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     const InvoiceDialogFrame frame(
         *this, QLatin1String(kind.objectName), kind.title, kind.helpContext);
     QVBoxLayout *col = frame.column;
-    QHBoxLayout *tools = frame.tools;
-    QWidget *panel = tools->parentWidget();
-    auto *preview = new QPushButton(QStringLiteral("Anteprima"), panel);
-    preview->setObjectName(QStringLiteral("SbStampa"));
-    preview->setToolTip(QStringLiteral("Anteprima"));
-    preview->setProperty("Tag", 0);
-    auto *printButton = new QPushButton(QStringLiteral("Stampa"), panel);
-    printButton->setObjectName(QStringLiteral("SpeedButton2"));
-    printButton->setToolTip(QStringLiteral("Stampa"));
-    printButton->setProperty("Tag", 1);
-    auto *exit
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    exit->setObjectName(QStringLiteral("SpeedButton1"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    exit->setProperty("Tag", 1);
-    for (QPushButton *b : {preview, printButton, exit}) {
-        b->setAutoDefault(false);
-        tools->addWidget(b);
-    }
-    tools->addStretch(1);
+    buildToolPanel(frame.tools);
 
     QGroupBox *options = NewChoiceGroup<QRadioButton>(QStringLiteral(" Opzioni: "), this,
         {{&m_unprinted, QStringLiteral("Fatture non stampate")},
@@ -127,7 +111,34 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
         0);
     options->setObjectName(QStringLiteral("RGOpzioni"));
     col->addWidget(options);
+    col->addWidget(buildSelection(kind.customerTable));
+    col->addStretch(1);
 
+    m_hint = newStatusHint(this);
+    col->addWidget(m_hint);
+    setStatusPanel(m_hint);
+    buildMenu();
+    resize(520, 300);
+}
+
+void TWnPrintFatture::buildToolPanel(QHBoxLayout *tools)
+{
+    QWidget *panel = tools->parentWidget();
+    QPushButton *preview = AddButton(panel, tools, QStringLiteral("SbStampa"),
+        QStringLiteral("Anteprima"), QStringLiteral("Anteprima"), 0);
+    QPushButton *printButton
+        = AddButton(panel, tools, QStringLiteral("SpeedButton2"), QStringLiteral("Stampa"), 1);
+    QPushButton *exit = AddButton(panel, tools, QStringLiteral("SpeedButton1"), QString(),
+        QStringLiteral("uscita dalla funzione"), 1);
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tools->addStretch(1);
+    connect(preview, &QPushButton::clicked, this, [this] { SbStampaClick(0); });
+    connect(printButton, &QPushButton::clicked, this, [this] { SbStampaClick(1); });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget *TWnPrintFatture::buildSelection(int customerTable)
+{
     auto *fields = new QWidget(this);
     auto *g = new QGridLayout(fields);
     const auto spin = [fields](const char *name) {
@@ -146,30 +157,16 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     range->addWidget(m_to);
     range->addStretch(1);
     g->addLayout(range, 0, 1, 1, 3);
-
-    m_year = new QLineEdit(QString::number(SystemClock::today().year()), fields);
-    m_year->setObjectName(QStringLiteral("EtAnno"));
-    m_year->setFixedWidth(70);
-    KeyFilter::install(m_year, KeyFilter::Digits);
-    auto *down = new QToolButton(fields);
-    down->setArrowType(Qt::DownArrow);
-    auto *up = new QToolButton(fields);
-    up->setArrowType(Qt::UpArrow);
     g->addWidget(new QLabel(QStringLiteral("Anno"), fields), 1, 0);
-    auto *yearRow = new QHBoxLayout;
-    yearRow->addWidget(m_year);
-    yearRow->addWidget(down);
-    yearRow->addWidget(up);
-    yearRow->addStretch(1);
-    g->addLayout(yearRow, 1, 1, 1, 3);
+    g->addLayout(buildYearRow(fields), 1, 1, 1, 3);
 
     const CustomerDecodeRow customer(fields,
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"),
-        kind.customerTable);
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"), customerTable);
     m_customer = customer.edit;
     m_customerLabel = customer.label;
     g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
     g->addLayout(customer.row, 2, 1, 1, 3);
+    connect(customer.search, &QPushButton::clicked, this, [this] { CercaCliente(); });
 
     m_mark = new QCheckBox(
         QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);
@@ -179,29 +176,39 @@ TWnPrintFatture::TWnPrintFatture(TDmRpFatture *dm, TDmPrintFatture *print, const
     m_extra = new QGridLayout;
     g->addLayout(m_extra, 4, 0, 1, 4);
     g->setColumnStretch(3, 1);
-    col->addWidget(fields);
-    col->addStretch(1);
+    return fields;
+}
 
-    m_hint = newStatusHint(this);
-    col->addWidget(m_hint);
-    setStatusPanel(m_hint);
+QHBoxLayout *TWnPrintFatture::buildYearRow(QWidget *fields)
+{
+    m_year = new QLineEdit(QString::number(SystemClock::today().year()), fields);
+    m_year->setObjectName(QStringLiteral("EtAnno"));
+    m_year->setFixedWidth(70);
+    KeyFilter::install(m_year, KeyFilter::Digits);
+    auto *down = new QToolButton(fields);
+    down->setArrowType(Qt::DownArrow);
+    auto *up = new QToolButton(fields);
+    up->setArrowType(Qt::UpArrow);
+    auto *yearRow = new QHBoxLayout;
+    yearRow->addWidget(m_year);
+    yearRow->addWidget(down);
+    yearRow->addWidget(up);
+    yearRow->addStretch(1);
+    connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
+    connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
+    return yearRow;
+}
 
+void TWnPrintFatture::buildMenu()
+{
     const PrintMenu menu(this);
     menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
         [this, popup = menu.menu](const QPoint &at) { popup->popup(mapToGlobal(at)); });
-
-    connect(preview, &QPushButton::clicked, this, [this] { SbStampaClick(0); });
-    connect(printButton, &QPushButton::clicked, this, [this] { SbStampaClick(1); });
     connect(menu.preview, &QAction::triggered, this, [this] { SbStampaClick(0); });
     connect(menu.print, &QAction::triggered, this, [this] { SbStampaClick(1); });
     connect(menu.back, &QAction::triggered, this, &QDialog::reject);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
-    connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
-    connect(customer.search, &QPushButton::clicked, this, [this] { CercaCliente(); });
-    resize(520, 300);
 }
 
 TWnPrintFatture::~TWnPrintFatture() = default;

@@ -87,6 +87,11 @@ protected:
     TFattureLook m_look;
 
 private:
+    void buildToolPanel(QHBoxLayout *tools);
+    QWidget *buildSelection(int customerTable);
+    QHBoxLayout *buildYearRow(QWidget *fields);
+    void buildMenu();
+
     TInvoiceOutput *m_output = nullptr;
     std::unique_ptr<TInvoiceOutput> m_systemOutput;
     CustomerSearch m_search;

@@ -2,6 +2,7 @@
 
 #include "CustomerDecodeRow.h"
 #include "DatasetErrors.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "InvoiceDialogFrame.h"
 #include "SystemClock.h"
@@ -20,15 +21,25 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <array>
+
+using FormBase::AddButton;
 
 namespace {
-QPushButton *button(const QString &text, const char *name, const QString &hint, QWidget *parent)
+// The four narrow arrows (first, prior, next, last) named names, without a hint.
+QList<QPushButton *> arrowButtons(
+    QWidget *parent, QBoxLayout *layout, const std::array<const char *, 4> &names)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
+    static const char *const captions[] = {"|<", "<", ">", ">|"};
+    QList<QPushButton *> arrows;
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *b
+            = AddButton(parent, layout, QLatin1String(names[i]), QLatin1String(captions[i]));
+        b->setToolTip(QString());
+        b->setFixedWidth(34);
+        arrows << b;
+    }
+    return arrows;
 }
 } // namespace
 
@@ -40,16 +51,29 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     const InvoiceDialogFrame frame(*this, QStringLiteral("fmModFatture"),
         QStringLiteral("Personalizza fatture elaborate"), HelpContext);
     QVBoxLayout *col = frame.column;
-    QHBoxLayout *tools = frame.tools;
-    QWidget *panel = tools->parentWidget();
-    auto *apply = button(QStringLiteral("Applica filtro"), "sbApplicaFiltro",
-        QStringLiteral("Conferma selezione"), panel);
-    auto *exit = button(QString(), "BTN_ESC", QStringLiteral("uscita dalla funzione"), panel);
-    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    tools->addWidget(apply);
-    tools->addStretch(1);
-    tools->addWidget(exit);
+    buildToolPanel(frame.tools);
+    col->addWidget(buildFilter());
+    col->addWidget(buildHeaders());
+    buildLines(col);
+    buildNote(col);
+    resize(760, 600);
+}
 
+void TfmModFatture::buildToolPanel(QHBoxLayout *tools)
+{
+    QWidget *panel = tools->parentWidget();
+    QPushButton *apply = AddButton(panel, tools, QStringLiteral("sbApplicaFiltro"),
+        QStringLiteral("Applica filtro"), QStringLiteral("Conferma selezione"));
+    tools->addStretch(1);
+    QPushButton *exit = AddButton(panel, tools, QStringLiteral("BTN_ESC"), QString(),
+        QStringLiteral("uscita dalla funzione"));
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(apply, &QPushButton::clicked, this, &TfmModFatture::sbApplicaFiltroClick);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget *TfmModFatture::buildFilter()
+{
     auto *filter = new QGroupBox(QStringLiteral(" Filtro "), this);
     auto *fg = new QGridLayout(filter);
     m_year = new QSpinBox(filter);
@@ -68,21 +92,18 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     fg->addWidget(m_number, 0, 3);
     fg->addWidget(new QLabel(QStringLiteral("Cliente"), filter), 1, 0);
     fg->addLayout(customer.row, 1, 1, 1, 3);
-    col->addWidget(filter);
+    connect(customer.search, &QPushButton::clicked, this, &TfmModFatture::CercaCliente);
+    connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
+    return filter;
+}
 
+QWidget *TfmModFatture::buildHeaders()
+{
     auto *headers = new QGroupBox(QStringLiteral(" Testate fatture "), this);
     auto *hg = new QGridLayout(headers);
     auto *nav = new QHBoxLayout;
-    const auto navButton = [headers, nav](const char *text, const char *name) {
-        auto *b = button(QString::fromLatin1(text), name, QString(), headers);
-        b->setFixedWidth(34);
-        nav->addWidget(b);
-        return b;
-    };
-    auto *hFirst = navButton("|<", "hFirst");
-    auto *hPrior = navButton("<", "hPrior");
-    auto *hNext = navButton(">", "hNext");
-    auto *hLast = navButton(">|", "hLast");
+    const QList<QPushButton *> moves
+        = arrowButtons(headers, nav, {"hFirst", "hPrior", "hNext", "hLast"});
     nav->addStretch(1);
     hg->addLayout(nav, 0, 0, 1, 6);
     const auto readOnly = [headers](const char *name) {
@@ -101,21 +122,23 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     hg->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), headers), 2, 0);
     hg->addWidget(m_hName, 2, 1, 1, 5);
     hg->setColumnStretch(5, 1);
-    col->addWidget(headers);
+    connect(moves[0], &QPushButton::clicked, this, [this] { MostraTestata(0); });
+    connect(moves[1], &QPushButton::clicked, this, [this] { MostraTestata(m_header - 1); });
+    connect(moves[2], &QPushButton::clicked, this, [this] { MostraTestata(m_header + 1); });
+    connect(moves[3], &QPushButton::clicked, this, [this] { MostraTestata(testate() - 1); });
+    return headers;
+}
 
+void TfmModFatture::buildLines(QVBoxLayout *col)
+{
     auto *lineNav = new QHBoxLayout;
-    auto *post = button(QStringLiteral("Registra"), "lPost", QStringLiteral("Registra"), this);
-    auto *cancel = button(QStringLiteral("Annulla"), "lCancel", QStringLiteral("Annulla"), this);
-    lineNav->addWidget(post);
-    lineNav->addWidget(cancel);
+    QPushButton *post
+        = AddButton(this, lineNav, QStringLiteral("lPost"), QStringLiteral("Registra"));
+    QPushButton *cancel
+        = AddButton(this, lineNav, QStringLiteral("lCancel"), QStringLiteral("Annulla"));
     lineNav->addSpacing(12);
-    QList<QPushButton *> lineMoves;
-    for (const char *t : {"|<", "<", ">", ">|"}) {
-        auto *b = button(QString::fromLatin1(t), "lMove", QString(), this);
-        b->setFixedWidth(34);
-        lineNav->addWidget(b);
-        lineMoves << b;
-    }
+    const QList<QPushButton *> moves
+        = arrowButtons(this, lineNav, {"lMove", "lMove", "lMove", "lMove"});
     lineNav->addStretch(1);
     col->addLayout(lineNav);
 
@@ -131,41 +154,35 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     m_grid->verticalHeader()->hide();
     col->addWidget(m_grid, 1);
 
+    connect(post, &QPushButton::clicked, this, [this] { Registra(); });
+    connect(cancel, &QPushButton::clicked, this, &TfmModFatture::Annulla);
+    connect(moves[0], &QPushButton::clicked, this, [this] { m_grid->selectRow(0); });
+    connect(
+        moves[1], &QPushButton::clicked, this, [this] { m_grid->selectRow(qMax(0, m_row - 1)); });
+    connect(moves[2], &QPushButton::clicked, this,
+        [this] { m_grid->selectRow(qMin(m_grid->rowCount() - 1, m_row + 1)); });
+    connect(moves[3], &QPushButton::clicked, this,
+        [this] { m_grid->selectRow(m_grid->rowCount() - 1); });
+}
+
+void TfmModFatture::buildNote(QVBoxLayout *col)
+{
     auto *noteRow = new QHBoxLayout;
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("memBlNota"));
     m_memo->setFixedHeight(70);
     auto *noteButtons = new QVBoxLayout;
-    auto *clear = button(QStringLiteral("Pulisci nota"), "btnPulisciNota",
-        QStringLiteral("Svuota il campo memo"), this);
-    auto *copy = button(QStringLiteral("Copia descrizione"), "btnCopiaDescrizione",
+    QPushButton *clear = AddButton(this, noteButtons, QStringLiteral("btnPulisciNota"),
+        QStringLiteral("Pulisci nota"), QStringLiteral("Svuota il campo memo"));
+    QPushButton *copy = AddButton(this, noteButtons, QStringLiteral("btnCopiaDescrizione"),
+        QStringLiteral("Copia descrizione"),
         QStringLiteral("Sovrascrive il campo memo con la descrizione della riga di dettaglio "
-                       "selezionata"),
-        this);
-    noteButtons->addWidget(clear);
-    noteButtons->addWidget(copy);
+                       "selezionata"));
     noteButtons->addStretch(1);
     noteRow->addWidget(m_memo, 1);
     noteRow->addLayout(noteButtons);
     col->addLayout(noteRow);
 
-    connect(apply, &QPushButton::clicked, this, &TfmModFatture::sbApplicaFiltroClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(customer.search, &QPushButton::clicked, this, &TfmModFatture::CercaCliente);
-    connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
-    connect(hFirst, &QPushButton::clicked, this, [this] { MostraTestata(0); });
-    connect(hPrior, &QPushButton::clicked, this, [this] { MostraTestata(m_header - 1); });
-    connect(hNext, &QPushButton::clicked, this, [this] { MostraTestata(m_header + 1); });
-    connect(hLast, &QPushButton::clicked, this, [this] { MostraTestata(testate() - 1); });
-    connect(post, &QPushButton::clicked, this, [this] { Registra(); });
-    connect(cancel, &QPushButton::clicked, this, &TfmModFatture::Annulla);
-    connect(lineMoves[0], &QPushButton::clicked, this, [this] { m_grid->selectRow(0); });
-    connect(lineMoves[1], &QPushButton::clicked, this,
-        [this] { m_grid->selectRow(qMax(0, m_row - 1)); });
-    connect(lineMoves[2], &QPushButton::clicked, this,
-        [this] { m_grid->selectRow(qMin(m_grid->rowCount() - 1, m_row + 1)); });
-    connect(lineMoves[3], &QPushButton::clicked, this,
-        [this] { m_grid->selectRow(m_grid->rowCount() - 1); });
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { m_memoChanged = true; });
     connect(clear, &QPushButton::clicked, this, &TfmModFatture::btnPulisciNotaClick);
     connect(copy, &QPushButton::clicked, this, &TfmModFatture::btnCopiaDescrizioneClick);
@@ -179,7 +196,6 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
             }
             MostraRiga(row);
         });
-    resize(760, 600);
 }
 
 TfmModFatture::~TfmModFatture() = default;

@@ -12,6 +12,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QHBoxLayout;
+class QVBoxLayout;
 
 // "Personalizza fatture elaborate": finds voucher and badge invoices, shows their lines
 // with the description the invoice prints, and lets the operator write, copy or clear the
@@ -56,6 +58,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildToolPanel(QHBoxLayout *tools);
+    QWidget *buildFilter();
+    QWidget *buildHeaders();
+    void buildLines(QVBoxLayout *col);
+    void buildNote(QVBoxLayout *col);
     void fillGrid();
     // The customer's label: its company name in lower case, "...." for none.
     void decodeCustomer();
