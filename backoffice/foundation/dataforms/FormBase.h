@@ -107,15 +107,15 @@ enum class FieldKind {
 struct FormField {
     int row = 0;
     int column = 0;
-    QString label;
-    QString field;
+    QString label {};
+    QString field {};
     FieldKind kind = FieldKind::Text;
     int span = 1;
     int width = 0;
     int decode = 0; // Decode: n of FIELD_DECOD<n>
     int table = 0; // Decode: the catalogue table
-    QString name;
-    QString hint;
+    QString name {};
+    QString hint {};
 };
 
 // The controls laid out from a table of fields, found by field name.
