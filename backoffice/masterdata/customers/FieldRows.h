@@ -13,15 +13,7 @@ namespace FieldRows {
 inline FormBase::FormField Text(int row, int column, const QString &label, const QString &field,
     int span = 1, int width = 0, const QString &name = {})
 {
-    FormBase::FormField f;
-    f.row = row;
-    f.column = column;
-    f.label = label;
-    f.field = field;
-    f.span = span;
-    f.width = width;
-    f.name = name;
-    return f;
+    return {row, column, label, field, FormBase::FieldKind::Text, span, width, 0, 0, name, {}};
 }
 
 inline FormBase::FormField Check(int row, int column, const QString &caption, const QString &field)

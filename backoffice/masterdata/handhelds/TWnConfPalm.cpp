@@ -165,18 +165,19 @@ void TWnConfPalm::buildSelectionPages()
             oneLine(readOnly(QStringLiteral("DD_TASTO"), QStringLiteral("Desc. gruppo"), 150)),
             readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 260),
             check(QStringLiteral("ESPORTA"))});
-    addSelectionPage(Varianti, &m_dm->TtVarianti(), QStringLiteral("Varianti da Esportare"),
-        {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Variante"), 90),
-            readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 300),
-            check(QStringLiteral("FL_PALMARE"))});
-    addSelectionPage(Messaggi, &m_dm->TtMessaggi(), QStringLiteral("Messaggi da Esportare"),
-        {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Messaggio"), 90),
-            readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Messaggio"), 300),
-            check(QStringLiteral("FL_PALMARE"))});
-    addSelectionPage(Sale, &m_dm->TtSale(), QStringLiteral("Sale da Esportare"),
-        {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Sala"), 90),
-            readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Sala"), 300),
-            check(QStringLiteral("FL_PALMARE"))});
+    const auto flagged = [this](Modifica m, Dataset *ds, const QString &title, const QString &code,
+                             const QString &description) {
+        addSelectionPage(m, ds, title,
+            {readOnly(QStringLiteral("ID"), code, 90),
+                readOnly(QStringLiteral("DESCRIZIONE"), description, 300),
+                check(QStringLiteral("FL_PALMARE"))});
+    };
+    flagged(Varianti, &m_dm->TtVarianti(), QStringLiteral("Varianti da Esportare"),
+        QStringLiteral("Codice Variante"), QStringLiteral("Descrizione Variante"));
+    flagged(Messaggi, &m_dm->TtMessaggi(), QStringLiteral("Messaggi da Esportare"),
+        QStringLiteral("Codice Messaggio"), QStringLiteral("Descrizione Messaggio"));
+    flagged(Sale, &m_dm->TtSale(), QStringLiteral("Sale da Esportare"),
+        QStringLiteral("Codice Sala"), QStringLiteral("Descrizione Sala"));
     QVBoxLayout *keys = addSelectionPage(Tasti, &m_dm->TtTasti(), QStringLiteral("Tasti Ricerca"),
         {readOnly(QStringLiteral("TASTI"), QStringLiteral("Tasto"), 60),
             check(QStringLiteral("FL_PALMARE"))});
