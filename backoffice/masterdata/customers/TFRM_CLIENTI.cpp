@@ -92,11 +92,11 @@ const QList<FormField> kBuono {
     SignedMoney(1, 0, QStringLiteral("Convenzione buono"), QStringLiteral("IM_BUONO")),
 };
 
-DatasetColumn column(const char *field, const char *caption)
+DatasetColumn gridColumn(const char *field, const char *caption)
 {
     return DatasetColumn(QLatin1String(field), QString::fromUtf8(caption), 100);
 }
-DatasetColumn money(DatasetColumn c)
+DatasetColumn moneyColumn(DatasetColumn c)
 {
     c.display = MoneyText;
     return c;
@@ -105,23 +105,24 @@ DatasetColumn money(DatasetColumn c)
 // The grid's columns; the balance is raised by the deposits only.
 QList<DatasetColumn> gridColumns()
 {
-    DatasetColumn liquidita = money(column("LIQUIDITA", "Liquidità"));
+    DatasetColumn liquidita = moneyColumn(gridColumn("LIQUIDITA", "Liquidità"));
     liquidita.readOnly = true;
-    DatasetColumn euro = column("FL_FATTURAINEURO", "Fattura in Euro");
+    DatasetColumn euro = gridColumn("FL_FATTURAINEURO", "Fattura in Euro");
     euro.visible = false;
-    return {column("ID", "Codice"), column("RAGIONESOCIALE", "Ragione sociale"),
-        column("DESCRIZIONE", "Descrizione"), column("VIA", "Via"), column("COMUNE", "Comune"),
-        column("PROVINCIA", "Prov."), column("CAP", "CAP"), column("TELEFONO", "Telefono"),
-        column("FAX", "Fax"), column("TELEX", "Telex"), column("PIVA", "Partita IVA"),
-        column("CD_CODICE_FISCALE", "Codice Fiscale"), column("CT_BANCAAPPOGGIO", "Banca"),
-        column("DD_NOTE_CLIENTE", "Note"), column("RAPPORTO", "Rapporto"),
-        column("MODOPAGAMENTO", "Modalità pagamento"), column("SCONTO", "Sconto fatt.%"),
-        column("SCONTO_DOCUMENTO", "Sconto doc.%"), column("IVA", "IVA"),
-        money(column("FIDO", "Fido")), liquidita, money(column("ACCONTO", "Acconto")),
-        money(column("SALDOINIZIALE", "Saldo iniziale")),
-        column("FT_STRISCIATAGG", "Controllo singolo pasto gg."),
-        column("CARTADICREDITO", "Carta di credito"), column("FLAGCLIENTEBUONO", "Cliente buono"),
-        euro};
+    return {gridColumn("ID", "Codice"), gridColumn("RAGIONESOCIALE", "Ragione sociale"),
+        gridColumn("DESCRIZIONE", "Descrizione"), gridColumn("VIA", "Via"),
+        gridColumn("COMUNE", "Comune"), gridColumn("PROVINCIA", "Prov."), gridColumn("CAP", "CAP"),
+        gridColumn("TELEFONO", "Telefono"), gridColumn("FAX", "Fax"), gridColumn("TELEX", "Telex"),
+        gridColumn("PIVA", "Partita IVA"), gridColumn("CD_CODICE_FISCALE", "Codice Fiscale"),
+        gridColumn("CT_BANCAAPPOGGIO", "Banca"), gridColumn("DD_NOTE_CLIENTE", "Note"),
+        gridColumn("RAPPORTO", "Rapporto"), gridColumn("MODOPAGAMENTO", "Modalità pagamento"),
+        gridColumn("SCONTO", "Sconto fatt.%"), gridColumn("SCONTO_DOCUMENTO", "Sconto doc.%"),
+        gridColumn("IVA", "IVA"), moneyColumn(gridColumn("FIDO", "Fido")), liquidita,
+        moneyColumn(gridColumn("ACCONTO", "Acconto")),
+        moneyColumn(gridColumn("SALDOINIZIALE", "Saldo iniziale")),
+        gridColumn("FT_STRISCIATAGG", "Controllo singolo pasto gg."),
+        gridColumn("CARTADICREDITO", "Carta di credito"),
+        gridColumn("FLAGCLIENTEBUONO", "Cliente buono"), euro};
 }
 } // namespace
 
