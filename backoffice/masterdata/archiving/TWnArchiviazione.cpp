@@ -69,6 +69,20 @@ QString shown(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
+
+// The history folder, with its trailing separator; the default is written back.
+QString historyFolder(IniFile *ini, const QString &programFolder)
+{
+    QString folder = ini ? ini->readString(kSection, kKey, QString()) : QString();
+    if (folder.isEmpty()) {
+        folder = TDmArchiviazione::DefaultFolder(programFolder);
+        if (ini)
+            ini->writeString(kSection, kKey, folder);
+    } else if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder;
+}
 } // namespace
 
 TWnArchiviazione::TWnArchiviazione(
@@ -79,6 +93,15 @@ TWnArchiviazione::TWnArchiviazione(
     setObjectName(QStringLiteral("WnArchiviazione"));
     setWindowTitle(QStringLiteral("Archiviazione/Recupero storico"));
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    buildPeriod(col, historyFolder(ini, programFolder));
+    QLabel *annoLabel = buildRunView(col);
+    connectRun(annoLabel);
+    resize(520, 460);
+}
+
+void TWnArchiviazione::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     m_exit = FormBase::AddButton(
@@ -86,13 +109,17 @@ TWnArchiviazione::TWnArchiviazione(
     m_elabora = FormBase::AddButton(
         panel, tools, QStringLiteral("SbElabora"), QStringLiteral("Archiviazione"), 0);
     m_elabora->setText(QStringLiteral("Elabora"));
+    // No hint of its own; enabled while a run goes on.
     m_annulla = new QPushButton(QStringLiteral("Annulla"), panel);
     m_annulla->setObjectName(QStringLiteral("SbAnnulla"));
     m_annulla->setEnabled(false);
     tools->addWidget(m_annulla);
     tools->addStretch(1);
     col->addWidget(panel);
+}
 
+void TWnArchiviazione::buildPeriod(QVBoxLayout *col, const QString &folder)
+{
     const int lastYear = SystemClock::today().year() - 1;
     auto *periodo = new QGroupBox(QStringLiteral(" Periodo "), this);
     auto *pl = new QHBoxLayout(periodo);
@@ -105,15 +132,6 @@ TWnArchiviazione::TWnArchiviazione(
     pl->addStretch(1);
     col->addWidget(periodo);
 
-    // The history folder, with its trailing separator; the default is written back.
-    QString folder = ini ? ini->readString(kSection, kKey, QString()) : QString();
-    if (folder.isEmpty()) {
-        folder = TDmArchiviazione::DefaultFolder(programFolder);
-        if (ini)
-            ini->writeString(kSection, kKey, folder);
-    } else if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) {
-        folder += QLatin1Char('/');
-    }
     auto *form = new QFormLayout;
     m_path = new QLineEdit(QDir::fromNativeSeparators(folder), this);
     m_path->setObjectName(QStringLiteral("EtPath"));
@@ -126,7 +144,10 @@ TWnArchiviazione::TWnArchiviazione(
         0);
     tipo.row->addStretch(1);
     col->addWidget(tipo.group);
+}
 
+QLabel *TWnArchiviazione::buildRunView(QVBoxLayout *col)
+{
     auto *progress = new QFormLayout;
     m_anno = new QLabel(this);
     m_anno->setObjectName(QStringLiteral("LbAnno"));
@@ -142,10 +163,22 @@ TWnArchiviazione::TWnArchiviazione(
     m_totale->setValue(0);
     progress->addRow(QStringLiteral("Totale"), m_totale);
     col->addLayout(progress);
+    // The year and the sales' gauge show while a run is on them.
     m_anno->hide();
     annoLabel->hide();
     m_labelVendite->hide();
     m_vendite->hide();
+
+    m_passi = new QListWidget(this);
+    m_passi->setObjectName(QStringLiteral("InstallLabel1"));
+    m_passi->setSelectionMode(QAbstractItemView::NoSelection);
+    m_passi->setFocusPolicy(Qt::NoFocus);
+    col->addWidget(m_passi, 1);
+    return annoLabel;
+}
+
+void TWnArchiviazione::connectRun(QLabel *annoLabel)
+{
     connect(&m_dm, &TDmArchiviazione::annoStarted, this, [this, annoLabel](int anno) {
         annoLabel->show();
         m_anno->show();
@@ -154,13 +187,6 @@ TWnArchiviazione::TWnArchiviazione(
         for (int p = 0; p < TDmArchiviazione::NumeroPassi; ++p)
             m_passi->addItem(TDmArchiviazione::TestoPasso(p));
     });
-
-    m_passi = new QListWidget(this);
-    m_passi->setObjectName(QStringLiteral("InstallLabel1"));
-    m_passi->setSelectionMode(QAbstractItemView::NoSelection);
-    m_passi->setFocusPolicy(Qt::NoFocus);
-    col->addWidget(m_passi, 1);
-
     connect(&m_dm, &TDmArchiviazione::passoStarted, this, [this](int passo) {
         setStepIcon(passo, 0);
         const bool sales = passo == TDmArchiviazione::Vendite;
@@ -185,15 +211,12 @@ TWnArchiviazione::TWnArchiviazione(
     connect(m_timer, &QTimer::timeout, this, &TWnArchiviazione::tick);
     connect(m_elabora, &QPushButton::clicked, this, &TWnArchiviazione::Elabora);
     connect(m_annulla, &QPushButton::clicked, this, &TWnArchiviazione::Annulla);
-    connect(m_exit, &QPushButton::clicked, this, [this] {
+    const auto leave = [this] {
         if (!running())
             reject();
-    });
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] {
-        if (!running())
-            reject();
-    });
-    resize(520, 460);
+    };
+    connect(m_exit, &QPushButton::clicked, this, leave);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, leave);
 }
 
 TWnArchiviazione::~TWnArchiviazione()
@@ -266,10 +289,7 @@ void TWnArchiviazione::Elabora()
             return;
         m_dm.Start(dal, al, m_path->text(), direzione);
     } catch (const std::exception &e) {
-        if (errorHandler())
-            errorHandler()(QString::fromUtf8(e.what()));
-        else
-            prompter().showError(QString::fromUtf8(e.what()));
+        showFailure(QString::fromUtf8(e.what()));
         return;
     }
     m_elabora->setEnabled(false);
@@ -323,10 +343,6 @@ void TWnArchiviazione::finish(const QString &error)
         prompter().showInformation(Bloccata + moved);
     else if (error.isEmpty())
         prompter().showInformation(Terminata + moved);
-    if (!error.isEmpty()) {
-        if (errorHandler())
-            errorHandler()(error);
-        else
-            prompter().showError(error);
-    }
+    if (!error.isEmpty())
+        showFailure(error);
 }

@@ -11,6 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QVBoxLayout;
 class TMWnWaiting;
 
 // "Archiviazione/Recupero storico": a period and a direction, then the run of the module
@@ -53,6 +54,12 @@ public:
     void Annulla();
 
 private:
+    void buildToolPanel(QVBoxLayout *col);
+    // The period, the history folder and the direction.
+    void buildPeriod(QVBoxLayout *col, const QString &folder);
+    // The year, the gauges and the step list of a run; returns the year's label.
+    QLabel *buildRunView(QVBoxLayout *col);
+    void connectRun(QLabel *annoLabel);
     void tick();
     void finish(const QString &error);
     void setStepIcon(int passo, int picture);

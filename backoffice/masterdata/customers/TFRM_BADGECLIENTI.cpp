@@ -17,27 +17,10 @@
 
 using namespace FormBase;
 
-TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
-    : TDataForm(parent)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmBadgeClienti>(db, *m_forward))
+namespace {
+// The badges of the customer; the menu's description comes with the menu's code.
+QList<DatasetColumn> badgeColumns()
 {
-    setObjectName(QStringLiteral("FRM_BADGECLIENTI"));
-    m_dm->setClienti(clienti);
-    Table *t = &m_dm->TbBadge();
-    auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    AddMasterNavigators(panel, tools, t);
-    QPushButton *menu = AddButton(
-        panel, tools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Seleziona codice menù"));
-    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"),
-        QStringLiteral("uscita dalla funzione"));
-    col->addWidget(panel);
-
-    m_grid = new TWyndxDBGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setDataset(t);
     DatasetColumn importo(QStringLiteral("IMPORTO"), QStringLiteral("Importo"), 90);
     importo.display = MoneyText;
     DatasetColumn descrizione(
@@ -47,15 +30,38 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
     matricola.visible = false;
     DatasetColumn cdc(QStringLiteral("ID_CDC"), QStringLiteral("Cdc"), 60);
     cdc.visible = false;
-    m_grid->setColumns({DatasetColumn(QStringLiteral("BADGE"), QStringLiteral("Badge"), 80),
+    return {DatasetColumn(QStringLiteral("BADGE"), QStringLiteral("Badge"), 80),
         DatasetColumn(QStringLiteral("DATAATTRIBUZIONE"), QStringLiteral("Data attribuzione"), 110),
         DatasetColumn(QStringLiteral("DATASCADENZA"), QStringLiteral("Data Scadenza"), 110),
         DatasetColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200), importo,
         DatasetColumn(QStringLiteral("ID_MENU"), QStringLiteral("Cod. Menù"), 70), descrizione,
         matricola, cdc,
-        DatasetColumn(QStringLiteral("NR_TESSERA"), QStringLiteral("Nr Tessera"), 90)});
-    col->addWidget(m_grid, 1);
-    AddStatusPanel(*this, col);
+        DatasetColumn(QStringLiteral("NR_TESSERA"), QStringLiteral("Nr Tessera"), 90)};
+}
+} // namespace
+
+TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
+    : TDataForm(parent)
+    , m_forward(std::make_unique<ForwardingPrompter>(this))
+    , m_dm(std::make_unique<TDmBadgeClienti>(db, *m_forward))
+{
+    setObjectName(QStringLiteral("FRM_BADGECLIENTI"));
+    m_dm->setClienti(clienti);
+    Table *t = &m_dm->TbBadge();
+    // Without a question of the form's own before a delete; failures go to the program's
+    // error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, t, {false, false});
+    QPushButton *menu = AddButton(frame.panel, frame.tools, QStringLiteral("BTN_RICERCA_ART"),
+        QStringLiteral("Seleziona codice menù"));
+    addExitButton(frame.tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"),
+        QStringLiteral("uscita dalla funzione"));
+
+    m_grid = new TWyndxDBGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setDataset(t);
+    m_grid->setColumns(badgeColumns());
+    frame.column->addWidget(m_grid, 1);
+    AddStatusPanel(*this, frame.column);
     setMasterDataset(t);
 
     connect(menu, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::RicercaMenu);

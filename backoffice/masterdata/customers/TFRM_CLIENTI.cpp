@@ -2,6 +2,7 @@
 
 #include "ColumnFlow.h"
 #include "DatasetErrors.h"
+#include "FieldRows.h"
 #include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "Query.h"
@@ -37,6 +38,94 @@ using B = DatasetNavigator::Button;
 const QString TFRM_CLIENTI::ConfermaEsportazione
     = QStringLiteral("Confermi l'esportazione a Excel?");
 
+namespace {
+using namespace FieldRows;
+
+// The customer's name, address and fiscal data, the banks, the notes and the flags.
+const QList<FormField> kAnagrafica {
+    Text(0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), 1, 90),
+    Text(1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"), 3),
+    Text(2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), 3),
+    Text(3, 0, QStringLiteral("Via/Comune/Prov./CAP"), QStringLiteral("VIA"), 3),
+    Text(4, 0, QString(), QStringLiteral("COMUNE")),
+    Text(4, 2, QString(), QStringLiteral("PROVINCIA"), 1, 40),
+    Text(5, 0, QString(), QStringLiteral("CAP"), 1, 70),
+    Text(6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO")),
+    Text(6, 2, QString(), QStringLiteral("FAX")),
+    Text(7, 2, QString(), QStringLiteral("TELEX")),
+    Text(8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), 3),
+    Text(9, 0, QStringLiteral("Partita IVA"), QStringLiteral("PIVA")),
+    Text(9, 2, QStringLiteral("Codice Fiscale"), QStringLiteral("CD_CODICE_FISCALE")),
+    Decode(10, QStringLiteral("Banca d'appoggio"), QStringLiteral("CT_BANCAAPPOGGIO"), 5, 43),
+    Decode(11, QStringLiteral("Banca Cliente"), QStringLiteral("CT_BANCA"), 6, 43),
+    Text(12, 0, QStringLiteral("Note"), QStringLiteral("DD_NOTE_CLIENTE"), 3),
+    Check(13, 0, QStringLiteral("Stampa note in fattura"), QStringLiteral("FL_STAMPA_NOTE")),
+    Check(13, 2, QStringLiteral(" Controllo singolo pasto gg"), QStringLiteral("FT_STRISCIATAGG")),
+    Check(14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
+        QStringLiteral("FL_TUTTOBADGE")),
+};
+
+// Relationship, payment, VAT, discounts, the amounts of the account and the points.
+const QList<FormField> kAltriDati {
+    Decode(0, QStringLiteral("Rapporto"), QStringLiteral("RAPPORTO"), 1, 22),
+    Decode(1, QStringLiteral("Modalità pagam."), QStringLiteral("MODOPAGAMENTO"), 2, 21),
+    Decode(2, QStringLiteral("IVA %"), QStringLiteral("IVA"), 4, 41),
+    Text(3, 0, QStringLiteral("Num. carta di credito"), QStringLiteral("CARTADICREDITO")),
+    Text(4, 0, QStringLiteral("Sconto fatt.%"), QStringLiteral("SCONTO")),
+    Text(5, 0, QStringLiteral("Sconto doc.%"), QStringLiteral("SCONTO_DOCUMENTO")),
+    Text(5, 2, QStringLiteral("o €"), QStringLiteral("SCONTO_DOC_IMP")),
+    SignedMoney(6, 0, QStringLiteral("Fido"), QStringLiteral("FIDO")),
+    SignedMoney(7, 0, QStringLiteral("Liquidità"), QStringLiteral("LIQUIDITA")),
+    SignedMoney(8, 0, QStringLiteral("Acconto"), QStringLiteral("ACCONTO")),
+    SignedMoney(9, 0, QStringLiteral("Saldo iniziale"), QStringLiteral("SALDOINIZIALE")),
+    SignedMoney(10, 0, QStringLiteral("Importo da fatturare"), QStringLiteral("IM_CONVFATTURA")),
+    Text(11, 0, QStringLiteral("Data di apertura fido "), QStringLiteral("DATARIFERIMENTO")),
+    Text(12, 0, QStringLiteral("Rapporto Punti / Euro"), QStringLiteral("RAPP_PUNTI_EURO"), 1, 0,
+        QStringLiteral("edtPuntiEuro")),
+    Text(13, 0, QStringLiteral("Saldo Punti "), QStringLiteral("SALDOPUNTI")),
+};
+// The rows of " Altri dati " after the fields: the voucher, the meal tickets, the deposit.
+constexpr int kBuonoRow = 14;
+
+const QList<FormField> kBuono {
+    Check(0, 0, QStringLiteral("Cliente buono"), QStringLiteral("FLAGCLIENTEBUONO")),
+    SignedMoney(1, 0, QStringLiteral("Convenzione buono"), QStringLiteral("IM_BUONO")),
+};
+
+DatasetColumn gridColumn(const char *field, const char *caption)
+{
+    return DatasetColumn(QLatin1String(field), QString::fromUtf8(caption), 100);
+}
+DatasetColumn moneyColumn(DatasetColumn c)
+{
+    c.display = MoneyText;
+    return c;
+}
+
+// The grid's columns; the balance is raised by the deposits only.
+QList<DatasetColumn> gridColumns()
+{
+    DatasetColumn liquidita = moneyColumn(gridColumn("LIQUIDITA", "Liquidità"));
+    liquidita.readOnly = true;
+    DatasetColumn euro = gridColumn("FL_FATTURAINEURO", "Fattura in Euro");
+    euro.visible = false;
+    return {gridColumn("ID", "Codice"), gridColumn("RAGIONESOCIALE", "Ragione sociale"),
+        gridColumn("DESCRIZIONE", "Descrizione"), gridColumn("VIA", "Via"),
+        gridColumn("COMUNE", "Comune"), gridColumn("PROVINCIA", "Prov."), gridColumn("CAP", "CAP"),
+        gridColumn("TELEFONO", "Telefono"), gridColumn("FAX", "Fax"), gridColumn("TELEX", "Telex"),
+        gridColumn("PIVA", "Partita IVA"), gridColumn("CD_CODICE_FISCALE", "Codice Fiscale"),
+        gridColumn("CT_BANCAAPPOGGIO", "Banca"), gridColumn("DD_NOTE_CLIENTE", "Note"),
+        gridColumn("RAPPORTO", "Rapporto"), gridColumn("MODOPAGAMENTO", "Modalità pagamento"),
+        gridColumn("SCONTO", "Sconto fatt.%"), gridColumn("SCONTO_DOCUMENTO", "Sconto doc.%"),
+        gridColumn("IVA", "IVA"), moneyColumn(gridColumn("FIDO", "Fido")), liquidita,
+        moneyColumn(gridColumn("ACCONTO", "Acconto")),
+        moneyColumn(gridColumn("SALDOINIZIALE", "Saldo iniziale")),
+        gridColumn("FT_STRISCIATAGG", "Controllo singolo pasto gg."),
+        gridColumn("CARTADICREDITO", "Carta di credito"),
+        gridColumn("FLAGCLIENTEBUONO", "Cliente buono"), euro};
+}
+} // namespace
+
 TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
@@ -48,12 +137,32 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_dm->setCassa(settings.cassa);
     m_dm->setGestionePunti(settings.gestionePunti, settings.defaultPuntiPerEuro);
     Table *t = &m_dm->TtClienti();
-    Table *v = &m_dm->TbVersa();
 
-    auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    DatasetNavigator *nav2 = AddMasterNavigators(panel, tools, t).move;
+    QVBoxLayout *col = buildToolPanel();
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(t);
+    m_pages = new QTabWidget(this);
+    buildDataPage(mapper, settings.gestionePunti);
+    buildGrid();
+    col->addWidget(m_pages, 1);
+
+    QLabel *hint = AddStatusPanel(*this, col);
+    m_dm->setStatusText([hint](const QString &text) { hint->setText(text); });
+    setMasterDataset(t, mapper);
+    connectSignals();
+    aggiornaImporti();
+    versamentoIdle();
+    resize(1000, 700);
+}
+
+QVBoxLayout *TFRM_CLIENTI::buildToolPanel()
+{
+    // No question of the form's own before a delete: the data module asks when the
+    // customer has badges. Failures go to the program's error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, &m_dm->TtClienti(), {false, false});
+    m_move = frame.navigators.move;
+    QWidget *panel = frame.panel;
+    QHBoxLayout *tools = frame.tools;
     QPushButton *search
         = AddButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"));
     QPushButton *badge
@@ -62,105 +171,68 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
         panel, tools, QStringLiteral("SpeedButton2"), QStringLiteral("Esportazione a Excel"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"),
         QStringLiteral("Ritorno al menù"));
-    col->addWidget(panel);
+    connect(search, &QPushButton::clicked, this, &TFRM_CLIENTI::RICERCA_AVANZATA);
+    connect(badge, &QPushButton::clicked, this, &TFRM_CLIENTI::Badge);
+    connect(excel, &QPushButton::clicked, this, &TFRM_CLIENTI::EsportazioneExcel);
+    return frame.column;
+}
 
-    auto *mapper = new DatasetMapper(this);
-    mapper->setDataset(t);
-    m_pages = new QTabWidget(this);
+void TFRM_CLIENTI::buildDataPage(DatasetMapper *mapper, bool gestionePunti)
+{
     auto *scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
     auto *page1 = new QWidget;
     scroll->setWidget(page1);
     m_pages->addTab(scroll, QStringLiteral("&1 Dati"));
     auto *p1 = new QGridLayout(page1);
+    QGroupBox *ana = buildAnagrafica(page1, mapper);
+    QGroupBox *altri = buildAltriDati(page1, mapper, gestionePunti);
+    // Side by side where the screen is wide enough, one under the other on a till's.
+    new ColumnFlow(scroll, p1, {ana, altri}, 2);
+}
 
-    auto *ana = new QGroupBox(QStringLiteral(" Dati anagrafici "), page1);
+QGroupBox *TFRM_CLIENTI::buildAnagrafica(QWidget *page, DatasetMapper *mapper)
+{
+    auto *ana = new QGroupBox(QStringLiteral(" Dati anagrafici "), page);
     auto *g = new QGridLayout(ana);
-    AddEdit(ana, g, 0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), mapper)
-        ->setMaximumWidth(90);
-    AddEdit(ana, g, 1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"),
-        mapper, 3);
-    AddEdit(ana, g, 2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), mapper, 3);
-    AddEdit(ana, g, 3, 0, QStringLiteral("Via/Comune/Prov./CAP"), QStringLiteral("VIA"), mapper, 3);
-    AddEdit(ana, g, 4, 0, QString(), QStringLiteral("COMUNE"), mapper);
-    AddEdit(ana, g, 4, 2, QString(), QStringLiteral("PROVINCIA"), mapper)->setMaximumWidth(40);
-    QLineEdit *cap = AddEdit(ana, g, 5, 0, QString(), QStringLiteral("CAP"), mapper);
-    cap->setMaximumWidth(70);
-    mapper->setDisplayFormat(cap, [](const QVariant &value) {
+    const FormFields fields = LayOutFields(ana, g, mapper, kAnagrafica);
+    mapper->setDisplayFormat(fields.edit(QStringLiteral("CAP")), [](const QVariant &value) {
         return value.isNull() ? QString()
                               : QStringLiteral("%1").arg(value.toInt(), 5, 10, QLatin1Char('0'));
     });
-    AddEdit(ana, g, 6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO"), mapper);
-    AddEdit(ana, g, 6, 2, QString(), QStringLiteral("FAX"), mapper);
-    AddEdit(ana, g, 7, 2, QString(), QStringLiteral("TELEX"), mapper);
-    AddEdit(ana, g, 8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), mapper, 3);
-    AddEdit(ana, g, 9, 0, QStringLiteral("Partita IVA"), QStringLiteral("PIVA"), mapper);
-    QLineEdit *cf = AddEdit(ana, g, 9, 2, QStringLiteral("Codice Fiscale"),
-        QStringLiteral("CD_CODICE_FISCALE"), mapper);
+    QLineEdit *cf = fields.edit(QStringLiteral("CD_CODICE_FISCALE"));
     connect(cf, &QLineEdit::textEdited, cf, [cf](const QString &text) {
         const int pos = cf->cursorPosition();
         cf->setText(text.toUpper());
         cf->setCursorPosition(pos);
     });
-    AddDecode(ana, g, 10, QStringLiteral("Banca d'appoggio"), QStringLiteral("CT_BANCAAPPOGGIO"),
-        mapper, 5, 43);
-    AddDecode(
-        ana, g, 11, QStringLiteral("Banca Cliente"), QStringLiteral("CT_BANCA"), mapper, 6, 43);
-    AddEdit(ana, g, 12, 0, QStringLiteral("Note"), QStringLiteral("DD_NOTE_CLIENTE"), mapper, 3);
-    AddCheck(ana, g, 13, 0, QStringLiteral("Stampa note in fattura"),
-        QStringLiteral("FL_STAMPA_NOTE"), mapper);
-    AddCheck(ana, g, 13, 2, QStringLiteral(" Controllo singolo pasto gg"),
-        QStringLiteral("FT_STRISCIATAGG"), mapper);
-    AddCheck(ana, g, 14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
-        QStringLiteral("FL_TUTTOBADGE"), mapper);
     g->setRowStretch(15, 1);
+    return ana;
+}
 
-    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page1);
+QGroupBox *TFRM_CLIENTI::buildAltriDati(QWidget *page, DatasetMapper *mapper, bool gestionePunti)
+{
+    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
     auto *a = new QGridLayout(altri);
-    AddDecode(altri, a, 0, QStringLiteral("Rapporto"), QStringLiteral("RAPPORTO"), mapper, 1, 22);
-    AddDecode(altri, a, 1, QStringLiteral("Modalità pagam."), QStringLiteral("MODOPAGAMENTO"),
-        mapper, 2, 21);
-    AddDecode(altri, a, 2, QStringLiteral("IVA %"), QStringLiteral("IVA"), mapper, 4, 41);
-    AddEdit(altri, a, 3, 0, QStringLiteral("Num. carta di credito"),
-        QStringLiteral("CARTADICREDITO"), mapper);
-    AddEdit(altri, a, 4, 0, QStringLiteral("Sconto fatt.%"), QStringLiteral("SCONTO"), mapper);
-    AddEdit(
-        altri, a, 5, 0, QStringLiteral("Sconto doc.%"), QStringLiteral("SCONTO_DOCUMENTO"), mapper);
-    AddEdit(altri, a, 5, 2, QStringLiteral("o €"), QStringLiteral("SCONTO_DOC_IMP"), mapper);
-    int row = 6;
-    for (const auto &[label, field] :
-        {std::pair {"Fido", "FIDO"}, std::pair {"Liquidità", "LIQUIDITA"},
-            std::pair {"Acconto", "ACCONTO"}, std::pair {"Saldo iniziale", "SALDOINIZIALE"},
-            std::pair {"Importo da fatturare", "IM_CONVFATTURA"}}) {
-        QLineEdit *e
-            = AddEdit(altri, a, row++, 0, QString::fromUtf8(label), QLatin1String(field), mapper);
-        MakeMoneyEdit(e, mapper, true);
-        if (QLatin1String(field) == QLatin1String("LIQUIDITA"))
-            e->setReadOnly(true); // raised by the deposits only
+    const FormFields fields = LayOutFields(altri, a, mapper, kAltriDati);
+    fields.edit(QStringLiteral("LIQUIDITA"))->setReadOnly(true); // raised by the deposits only
+    if (!gestionePunti) {
+        fields.edit(QStringLiteral("RAPP_PUNTI_EURO"))->hide();
+        fields.label(QStringLiteral("RAPP_PUNTI_EURO"))->hide();
     }
-    AddEdit(altri, a, row++, 0, QStringLiteral("Data di apertura fido "),
-        QStringLiteral("DATARIFERIMENTO"), mapper);
-    QLineEdit *punti = AddEdit(altri, a, row, 0, QStringLiteral("Rapporto Punti / Euro"),
-        QStringLiteral("RAPP_PUNTI_EURO"), mapper);
-    punti->setObjectName(QStringLiteral("edtPuntiEuro"));
-    if (!settings.gestionePunti) {
-        punti->hide();
-        if (auto *l = qobject_cast<QLabel *>(a->itemAtPosition(row, 0)->widget()))
-            l->hide();
-    }
-    AddEdit(
-        altri, a, ++row, 0, QStringLiteral("Saldo Punti "), QStringLiteral("SALDOPUNTI"), mapper);
-
+    int row = kBuonoRow;
     auto *buono = new QGroupBox(QStringLiteral(" Dati buono "), altri);
-    auto *bg = new QGridLayout(buono);
-    AddCheck(buono, bg, 0, 0, QStringLiteral("Cliente buono"), QStringLiteral("FLAGCLIENTEBUONO"),
-        mapper);
-    MakeMoneyEdit(AddEdit(buono, bg, 1, 0, QStringLiteral("Convenzione buono"),
-                      QStringLiteral("IM_BUONO"), mapper),
-        mapper, true);
-    a->addWidget(buono, ++row, 0, 1, 4);
+    LayOutFields(buono, new QGridLayout(buono), mapper, kBuono);
+    a->addWidget(buono, row, 0, 1, 4);
+    a->addWidget(buildTicket(altri), ++row, 0, 1, 4);
+    a->addWidget(buildVersamento(altri), ++row, 0, 1, 4);
+    a->setRowStretch(++row, 1);
+    return altri;
+}
 
-    auto *ticket = new QGroupBox(QStringLiteral("Dati ticket"), altri);
+QGroupBox *TFRM_CLIENTI::buildTicket(QWidget *parent)
+{
+    auto *ticket = new QGroupBox(QStringLiteral("Dati ticket"), parent);
     auto *tg = new QHBoxLayout(ticket);
     m_ditte = new QComboBox(ticket);
     m_ditte->setObjectName(QStringLiteral("cbDittaTicket"));
@@ -171,9 +243,13 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_importi->setObjectName(QStringLiteral("ComboBox1"));
     tg->addWidget(m_ditte, 2);
     tg->addWidget(m_importi, 1);
-    a->addWidget(ticket, ++row, 0, 1, 4);
+    return ticket;
+}
 
-    auto *versa = new QGroupBox(QStringLiteral(" Versamento "), altri);
+QGroupBox *TFRM_CLIENTI::buildVersamento(QWidget *parent)
+{
+    Table *v = &m_dm->TbVersa();
+    auto *versa = new QGroupBox(QStringLiteral(" Versamento "), parent);
     auto *vg = new QHBoxLayout(versa);
     m_versaMapper = new DatasetMapper(this);
     m_versaMapper->setDataset(v);
@@ -197,67 +273,37 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     vg->addWidget(m_bbTicket);
     m_nav5 = AddNavigator(versa, vg, QStringLiteral("DB_NAV5"), v, {B::Insert});
     m_nav4 = AddNavigator(versa, vg, QStringLiteral("DB_NAV4"), v, {B::Post, B::Cancel});
-    a->addWidget(versa, ++row, 0, 1, 4);
-    a->setRowStretch(++row, 1);
-    // Side by side where the screen is wide enough, one under the other on a till's.
-    new ColumnFlow(scroll, p1, {ana, altri}, 2);
+    return versa;
+}
 
+void TFRM_CLIENTI::buildGrid()
+{
     m_grid = new TWyndxDBGrid(m_pages);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setDataset(t);
-    QList<DatasetColumn> &columns = m_columns;
-    for (const auto &[field, caption] :
-        std::initializer_list<std::pair<const char *, const char *>> {{"ID", "Codice"},
-            {"RAGIONESOCIALE", "Ragione sociale"}, {"DESCRIZIONE", "Descrizione"}, {"VIA", "Via"},
-            {"COMUNE", "Comune"}, {"PROVINCIA", "Prov."}, {"CAP", "CAP"}, {"TELEFONO", "Telefono"},
-            {"FAX", "Fax"}, {"TELEX", "Telex"}, {"PIVA", "Partita IVA"},
-            {"CD_CODICE_FISCALE", "Codice Fiscale"}, {"CT_BANCAAPPOGGIO", "Banca"},
-            {"DD_NOTE_CLIENTE", "Note"}, {"RAPPORTO", "Rapporto"},
-            {"MODOPAGAMENTO", "Modalità pagamento"}, {"SCONTO", "Sconto fatt.%"},
-            {"SCONTO_DOCUMENTO", "Sconto doc.%"}, {"IVA", "IVA"}, {"FIDO", "Fido"},
-            {"LIQUIDITA", "Liquidità"}, {"ACCONTO", "Acconto"}, {"SALDOINIZIALE", "Saldo iniziale"},
-            {"FT_STRISCIATAGG", "Controllo singolo pasto gg."},
-            {"CARTADICREDITO", "Carta di credito"}, {"FLAGCLIENTEBUONO", "Cliente buono"},
-            {"FL_FATTURAINEURO", "Fattura in Euro"}}) {
-        DatasetColumn c(QLatin1String(field), QString::fromUtf8(caption), 100);
-        const QString f = QLatin1String(field);
-        if (f == QLatin1String("FIDO") || f == QLatin1String("LIQUIDITA")
-            || f == QLatin1String("ACCONTO") || f == QLatin1String("SALDOINIZIALE"))
-            c.display = MoneyText;
-        c.readOnly = f == QLatin1String("LIQUIDITA");
-        c.visible = f != QLatin1String("FL_FATTURAINEURO");
-        columns << c;
-    }
-    m_grid->setColumns(columns);
+    m_grid->setDataset(&m_dm->TtClienti());
+    m_columns = gridColumns();
+    m_grid->setColumns(m_columns);
     m_pages->addTab(m_grid, QStringLiteral("&2 Griglia"));
-    col->addWidget(m_pages, 1);
+}
 
-    QLabel *hint = AddStatusPanel(*this, col);
-    m_dm->setStatusText([hint](const QString &text) { hint->setText(text); });
-    setMasterDataset(t, mapper);
-
-    connect(m_pages, &QTabWidget::currentChanged, this, [nav2, this](int page) {
+void TFRM_CLIENTI::connectSignals()
+{
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (!m_dm->TtClienti().isEditing())
-            nav2->setEnabled(page == 0);
+            m_move->setEnabled(page == 0);
     });
     connect(m_bbTicket, &QPushButton::clicked, this, &TFRM_CLIENTI::Ticket);
-    connect(search, &QPushButton::clicked, this, &TFRM_CLIENTI::RICERCA_AVANZATA);
-    connect(badge, &QPushButton::clicked, this, &TFRM_CLIENTI::Badge);
-    connect(excel, &QPushButton::clicked, this, &TFRM_CLIENTI::EsportazioneExcel);
     connect(m_ditte, &QComboBox::activated, this, [this](int index) {
         m_dm->SetDittaTicket(m_ditte->itemData(index).toInt());
         aggiornaImporti();
     });
     connect(m_importi, &QComboBox::activated, this,
         [this](int index) { m_dm->SetImportoTicket(index); });
-    connect(t, &Dataset::dataChanged, this, &TFRM_CLIENTI::aggiornaImporti);
-    connect(v, &Dataset::stateChanged, this, &TFRM_CLIENTI::versamentoIdle);
+    connect(&m_dm->TtClienti(), &Dataset::dataChanged, this, &TFRM_CLIENTI::aggiornaImporti);
+    connect(&m_dm->TbVersa(), &Dataset::stateChanged, this, &TFRM_CLIENTI::versamentoIdle);
     new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] { RICERCA_AVANZATA(); });
     new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { Badge(); });
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    aggiornaImporti();
-    versamentoIdle();
-    resize(1000, 700);
 }
 
 TFRM_CLIENTI::~TFRM_CLIENTI() = default;

@@ -10,10 +10,13 @@ class ForwardingPrompter;
 class DatasetMapper;
 class DatasetNavigator;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
+class QWidget;
 class TDmFClienti;
 class TWyndxDBGrid;
 
@@ -54,6 +57,14 @@ public:
     void reject() override;
 
 private:
+    QVBoxLayout *buildToolPanel();
+    void buildDataPage(DatasetMapper *mapper, bool gestionePunti);
+    QGroupBox *buildAnagrafica(QWidget *page, DatasetMapper *mapper);
+    QGroupBox *buildAltriDati(QWidget *page, DatasetMapper *mapper, bool gestionePunti);
+    QGroupBox *buildTicket(QWidget *parent);
+    QGroupBox *buildVersamento(QWidget *parent);
+    void buildGrid();
+    void connectSignals();
     void EsportazioneExcel();
     void aggiornaImporti();
     void versamentoIdle();
@@ -68,6 +79,7 @@ private:
     QLineEdit *m_contanti;
     QLineEdit *m_ticket;
     QPushButton *m_bbTicket;
+    DatasetNavigator *m_move;
     DatasetNavigator *m_nav4;
     DatasetNavigator *m_nav5;
     DatasetMapper *m_versaMapper;

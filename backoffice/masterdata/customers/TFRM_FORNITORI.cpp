@@ -2,6 +2,7 @@
 
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FieldRows.h"
 #include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TDmFornitori.h"
@@ -21,6 +22,25 @@
 #include <QVBoxLayout>
 
 using namespace FormBase;
+using namespace FieldRows;
+
+namespace {
+// The supplier's name, address, contacts and its code on the host.
+const QList<FormField> kFornitore {
+    Text(0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), 1, 90),
+    Text(1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"), 3),
+    Text(2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), 3),
+    Text(3, 0, QStringLiteral("Via"), QStringLiteral("VIA"), 3),
+    Text(4, 0, QStringLiteral("Comune"), QStringLiteral("COMUNE")),
+    Text(4, 2, QStringLiteral("Provincia"), QStringLiteral("PROVINCIA"), 1, 40),
+    Text(5, 0, QStringLiteral("CAP"), QStringLiteral("CAP"), 1, 70),
+    Text(6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO")),
+    Text(6, 2, QString(), QStringLiteral("FAX")),
+    Text(7, 2, QString(), QStringLiteral("TELEX")),
+    Text(8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), 3),
+    Text(9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST")),
+};
+} // namespace
 
 TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     : TDataForm(parent)
@@ -30,11 +50,33 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("FRM_FORNITORI"));
     setWindowTitle(QStringLiteral("Anagrafica fornitori"));
-    auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
     Table *t = &m_dm->TB_0();
-    AddMasterNavigators(panel, tools, t);
+    // Without a question of the form's own before a delete; failures go to the program's
+    // error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, t, {false, false});
+    buildTools(frame.panel, frame.tools);
+
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(t);
+    auto *box = new QGroupBox(QStringLiteral(" Dati anagrafici "), this);
+    LayOutFields(box, new QGridLayout(box), mapper, kFornitore);
+    frame.column->addWidget(box, 1);
+    AddStatusPanel(*this, frame.column);
+    setMasterDataset(t, mapper);
+    addShortcuts();
+    resize(720, 460);
+}
+
+void TFRM_FORNITORI::addShortcuts()
+{
+    new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] { RICERCA_AVANZATA(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this, this, [this] { COPIA(); });
+    new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { VisualizzaArticoli(); });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+}
+
+void TFRM_FORNITORI::buildTools(QWidget *panel, QHBoxLayout *tools)
+{
     QPushButton *search
         = AddButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"));
     QPushButton *copy
@@ -43,40 +85,9 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
         panel, tools, QStringLiteral("BTN_VISUARTI"), QStringLiteral("Visualizzazione articoli"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"),
         QStringLiteral("Ritorno al menù"));
-    col->addWidget(panel);
-
-    auto *mapper = new DatasetMapper(this);
-    mapper->setDataset(t);
-    auto *box = new QGroupBox(QStringLiteral(" Dati anagrafici "), this);
-    auto *g = new QGridLayout(box);
-    QLineEdit *code = AddEdit(box, g, 0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), mapper);
-    code->setMaximumWidth(90);
-    AddEdit(box, g, 1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"),
-        mapper, 3);
-    AddEdit(box, g, 2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), mapper, 3);
-    AddEdit(box, g, 3, 0, QStringLiteral("Via"), QStringLiteral("VIA"), mapper, 3);
-    AddEdit(box, g, 4, 0, QStringLiteral("Comune"), QStringLiteral("COMUNE"), mapper);
-    AddEdit(box, g, 4, 2, QStringLiteral("Provincia"), QStringLiteral("PROVINCIA"), mapper)
-        ->setMaximumWidth(40);
-    AddEdit(box, g, 5, 0, QStringLiteral("CAP"), QStringLiteral("CAP"), mapper)
-        ->setMaximumWidth(70);
-    AddEdit(box, g, 6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO"), mapper);
-    AddEdit(box, g, 6, 2, QString(), QStringLiteral("FAX"), mapper);
-    AddEdit(box, g, 7, 2, QString(), QStringLiteral("TELEX"), mapper);
-    AddEdit(box, g, 8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), mapper, 3);
-    AddEdit(box, g, 9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST"), mapper);
-    col->addWidget(box, 1);
-    AddStatusPanel(*this, col);
-    setMasterDataset(t, mapper);
-
     connect(search, &QPushButton::clicked, this, &TFRM_FORNITORI::RICERCA_AVANZATA);
     connect(copy, &QPushButton::clicked, this, &TFRM_FORNITORI::COPIA);
     connect(articles, &QPushButton::clicked, this, &TFRM_FORNITORI::VisualizzaArticoli);
-    new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] { RICERCA_AVANZATA(); });
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this, this, [this] { COPIA(); });
-    new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { VisualizzaArticoli(); });
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    resize(720, 460);
 }
 
 TFRM_FORNITORI::~TFRM_FORNITORI() = default;

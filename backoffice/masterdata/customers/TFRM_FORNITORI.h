@@ -6,7 +6,9 @@
 
 class Database;
 class ForwardingPrompter;
+class QHBoxLayout;
 class TDmFornitori;
+class QWidget;
 
 // "Anagrafica fornitori": the suppliers, their search, copying another supplier's data
 // and the articles a supplier sells.
@@ -24,6 +26,8 @@ public:
     void VisualizzaArticoli();
 
 private:
+    void buildTools(QWidget *panel, QHBoxLayout *tools);
+    void addShortcuts();
     Database *m_db;
     std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmFornitori> m_dm;

@@ -4,6 +4,7 @@
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
+#include "FormBase.h"
 #include "MemTable.h"
 #include "TDeskPrompter.h"
 #include "TDmConfPalm.h"
@@ -67,6 +68,21 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
     m_dm = std::make_unique<TDmConfPalm>(cuvoro, touch, &this->prompter(), maxExportCode);
 
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col, folder);
+    buildMenuDate(col);
+    m_pages = new QTabWidget(this);
+    col->addWidget(m_pages, 1);
+    if (m_dm->usable()) {
+        buildSelectionPages();
+        buildParametersPage();
+    }
+    buildExportPage();
+    m_pages->setCurrentIndex(0);
+    m_esporta->setEnabled(m_dm->usable());
+}
+
+void TWnConfPalm::buildToolPanel(QVBoxLayout *col, const QString &folder)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
     m_esporta = new QPushButton(QStringLiteral("Esporta"), panel);
@@ -81,7 +97,16 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
     tools->addWidget(new QLabel(QStringLiteral("Directory di scambio"), panel));
     tools->addWidget(m_folder, 1);
     col->addWidget(panel);
+    connect(m_esporta, &QPushButton::clicked, this, [this] { Esporta(); });
+    connect(path, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
+        if (!f.isEmpty())
+            setExchangeFolder(f);
+    });
+}
 
+void TWnConfPalm::buildMenuDate(QVBoxLayout *col)
+{
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Menu del giorno:"), this));
     m_date = new QDateEdit(this);
@@ -99,97 +124,111 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
     esc->setToolTip(QStringLiteral("uscita dalla funzione"));
     top->addWidget(esc);
     col->addLayout(top);
+    connect(esc, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_date, &QDateEdit::dateChanged, this, [this] {
+        try {
+            m_dm->LoadArticleList(DataMenu());
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+}
 
-    m_pages = new QTabWidget(this);
-    col->addWidget(m_pages, 1);
-    const auto page
-        = [&](Modifica m, Dataset *ds, const QString &title, const QList<DatasetColumn> &cols) {
-              auto *w = new QWidget;
-              auto *l = new QVBoxLayout(w);
-              auto *grid = new DatasetGrid(w);
-              grid->setObjectName(QStringLiteral("Grid") + QString::number(m));
-              grid->setErrorHandler(errorHandler());
-              grid->setSortable(false);
-              grid->setDataset(ds);
-              grid->setColumns(cols);
-              l->addWidget(grid, 1);
-              m_grids[m] = grid;
-              m_pages->addTab(w, title);
-              connect(ds, &Dataset::stateChanged, this, [this, ds, m] {
-                  if (ds->isEditing())
-                      m_marks[m] = true;
-                  if (m == Tasti)
-                      updateKeyPanel();
-              });
-              return l;
-          };
-    if (m_dm->usable()) {
-        page(Articoli, &m_dm->HandheldExportList(), QStringLiteral("Articoli da Esportare"),
-            {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Articolo"), 90),
-                readOnly(QStringLiteral("CT_TASTO"), QStringLiteral("Gruppo"), 60),
-                oneLine(readOnly(QStringLiteral("DD_TASTO"), QStringLiteral("Desc. gruppo"), 150)),
-                readOnly(
-                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 260),
-                check(QStringLiteral("ESPORTA"))});
-        page(Varianti, &m_dm->TtVarianti(), QStringLiteral("Varianti da Esportare"),
-            {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Variante"), 90),
-                readOnly(
-                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 300),
-                check(QStringLiteral("FL_PALMARE"))});
-        page(Messaggi, &m_dm->TtMessaggi(), QStringLiteral("Messaggi da Esportare"),
-            {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Messaggio"), 90),
-                readOnly(
-                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Messaggio"), 300),
-                check(QStringLiteral("FL_PALMARE"))});
-        page(Sale, &m_dm->TtSale(), QStringLiteral("Sale da Esportare"),
-            {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Sala"), 90),
-                readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Sala"), 300),
-                check(QStringLiteral("FL_PALMARE"))});
-        QVBoxLayout *keys = page(Tasti, &m_dm->TtTasti(), QStringLiteral("Tasti Ricerca"),
-            {readOnly(QStringLiteral("TASTI"), QStringLiteral("Tasto"), 60),
-                check(QStringLiteral("FL_PALMARE"))});
-        m_keyPanel = new QLabel(this);
-        m_keyPanel->setObjectName(QStringLiteral("PnTasti"));
-        keys->insertWidget(0, m_keyPanel);
-        connect(&m_dm->TtTasti(), &Dataset::dataChanged, this, [this] { updateKeyPanel(); });
-        updateKeyPanel();
+QVBoxLayout *TWnConfPalm::addSelectionPage(
+    Modifica m, Dataset *ds, const QString &title, const QList<DatasetColumn> &cols)
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    auto *grid = new DatasetGrid(w);
+    grid->setObjectName(QStringLiteral("Grid") + QString::number(m));
+    grid->setErrorHandler(errorHandler());
+    grid->setSortable(false);
+    grid->setDataset(ds);
+    grid->setColumns(cols);
+    l->addWidget(grid, 1);
+    m_grids[m] = grid;
+    m_pages->addTab(w, title);
+    connect(ds, &Dataset::stateChanged, this, [this, ds, m] {
+        if (ds->isEditing())
+            m_marks[m] = true;
+        if (m == Tasti)
+            updateKeyPanel();
+    });
+    return l;
+}
 
-        // The handhelds' parameters; the password shows as "*".
-        auto *w = new QWidget;
-        auto *l = new QVBoxLayout(w);
-        auto *nav = new DatasetNavigator(w);
-        nav->setObjectName(QStringLiteral("NvParametri"));
-        nav->setDataset(&m_dm->TtPalmParam());
-        nav->setErrorHandler(errorHandler());
-        using B = DatasetNavigator;
-        nav->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post,
-            B::Cancel, B::Refresh});
-        l->addWidget(nav, 0, Qt::AlignLeft);
-        auto *form = new QFormLayout;
-        auto *mapper = new DatasetMapper(this);
-        mapper->setDataset(&m_dm->TtPalmParam());
-        mapper->setErrorHandler(errorHandler());
-        const auto edit = [&](const QString &caption, const QString &field) {
-            auto *e = new QLineEdit(w);
-            e->setObjectName(QStringLiteral("Ed") + field);
-            form->addRow(caption, e);
-            mapper->addMapping(e, field);
-            return e;
-        };
-        edit(QStringLiteral("Codice palmare"), QStringLiteral("ID_PALMARE"));
-        m_password = edit(QStringLiteral("Password"), QStringLiteral("CD_PASSWORD"));
-        m_password->setEchoMode(QLineEdit::Password);
-        m_password->setMaxLength(5);
-        edit(QStringLiteral("Codice Cameriere"), QStringLiteral("CT_CAMERIERE"));
-        edit(QStringLiteral("Codice messaggio di livello"), QStringLiteral("CD_LIVELLO"))
-            ->setMaxLength(5);
-        edit(QStringLiteral("Codice messaggio di storno"), QStringLiteral("CD_STORNO"))
-            ->setMaxLength(5);
-        l->addLayout(form);
-        l->addStretch(1);
-        m_pages->addTab(w, QStringLiteral("Parametri"));
+void TWnConfPalm::buildSelectionPages()
+{
+    addSelectionPage(Articoli, &m_dm->HandheldExportList(), QStringLiteral("Articoli da Esportare"),
+        {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Articolo"), 90),
+            readOnly(QStringLiteral("CT_TASTO"), QStringLiteral("Gruppo"), 60),
+            oneLine(readOnly(QStringLiteral("DD_TASTO"), QStringLiteral("Desc. gruppo"), 150)),
+            readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 260),
+            check(QStringLiteral("ESPORTA"))});
+    const auto flagged = [this](Modifica m, Dataset *ds, const QString &title, const QString &code,
+                             const QString &description) {
+        addSelectionPage(m, ds, title,
+            {readOnly(QStringLiteral("ID"), code, 90),
+                readOnly(QStringLiteral("DESCRIZIONE"), description, 300),
+                check(QStringLiteral("FL_PALMARE"))});
+    };
+    flagged(Varianti, &m_dm->TtVarianti(), QStringLiteral("Varianti da Esportare"),
+        QStringLiteral("Codice Variante"), QStringLiteral("Descrizione Variante"));
+    flagged(Messaggi, &m_dm->TtMessaggi(), QStringLiteral("Messaggi da Esportare"),
+        QStringLiteral("Codice Messaggio"), QStringLiteral("Descrizione Messaggio"));
+    flagged(Sale, &m_dm->TtSale(), QStringLiteral("Sale da Esportare"),
+        QStringLiteral("Codice Sala"), QStringLiteral("Descrizione Sala"));
+    QVBoxLayout *keys = addSelectionPage(Tasti, &m_dm->TtTasti(), QStringLiteral("Tasti Ricerca"),
+        {readOnly(QStringLiteral("TASTI"), QStringLiteral("Tasto"), 60),
+            check(QStringLiteral("FL_PALMARE"))});
+    m_keyPanel = new QLabel(this);
+    m_keyPanel->setObjectName(QStringLiteral("PnTasti"));
+    keys->insertWidget(0, m_keyPanel);
+    connect(&m_dm->TtTasti(), &Dataset::dataChanged, this, [this] { updateKeyPanel(); });
+    updateKeyPanel();
+}
+
+void TWnConfPalm::buildParametersPage()
+{
+    // The handhelds' parameters; the password shows as "*".
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    using B = DatasetNavigator;
+    l->addWidget(
+        FormBase::AddNavigator(w, nullptr, QStringLiteral("NvParametri"), &m_dm->TtPalmParam(),
+            {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel,
+                B::Refresh},
+            errorHandler()),
+        0, Qt::AlignLeft);
+    auto *form = new QFormLayout;
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(&m_dm->TtPalmParam());
+    mapper->setErrorHandler(errorHandler());
+    // Caption, field and the longest text the handheld takes (0: any).
+    static const struct {
+        const char *caption;
+        const char *field;
+        int maxLength;
+    } parameters[] = {{"Codice palmare", "ID_PALMARE", 0}, {"Password", "CD_PASSWORD", 5},
+        {"Codice Cameriere", "CT_CAMERIERE", 0}, {"Codice messaggio di livello", "CD_LIVELLO", 5},
+        {"Codice messaggio di storno", "CD_STORNO", 5}};
+    for (const auto &p : parameters) {
+        auto *e = new QLineEdit(w);
+        e->setObjectName(QStringLiteral("Ed") + QLatin1String(p.field));
+        form->addRow(QLatin1String(p.caption), e);
+        mapper->addMapping(e, QLatin1String(p.field));
+        if (p.maxLength > 0)
+            e->setMaxLength(p.maxLength);
     }
+    m_password = w->findChild<QLineEdit *>(QStringLiteral("EdCD_PASSWORD"));
+    m_password->setEchoMode(QLineEdit::Password);
+    l->addLayout(form);
+    l->addStretch(1);
+    m_pages->addTab(w, QStringLiteral("Parametri"));
+}
 
+void TWnConfPalm::buildExportPage()
+{
     // The export's steps, shown once an export starts.
     m_exportPage = new QWidget;
     auto *el = new QVBoxLayout(m_exportPage);
@@ -205,23 +244,6 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
     m_progress->setObjectName(QStringLiteral("PbProgresso"));
     m_progress->setValue(0);
     el->addWidget(m_progress);
-    m_pages->setCurrentIndex(0);
-
-    connect(m_esporta, &QPushButton::clicked, this, [this] { Esporta(); });
-    connect(path, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
-        if (!f.isEmpty())
-            setExchangeFolder(f);
-    });
-    connect(esc, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_date, &QDateEdit::dateChanged, this, [this] {
-        try {
-            m_dm->LoadArticleList(DataMenu());
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-        }
-    });
-    m_esporta->setEnabled(m_dm->usable());
 }
 
 TWnConfPalm::~TWnConfPalm()
@@ -229,8 +251,7 @@ TWnConfPalm::~TWnConfPalm()
     // The export's page has no parent until the first export shows it.
     if (m_pages->indexOf(m_exportPage) < 0)
         delete m_exportPage;
-    for (Dataset *d : m_dm->findChildren<Dataset *>())
-        d->disconnect();
+    FormBase::ReleaseDatasets(m_dm.get());
 }
 
 QDate TWnConfPalm::DataMenu() const

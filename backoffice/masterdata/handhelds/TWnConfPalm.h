@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DatasetColumn.h"
 #include "TDataForm.h"
 
 #include <QDate>
 #include <memory>
 
 class Database;
+class Dataset;
 class DatasetGrid;
 class QDateEdit;
 class QLabel;
@@ -14,6 +16,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class TDmConfPalm;
 
 // "Configurazione ed esportazione dati ai palmari": what the handhelds receive
@@ -56,6 +59,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildToolPanel(QVBoxLayout *col, const QString &folder);
+    void buildMenuDate(QVBoxLayout *col);
+    // The pages of what the handhelds receive, each a grid that marks its page changed.
+    void buildSelectionPages();
+    QVBoxLayout *addSelectionPage(
+        Modifica m, Dataset *ds, const QString &title, const QList<DatasetColumn> &cols);
+    void buildParametersPage();
+    void buildExportPage();
     void updateKeyPanel();
     void resetSteps();
     void report(const QString &message);

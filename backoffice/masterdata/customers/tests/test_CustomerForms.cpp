@@ -171,4 +171,55 @@ TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)
     EXPECT_EQ(search.selectedCode(), 77);
 }
 
+// The customer's rows as the operator meets them: Tab goes down the address in order, the
+// account's amounts show as money and the balance is read-only, the postcode keeps its
+// leading zeros, the tax code is typed in capitals, and the points row follows the setting.
+TEST_F(CustomerForms, TheFieldRowsShowTheAccountAndFollowThePointsSetting)
+{
+    cuvoro()->exec(QStringLiteral("UPDATE Tab_cli SET CAP = 123 WHERE ID = 3"));
+    for (const bool punti : {false, true}) {
+        SCOPED_TRACE(punti ? "with points" : "without points");
+        TFRM_CLIENTI form(cuvoro(), {1, punti, 2});
+        ASSERT_TRUE(show(form));
+        const auto edit = [&form](const char *name) {
+            return form.findChild<QLineEdit *>(QLatin1String(name));
+        };
+        QStringList order;
+        QWidget *w = edit("EdID");
+        ASSERT_NE(w, nullptr);
+        while (order.size() < 7) {
+            order << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+        }
+        EXPECT_EQ(order,
+            (QStringList {"EdID", "EdRAGIONESOCIALE", "EdDESCRIZIONE", "EdVIA", "EdCOMUNE",
+                "EdPROVINCIA", "EdCAP"}));
+
+        EXPECT_EQ(edit("EdFIDO")->text(), QString::fromUtf8("€ 100,00"));
+        EXPECT_EQ(edit("EdLIQUIDITA")->text(), QString::fromUtf8("€ 30,00"));
+        EXPECT_TRUE(edit("EdLIQUIDITA")->isReadOnly());
+        EXPECT_FALSE(edit("EdFIDO")->isReadOnly());
+        EXPECT_EQ(edit("EdCAP")->text(), QStringLiteral("00123"));
+        QLineEdit *puntiEuro = edit("edtPuntiEuro");
+        ASSERT_NE(puntiEuro, nullptr);
+        EXPECT_EQ(puntiEuro->isVisible(), punti);
+        QLabel *puntiLabel = nullptr;
+        for (QLabel *l : form.findChildren<QLabel *>())
+            if (l->buddy() == puntiEuro)
+                puntiLabel = l;
+        ASSERT_NE(puntiLabel, nullptr);
+        EXPECT_EQ(puntiLabel->text(), QStringLiteral("Rapporto Punti / Euro"));
+        EXPECT_EQ(puntiLabel->isVisible(), punti);
+
+        QLineEdit *cf = edit("EdCD_CODICE_FISCALE");
+        cf->setFocus();
+        QTest::keyClicks(cf, QStringLiteral("rss"));
+        EXPECT_EQ(cf->text(), QStringLiteral("RSS"));
+        prompter.answers = {false};
+        form.reject();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "DataMenu.h"
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "DatasetNavigator.h"
 #include "HandheldsFixture.h"
 #include "MemTable.h"
 #include "SystemClock.h"
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 // Screenshots go to the folder named by CONF_PALM_SHOTS, when it is set.
@@ -129,4 +132,50 @@ TEST_F(TWnConfPalmTest, ThirteenKeysStopTheExportAndAnEmptyDateIsNotStored)
     EXPECT_EQ(prompter.said.last(),
         QStringLiteral("errore:Attenzione! La directory selezionata non esiste"));
     EXPECT_EQ(form.progress()->value(), 0);
+}
+
+// The parameters' page: its navigator moves, inserts and posts the handhelds' rows, and the
+// codes a handheld keeps in five characters are cut there as they are typed.
+TEST_F(TWnConfPalmTest, TheParametersPageEditsTheHandheldsRows)
+{
+    seed();
+    TWnConfPalm form(cuvoro(), touch(), 2147483647, folder(), nullptr, &prompter);
+    form.show();
+    QWidget *page = form.pages()->widget(form.pages()->count() - 1);
+    ASSERT_EQ(form.pages()->tabText(form.pages()->count() - 1), QStringLiteral("Parametri"));
+    auto *nav = page->findChild<DatasetNavigator *>(QStringLiteral("NvParametri"));
+    ASSERT_NE(nav, nullptr);
+    for (const auto b : {DatasetNavigator::First, DatasetNavigator::Last, DatasetNavigator::Insert,
+             DatasetNavigator::Post, DatasetNavigator::Refresh})
+        EXPECT_FALSE(nav->button(b)->isHidden()) << int(b);
+    EXPECT_TRUE(nav->button(DatasetNavigator::Edit)->isHidden());
+
+    const struct {
+        const char *edit;
+        int maxLength;
+    } edits[] = {{"EdID_PALMARE", 32767}, {"EdCD_PASSWORD", 5}, {"EdCT_CAMERIERE", 32767},
+        {"EdCD_LIVELLO", 5}, {"EdCD_STORNO", 5}};
+    for (const auto &e : edits) {
+        auto *edit = page->findChild<QLineEdit *>(QLatin1String(e.edit));
+        ASSERT_NE(edit, nullptr) << e.edit;
+        EXPECT_EQ(edit->maxLength(), e.maxLength) << e.edit;
+    }
+    EXPECT_EQ(form.passwordEdit()->objectName(), QStringLiteral("EdCD_PASSWORD"));
+
+    Dataset &param = form.dm().TtPalmParam();
+    const int rows = param.recordCount();
+    nav->button(DatasetNavigator::Insert)->click();
+    ASSERT_TRUE(param.isEditing());
+    auto *id = page->findChild<QLineEdit *>(QStringLiteral("EdID_PALMARE"));
+    id->setFocus();
+    QTest::keyClicks(id, QStringLiteral("9"));
+    auto *livello = page->findChild<QLineEdit *>(QStringLiteral("EdCD_LIVELLO"));
+    livello->setFocus();
+    QTest::keyClicks(livello, QStringLiteral("1234567"));
+    EXPECT_EQ(livello->text(), QStringLiteral("12345"));
+    nav->button(DatasetNavigator::Post)->click();
+    EXPECT_TRUE(prompter.said.isEmpty()) << qPrintable(prompter.said.join(QStringLiteral(" / ")));
+    EXPECT_FALSE(param.isEditing());
+    EXPECT_EQ(param.recordCount(), rows + 1);
+    EXPECT_EQ(param.value(QStringLiteral("CD_LIVELLO")).toString(), QStringLiteral("12345"));
 }
