@@ -200,18 +200,18 @@ FormFields LayOutFields(
     for (const FormField &f : fields) {
         QWidget *control = nullptr;
         switch (f.kind) {
-        case FieldKind::Check:
+        case RowKind::Check:
             control = AddCheck(parent, grid, f.row, f.column, f.label, f.field, mapper);
             break;
-        case FieldKind::Decode:
+        case RowKind::Decode:
             control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
             break;
-        case FieldKind::Text:
-        case FieldKind::Money:
-        case FieldKind::SignedMoney: {
+        case RowKind::Text:
+        case RowKind::Money:
+        case RowKind::SignedMoney: {
             auto *e = AddEdit(parent, grid, f.row, f.column, f.label, f.field, mapper, f.span);
-            if (f.kind != FieldKind::Text && mapper)
-                MakeMoneyEdit(e, mapper, f.kind == FieldKind::SignedMoney);
+            if (f.kind != RowKind::Text && mapper)
+                MakeMoneyEdit(e, mapper, f.kind == RowKind::SignedMoney);
             control = e;
             break;
         }
@@ -223,7 +223,7 @@ FormFields LayOutFields(
         if (f.width > 0)
             control->setMaximumWidth(f.width);
         made.add(f.field, control,
-            f.kind == FieldKind::Check ? nullptr : labelBefore(grid, f.row, f.column));
+            f.kind == RowKind::Check ? nullptr : labelBefore(grid, f.row, f.column));
     }
     return made;
 }

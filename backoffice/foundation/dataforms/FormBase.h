@@ -93,7 +93,7 @@ QLabel *AddStatusPanel(TDataForm &form, QBoxLayout *layout);
 
 // --- field rows -------------------------------------------------------------------------
 
-enum class FieldKind {
+enum class RowKind {
     Text, // line edit "Ed<FIELD>"
     Check, // check box "Cb<FIELD>", "S" checked and "N" not, over two columns
     Decode, // FIELD_DECOD<n> (Tag n), BTN_DECOD<n>, LBL_DECOD<n> (Tag the catalogue table)
@@ -109,7 +109,7 @@ struct FormField {
     int column = 0;
     QString label {};
     QString field {};
-    FieldKind kind = FieldKind::Text;
+    RowKind kind = RowKind::Text;
     int span = 1;
     int width = 0;
     int decode = 0; // Decode: n of FIELD_DECOD<n>
@@ -117,6 +117,30 @@ struct FormField {
     QString name {};
     QString hint {};
 };
+
+// The rows by kind, each naming only what it sets, so that a form's table reads row by row.
+// A line edit spanning span columns, capped at width when width > 0; name replaces the
+// default object name.
+inline FormField TextRow(int row, int column, const QString &label, const QString &field,
+    int span = 1, int width = 0, const QString &name = {})
+{
+    return {row, column, label, field, RowKind::Text, span, width, 0, 0, name, {}};
+}
+inline FormField CheckRow(int row, int column, const QString &caption, const QString &field)
+{
+    return {row, column, caption, field, RowKind::Check, 1, 0, 0, 0, {}, {}};
+}
+// FIELD_DECOD<n> with its button and the description from catalogue table.
+inline FormField DecodeRow(int row, const QString &label, const QString &field, int n, int table)
+{
+    return {row, 0, label, field, RowKind::Decode, 1, 0, n, table, {}, {}};
+}
+inline FormField MoneyRow(
+    int row, int column, const QString &label, const QString &field, bool allowNegative)
+{
+    return {row, column, label, field, allowNegative ? RowKind::SignedMoney : RowKind::Money, 1,
+        0, 0, 0, {}, {}};
+}
 
 // The controls laid out from a table of fields, found by field name.
 class FormFields {

@@ -2,7 +2,6 @@
 
 #include "ColumnFlow.h"
 #include "DatasetErrors.h"
-#include "FieldRows.h"
 #include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "Query.h"
@@ -39,57 +38,57 @@ const QString TFRM_CLIENTI::ConfermaEsportazione
     = QStringLiteral("Confermi l'esportazione a Excel?");
 
 namespace {
-using namespace FieldRows;
 
 // The customer's name, address and fiscal data, the banks, the notes and the flags.
 const QList<FormField> kAnagrafica {
-    Text(0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), 1, 90),
-    Text(1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"), 3),
-    Text(2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), 3),
-    Text(3, 0, QStringLiteral("Via/Comune/Prov./CAP"), QStringLiteral("VIA"), 3),
-    Text(4, 0, QString(), QStringLiteral("COMUNE")),
-    Text(4, 2, QString(), QStringLiteral("PROVINCIA"), 1, 40),
-    Text(5, 0, QString(), QStringLiteral("CAP"), 1, 70),
-    Text(6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO")),
-    Text(6, 2, QString(), QStringLiteral("FAX")),
-    Text(7, 2, QString(), QStringLiteral("TELEX")),
-    Text(8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), 3),
-    Text(9, 0, QStringLiteral("Partita IVA"), QStringLiteral("PIVA")),
-    Text(9, 2, QStringLiteral("Codice Fiscale"), QStringLiteral("CD_CODICE_FISCALE")),
-    Decode(10, QStringLiteral("Banca d'appoggio"), QStringLiteral("CT_BANCAAPPOGGIO"), 5, 43),
-    Decode(11, QStringLiteral("Banca Cliente"), QStringLiteral("CT_BANCA"), 6, 43),
-    Text(12, 0, QStringLiteral("Note"), QStringLiteral("DD_NOTE_CLIENTE"), 3),
-    Check(13, 0, QStringLiteral("Stampa note in fattura"), QStringLiteral("FL_STAMPA_NOTE")),
-    Check(13, 2, QStringLiteral(" Controllo singolo pasto gg"), QStringLiteral("FT_STRISCIATAGG")),
-    Check(14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
+    TextRow(0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), 1, 90),
+    TextRow(1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"), 3),
+    TextRow(2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), 3),
+    TextRow(3, 0, QStringLiteral("Via/Comune/Prov./CAP"), QStringLiteral("VIA"), 3),
+    TextRow(4, 0, QString(), QStringLiteral("COMUNE")),
+    TextRow(4, 2, QString(), QStringLiteral("PROVINCIA"), 1, 40),
+    TextRow(5, 0, QString(), QStringLiteral("CAP"), 1, 70),
+    TextRow(6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO")),
+    TextRow(6, 2, QString(), QStringLiteral("FAX")),
+    TextRow(7, 2, QString(), QStringLiteral("TELEX")),
+    TextRow(8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), 3),
+    TextRow(9, 0, QStringLiteral("Partita IVA"), QStringLiteral("PIVA")),
+    TextRow(9, 2, QStringLiteral("Codice Fiscale"), QStringLiteral("CD_CODICE_FISCALE")),
+    DecodeRow(10, QStringLiteral("Banca d'appoggio"), QStringLiteral("CT_BANCAAPPOGGIO"), 5, 43),
+    DecodeRow(11, QStringLiteral("Banca Cliente"), QStringLiteral("CT_BANCA"), 6, 43),
+    TextRow(12, 0, QStringLiteral("Note"), QStringLiteral("DD_NOTE_CLIENTE"), 3),
+    CheckRow(13, 0, QStringLiteral("Stampa note in fattura"), QStringLiteral("FL_STAMPA_NOTE")),
+    CheckRow(
+        13, 2, QStringLiteral(" Controllo singolo pasto gg"), QStringLiteral("FT_STRISCIATAGG")),
+    CheckRow(14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
         QStringLiteral("FL_TUTTOBADGE")),
 };
 
 // Relationship, payment, VAT, discounts, the amounts of the account and the points.
 const QList<FormField> kAltriDati {
-    Decode(0, QStringLiteral("Rapporto"), QStringLiteral("RAPPORTO"), 1, 22),
-    Decode(1, QStringLiteral("Modalità pagam."), QStringLiteral("MODOPAGAMENTO"), 2, 21),
-    Decode(2, QStringLiteral("IVA %"), QStringLiteral("IVA"), 4, 41),
-    Text(3, 0, QStringLiteral("Num. carta di credito"), QStringLiteral("CARTADICREDITO")),
-    Text(4, 0, QStringLiteral("Sconto fatt.%"), QStringLiteral("SCONTO")),
-    Text(5, 0, QStringLiteral("Sconto doc.%"), QStringLiteral("SCONTO_DOCUMENTO")),
-    Text(5, 2, QStringLiteral("o €"), QStringLiteral("SCONTO_DOC_IMP")),
-    SignedMoney(6, 0, QStringLiteral("Fido"), QStringLiteral("FIDO")),
-    SignedMoney(7, 0, QStringLiteral("Liquidità"), QStringLiteral("LIQUIDITA")),
-    SignedMoney(8, 0, QStringLiteral("Acconto"), QStringLiteral("ACCONTO")),
-    SignedMoney(9, 0, QStringLiteral("Saldo iniziale"), QStringLiteral("SALDOINIZIALE")),
-    SignedMoney(10, 0, QStringLiteral("Importo da fatturare"), QStringLiteral("IM_CONVFATTURA")),
-    Text(11, 0, QStringLiteral("Data di apertura fido "), QStringLiteral("DATARIFERIMENTO")),
-    Text(12, 0, QStringLiteral("Rapporto Punti / Euro"), QStringLiteral("RAPP_PUNTI_EURO"), 1, 0,
+    DecodeRow(0, QStringLiteral("Rapporto"), QStringLiteral("RAPPORTO"), 1, 22),
+    DecodeRow(1, QStringLiteral("Modalità pagam."), QStringLiteral("MODOPAGAMENTO"), 2, 21),
+    DecodeRow(2, QStringLiteral("IVA %"), QStringLiteral("IVA"), 4, 41),
+    TextRow(3, 0, QStringLiteral("Num. carta di credito"), QStringLiteral("CARTADICREDITO")),
+    TextRow(4, 0, QStringLiteral("Sconto fatt.%"), QStringLiteral("SCONTO")),
+    TextRow(5, 0, QStringLiteral("Sconto doc.%"), QStringLiteral("SCONTO_DOCUMENTO")),
+    TextRow(5, 2, QStringLiteral("o €"), QStringLiteral("SCONTO_DOC_IMP")),
+    MoneyRow(6, 0, QStringLiteral("Fido"), QStringLiteral("FIDO"), true),
+    MoneyRow(7, 0, QStringLiteral("Liquidità"), QStringLiteral("LIQUIDITA"), true),
+    MoneyRow(8, 0, QStringLiteral("Acconto"), QStringLiteral("ACCONTO"), true),
+    MoneyRow(9, 0, QStringLiteral("Saldo iniziale"), QStringLiteral("SALDOINIZIALE"), true),
+    MoneyRow(10, 0, QStringLiteral("Importo da fatturare"), QStringLiteral("IM_CONVFATTURA"), true),
+    TextRow(11, 0, QStringLiteral("Data di apertura fido "), QStringLiteral("DATARIFERIMENTO")),
+    TextRow(12, 0, QStringLiteral("Rapporto Punti / Euro"), QStringLiteral("RAPP_PUNTI_EURO"), 1, 0,
         QStringLiteral("edtPuntiEuro")),
-    Text(13, 0, QStringLiteral("Saldo Punti "), QStringLiteral("SALDOPUNTI")),
+    TextRow(13, 0, QStringLiteral("Saldo Punti "), QStringLiteral("SALDOPUNTI")),
 };
 // The rows of " Altri dati " after the fields: the voucher, the meal tickets, the deposit.
 constexpr int kBuonoRow = 14;
 
 const QList<FormField> kBuono {
-    Check(0, 0, QStringLiteral("Cliente buono"), QStringLiteral("FLAGCLIENTEBUONO")),
-    SignedMoney(1, 0, QStringLiteral("Convenzione buono"), QStringLiteral("IM_BUONO")),
+    CheckRow(0, 0, QStringLiteral("Cliente buono"), QStringLiteral("FLAGCLIENTEBUONO")),
+    MoneyRow(1, 0, QStringLiteral("Convenzione buono"), QStringLiteral("IM_BUONO"), true),
 };
 
 DatasetColumn gridColumn(const char *field, const char *caption)

@@ -2,7 +2,6 @@
 
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "FieldRows.h"
 #include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TDmFornitori.h"
@@ -22,23 +21,22 @@
 #include <QVBoxLayout>
 
 using namespace FormBase;
-using namespace FieldRows;
 
 namespace {
 // The supplier's name, address, contacts and its code on the host.
 const QList<FormField> kFornitore {
-    Text(0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), 1, 90),
-    Text(1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"), 3),
-    Text(2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), 3),
-    Text(3, 0, QStringLiteral("Via"), QStringLiteral("VIA"), 3),
-    Text(4, 0, QStringLiteral("Comune"), QStringLiteral("COMUNE")),
-    Text(4, 2, QStringLiteral("Provincia"), QStringLiteral("PROVINCIA"), 1, 40),
-    Text(5, 0, QStringLiteral("CAP"), QStringLiteral("CAP"), 1, 70),
-    Text(6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO")),
-    Text(6, 2, QString(), QStringLiteral("FAX")),
-    Text(7, 2, QString(), QStringLiteral("TELEX")),
-    Text(8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), 3),
-    Text(9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST")),
+    TextRow(0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), 1, 90),
+    TextRow(1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"), 3),
+    TextRow(2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), 3),
+    TextRow(3, 0, QStringLiteral("Via"), QStringLiteral("VIA"), 3),
+    TextRow(4, 0, QStringLiteral("Comune"), QStringLiteral("COMUNE")),
+    TextRow(4, 2, QStringLiteral("Provincia"), QStringLiteral("PROVINCIA"), 1, 40),
+    TextRow(5, 0, QStringLiteral("CAP"), QStringLiteral("CAP"), 1, 70),
+    TextRow(6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO")),
+    TextRow(6, 2, QString(), QStringLiteral("FAX")),
+    TextRow(7, 2, QString(), QStringLiteral("TELEX")),
+    TextRow(8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), 3),
+    TextRow(9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST")),
 };
 } // namespace
 
