@@ -138,8 +138,8 @@ inline FormField DecodeRow(int row, const QString &label, const QString &field, 
 inline FormField MoneyRow(
     int row, int column, const QString &label, const QString &field, bool allowNegative)
 {
-    return {row, column, label, field, allowNegative ? RowKind::SignedMoney : RowKind::Money, 1,
-        0, 0, 0, {}, {}};
+    return {row, column, label, field, allowNegative ? RowKind::SignedMoney : RowKind::Money, 1, 0,
+        0, 0, {}, {}};
 }
 
 // The controls laid out from a table of fields, found by field name.
