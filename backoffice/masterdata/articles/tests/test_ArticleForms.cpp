@@ -247,6 +247,47 @@ TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
     form.reject();
 }
 
+// What the generation wrote is only shown; the unit and the quantity are typed. A
+// generator's price takes a minus sign, and an emptied price edit leaves no price.
+TEST_F(ArticleFormsTest, TheVariantsFormShowsTheGeneratedFieldsReadOnlyAndTakesSignedPrices)
+{
+    TWnVarianti form(cuvoro(), TDmVarianti::Generatore {});
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::pair<const char *, bool> fields[]
+        = {{"EdID", true}, {"EdPREZZO", true}, {"EdDESCRIZIONE", true},
+            {"EdDESCRIZIONEBREVE", true}, {"FIELD_DECOD2", true}, {"EdNR_FATT_MOLT", true},
+            {"EdVariante", true}, {"FIELD_DECOD8", false}, {"EdNR_QTA", false}};
+    for (const auto &[name, readOnly] : fields) {
+        // The generators' page has its own multiplier edit.
+        QWidget *page = form.pages()->widget(QLatin1String(name) == "EdVariante" ? 1 : 0);
+        auto *edit = page->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_EQ(edit->isReadOnly(), readOnly) << name;
+    }
+
+    form.pages()->setCurrentIndex(2);
+    Table &g = form.dm().TblVarianti();
+    g.insert();
+    g.setValue("FL_GENERICA", "N");
+    QLineEdit *con = form.priceEdit("IM_PREZZO_CON");
+    ASSERT_TRUE(con->isEnabled());
+    type(con, QStringLiteral("-1,50"));
+    EXPECT_DOUBLE_EQ(g.value("IM_PREZZO_CON").toDouble(), -1.5);
+    EXPECT_EQ(con->text(), QString::fromUtf8("€ -1,50"));
+    con->setFocus();
+    con->selectAll();
+    QTest::keyClick(con, Qt::Key_Delete);
+    QTest::keyClick(con, Qt::Key_Tab);
+    EXPECT_TRUE(g.value("IM_PREZZO_CON").isNull())
+        << g.value("IM_PREZZO_CON").toString().toStdString();
+    EXPECT_EQ(con->text(), QString());
+    g.cancel();
+    prompter.answers = {true};
+    form.reject();
+}
+
 TEST_F(ArticleFormsTest,
     TheVariantsFormEnablesThePricesOfTheGeneratorsKindAndAsksBeforeLeavingUnregenerated)
 {
