@@ -56,25 +56,25 @@ void MakeAmountEdit(QLineEdit *edit, DatasetMapper *mapper, bool isSigned)
 
 namespace ArticleFields {
 
+namespace {
+FormBase::FormField makeField(int row, int column, const QString &label, const QString &field,
+    FormBase::FieldKind kind, int n, int table)
+{
+    // span, width, name and hint: the form base's defaults
+    return {row, column, label, field, kind, 1, 0, n, table, QString(), QString()};
+}
+} // namespace
+
 FormBase::FormField Field(
     int row, int column, const QString &label, const QString &field, FormBase::FieldKind kind)
 {
-    FormBase::FormField f;
-    f.row = row;
-    f.column = column;
-    f.label = label;
-    f.field = field;
-    f.kind = kind;
-    return f;
+    return makeField(row, column, label, field, kind, 0, 0);
 }
 
 FormBase::FormField DecodeField(
     int row, int column, const QString &label, const QString &field, int n, int table)
 {
-    FormBase::FormField f = Field(row, column, label, field, FormBase::FieldKind::Decode);
-    f.decode = n;
-    f.table = table;
-    return f;
+    return makeField(row, column, label, field, FormBase::FieldKind::Decode, n, table);
 }
 
 } // namespace ArticleFields

@@ -231,6 +231,17 @@ TEST_F(ArticleFormsTest, ClosingTheSetMenuFormSettlesTheLineBeingWritten)
     }
 }
 
+// The grid page's caption of the current article is only shown.
+TEST_F(ArticleFormsTest, TheArticleCaptionAboveTheGridIsReadOnly)
+{
+    TFRM_ARTICOLI form(cuvoro(), config());
+    form.setPrompter(&prompter);
+    auto *caption = form.findChild<QLineEdit *>("EdArticolo");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isReadOnly());
+    EXPECT_FALSE(form.edit("DESCRIZIONE")->isReadOnly());
+}
+
 // A variant's print styles exclude one another within each group, as an article's do.
 TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
 {
