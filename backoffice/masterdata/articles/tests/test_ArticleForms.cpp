@@ -231,6 +231,29 @@ TEST_F(ArticleFormsTest, ClosingTheSetMenuFormSettlesTheLineBeingWritten)
     }
 }
 
+// Typing puts the record in edit; the post writes the amount still being typed, and
+// the edit shows it as money again.
+TEST_F(ArticleFormsTest, AnAmountStillBeingTypedIsWrittenByThePost)
+{
+    TFRM_ARTICOLI form(cuvoro(), config());
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Table &a = form.dm().TB_0();
+    ASSERT_TRUE(a.locate("ID", {31}));
+    QLineEdit *price = form.edit("PREZZOUNITARIOUC");
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("7,25"));
+    EXPECT_EQ(a.state(), DatasetState::Edit);
+    click(form.findChild<DatasetNavigator *>("DB_NAV1"), DatasetNavigator::Post);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(a.state(), DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT PREZZOUNITARIOUC FROM Tab_arti WHERE ID = 31").toDouble(), 7.25);
+    EXPECT_EQ(price->text(), QString::fromUtf8("€ 7,25"));
+}
+
 // The grid page's caption of the current article is only shown.
 TEST_F(ArticleFormsTest, TheArticleCaptionAboveTheGridIsReadOnly)
 {
