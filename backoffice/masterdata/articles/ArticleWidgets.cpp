@@ -1,15 +1,15 @@
 #include "ArticleWidgets.h"
 
+#include "ArticleFormats.h"
 #include "Dataset.h"
 #include "DatasetMapper.h"
+#include "FormBase.h"
 #include "PrintStyles.h"
-#include "UtilsNumber.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -43,56 +43,41 @@ void ExportTable(QObject *context, const ExportHooks &hooks, ExportHooks::Kind k
 
 } // namespace ArticleExport
 
-AmountBinding::AmountBinding(QLineEdit *edit, Dataset *dataset, const QString &field, bool isSigned,
-    std::function<QString(const QVariant &)> format, DatasetErrors::Handler onError)
-    : QObject(edit)
-    , m_edit(edit)
-    , m_dataset(dataset)
-    , m_field(field)
-    , m_signed(isSigned)
-    , m_format(std::move(format))
-    , m_onError(std::move(onError))
+namespace ArticleMoney {
+
+void MakeAmountEdit(QLineEdit *edit, DatasetMapper *mapper, bool isSigned)
 {
-    connect(edit, &QLineEdit::editingFinished, this, &AmountBinding::submit);
-    connect(dataset, &Dataset::dataChanged, this, [this] {
-        if (m_edit && !m_edit->hasFocus())
-            show();
-    });
-    connect(dataset, &Dataset::stateChanged, this, [this] {
-        if (m_edit && !m_edit->isModified())
-            show();
-    });
-    connect(dataset, &Dataset::updateRecord, this, &AmountBinding::submit);
-    show();
+    FormBase::MakeMoneyEdit(edit, mapper,
+        FormBase::MoneyStyle {isSigned, ArticleFormats::Euro, /*plainWhileEditing*/ false,
+            FormBase::DigitsAmount(isSigned)});
 }
 
-void AmountBinding::show()
+} // namespace ArticleMoney
+
+namespace ArticleFields {
+
+namespace {
+FormBase::FormField makeField(int row, int column, const QString &label, const QString &field,
+    FormBase::FieldKind kind, int n, int table)
 {
-    if (!m_edit || !m_dataset || !m_dataset->active())
-        return;
-    m_edit->setText(m_dataset->isEmpty() && !m_dataset->isEditing()
-            ? QString()
-            : m_format(m_dataset->value(m_field)));
-    m_edit->setModified(false);
+    // span, width, name and hint: the form base's defaults
+    return {row, column, label, field, kind, 1, 0, n, table, QString(), QString()};
+}
+} // namespace
+
+FormBase::FormField Field(
+    int row, int column, const QString &label, const QString &field, FormBase::FieldKind kind)
+{
+    return makeField(row, column, label, field, kind, 0, 0);
 }
 
-void AmountBinding::submit()
+FormBase::FormField DecodeField(
+    int row, int column, const QString &label, const QString &field, int n, int table)
 {
-    if (!m_edit || !m_dataset || !m_edit->isModified() || !m_dataset->active())
-        return;
-    m_edit->setModified(false);
-    try {
-        const QString text = m_edit->text();
-        const double v = m_signed ? SignedDigitsToFloat(text) : DigitsToFloat(text);
-        if (!m_dataset->isEditing())
-            m_dataset->edit();
-        m_dataset->setValue(m_field, text.trimmed().isEmpty() ? QVariant() : QVariant(v));
-    } catch (...) {
-        DatasetErrors::report(m_edit, m_onError);
-    }
-    if (!m_edit->hasFocus())
-        show();
+    return makeField(row, column, label, field, FormBase::FieldKind::Decode, n, table);
 }
+
+} // namespace ArticleFields
 
 PrintStyleBoxes::PrintStyleBoxes(Dataset *record, DatasetMapper *mapper, QObject *parent)
     : QObject(parent)

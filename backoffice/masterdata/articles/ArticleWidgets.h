@@ -2,12 +2,12 @@
 
 #include "DatasetErrors.h"
 #include "ExportHooks.h"
+#include "FormBase.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class Dataset;
 class DatasetMapper;
@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 
 // What only the article, menu and variant forms show: the export command of the outside
-// order-printing program, amounts edited straight on a dataset, the print-style boxes.
+// order-printing program, the amount edits, the print-style boxes.
 namespace ArticleExport {
 // The export command, button and menu entry: on when the export is configured (the
 // settings' ExportConfigured) and the module has its hooks.
@@ -30,26 +30,22 @@ void ExportTable(QObject *context, const ExportHooks &hooks, ExportHooks::Kind k
     const DatasetErrors::Handler &onError);
 } // namespace ArticleExport
 
-// An amount edit bound to a field: shows the field with the given format (zero empty),
-// keeps only digits and the decimal separator of what is typed (or the sign too when
-// signed), and writes it into the field when the edit is left, the record put in edit.
-class AmountBinding : public QObject {
-    Q_OBJECT
-public:
-    AmountBinding(QLineEdit *edit, Dataset *dataset, const QString &field, bool isSigned,
-        std::function<QString(const QVariant &)> format, DatasetErrors::Handler onError);
-    // Writes pending typing into the field (before a post).
-    void submit();
-    void show();
+// The article forms' amount edits: bound to their field through mapper, shown as euros
+// (zero empty), written from the digits and the decimal separator typed (and the minus
+// sign when signed); an empty edit writes no value.
+namespace ArticleMoney {
+void MakeAmountEdit(QLineEdit *edit, DatasetMapper *mapper, bool isSigned);
+} // namespace ArticleMoney
 
-private:
-    QPointer<QLineEdit> m_edit;
-    QPointer<Dataset> m_dataset;
-    QString m_field;
-    bool m_signed;
-    std::function<QString(const QVariant &)> m_format;
-    DatasetErrors::Handler m_onError;
-};
+// The rows of the article forms' field tables.
+namespace ArticleFields {
+// The label at (row, column) and its edit beside it.
+FormBase::FormField Field(int row, int column, const QString &label, const QString &field,
+    FormBase::FieldKind kind = FormBase::FieldKind::Text);
+// Decode field n over the catalogue table.
+FormBase::FormField DecodeField(
+    int row, int column, const QString &label, const QString &field, int n, int table);
+} // namespace ArticleFields
 
 // The print-style flags of a record as check boxes: per suffix a group of the ten styles,
 // each box named after its field FL_<style><suffix> and bound to it ("S"/"N"). Ticking a

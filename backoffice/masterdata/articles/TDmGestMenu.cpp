@@ -38,13 +38,26 @@ TDmGestMenu::TDmGestMenu(
     Table &d = *m_menuD;
     t.setObjectName(QStringLiteral("TB_0"));
     d.setObjectName(QStringLiteral("TB_1"));
-    auto beep = [this] {
-        if (m_prompter)
-            m_prompter->beep();
-    };
+    setUpHeader();
+    setUpLines();
+    t.setIndexFieldNames(ID);
+    t.open();
+    d.setMasterSource(&t, ID);
+    d.open();
+}
+
+void TDmGestMenu::beep() const
+{
+    if (m_prompter)
+        m_prompter->beep();
+}
+
+void TDmGestMenu::setUpHeader()
+{
+    Table &t = *m_menuT;
     t.events().afterInsert
         = [](Dataset &ds) { ds.setValue(QStringLiteral("DATACREAZIONE"), SystemClock::today()); };
-    t.events().beforePost = [beep](Dataset &ds) {
+    t.events().beforePost = [this](Dataset &ds) {
         if (ds.value(ID).toString().trimmed().isEmpty()) {
             beep();
             throw ECodice(CodiceMenuMancante);
@@ -71,7 +84,11 @@ TDmGestMenu::TDmGestMenu(
     };
     t.events().afterCancel = [this](Dataset &) { m_menuD->refresh(); };
     t.events().afterDelete = [this](Dataset &) { m_menuD->refresh(); };
+}
 
+void TDmGestMenu::setUpLines()
+{
+    Table &d = *m_menuD;
     d.setIndexFieldNames(QStringLiteral("IDMENU;APF"));
     d.addCalculatedField(QStringLiteral("DESCRIARTICOLO"), FieldKind::Alpha, 60);
     d.addCalculatedField(QStringLiteral("DESCRIUM"), FieldKind::Alpha, 60);
@@ -84,7 +101,7 @@ TDmGestMenu::TDmGestMenu(
         ds.setValue(QStringLiteral("TOTALE"),
             price.isNull() ? QVariant() : QVariant(price.toDouble() * ds.value(QN).toDouble()));
     };
-    d.events().beforePost = [this, beep](Dataset &ds) {
+    d.events().beforePost = [this](Dataset &ds) {
         const int article = ds.value(APF).toInt();
         if (article == 0) {
             beep();
@@ -101,11 +118,6 @@ TDmGestMenu::TDmGestMenu(
             m_ricordato = ds.isEmpty() ? 0 : ds.value(APF).toInt();
     };
     connect(&d, &Dataset::fieldChanged, this, &TDmGestMenu::lineChanged);
-
-    t.setIndexFieldNames(ID);
-    t.open();
-    d.setMasterSource(&t, ID);
-    d.open();
 }
 
 TDmGestMenu::~TDmGestMenu() = default;

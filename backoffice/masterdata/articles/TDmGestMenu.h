@@ -40,6 +40,10 @@ public:
     QString DescrizioneUM(int article) const;
 
 private:
+    void beep() const;
+    // The header's and the lines' rules.
+    void setUpHeader();
+    void setUpLines();
     void lineChanged(int fieldIndex);
     QVariant articleValue(int article, const QString &field) const;
 

@@ -37,7 +37,12 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
     m_cliente->setObjectName(QStringLiteral("TtCliente"));
     m_reparti->setObjectName(QStringLiteral("TtReparti"));
     m_cdc->setObjectName(QStringLiteral("TtCdc"));
+    openVariants();
+    openGenerators();
+}
 
+void TDmVarianti::openVariants()
+{
     Table &v = *m_varianti;
     v.setObjectName(QStringLiteral("TB_0"));
     v.addCalculatedField(QStringLiteral("VARIANTE"), FieldKind::Alpha, 100);
@@ -71,22 +76,27 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
         if (m_export.clearRecord)
             m_export.clearRecord(ExportHooks::Varianti, m_deletedId);
     };
-    connect(&v, &Dataset::fieldChanged, this, [this](int index) {
-        Table &t = *m_varianti;
-        if (t.state() != DatasetState::Edit || index >= t.fieldCount()
-            || t.fieldDef(index).name.compare(QLatin1String("ID_ARTICOLO"), Qt::CaseInsensitive)
-                != 0)
-            return;
-        if (t.value(ID).toInt() == 0
-            || !t.value(QStringLiteral("DESCRIZIONEBREVE")).toString().isEmpty())
-            return;
-        const QVariant d = m_articoli->lookup(
-            ID, {t.value(QStringLiteral("ID_ARTICOLO"))}, QStringLiteral("DESCRIZIONE"));
-        t.setValue(QStringLiteral("DESCRIZIONEBREVE"), d.toString().left(15));
-    });
+    connect(&v, &Dataset::fieldChanged, this, &TDmVarianti::variantChanged);
     v.setIndexFieldNames(ID);
     v.open();
+}
 
+void TDmVarianti::variantChanged(int index)
+{
+    Table &t = *m_varianti;
+    if (t.state() != DatasetState::Edit || index >= t.fieldCount()
+        || t.fieldDef(index).name.compare(QLatin1String("ID_ARTICOLO"), Qt::CaseInsensitive) != 0)
+        return;
+    if (t.value(ID).toInt() == 0
+        || !t.value(QStringLiteral("DESCRIZIONEBREVE")).toString().isEmpty())
+        return;
+    const QVariant d = m_articoli->lookup(
+        ID, {t.value(QStringLiteral("ID_ARTICOLO"))}, QStringLiteral("DESCRIZIONE"));
+    t.setValue(QStringLiteral("DESCRIZIONEBREVE"), d.toString().left(15));
+}
+
+void TDmVarianti::openGenerators()
+{
     Table &g = *m_generatori;
     g.setObjectName(QStringLiteral("TblVarianti"));
     g.events().beforePost = [](Dataset &ds) {

@@ -62,6 +62,11 @@ public:
     static QStringList CampiAltroTipo(bool generica);
 
 private:
+    // The variants with their looked-up names; the generators and the class links.
+    void openVariants();
+    void openGenerators();
+    // A variant's new article gives it a short description when it has none.
+    void variantChanged(int index);
     Database *m_db;
     TDeskPrompter *m_prompter;
     Table *m_articoli, *m_cliente, *m_reparti, *m_cdc;

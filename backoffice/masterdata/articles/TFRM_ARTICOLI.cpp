@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,7 +34,71 @@
 
 namespace {
 enum SubList { Settori = 0, Fornitori = 1, Locali = 2, Clienti = 3 };
+
+// The codes, the descriptions and the two prices.
+QList<FormBase::FormField> headFields()
+{
+    using ArticleFields::Field;
+    const auto money = FormBase::FieldKind::Money;
+    return {
+        Field(0, 0, QStringLiteral("Codice"), QStringLiteral("ID")),
+        Field(0, 2, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE")),
+        Field(1, 0, QStringLiteral("Descrizione breve"), QStringLiteral("DESCRIZIONEBREVE")),
+        Field(1, 2, QStringLiteral("Codice HOST"), QStringLiteral("CD_HOST")),
+        Field(2, 0, QStringLiteral("Prezzo vendita"), QStringLiteral("PREZZOSTANDARD"), money),
+        Field(2, 2, QStringLiteral("Prezzo vendita al Banco"), QStringLiteral("PREZZOUNITARIOUC"),
+            money),
+    };
 }
+
+// The coded fields, two a row, with the grouping beside the VAT.
+QList<FormBase::FormField> codeFields()
+{
+    using ArticleFields::DecodeField;
+    using ArticleFields::Field;
+    return {
+        DecodeField(3, 0, QStringLiteral("Iva"), QStringLiteral("IVA"), 21, 41),
+        Field(3, 2, QStringLiteral("Raggruppamento"), QStringLiteral("RAGGRUPPAMENTO")),
+        DecodeField(4, 0, QStringLiteral("Tipo prodotto"), QStringLiteral("TIPOPRODOTTO"), 5, 6),
+        DecodeField(
+            4, 2, QStringLiteral("Class. merceologica"), QStringLiteral("CLASSMERCEOLOGICA"), 4, 5),
+        DecodeField(5, 0, QStringLiteral("Reparto"), QStringLiteral("CT_REPARTO"), 6, 42),
+        DecodeField(5, 2, QString::fromUtf8("Unità di misura"), QStringLiteral("UM"), 8, 11),
+        DecodeField(
+            6, 0, QStringLiteral("Settore stampa 1"), QStringLiteral("SETTORESTAMPA"), 1, 10),
+        DecodeField(
+            6, 2, QStringLiteral("Settore stampa 2"), QStringLiteral("SETTORESTAMPA2"), 7, 10),
+        DecodeField(
+            7, 0, QStringLiteral("Settore stampa 3"), QStringLiteral("SETTORESTAMPA3"), 9, 10),
+        DecodeField(7, 2, QStringLiteral("Cod. cliente"), QStringLiteral("CT_CLIENTE"), 20, 20),
+    };
+}
+
+// The stock and the customer points.
+QList<FormBase::FormField> stockFields()
+{
+    using ArticleFields::Field;
+    FormBase::FormField points
+        = Field(9, 0, QStringLiteral("Numero punti:"), QStringLiteral("PUNTI"));
+    points.name = QStringLiteral("edtPunti");
+    return {
+        Field(8, 0, QStringLiteral("Giacenza"), QStringLiteral("NR_GIACENZA")),
+        Field(8, 2, QStringLiteral("Giacenza minima"), QStringLiteral("NR_GIACENZA_MINIMA")),
+        points,
+    };
+}
+
+// The longest text the plain edits take (none: the edit's own limit).
+int maxLength(const QString &field)
+{
+    static const QHash<QString, int> lengths {{QStringLiteral("ID"), 9},
+        {QStringLiteral("DESCRIZIONE"), 120}, {QStringLiteral("DESCRIZIONEBREVE"), 20},
+        {QStringLiteral("CD_HOST"), 20}, {QStringLiteral("RAGGRUPPAMENTO"), 2},
+        {QStringLiteral("NR_GIACENZA"), 9}, {QStringLiteral("NR_GIACENZA_MINIMA"), 9},
+        {QStringLiteral("PUNTI"), 9}};
+    return lengths.value(field);
+}
+} // namespace
 
 TFRM_ARTICOLI::TFRM_ARTICOLI(
     Database *db, Database *config, QWidget *parent, TGlobalSettings *settings)
@@ -55,6 +120,28 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     m_mapper->setDataset(&a);
     m_mapper->setErrorHandler(onError);
     m_nav2 = navs.move;
+    buildToolPanel(panel, tools);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    auto *dati = new QWidget;
+    auto *griglia = new QWidget;
+    m_pages->addTab(dati, QStringLiteral("&1 Dati"));
+    m_pages->addTab(griglia, QStringLiteral("&2 Griglia"));
+    buildDataPage(dati);
+    buildGridPage(griglia);
+    col->addWidget(m_pages, 1);
+    m_status = addStatusBar(col);
+
+    QAction *locali = buildMenu();
+    updateExport();
+    connectSignals(locali);
+    setMasterDataset(&a, m_mapper);
+    SetKeyViolationHandler();
+}
+
+void TFRM_ARTICOLI::buildToolPanel(QWidget *panel, QHBoxLayout *tools)
+{
     QPushButton *search = FormBase::AddButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *clienti = FormBase::AddButton(panel, tools, QStringLiteral("BTN_CLIENTI"),
@@ -75,17 +162,17 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QStringLiteral("Ritorno al menù"));
 
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    auto *dati = new QWidget;
-    auto *griglia = new QWidget;
-    m_pages->addTab(dati, QStringLiteral("&1 Dati"));
-    m_pages->addTab(griglia, QStringLiteral("&2 Griglia"));
-    buildDataPage(dati);
-    buildGridPage(griglia);
-    col->addWidget(m_pages, 1);
-    m_status = addStatusBar(col);
+    connect(search, &QPushButton::clicked, this, &TFRM_ARTICOLI::RICERCA_AVANZATA);
+    connect(clienti, &QPushButton::clicked, this, [this] { ApriSottoLista(Clienti); });
+    connect(forn, &QPushButton::clicked, this, [this] { ApriSottoLista(Fornitori); });
+    connect(visu, &QPushButton::clicked, this, &TFRM_ARTICOLI::ApriVisuArtSett);
+    connect(m_locali, &QPushButton::clicked, this, [this] { ApriSottoLista(Locali); });
+    connect(settori, &QPushButton::clicked, this, [this] { ApriSottoLista(Settori); });
+    connect(m_exportButton, &QPushButton::clicked, this, &TFRM_ARTICOLI::EsportaDati);
+}
 
+QAction *TFRM_ARTICOLI::buildMenu()
+{
     // The pop-up menu and the keys of the commands.
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -116,15 +203,12 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
         [this, menu](const QPoint &p) { menu->exec(mapToGlobal(p)); });
+    return locali;
+}
 
-    connect(search, &QPushButton::clicked, this, &TFRM_ARTICOLI::RICERCA_AVANZATA);
-    connect(clienti, &QPushButton::clicked, this, [this] { ApriSottoLista(Clienti); });
-    connect(forn, &QPushButton::clicked, this, [this] { ApriSottoLista(Fornitori); });
-    connect(visu, &QPushButton::clicked, this, &TFRM_ARTICOLI::ApriVisuArtSett);
-    connect(m_locali, &QPushButton::clicked, this, [this] { ApriSottoLista(Locali); });
-    connect(settori, &QPushButton::clicked, this, [this] { ApriSottoLista(Settori); });
-    connect(m_exportButton, &QPushButton::clicked, this, &TFRM_ARTICOLI::EsportaDati);
-    updateExport();
+void TFRM_ARTICOLI::connectSignals(QAction *locali)
+{
+    Table &a = m_dm->TB_0();
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (m_dm->TB_0().state() != DatasetState::Insert)
             m_nav2->setEnabled(page == 0);
@@ -142,9 +226,6 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
                 d->setFocus();
         }
     });
-    connect(&a, &Dataset::updateRecord, this, &TFRM_ARTICOLI::submitAmounts);
-    setMasterDataset(&a, m_mapper);
-    SetKeyViolationHandler();
 }
 
 QCheckBox *TFRM_ARTICOLI::styleBox(const QString &field) const
@@ -159,17 +240,17 @@ TFRM_ARTICOLI::~TFRM_ARTICOLI()
 
 QLineEdit *TFRM_ARTICOLI::edit(const QString &field) const
 {
-    return m_edits.value(field.toUpper());
+    return qobject_cast<QLineEdit *>(m_mapper->mappedWidget(field));
 }
 
-QLineEdit *TFRM_ARTICOLI::addDecode(QGridLayout *grid, int row, int col, int n,
-    const QString &field, int tag, const QString &caption)
+void TFRM_ARTICOLI::addDecode(QGridLayout *grid, const FormBase::FormField &f)
 {
-    auto *label = new QLabel(caption);
+    const int n = f.decode;
+    auto *label = new QLabel(f.label);
     auto *e = new QLineEdit;
     e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
     e->setProperty("Tag", n);
-    e->setToolTip(caption);
+    e->setToolTip(f.label);
     e->setMaximumWidth(80);
     auto *button = new QPushButton(QStringLiteral("..."));
     button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
@@ -177,16 +258,15 @@ QLineEdit *TFRM_ARTICOLI::addDecode(QGridLayout *grid, int row, int col, int n,
     button->setFixedWidth(28);
     auto *name = new QLabel(QStringLiteral("...."));
     name->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-    name->setProperty("Tag", tag);
+    name->setProperty("Tag", f.table);
     auto *box = new QHBoxLayout;
     box->setSpacing(grid->horizontalSpacing()); // not the grid's closer row spacing
     box->addWidget(e);
     box->addWidget(button);
     box->addWidget(name, 1);
-    grid->addWidget(label, row, col);
-    grid->addLayout(box, row, col + 1);
-    m_mapper->addMapping(e, field);
-    m_edits.insert(field.toUpper(), e);
+    grid->addWidget(label, f.row, f.column);
+    grid->addLayout(box, f.row, f.column + 1);
+    m_mapper->addMapping(e, f.field);
     connect(button, &QPushButton::clicked, this, [this, n] {
         try {
             if (n == 4)
@@ -197,7 +277,19 @@ QLineEdit *TFRM_ARTICOLI::addDecode(QGridLayout *grid, int row, int col, int n,
             DatasetErrors::report(this, errorHandler());
         }
     });
-    return e;
+}
+
+void TFRM_ARTICOLI::bindEdits(
+    const FormBase::FormFields &made, const QList<FormBase::FormField> &fields)
+{
+    for (const FormBase::FormField &f : fields) {
+        QLineEdit *e = made.edit(f.field);
+        if (const int length = maxLength(f.field); length > 0)
+            e->setMaxLength(length);
+        m_mapper->addMapping(e, f.field);
+        if (f.kind == FormBase::FieldKind::Money)
+            ArticleMoney::MakeAmountEdit(e, m_mapper, false);
+    }
 }
 
 void TFRM_ARTICOLI::buildDataPage(QWidget *page)
@@ -207,72 +299,29 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     // Rows and print styles packed close, so that the page fits an 800x600 screen.
     g->setVerticalSpacing(2);
     outer->addLayout(g);
-    int r = 0;
-    auto plain = [&](const QString &field, const QString &caption, int col, int maxLength) {
-        auto *e = new QLineEdit;
-        e->setObjectName(QStringLiteral("Ed") + field);
-        e->setToolTip(caption);
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        g->addWidget(new QLabel(caption), r, col);
-        g->addWidget(e, r, col + 1);
-        m_edits.insert(field, e);
-        return e;
-    };
-    auto amount = [&](const QString &field, const QString &caption, int col) {
-        QLineEdit *e = plain(field, caption, col, 0);
-        m_amounts << new AmountBinding(
-            e, &m_dm->TB_0(), field, false, ArticleFormats::Euro, errorHandler());
-        return e;
-    };
-    m_mapper->addMapping(
-        plain(QStringLiteral("ID"), QStringLiteral("Codice"), 0, 9), QStringLiteral("ID"));
-    m_mapper->addMapping(
-        plain(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 2, 120),
-        QStringLiteral("DESCRIZIONE"));
-    ++r;
-    m_mapper->addMapping(
-        plain(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 0, 20),
-        QStringLiteral("DESCRIZIONEBREVE"));
-    m_mapper->addMapping(plain(QStringLiteral("CD_HOST"), QStringLiteral("Codice HOST"), 2, 20),
-        QStringLiteral("CD_HOST"));
-    ++r;
-    amount(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo vendita"), 0);
-    amount(QStringLiteral("PREZZOUNITARIOUC"), QStringLiteral("Prezzo vendita al Banco"), 2);
-    ++r;
-    addDecode(g, r, 0, 21, QStringLiteral("IVA"), 41, QStringLiteral("Iva"));
-    m_mapper->addMapping(
-        plain(QStringLiteral("RAGGRUPPAMENTO"), QStringLiteral("Raggruppamento"), 2, 2),
-        QStringLiteral("RAGGRUPPAMENTO"));
-    ++r;
-    addDecode(g, r, 0, 5, QStringLiteral("TIPOPRODOTTO"), 6, QStringLiteral("Tipo prodotto"));
-    addDecode(
-        g, r, 2, 4, QStringLiteral("CLASSMERCEOLOGICA"), 5, QStringLiteral("Class. merceologica"));
-    ++r;
-    addDecode(g, r, 0, 6, QStringLiteral("CT_REPARTO"), 42, QStringLiteral("Reparto"));
-    addDecode(g, r, 2, 8, QStringLiteral("UM"), 11, QStringLiteral("Unità di misura"));
-    ++r;
-    addDecode(g, r, 0, 1, QStringLiteral("SETTORESTAMPA"), 10, QStringLiteral("Settore stampa 1"));
-    addDecode(g, r, 2, 7, QStringLiteral("SETTORESTAMPA2"), 10, QStringLiteral("Settore stampa 2"));
-    ++r;
-    addDecode(g, r, 0, 9, QStringLiteral("SETTORESTAMPA3"), 10, QStringLiteral("Settore stampa 3"));
-    addDecode(g, r, 2, 20, QStringLiteral("CT_CLIENTE"), 20, QStringLiteral("Cod. cliente"));
-    ++r;
-    m_mapper->addMapping(plain(QStringLiteral("NR_GIACENZA"), QStringLiteral("Giacenza"), 0, 9),
-        QStringLiteral("NR_GIACENZA"));
-    m_mapper->addMapping(
-        plain(QStringLiteral("NR_GIACENZA_MINIMA"), QStringLiteral("Giacenza minima"), 2, 9),
-        QStringLiteral("NR_GIACENZA_MINIMA"));
-    ++r;
-    QLineEdit *punti = plain(QStringLiteral("PUNTI"), QStringLiteral("Numero punti:"), 0, 9);
-    punti->setObjectName(QStringLiteral("edtPunti"));
-    m_mapper->addMapping(punti, QStringLiteral("PUNTI"));
-    auto *puntiLabel = static_cast<QLabel *>(g->itemAtPosition(r, 0)->widget());
+    // The edits are bound after their length is set, so that no shown value is cut.
+    const QList<FormBase::FormField> head = headFields();
+    bindEdits(FormBase::LayOutFields(page, g, nullptr, head), head);
+    for (const FormBase::FormField &f : codeFields()) {
+        if (f.kind == FormBase::FieldKind::Decode)
+            addDecode(g, f);
+        else
+            bindEdits(FormBase::LayOutFields(page, g, nullptr, {f}), {f});
+    }
+    const QList<FormBase::FormField> stock = stockFields();
+    const FormBase::FormFields made = FormBase::LayOutFields(page, g, nullptr, stock);
+    bindEdits(made, stock);
+    QLabel *puntiLabel = made.label(QStringLiteral("PUNTI"));
     puntiLabel->setObjectName(QStringLiteral("lblPunti"));
     const bool points = this->settings().GestionePunti;
-    punti->setVisible(points);
+    made.edit(QStringLiteral("PUNTI"))->setVisible(points);
     puntiLabel->setVisible(points);
+    buildStyleGroups(outer);
+    outer->addStretch(1);
+}
 
+void TFRM_ARTICOLI::buildStyleGroups(QVBoxLayout *outer)
+{
     // The attributes and the two print-style groups.
     auto *row = new QHBoxLayout;
     outer->addLayout(row);
@@ -298,7 +347,6 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
         box->layout()->setSpacing(0);
         row->addWidget(box);
     }
-    outer->addStretch(1);
 }
 
 void TFRM_ARTICOLI::buildGridPage(QWidget *page)
@@ -307,8 +355,8 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
     auto *top = new QHBoxLayout;
     auto *articolo = new QLineEdit;
     articolo->setObjectName(QStringLiteral("EdArticolo"));
-    articolo->setReadOnly(true);
     m_mapper->addMapping(articolo, QStringLiteral("ARTICOLO"));
+    articolo->setReadOnly(true); // after the binding, which leaves an edit writable
     top->addWidget(articolo, 1);
     auto *chooser = new QPushButton(QStringLiteral("Personalizza colonne"));
     chooser->setObjectName(QStringLiteral("sbCustomizeColumns"));
@@ -364,12 +412,6 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
     m_grid->setColumns(cols);
     connect(chooser, &QPushButton::clicked, this,
         [this, chooser] { FormBase::ChooseColumns(m_grid, chooser); });
-}
-
-void TFRM_ARTICOLI::submitAmounts()
-{
-    for (AmountBinding *b : std::as_const(m_amounts))
-        b->submit();
 }
 
 void TFRM_ARTICOLI::RICERCA_AVANZATA()

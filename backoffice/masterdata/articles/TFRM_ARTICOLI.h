@@ -3,23 +3,30 @@
 #include "ExportHooks.h"
 #include "TDataForm.h"
 
-#include <QHash>
+#include <QList>
 #include <functional>
 #include <memory>
 
-class AmountBinding;
 class Database;
 class DatasetGrid;
 class DatasetMapper;
 class DatasetNavigator;
 class PrintStyleBoxes;
+class QAction;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class TDmArticol;
 class TDmArticoli;
+namespace FormBase {
+class FormFields;
+struct FormField;
+} // namespace FormBase
 
 // "Anagrafica articoli": the article master table on two pages (the fields, and a grid of
 // every article), with the decode fields of its codes, the print-style groups, the
@@ -49,25 +56,29 @@ public:
     // Opens a sub-list window of the current article.
     void ApriSottoLista(int kind);
     void ApriVisuArtSett();
-    // Writes pending typing of the amount edits into the record.
-    void submitAmounts();
 
     // The export of the order-printing program's files; its command is offered only when
     // the settings say the export is configured.
     void setExport(ExportHooks hooks);
     // The whole-table export (SbExport, "Esporta dati").
     void EsportaDati();
-    class QAction *exportAction() const { return m_exportAction; }
+    QAction *exportAction() const { return m_exportAction; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
+    void buildToolPanel(QWidget *panel, QHBoxLayout *tools);
+    QAction *buildMenu();
+    void connectSignals(QAction *locali);
     void buildDataPage(QWidget *page);
+    void buildStyleGroups(QVBoxLayout *outer);
     void buildGridPage(QWidget *page);
-    QLineEdit *addDecode(class QGridLayout *grid, int row, int col, int n, const QString &field,
-        int tag, const QString &caption);
+    // A decode field with its button and name beside the label at the field's row and column.
+    void addDecode(QGridLayout *grid, const FormBase::FormField &f);
+    // The laid-out edits of fields bound to them, money for the amounts.
+    void bindEdits(const FormBase::FormFields &made, const QList<FormBase::FormField> &fields);
 
     Database *m_db;
     Database *m_config;
@@ -80,8 +91,6 @@ private:
     DatasetNavigator *m_nav2 = nullptr;
     QPushButton *m_locali = nullptr;
     PrintStyleBoxes *m_styles = nullptr;
-    QHash<QString, QLineEdit *> m_edits;
-    QList<AmountBinding *> m_amounts;
     std::function<void()> m_articleSearch;
     void updateExport();
     QPushButton *m_exportButton = nullptr;

@@ -47,6 +47,27 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
 
+    buildHeader(col, onError);
+    QPushButton *art = buildLines(col, onError);
+    m_status = addStatusBar(col);
+
+    buildMenu();
+    connect(search, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaMenu);
+    connect(art, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaArticolo);
+    connect(&t, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
+    connect(&d, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
+    connect(&t, &Dataset::stateChanged, this, [this] {
+        if (m_dm->TB_0().state() == DatasetState::Insert)
+            m_code->setFocus();
+    });
+    connect(m_lines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { linesEntered(); });
+    setMasterDataset(&t, m_mapper);
+    AggiornaTotale();
+}
+
+void TFRM_GESTMENU::buildHeader(QVBoxLayout *col, const DatasetErrors::Handler &onError)
+{
     auto *head = new QFormLayout;
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("EdCodice"));
@@ -68,7 +89,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     head->addRow(QString(), used);
     head->addRow(QString(), choose);
     col->addLayout(head);
-    m_mapper->setDataset(&t);
+    m_mapper->setDataset(&m_dm->TB_0());
     m_mapper->setErrorHandler(onError);
     m_mapper->addMapping(m_code, QStringLiteral("ID"));
     m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
@@ -77,7 +98,11 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
         used, QStringLiteral("FLAGU"), QStringLiteral("0"), QStringLiteral("1"));
     m_mapper->addCheckMapping(
         choose, QStringLiteral("FL_SCEGLIARTICOLO"), QStringLiteral("S"), QStringLiteral("N"));
+}
 
+QPushButton *TFRM_GESTMENU::buildLines(QVBoxLayout *col, const DatasetErrors::Handler &onError)
+{
+    Table &d = m_dm->TB_1();
     auto *lineTools = new QHBoxLayout;
     auto *linePanel = new QWidget(this);
     linePanel->setLayout(lineTools);
@@ -115,8 +140,11 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     cols[5].display = ArticleFormats::TwoDecimals;
     m_lines->setColumns(cols);
     col->addWidget(m_lines, 1);
-    m_status = addStatusBar(col);
+    return art;
+}
 
+void TFRM_GESTMENU::buildMenu()
+{
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *bolle = menu->addAction(QStringLiteral("Ricerca bolle"));
@@ -127,18 +155,6 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     addActions(menu->actions());
     connect(bolle, &QAction::triggered, this, &TFRM_GESTMENU::RicercaMenu);
     connect(arti, &QAction::triggered, this, &TFRM_GESTMENU::RicercaArticolo);
-    connect(search, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaMenu);
-    connect(art, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaArticolo);
-    connect(&t, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
-    connect(&d, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
-    connect(&t, &Dataset::stateChanged, this, [this] {
-        if (m_dm->TB_0().state() == DatasetState::Insert)
-            m_code->setFocus();
-    });
-    connect(m_lines->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this] { linesEntered(); });
-    setMasterDataset(&t, m_mapper);
-    AggiornaTotale();
 }
 
 TFRM_GESTMENU::~TFRM_GESTMENU()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatasetErrors.h"
 #include "TDataForm.h"
 
 #include <functional>
@@ -10,6 +11,8 @@ class DatasetGrid;
 class DatasetMapper;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class TDmGestMenu;
 
 // "Gestione Menù": the set-menu headers with their lines and the menu's total.
@@ -39,6 +42,10 @@ protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
 private:
+    void buildHeader(QVBoxLayout *col, const DatasetErrors::Handler &onError);
+    // The lines' tool panel with the total, and the grid; gives the article search button.
+    QPushButton *buildLines(QVBoxLayout *col, const DatasetErrors::Handler &onError);
+    void buildMenu();
     void linesEntered();
 
     std::unique_ptr<TDmGestMenu> m_dm;

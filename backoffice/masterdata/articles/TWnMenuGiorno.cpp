@@ -69,9 +69,39 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     setHelpContext(3930);
     resize(1000, 680);
     Table &t = m_dm->TB_0();
-    Table &d = m_dm->TB_1();
 
     const auto [onError, col, tools, panel, navs] = FormBase::BuildMasterFrame(*this, &t);
+    buildToolPanel(panel, tools);
+
+    auto *split = new QSplitter(this);
+    col->addWidget(split, 1);
+    buildArticles(split, db);
+    buildDay(split, onError);
+    split->setStretchFactor(1, 1);
+
+    buildMenu();
+    connect(m_slotGrid, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::CercaArticolo);
+    connect(
+        m_articles, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::ArticoloDoppioClick);
+    connect(m_slotGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Entering the slots posts a date being written.
+        try {
+            PostIfEditing(m_dm->TB_0());
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+    connect(&t, &Dataset::stateChanged, this, [this] {
+        if (m_dm->TB_0().state() == DatasetState::Browse && !m_dm->TB_1().isEmpty())
+            m_slotGrid->setFocus();
+    });
+    setMasterDataset(&t, m_mapper);
+    SetKeyViolationHandler();
+    m_dm->MarcaViolazioneChiave();
+}
+
+void TWnMenuGiorno::buildToolPanel(QWidget *panel, QHBoxLayout *tools)
+{
     QPushButton *search = FormBase::AddButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *art = FormBase::AddButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
@@ -80,9 +110,13 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
+    connect(search, &QPushButton::clicked, this, &TWnMenuGiorno::ChiediData);
+    connect(art, &QPushButton::clicked, this, &TWnMenuGiorno::CercaArticolo);
+    connect(preview, &QPushButton::clicked, this, [this] { Stampa(1); });
+}
 
-    auto *split = new QSplitter(this);
-    col->addWidget(split, 1);
+void TWnMenuGiorno::buildArticles(QSplitter *split, Database *db)
+{
     // The articles: code, description, standard price.
     m_arti = std::make_unique<Query>(db);
     TDmMenuGiorno::ApriArticoli(*m_arti);
@@ -98,7 +132,11 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     };
     m_articles->setColumns(acols);
     m_articles->viewport()->installEventFilter(this);
+}
 
+void TWnMenuGiorno::buildDay(QSplitter *split, const DatasetErrors::Handler &onError)
+{
+    Table &t = m_dm->TB_0();
     auto *right = new QWidget(split);
     auto *rv = new QVBoxLayout(right);
     m_dates = new DatasetGrid(right);
@@ -122,7 +160,13 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     m_mapper->setErrorHandler(onError);
     m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
     m_mapper->addMapping(m_date, QStringLiteral("DT_VALIDITA"));
-    m_slotGrid = new DatasetGrid(right);
+    rv->addWidget(buildSlotGrid(right, onError), 2);
+}
+
+DatasetGrid *TWnMenuGiorno::buildSlotGrid(QWidget *parent, const DatasetErrors::Handler &onError)
+{
+    Table &d = m_dm->TB_1();
+    m_slotGrid = new DatasetGrid(parent);
     m_slotGrid->setObjectName(QStringLiteral("GrSlot"));
     m_slotGrid->setErrorHandler(onError);
     m_slotGrid->setSortable(false);
@@ -150,9 +194,11 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     m_slotGrid->setAcceptDrops(true);
     m_slotGrid->viewport()->setAcceptDrops(true);
     m_slotGrid->viewport()->installEventFilter(this);
-    rv->addWidget(m_slotGrid, 2);
-    split->setStretchFactor(1, 1);
+    return m_slotGrid;
+}
 
+void TWnMenuGiorno::buildMenu()
+{
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *ricerca = menu->addAction(QStringLiteral("Ricerca menu'"));
@@ -166,59 +212,40 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     FormBase::AddReturnEntry(this, menu);
     stampa->setProperty("Tag", 2);
     addActions(menu->actions());
-
-    const auto searchArticle = [this] {
-        Table &slotTable = m_dm->TB_1();
-        EnableToolPanel(false);
-        lookups().results().FoundArticleId = 0;
-        TFRM_READART &s = lookups().ReadArt();
-        const int current = slotTable.isEmpty()
-            ? 0
-            : slotTable.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
-        s.StartText = current ? QString::number(current) : QString();
-        s.exec();
-        EnableToolPanel(true);
-        if (lookups().results().FoundArticleId != 0) {
-            try {
-                m_dm->MettiInSlot(lookups().results().FoundArticleId);
-            } catch (...) {
-                DatasetErrors::report(this, errorHandler());
-            }
-        }
-    };
-    const auto askDate = [this] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Ricerca Menu' del giorno"),
-            QStringLiteral("Data Menu' del giorno"), QLineEdit::Normal,
-            SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")), &ok);
-        if (ok)
-            Ricerca(text);
-    };
-    connect(ricerca, &QAction::triggered, this, askDate);
-    connect(search, &QPushButton::clicked, this, askDate);
-    connect(ricArt, &QAction::triggered, this, searchArticle);
-    connect(art, &QPushButton::clicked, this, searchArticle);
-    connect(m_slotGrid, &QAbstractItemView::doubleClicked, this, searchArticle);
+    connect(ricerca, &QAction::triggered, this, &TWnMenuGiorno::ChiediData);
+    connect(ricArt, &QAction::triggered, this, &TWnMenuGiorno::CercaArticolo);
     connect(anteprima, &QAction::triggered, this, [this] { Stampa(1); });
-    connect(preview, &QPushButton::clicked, this, [this] { Stampa(1); });
     connect(stampa, &QAction::triggered, this, [this] { Stampa(0); });
-    connect(
-        m_articles, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::ArticoloDoppioClick);
-    connect(m_slotGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        // Entering the slots posts a date being written.
+}
+
+void TWnMenuGiorno::CercaArticolo()
+{
+    Table &slotTable = m_dm->TB_1();
+    EnableToolPanel(false);
+    lookups().results().FoundArticleId = 0;
+    TFRM_READART &s = lookups().ReadArt();
+    const int current
+        = slotTable.isEmpty() ? 0 : slotTable.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
+    s.StartText = current ? QString::number(current) : QString();
+    s.exec();
+    EnableToolPanel(true);
+    if (lookups().results().FoundArticleId != 0) {
         try {
-            PostIfEditing(m_dm->TB_0());
+            m_dm->MettiInSlot(lookups().results().FoundArticleId);
         } catch (...) {
             DatasetErrors::report(this, errorHandler());
         }
-    });
-    connect(&t, &Dataset::stateChanged, this, [this] {
-        if (m_dm->TB_0().state() == DatasetState::Browse && !m_dm->TB_1().isEmpty())
-            m_slotGrid->setFocus();
-    });
-    setMasterDataset(&t, m_mapper);
-    SetKeyViolationHandler();
-    m_dm->MarcaViolazioneChiave();
+    }
+}
+
+void TWnMenuGiorno::ChiediData()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Ricerca Menu' del giorno"),
+        QStringLiteral("Data Menu' del giorno"), QLineEdit::Normal,
+        SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")), &ok);
+    if (ok)
+        Ricerca(text);
 }
 
 TWnMenuGiorno::~TWnMenuGiorno()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatasetErrors.h"
 #include "TDataForm.h"
 
 #include <functional>
@@ -10,7 +11,9 @@ class DatasetGrid;
 class DatasetMapper;
 class IniFile;
 class Query;
+class QHBoxLayout;
 class QLineEdit;
+class QSplitter;
 class TDmMenuGiorno;
 class TDmStruMenu;
 class QCheckBox;
@@ -49,6 +52,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildToolPanel(QWidget *panel, QHBoxLayout *tools);
+    void buildArticles(QSplitter *split, Database *db);
+    // The dates, the current date's fields and its slots.
+    void buildDay(QSplitter *split, const DatasetErrors::Handler &onError);
+    DatasetGrid *buildSlotGrid(QWidget *parent, const DatasetErrors::Handler &onError);
+    void buildMenu();
+    // The article search, its choice into the current slot.
+    void CercaArticolo();
+    // "Ricerca": asks the date, today's first.
+    void ChiediData();
+
     std::unique_ptr<TDmMenuGiorno> m_dm;
     std::unique_ptr<Query> m_arti;
     std::unique_ptr<IniFile> m_ini;

@@ -34,6 +34,37 @@ const QString ModificatiSenzaAggiornamento
 const QString ConfermaAggiornamento = QStringLiteral("Confermare l'aggiornamento delle varianti?");
 } // namespace
 
+namespace {
+DatasetColumn gridColumn(
+    const char *name, const char *caption, int width, bool readOnly = false, bool visible = true)
+{
+    DatasetColumn d(QLatin1String(name), QString::fromUtf8(caption), width);
+    d.readOnly = readOnly;
+    d.visible = visible;
+    return d;
+}
+
+// The generated variant: what the generation wrote only shown, the unit editable.
+QList<FormBase::FormField> variantFields()
+{
+    using ArticleFields::Field;
+    FormBase::FormField reparto
+        = Field(2, 0, QStringLiteral("Reparto"), QStringLiteral("CT_REPARTO"));
+    reparto.name = QStringLiteral("FIELD_DECOD2");
+    FormBase::FormField um = Field(4, 0, QStringLiteral("UM"), QStringLiteral("CT_UM"));
+    um.name = QStringLiteral("FIELD_DECOD8");
+    return {
+        Field(0, 0, QStringLiteral("Codice"), QStringLiteral("ID")),
+        Field(0, 2, QStringLiteral("Prezzo"), QStringLiteral("PREZZO")),
+        Field(1, 0, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE")),
+        Field(1, 2, QStringLiteral("Descrizione breve"), QStringLiteral("DESCRIZIONEBREVE")),
+        reparto,
+        Field(3, 0, QStringLiteral("Fattore moltiplicativo"), QStringLiteral("NR_FATT_MOLT")),
+        um,
+    };
+}
+} // namespace
+
 TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidget *parent)
     : TDataForm(parent)
     , m_dm(std::make_unique<TDmVarianti>(db, &prompter()))
@@ -46,12 +77,34 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     setWindowTitle(QStringLiteral("Anagrafica varianti"));
     resize(1000, 700);
     Table &v = m_dm->TB_0();
-    Table &g = m_dm->TblVarianti();
 
-    const auto [onError, col, tools, panel, navs] = FormBase::BuildMasterFrame(*this, &v);
-    m_nav2 = navs.move;
-    m_nav1 = navs.post;
-    m_nav3 = navs.insertDelete;
+    const FormBase::MasterFrame frame = FormBase::BuildMasterFrame(*this, &v);
+    m_nav2 = frame.navigators.move;
+    m_nav1 = frame.navigators.post;
+    m_nav3 = frame.navigators.insertDelete;
+    buildToolPanel(frame.panel, frame.tools);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    frame.column->addWidget(m_pages, 1);
+    m_pages->addTab(buildVariantPage(frame.onError), QStringLiteral("&1 Dati"));
+    m_pages->addTab(buildGridPage(frame.onError), QStringLiteral("&2 Griglia"));
+    m_pages->addTab(buildGeneratorsPage(frame.onError), QStringLiteral("&3 Generatori varianti"));
+    m_pages->addTab(
+        buildLinksPage(frame.onError), QStringLiteral("Collegamento C.Merc - Varianti"));
+
+    buildMenu();
+    connect(m_pages, &QTabWidget::currentChanged, this, &TWnVarianti::pageChanged);
+    connect(&v, &Dataset::dataChanged, this, [this] { DecodeFields(0); });
+    SetKeyViolationHandler();
+    setMasterDataset(&v, m_variantMapper);
+    pageChanged(0);
+    AbilitaPrezzi();
+    updateExport();
+}
+
+void TWnVarianti::buildToolPanel(QWidget *panel, QHBoxLayout *tools)
+{
     m_aggiorna = FormBase::AddButton(panel, tools, QStringLiteral("SbAggiorna"),
         QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
@@ -59,43 +112,45 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
         QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
+}
 
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    col->addWidget(m_pages, 1);
+void TWnVarianti::buildMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    FormBase::AddReturnEntry(this, menu);
+    m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
+    m_exportAction->setShortcut(Qt::Key_F3);
+    addActions(menu->actions());
+    connect(m_exportAction, &QAction::triggered, this, &TWnVarianti::EsportaDati);
+    connect(m_exportButton, &QPushButton::clicked, this, &TWnVarianti::EsportaDati);
+    connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
+}
 
-    // 1: the current variant.
+QWidget *TWnVarianti::buildVariantPage(const DatasetErrors::Handler &onError)
+{
+    Table &v = m_dm->TB_0();
     auto *dati = new QWidget;
     auto *dv = new QVBoxLayout(dati);
     auto *f = new QGridLayout;
     dv->addLayout(f);
     m_variantMapper->setDataset(&v);
     m_variantMapper->setErrorHandler(onError);
-    auto field = [&](const QString &name, const QString &caption, int row, int c, bool readOnly) {
-        auto *e = new QLineEdit;
-        e->setObjectName(QStringLiteral("Ed") + name);
-        e->setReadOnly(readOnly);
-        f->addWidget(new QLabel(caption), row, c);
-        f->addWidget(e, row, c + 1);
-        m_variantMapper->addMapping(e, name);
-        return e;
-    };
-    field(QStringLiteral("ID"), QStringLiteral("Codice"), 0, 0, true);
-    QLineEdit *prezzo = field(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 0, 2, true);
-    m_variantMapper->setDisplayFormat(prezzo, ArticleFormats::Euro);
-    field(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 1, 0, true);
-    field(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 1, 2, true);
-    QLineEdit *reparto = field(QStringLiteral("CT_REPARTO"), QStringLiteral("Reparto"), 2, 0, true);
-    reparto->setObjectName(QStringLiteral("FIELD_DECOD2"));
-    reparto->setProperty("Tag", 2);
+    const FormBase::FormFields made
+        = FormBase::LayOutFields(dati, f, m_variantMapper, variantFields());
+    ArticleMoney::MakeAmountEdit(made.edit(QStringLiteral("PREZZO")), m_variantMapper, true);
+    for (const FormBase::FormField &field : variantFields()) {
+        QLineEdit *e = made.edit(field.field);
+        e->setToolTip(QString()); // the variant's fields have no hint
+        // Set after the binding, which leaves an edit writable.
+        e->setReadOnly(field.field != QLatin1String("CT_UM"));
+    }
+    made.edit(QStringLiteral("CT_REPARTO"))->setProperty("Tag", 2);
+    made.edit(QStringLiteral("CT_UM"))->setProperty("Tag", 8);
     auto *repartoLabel = new QLabel(QStringLiteral("...."));
     repartoLabel->setObjectName(QStringLiteral("LBL_DECOD2"));
     repartoLabel->setProperty("Tag", 42);
     f->addWidget(repartoLabel, 2, 2);
-    field(QStringLiteral("NR_FATT_MOLT"), QStringLiteral("Fattore moltiplicativo"), 3, 0, true);
-    QLineEdit *um = field(QStringLiteral("CT_UM"), QStringLiteral("UM"), 4, 0, false);
-    um->setObjectName(QStringLiteral("FIELD_DECOD8"));
-    um->setProperty("Tag", 8);
     auto *umButton = new QPushButton(QStringLiteral("..."));
     umButton->setObjectName(QStringLiteral("BTN_DECOD8"));
     umButton->setAutoDefault(false);
@@ -111,7 +166,9 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
             DatasetErrors::report(this, errorHandler());
         }
     });
-    field(QStringLiteral("NR_QTA"), QStringLiteral("Qta"), 5, 0, false);
+    QLineEdit *qta = FormBase::AddEdit(
+        dati, f, 5, 0, QStringLiteral("Qta"), QStringLiteral("NR_QTA"), m_variantMapper);
+    qta->setToolTip(QString());
     auto *groups = new QHBoxLayout;
     dv->addLayout(groups);
     const std::pair<const char *, const char *> sets[]
@@ -120,16 +177,18 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     for (const auto &[suffix, caption] : sets)
         groups->addWidget(m_styles->addGroup(QLatin1String(suffix), QLatin1String(caption)));
     dv->addStretch(1);
-    m_pages->addTab(dati, QStringLiteral("&1 Dati"));
+    return dati;
+}
 
-    // 2: every variant.
+QWidget *TWnVarianti::buildGridPage(const DatasetErrors::Handler &onError)
+{
     auto *griglia = new QWidget;
     auto *gv = new QVBoxLayout(griglia);
     auto *top = new QHBoxLayout;
     auto *variante = new QLineEdit;
     variante->setObjectName(QStringLiteral("EdVariante"));
-    variante->setReadOnly(true);
     m_variantMapper->addMapping(variante, QStringLiteral("VARIANTE"));
+    variante->setReadOnly(true); // after the binding, which leaves an edit writable
     top->addWidget(variante, 1);
     auto *chooser = new QPushButton(QStringLiteral("Personalizza colonne"));
     chooser->setObjectName(QStringLiteral("sbCustomizeColumns"));
@@ -140,21 +199,17 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setErrorHandler(onError);
     grid->setSortable(false);
-    grid->setDataset(&v);
-    auto c
-        = [](const char *name, const char *caption, int w, bool ro = false, bool visible = true) {
-              DatasetColumn d(QLatin1String(name), QString::fromUtf8(caption), w);
-              d.readOnly = ro;
-              d.visible = visible;
-              return d;
-          };
-    QList<DatasetColumn> cols {c("ID", "Codice", 60, true),
-        c("DESCRIZIONE", "Descrizione", 200, true), c("ARTICOLOLKP", "Articolo", 120, true, false),
-        c("DESCRIZIONEBREVE", "Descrizione breve", 110, true), c("PREZZO", "Prezzo", 70),
-        c("NR_FOGLIOMENU", "Fg. menù", 50, false, false),
-        c("NR_POSIZIONEMENU", "Pos. menù", 50, false, false), c("NR_FATT_MOLT", "Fatt. molt.", 60),
-        c("SETTORESTAMPA", "Sett. st.", 50), c("SETTORELKP", "Settore", 100, true),
-        c("REPARTOLKP", "Reparto", 100, true)};
+    grid->setDataset(&m_dm->TB_0());
+    QList<DatasetColumn> cols {gridColumn("ID", "Codice", 60, true),
+        gridColumn("DESCRIZIONE", "Descrizione", 200, true),
+        gridColumn("ARTICOLOLKP", "Articolo", 120, true, false),
+        gridColumn("DESCRIZIONEBREVE", "Descrizione breve", 110, true),
+        gridColumn("PREZZO", "Prezzo", 70),
+        gridColumn("NR_FOGLIOMENU", "Fg. menù", 50, false, false),
+        gridColumn("NR_POSIZIONEMENU", "Pos. menù", 50, false, false),
+        gridColumn("NR_FATT_MOLT", "Fatt. molt.", 60), gridColumn("SETTORESTAMPA", "Sett. st.", 50),
+        gridColumn("SETTORELKP", "Settore", 100, true),
+        gridColumn("REPARTOLKP", "Reparto", 100, true)};
     cols[4].display = ArticleFormats::Euro;
     for (const QString &style : PrintStyles::Styles()) {
         for (const char *suffix : {"VAR", "RIEP"}) {
@@ -169,15 +224,47 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     gv->addWidget(grid, 1);
     connect(chooser, &QPushButton::clicked, this,
         [grid, chooser] { FormBase::ChooseColumns(grid, chooser); });
-    m_pages->addTab(griglia, QStringLiteral("&2 Griglia"));
+    return griglia;
+}
 
-    // 3: the generators.
+QWidget *TWnVarianti::buildGeneratorsPage(const DatasetErrors::Handler &onError)
+{
+    Table &g = m_dm->TblVarianti();
     auto *gen = new QWidget;
     auto *genv = new QVBoxLayout(gen);
     auto *gf = new QFormLayout;
     genv->addLayout(gf);
     m_generatorMapper->setDataset(&g);
     m_generatorMapper->setErrorHandler(onError);
+    buildGeneratorFields(gf);
+    genv->addWidget(buildPricePanel());
+    auto *ggrid = new DatasetGrid;
+    ggrid->setObjectName(QStringLiteral("GrGeneratori"));
+    ggrid->setReadOnly(true);
+    ggrid->setSortable(false);
+    ggrid->setDataset(&g);
+    ggrid->setColumns({gridColumn("DD_DESCRIZIONE", "Descrizione", 180),
+        gridColumn("DD_DESCRIZIONEBREVE", "Descrizione breve", 100),
+        gridColumn("FL_GENERICA", "Generica", 60),
+        gridColumn("IM_PREZZO", "Prezzo V. generica", 80),
+        gridColumn("IM_PREZZO_CON", "Prezzo CON", 70),
+        gridColumn("IM_PREZZO_SENZA", "Prezzo SENZA", 70),
+        gridColumn("IM_PREZZO_MOLTO", "Prezzo MOLTO", 70),
+        gridColumn("IM_PREZZO_POCO", "Prezzo POCO", 70),
+        gridColumn("NR_FATT_MOLT", "Fattore X", 60), gridColumn("CT_REPARTO", "Reparto", 60),
+        gridColumn("CT_CDC", "Settore stampa", 60)});
+    genv->addWidget(ggrid, 1);
+    connect(m_generica, &QCheckBox::clicked, this, &TWnVarianti::AbilitaPrezzi);
+    connect(&g, &Dataset::dataChanged, this, &TWnVarianti::AbilitaPrezzi);
+    connect(&g, &Dataset::dataChanged, this, [this] {
+        DecodeFields(1);
+        DecodeFields(3);
+    });
+    return gen;
+}
+
+void TWnVarianti::buildGeneratorFields(QFormLayout *gf)
+{
     auto gfield = [&](const QString &name, const QString &caption) {
         auto *e = new QLineEdit;
         e->setObjectName(QStringLiteral("Ed") + name);
@@ -211,6 +298,10 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
             }
         });
     }
+}
+
+QGroupBox *TWnVarianti::buildPricePanel()
+{
     auto *kind = new QGroupBox;
     kind->setObjectName(QStringLiteral("PnPrezzi"));
     auto *kf = new QFormLayout(kind);
@@ -228,75 +319,42 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
         e->setObjectName(QStringLiteral("Ed") + QLatin1String(name));
         kf->addRow(QLatin1String(caption), e);
         m_prices.insert(QLatin1String(name), e);
-        if (QLatin1String(name) == QLatin1String("NR_FATT_MOLT"))
-            m_generatorMapper->addMapping(e, QLatin1String(name));
-        else
-            new AmountBinding(e, &g, QLatin1String(name), true, ArticleFormats::Euro, onError);
+        m_generatorMapper->addMapping(e, QLatin1String(name));
+        if (QLatin1String(name) != QLatin1String("NR_FATT_MOLT"))
+            ArticleMoney::MakeAmountEdit(e, m_generatorMapper, true);
     }
-    genv->addWidget(kind);
-    auto *ggrid = new DatasetGrid;
-    ggrid->setObjectName(QStringLiteral("GrGeneratori"));
-    ggrid->setReadOnly(true);
-    ggrid->setSortable(false);
-    ggrid->setDataset(&g);
-    ggrid->setColumns({c("DD_DESCRIZIONE", "Descrizione", 180),
-        c("DD_DESCRIZIONEBREVE", "Descrizione breve", 100), c("FL_GENERICA", "Generica", 60),
-        c("IM_PREZZO", "Prezzo V. generica", 80), c("IM_PREZZO_CON", "Prezzo CON", 70),
-        c("IM_PREZZO_SENZA", "Prezzo SENZA", 70), c("IM_PREZZO_MOLTO", "Prezzo MOLTO", 70),
-        c("IM_PREZZO_POCO", "Prezzo POCO", 70), c("NR_FATT_MOLT", "Fattore X", 60),
-        c("CT_REPARTO", "Reparto", 60), c("CT_CDC", "Settore stampa", 60)});
-    genv->addWidget(ggrid, 1);
-    m_pages->addTab(gen, QStringLiteral("&3 Generatori varianti"));
-    connect(m_generica, &QCheckBox::clicked, this, &TWnVarianti::AbilitaPrezzi);
-    connect(&g, &Dataset::dataChanged, this, &TWnVarianti::AbilitaPrezzi);
-    connect(&g, &Dataset::dataChanged, this, [this] {
-        DecodeFields(1);
-        DecodeFields(3);
-    });
+    return kind;
+}
 
-    // 4: the goods classes and their generators.
+QWidget *TWnVarianti::buildLinksPage(const DatasetErrors::Handler &onError)
+{
     auto *links = new QWidget;
     auto *lh = new QHBoxLayout(links);
     auto *classes = new DatasetGrid;
     classes->setObjectName(QStringLiteral("GrClassi"));
     classes->setReadOnly(true);
     classes->setDataset(&m_dm->tblCMer());
-    classes->setColumns({c("ID", "Codice", 70), c("DESCRIZIONE", "Descrizione", 180)});
+    classes->setColumns(
+        {gridColumn("ID", "Codice", 70), gridColumn("DESCRIZIONE", "Descrizione", 180)});
     m_linkGenerators = new DatasetGrid;
     m_linkGenerators->setObjectName(QStringLiteral("GrGeneratoriCollegabili"));
     m_linkGenerators->setReadOnly(true);
     m_linkGenerators->setDataset(&m_dm->TblVarianti());
-    m_linkGenerators->setColumns({c("ID", "Codice", 60), c("DD_DESCRIZIONE", "Descrizione", 180),
-        c("FL_GENERICA", "Generica", 60)});
+    m_linkGenerators->setColumns(
+        {gridColumn("ID", "Codice", 60), gridColumn("DD_DESCRIZIONE", "Descrizione", 180),
+            gridColumn("FL_GENERICA", "Generica", 60)});
     auto *linked = new DatasetGrid;
     linked->setObjectName(QStringLiteral("GrCollegati"));
     linked->setErrorHandler(onError);
     linked->setDataset(&m_dm->tblCMerVar());
-    linked->setColumns({c("CT_VARIANTE", "Codice Variante", 80, true),
-        c("DD_VARIANTE", "Descrizione", 180, true)});
+    linked->setColumns({gridColumn("CT_VARIANTE", "Codice Variante", 80, true),
+        gridColumn("DD_VARIANTE", "Descrizione", 180, true)});
     lh->addWidget(classes, 1);
     lh->addWidget(m_linkGenerators, 1);
     lh->addWidget(linked, 1);
-    m_pages->addTab(links, QStringLiteral("Collegamento C.Merc - Varianti"));
     connect(
         m_linkGenerators, &QAbstractItemView::doubleClicked, this, &TWnVarianti::CollegaGeneratore);
-
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    FormBase::AddReturnEntry(this, menu);
-    m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
-    m_exportAction->setShortcut(Qt::Key_F3);
-    addActions(menu->actions());
-    connect(m_exportAction, &QAction::triggered, this, &TWnVarianti::EsportaDati);
-    connect(m_exportButton, &QPushButton::clicked, this, &TWnVarianti::EsportaDati);
-    connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
-    connect(m_pages, &QTabWidget::currentChanged, this, &TWnVarianti::pageChanged);
-    connect(&v, &Dataset::dataChanged, this, [this] { DecodeFields(0); });
-    SetKeyViolationHandler();
-    setMasterDataset(&v, m_variantMapper);
-    pageChanged(0);
-    AbilitaPrezzi();
-    updateExport();
+    return links;
 }
 
 QCheckBox *TWnVarianti::styleBox(const QString &field) const

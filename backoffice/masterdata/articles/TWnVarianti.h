@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatasetErrors.h"
 #include "ExportHooks.h"
 #include "TDataForm.h"
 #include "TDmVarianti.h"
@@ -7,12 +8,14 @@
 #include <QHash>
 #include <memory>
 
-class AmountBinding;
 class Database;
 class DatasetGrid;
 class DatasetMapper;
 class PrintStyleBoxes;
 class QCheckBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -53,6 +56,14 @@ protected:
     void done(int result) override;
 
 private:
+    void buildToolPanel(QWidget *panel, QHBoxLayout *tools);
+    void buildMenu();
+    QWidget *buildVariantPage(const DatasetErrors::Handler &onError);
+    QWidget *buildGridPage(const DatasetErrors::Handler &onError);
+    QWidget *buildGeneratorsPage(const DatasetErrors::Handler &onError);
+    void buildGeneratorFields(QFormLayout *gf);
+    QGroupBox *buildPricePanel();
+    QWidget *buildLinksPage(const DatasetErrors::Handler &onError);
     void pageChanged(int page);
 
     std::unique_ptr<TDmVarianti> m_dm;

@@ -231,6 +231,40 @@ TEST_F(ArticleFormsTest, ClosingTheSetMenuFormSettlesTheLineBeingWritten)
     }
 }
 
+// Typing puts the record in edit; the post writes the amount still being typed, and
+// the edit shows it as money again.
+TEST_F(ArticleFormsTest, AnAmountStillBeingTypedIsWrittenByThePost)
+{
+    TFRM_ARTICOLI form(cuvoro(), config());
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Table &a = form.dm().TB_0();
+    ASSERT_TRUE(a.locate("ID", {31}));
+    QLineEdit *price = form.edit("PREZZOUNITARIOUC");
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("7,25"));
+    EXPECT_EQ(a.state(), DatasetState::Edit);
+    click(form.findChild<DatasetNavigator *>("DB_NAV1"), DatasetNavigator::Post);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(a.state(), DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT PREZZOUNITARIOUC FROM Tab_arti WHERE ID = 31").toDouble(), 7.25);
+    EXPECT_EQ(price->text(), QString::fromUtf8("€ 7,25"));
+}
+
+// The grid page's caption of the current article is only shown.
+TEST_F(ArticleFormsTest, TheArticleCaptionAboveTheGridIsReadOnly)
+{
+    TFRM_ARTICOLI form(cuvoro(), config());
+    form.setPrompter(&prompter);
+    auto *caption = form.findChild<QLineEdit *>("EdArticolo");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isReadOnly());
+    EXPECT_FALSE(form.edit("DESCRIZIONE")->isReadOnly());
+}
+
 // A variant's print styles exclude one another within each group, as an article's do.
 TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
 {
@@ -243,6 +277,47 @@ TEST_F(ArticleFormsTest, AVariantsTickedStyleUnticksTheOthersOfItsGroup)
     v.edit();
     expectOneSizeStylePerGroup(form, v, QStringLiteral("VAR"));
     v.cancel();
+    prompter.answers = {true};
+    form.reject();
+}
+
+// What the generation wrote is only shown; the unit and the quantity are typed. A
+// generator's price takes a minus sign, and an emptied price edit leaves no price.
+TEST_F(ArticleFormsTest, TheVariantsFormShowsTheGeneratedFieldsReadOnlyAndTakesSignedPrices)
+{
+    TWnVarianti form(cuvoro(), TDmVarianti::Generatore {});
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::pair<const char *, bool> fields[]
+        = {{"EdID", true}, {"EdPREZZO", true}, {"EdDESCRIZIONE", true},
+            {"EdDESCRIZIONEBREVE", true}, {"FIELD_DECOD2", true}, {"EdNR_FATT_MOLT", true},
+            {"EdVariante", true}, {"FIELD_DECOD8", false}, {"EdNR_QTA", false}};
+    for (const auto &[name, readOnly] : fields) {
+        // The generators' page has its own multiplier edit.
+        QWidget *page = form.pages()->widget(QLatin1String(name) == "EdVariante" ? 1 : 0);
+        auto *edit = page->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_EQ(edit->isReadOnly(), readOnly) << name;
+    }
+
+    form.pages()->setCurrentIndex(2);
+    Table &g = form.dm().TblVarianti();
+    g.insert();
+    g.setValue("FL_GENERICA", "N");
+    QLineEdit *con = form.priceEdit("IM_PREZZO_CON");
+    ASSERT_TRUE(con->isEnabled());
+    type(con, QStringLiteral("-1,50"));
+    EXPECT_DOUBLE_EQ(g.value("IM_PREZZO_CON").toDouble(), -1.5);
+    EXPECT_EQ(con->text(), QString::fromUtf8("€ -1,50"));
+    con->setFocus();
+    con->selectAll();
+    QTest::keyClick(con, Qt::Key_Delete);
+    QTest::keyClick(con, Qt::Key_Tab);
+    EXPECT_TRUE(g.value("IM_PREZZO_CON").isNull())
+        << g.value("IM_PREZZO_CON").toString().toStdString();
+    EXPECT_EQ(con->text(), QString());
+    g.cancel();
     prompter.answers = {true};
     form.reject();
 }
