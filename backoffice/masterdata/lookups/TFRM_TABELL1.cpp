@@ -5,6 +5,7 @@
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "MessageSearches.h"
 #include "SpreadsheetWriter.h"
@@ -127,23 +128,15 @@ void TFRM_TABELL1::buildToolBar()
     QHBoxLayout *row = newToolPanel();
     QWidget *panel = row->parentWidget();
     setToolPanel(panel);
-    auto nav
-        = [this, panel, row](const char *name, const QList<DatasetNavigator::Button> &buttons) {
-              auto *n = new DatasetNavigator(panel);
-              n->setObjectName(QLatin1String(name));
-              n->setVisibleButtons(buttons);
-              n->setErrorHandler(failureHandler());
-              row->addWidget(n);
-              return n;
-          };
-    using B = DatasetNavigator::Button;
-    m_nav2 = nav("DB_NAV2", {B::First, B::Prior, B::Next, B::Last});
-    m_nav1 = nav("DB_NAV1", {B::Post, B::Cancel});
-    m_nav1->setProperty("Tag", 2); // post and cancel stay usable during an insertion
-    m_nav3 = nav("DB_NAV3", {B::Insert, B::Delete});
-    m_nav3->setConfirmDelete([this] {
-        return prompter().askConfirmYesNo(QStringLiteral("Confermi la cancellazione del record?"));
-    });
+    // The navigators follow the active tab's table (see tabChanged).
+    const FormBase::MasterNavigators navs
+        = FormBase::AddMasterNavigators(panel, row, nullptr, failureHandler(), [this] {
+              return prompter().askConfirmYesNo(
+                  QStringLiteral("Confermi la cancellazione del record?"));
+          });
+    m_nav2 = navs.move;
+    m_nav1 = navs.post; // post and cancel stay usable during an insertion (Tag 2)
+    m_nav3 = navs.insertDelete;
     auto button
         = [panel, row](const char *name, const QString &text, const QString &hint, int tag) {
               auto *b = new QPushButton(text, panel);
@@ -209,86 +202,8 @@ QWidget *TFRM_TABELL1::buildTab(int n)
     outer->addWidget(scroll, 1);
 
     for (const LayoutField &f : tabs()[n].fields) {
-        if (!table->hasField(f.name))
-            continue;
-        QWidget *w = nullptr;
-        switch (f.kind) {
-        case Tabell1Layout::FieldKind::Flag: {
-            auto *box = new QCheckBox(f.caption);
-            mapper->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
-            if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
-                connect(box, &QCheckBox::clicked, this,
-                    [this, name = f.name](bool on) { styleClicked(name, on); });
-            box->setObjectName(QStringLiteral("DB_") + f.name);
-            form->addRow(QString(), box);
-            continue;
-        }
-        case Tabell1Layout::FieldKind::Memo:
-            w = new QPlainTextEdit;
-            w->setMaximumHeight(70);
-            break;
-        case Tabell1Layout::FieldKind::Tipologia: {
-            auto *combo = new QComboBox;
-            combo->addItems({QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"),
-                QStringLiteral("I")});
-            combo->setToolTip(
-                QStringLiteral("Tipologia: M messaggio legato all'articolo, S messaggio legato al "
-                               "settore, G messaggio "
-                               "globale legato alla comanda, I messaggio di interruzione"));
-            w = combo;
-            break;
-        }
-        case Tabell1Layout::FieldKind::Decode: {
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(f.decode));
-            edit->setProperty("Tag", f.decode);
-            edit->setMaximumWidth(90);
-            auto *btn = new QPushButton(QStringLiteral("..."));
-            btn->setObjectName(QStringLiteral("BTN_DECOD%1").arg(f.decode));
-            btn->setFocusPolicy(Qt::NoFocus);
-            btn->setMaximumWidth(30);
-            auto *label = new QLabel(QStringLiteral("...."));
-            label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
-            label->setProperty("Tag", f.catalogue);
-            connect(btn, &QPushButton::clicked, this,
-                [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
-            mapper->addMapping(edit, f.name);
-            edit->setToolTip(f.caption);
-            auto *row = new QWidget;
-            auto *h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(edit);
-            h->addWidget(btn);
-            h->addWidget(label, 1);
-            form->addRow(f.caption, row);
-            continue;
-        }
-        case Tabell1Layout::FieldKind::Amount: {
-            // Shown as money, read back from whatever was typed (digits, separator, sign).
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QStringLiteral("DB_") + f.name);
-            edit->setToolTip(f.caption);
-            m_amounts.append({edit, f.name});
-            connect(edit, &QLineEdit::textEdited, this, [this, table] {
-                if (table->state() == DatasetState::Browse && !table->isEmpty())
-                    runCommand([table] { table->edit(); });
-            });
-            connect(edit, &QLineEdit::editingFinished, this,
-                [this] { runCommand([this] { writeAmounts(); }); });
-            form->addRow(f.caption, edit);
-            continue;
-        }
-        default: {
-            auto *edit = new QLineEdit;
-            edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
-            w = edit;
-            break;
-        }
-        }
-        w->setObjectName(QStringLiteral("DB_") + f.name);
-        w->setToolTip(f.caption);
-        mapper->addMapping(w, f.name);
-        form->addRow(f.caption, w);
+        if (table->hasField(f.name))
+            addField(n, form, f);
     }
     if (n == TDmTabell1::Sale)
         buildBulkCreation(page);
@@ -299,6 +214,101 @@ QWidget *TFRM_TABELL1::buildTab(int n)
         showAmounts();
     }
     return page;
+}
+
+void TFRM_TABELL1::addField(int n, QFormLayout *form, const LayoutField &f)
+{
+    QWidget *w = nullptr;
+    switch (f.kind) {
+    case Tabell1Layout::FieldKind::Flag:
+        form->addRow(QString(), newFlag(n, f));
+        return;
+    case Tabell1Layout::FieldKind::Decode:
+        form->addRow(f.caption, newDecodeRow(n, f));
+        return;
+    case Tabell1Layout::FieldKind::Amount:
+        form->addRow(f.caption, newAmountEdit(n, f));
+        return;
+    case Tabell1Layout::FieldKind::Memo:
+        w = new QPlainTextEdit;
+        w->setMaximumHeight(70);
+        break;
+    case Tabell1Layout::FieldKind::Tipologia: {
+        auto *combo = new QComboBox;
+        combo->addItems(
+            {QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("I")});
+        combo->setToolTip(
+            QStringLiteral("Tipologia: M messaggio legato all'articolo, S messaggio legato al "
+                           "settore, G messaggio "
+                           "globale legato alla comanda, I messaggio di interruzione"));
+        w = combo;
+        break;
+    }
+    default: {
+        auto *edit = new QLineEdit;
+        edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
+        w = edit;
+        break;
+    }
+    }
+    w->setObjectName(QStringLiteral("DB_") + f.name);
+    w->setToolTip(f.caption);
+    m_mappers[size_t(n)]->addMapping(w, f.name);
+    form->addRow(f.caption, w);
+}
+
+QCheckBox *TFRM_TABELL1::newFlag(int n, const LayoutField &f)
+{
+    auto *box = new QCheckBox(f.caption);
+    m_mappers[size_t(n)]->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
+    if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
+        connect(box, &QCheckBox::clicked, this,
+            [this, name = f.name](bool on) { styleClicked(name, on); });
+    box->setObjectName(QStringLiteral("DB_") + f.name);
+    return box;
+}
+
+QWidget *TFRM_TABELL1::newDecodeRow(int n, const LayoutField &f)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(f.decode));
+    edit->setProperty("Tag", f.decode);
+    edit->setMaximumWidth(90);
+    auto *btn = new QPushButton(QStringLiteral("..."));
+    btn->setObjectName(QStringLiteral("BTN_DECOD%1").arg(f.decode));
+    btn->setFocusPolicy(Qt::NoFocus);
+    btn->setMaximumWidth(30);
+    auto *label = new QLabel(QStringLiteral("...."));
+    label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
+    label->setProperty("Tag", f.catalogue);
+    connect(btn, &QPushButton::clicked, this,
+        [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
+    m_mappers[size_t(n)]->addMapping(edit, f.name);
+    edit->setToolTip(f.caption);
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(edit);
+    h->addWidget(btn);
+    h->addWidget(label, 1);
+    return row;
+}
+
+QLineEdit *TFRM_TABELL1::newAmountEdit(int n, const LayoutField &f)
+{
+    // Shown as money, read back from whatever was typed (digits, separator, sign).
+    Table *table = m_dm->TB(n);
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("DB_") + f.name);
+    edit->setToolTip(f.caption);
+    m_amounts.append({edit, f.name});
+    connect(edit, &QLineEdit::textEdited, this, [this, table] {
+        if (table->state() == DatasetState::Browse && !table->isEmpty())
+            runCommand([table] { table->edit(); });
+    });
+    connect(edit, &QLineEdit::editingFinished, this,
+        [this] { runCommand([this] { writeAmounts(); }); });
+    return edit;
 }
 
 void TFRM_TABELL1::buildBulkCreation(QWidget *page)
