@@ -93,6 +93,7 @@ protected:
 private:
     QWidget *buildGruppi();
     QWidget *buildElementi();
+    void buildRicerche(QWidget *page);
     QWidget *buildParametri();
     TWyndxDBGrid *newGrid(QWidget *parent, const QString &name);
     void connectColour(TColourButton *button, TDmConfigTouch::Bottone kind);
@@ -101,6 +102,10 @@ private:
     void anteprimaGruppo();
     void anteprimaElemento();
     void report(const QString &message);
+    // The parts of eventFilter: true when the event was taken.
+    bool pictureEvent(QEvent *event);
+    bool dragEvent(TWyndxDBGrid *grid, int source, QEvent *event);
+    bool dropEvent(TWyndxDBGrid *grid, QEvent *event);
 
     std::unique_ptr<desk::TDmTouchLookup> m_lookup;
     std::unique_ptr<TDmConfigTouch> m_dm;
