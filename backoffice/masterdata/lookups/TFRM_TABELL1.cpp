@@ -60,13 +60,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QString amountText(const QVariant &v)
-{
-    return v.isNull() || v.toDouble() == 0
-        ? QString()
-        : QStringLiteral("€ ") + QLocale().toString(v.toDouble(), 'f', 2);
-}
-
 } // namespace
 
 TFRM_TABELL1::TFRM_TABELL1(
@@ -113,9 +106,6 @@ TFRM_TABELL1::~TFRM_TABELL1()
 {
     // The tables close with their module: nothing of the form, half destroyed by then,
     // may answer them, nor write into them when its edits lose the focus.
-    for (const auto &[edit, field] : std::as_const(m_amounts))
-        disconnect(edit, nullptr, this, nullptr);
-    m_amounts.clear();
     for (int n = 0; n < TDmTabell1::TableCount; ++n) {
         disconnect(m_dm->TB(n), nullptr, this, nullptr);
         disconnect(m_dm->TB(n), nullptr, m_pages, nullptr);
@@ -207,12 +197,6 @@ QWidget *TFRM_TABELL1::buildTab(int n)
     }
     if (n == TDmTabell1::Sale)
         buildBulkCreation(page);
-    if (!m_amounts.isEmpty() && n == TDmTabell1::Ticket) {
-        connect(table, &Dataset::updateRecord, this, &TFRM_TABELL1::writeAmounts);
-        connect(table, &Dataset::dataChanged, this, &TFRM_TABELL1::showAmounts);
-        connect(table, &Dataset::stateChanged, this, &TFRM_TABELL1::showAmounts);
-        showAmounts();
-    }
     return page;
 }
 
@@ -296,18 +280,15 @@ QWidget *TFRM_TABELL1::newDecodeRow(int n, const LayoutField &f)
 
 QLineEdit *TFRM_TABELL1::newAmountEdit(int n, const LayoutField &f)
 {
-    // Shown as money, read back from whatever was typed (digits, separator, sign).
-    Table *table = m_dm->TB(n);
     auto *edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("DB_") + f.name);
     edit->setToolTip(f.caption);
-    m_amounts.append({edit, f.name});
-    connect(edit, &QLineEdit::textEdited, this, [this, table] {
-        if (table->state() == DatasetState::Browse && !table->isEmpty())
-            runCommand([table] { table->edit(); });
-    });
-    connect(edit, &QLineEdit::editingFinished, this,
-        [this] { runCommand([this] { writeAmounts(); }); });
+    DatasetMapper *mapper = m_mappers[size_t(n)];
+    mapper->addMapping(edit, f.name);
+    // Shown as money, read back from whatever was typed (digits, separator, sign).
+    FormBase::MakeMoneyEdit(edit, mapper,
+        FormBase::MoneyStyle {true, {}, false,
+            [](const QString &text) -> QVariant { return SignedDigitsToFloat(text); }});
     return edit;
 }
 
@@ -410,33 +391,6 @@ QWidget *TFRM_TABELL1::fieldWidget(int n, const QString &field) const
 {
     QWidget *w = m_mappers.at(size_t(n)) ? m_mappers.at(size_t(n))->mappedWidget(field) : nullptr;
     return w ? w : m_pages->widget(n)->findChild<QWidget *>(QStringLiteral("DB_") + field);
-}
-
-void TFRM_TABELL1::showAmounts()
-{
-    if (!m_dm)
-        return;
-    Table *t = m_dm->TB(TDmTabell1::Ticket);
-    for (const auto &[edit, field] : std::as_const(m_amounts)) {
-        if (edit->isModified() && t->isEditing())
-            continue;
-        edit->setModified(false);
-        edit->setText(t->active() && (!t->isEmpty() || t->isEditing()) ? amountText(t->value(field))
-                                                                       : QString());
-    }
-}
-
-void TFRM_TABELL1::writeAmounts()
-{
-    if (!m_dm)
-        return;
-    Table *t = m_dm->TB(TDmTabell1::Ticket);
-    for (const auto &[edit, field] : std::as_const(m_amounts)) {
-        if (!edit->isModified() || !t->isEditing())
-            continue;
-        edit->setModified(false);
-        t->setValue(field, SignedDigitsToFloat(edit->text()));
-    }
 }
 
 void TFRM_TABELL1::tabChanged(int n)

@@ -89,8 +89,6 @@ private:
     void buildBulkCreation(QWidget *page);
     void tabChanged(int n);
     void stateChanged(int n);
-    void showAmounts();
-    void writeAmounts();
     void styleClicked(const QString &field, bool checked);
     void runCommand(const std::function<void()> &command);
     DatasetErrors::Handler failureHandler();
@@ -112,6 +110,5 @@ private:
     QPushButton *m_aggiorna = nullptr;
     DatasetGrid *m_messageGrid = nullptr;
     std::function<QString(const QString &)> m_chooseFile;
-    QList<QPair<QLineEdit *, QString>> m_amounts;
     QWidget *m_statusBar = nullptr;
 };

@@ -263,6 +263,39 @@ TEST_F(Tabell1FormTest, FaceValuesShowAsMoneyAndKeepOnlyTheDigitsTyped)
     EXPECT_EQ(first->text(), QStringLiteral("€ 3,50"));
 }
 
+TEST_F(Tabell1FormTest, AFaceValueTypedAndCancelledShowsTheStoredOneAndKeepsItsSign)
+{
+    exec(QStringLiteral(
+        "INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IMPORTO1) VALUES (91, 'Buoni Srl', 5.29)"));
+    Table *tick = form->dm().TB(TDmTabell1::Ticket);
+    tick->refresh();
+    ASSERT_TRUE(tick->locate(QStringLiteral("ID"), {91}));
+    form->setActiveTab(TDmTabell1::Ticket);
+    auto *first = qobject_cast<QLineEdit *>(
+        form->fieldWidget(TDmTabell1::Ticket, QStringLiteral("IMPORTO1")));
+    auto *second = qobject_cast<QLineEdit *>(
+        form->fieldWidget(TDmTabell1::Ticket, QStringLiteral("IMPORTO2")));
+    ASSERT_TRUE(first && second);
+
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("7"));
+    EXPECT_TRUE(tick->isEditing());
+    click("DB_NAV1", DatasetNavigator::Cancel);
+    EXPECT_FALSE(tick->isEditing());
+    EXPECT_EQ(first->text(), QStringLiteral("€ 5,29"));
+
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("-1,25"));
+    click("DB_NAV1", DatasetNavigator::Post);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("SELECT IMPORTO1 FROM Tab_tick WHERE ID = 91")).toDouble(), -1.25);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("SELECT IMPORTO2 FROM Tab_tick WHERE ID = 91")).toDouble(), 5.29);
+    EXPECT_EQ(first->text(), QStringLiteral("€ -1,25"));
+    EXPECT_EQ(second->text(), QStringLiteral("€ 5,29"));
+}
+
 TEST_F(Tabell1FormTest, ATabIsCopiedToAnExcelSheetWithItsColumns)
 {
     form->setActiveTab(TDmTabell1::Iva);
