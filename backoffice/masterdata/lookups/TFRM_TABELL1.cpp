@@ -127,16 +127,12 @@ void TFRM_TABELL1::buildToolBar()
     m_nav2 = navs.move;
     m_nav1 = navs.post; // post and cancel stay usable during an insertion (Tag 2)
     m_nav3 = navs.insertDelete;
-    auto button
-        = [panel, row](const char *name, const QString &text, const QString &hint, int tag) {
-              auto *b = new QPushButton(text, panel);
-              b->setObjectName(QLatin1String(name));
-              b->setToolTip(hint);
-              b->setProperty("Tag", tag);
-              b->setFocusPolicy(Qt::NoFocus);
-              row->addWidget(b);
-              return b;
-          };
+    auto button = [panel, row](
+                      const char *name, const QString &text, const QString &hint, int tag) {
+        QPushButton *b = FormBase::AddButton(panel, row, QLatin1String(name), text, hint, tag);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
     m_search = button("BTN_NOME", QStringLiteral("Ricerca"), QStringLiteral("Ricerca (F3)"), 0);
     connect(m_search, &QPushButton::clicked, this, [this] { runCommand([this] { Ricerca(); }); });
     m_exportButton = button(
@@ -170,8 +166,7 @@ void TFRM_TABELL1::buildToolBar()
     m_exportEntry = entry(QStringLiteral("Esporta dati"), QKeySequence(Qt::Key_F4), -1);
     connect(m_exportEntry, &QAction::triggered, this,
         [this] { runCommand([this] { EsportaDati(); }); });
-    QAction *back = entry(QStringLiteral("Ritorno al menù"), QKeySequence(Qt::ALT | Qt::Key_U), 2);
-    connect(back, &QAction::triggered, this, &TFRM_TABELL1::reject);
+    addAction(FormBase::AddReturnEntry(this, m_menu));
 }
 
 QWidget *TFRM_TABELL1::buildTab(int n)
