@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -265,17 +266,20 @@ TEST_F(Tabell1FormTest, FaceValuesShowAsMoneyAndKeepOnlyTheDigitsTyped)
 
 TEST_F(Tabell1FormTest, AFaceValueTypedAndCancelledShowsTheStoredOneAndKeepsItsSign)
 {
-    exec(QStringLiteral(
-        "INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IMPORTO1) VALUES (91, 'Buoni Srl', 5.29)"));
     Table *tick = form->dm().TB(TDmTabell1::Ticket);
-    tick->refresh();
-    ASSERT_TRUE(tick->locate(QStringLiteral("ID"), {91}));
+    tick->insert();
+    tick->setValue(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("Buoni Srl"));
+    tick->setValue(QStringLiteral("IMPORTO1"), 5.29);
+    tick->post();
+    const int id = tick->value(QStringLiteral("ID")).toInt();
     form->setActiveTab(TDmTabell1::Ticket);
-    auto *first = qobject_cast<QLineEdit *>(
-        form->fieldWidget(TDmTabell1::Ticket, QStringLiteral("IMPORTO1")));
-    auto *second = qobject_cast<QLineEdit *>(
-        form->fieldWidget(TDmTabell1::Ticket, QStringLiteral("IMPORTO2")));
+    QLineEdit *first = nullptr;
+    QLineEdit *second = nullptr;
+    for (auto [edit, field] : {std::pair {&first, "IMPORTO1"}, std::pair {&second, "IMPORTO2"}})
+        *edit = qobject_cast<QLineEdit *>(
+            form->fieldWidget(TDmTabell1::Ticket, QLatin1String(field)));
     ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), QStringLiteral("€ 5,29"));
 
     first->setFocus();
     first->selectAll();
@@ -289,9 +293,11 @@ TEST_F(Tabell1FormTest, AFaceValueTypedAndCancelledShowsTheStoredOneAndKeepsItsS
     QTest::keyClicks(second, QStringLiteral("-1,25"));
     click("DB_NAV1", DatasetNavigator::Post);
     EXPECT_DOUBLE_EQ(
-        stored(QStringLiteral("SELECT IMPORTO1 FROM Tab_tick WHERE ID = 91")).toDouble(), -1.25);
+        stored(QStringLiteral("SELECT IMPORTO1 FROM Tab_tick WHERE ID = %1").arg(id)).toDouble(),
+        -1.25);
     EXPECT_DOUBLE_EQ(
-        stored(QStringLiteral("SELECT IMPORTO2 FROM Tab_tick WHERE ID = 91")).toDouble(), 5.29);
+        stored(QStringLiteral("SELECT IMPORTO2 FROM Tab_tick WHERE ID = %1").arg(id)).toDouble(),
+        5.29);
     EXPECT_EQ(first->text(), QStringLiteral("€ -1,25"));
     EXPECT_EQ(second->text(), QStringLiteral("€ 5,29"));
 }
