@@ -127,9 +127,9 @@ QWidget *TFRM_TABELL2::buildYearRow(QWidget *page, QLineEdit *edit)
         h->addWidget(b);
     }
     for (const auto &[button, delta] : {std::pair {down, -1}, std::pair {up, 1}}) {
-        connect(button, &QPushButton::clicked, this, [this, delta] {
+        connect(button, &QPushButton::clicked, this, [this, step = delta] {
             try {
-                CambiaAnno(delta);
+                CambiaAnno(step);
             } catch (...) {
                 DatasetErrors::report(this, failureHandler());
             }

@@ -627,9 +627,9 @@ bool TWnConfigTouch::eventFilter(QObject *watched, QEvent *event)
     for (int i = 0; i < 4; ++i)
         if (m_search[i] && watched == m_search[i]->viewport())
             source = i;
-    if ((grid || source >= 0) && dragEvent(grid, source, event))
+    if ((grid || source >= 0) && startsDrag(grid, source, event))
         return true;
-    if (grid && dropEvent(grid, event))
+    if (grid && takesDrop(grid, event))
         return true;
     return TDataForm::eventFilter(watched, event);
 }
@@ -658,7 +658,7 @@ bool TWnConfigTouch::pictureEvent(QEvent *event)
     return false;
 }
 
-bool TWnConfigTouch::dragEvent(TWyndxDBGrid *grid, int source, QEvent *event)
+bool TWnConfigTouch::startsDrag(TWyndxDBGrid *grid, int source, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
@@ -685,7 +685,7 @@ bool TWnConfigTouch::dragEvent(TWyndxDBGrid *grid, int source, QEvent *event)
     return true;
 }
 
-bool TWnConfigTouch::dropEvent(TWyndxDBGrid *grid, QEvent *event)
+bool TWnConfigTouch::takesDrop(TWyndxDBGrid *grid, QEvent *event)
 {
     if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove
         && event->type() != QEvent::Drop)

@@ -104,8 +104,8 @@ private:
     void report(const QString &message);
     // The parts of eventFilter: true when the event was taken.
     bool pictureEvent(QEvent *event);
-    bool dragEvent(TWyndxDBGrid *grid, int source, QEvent *event);
-    bool dropEvent(TWyndxDBGrid *grid, QEvent *event);
+    bool startsDrag(TWyndxDBGrid *grid, int source, QEvent *event);
+    bool takesDrop(TWyndxDBGrid *grid, QEvent *event);
 
     std::unique_ptr<desk::TDmTouchLookup> m_lookup;
     std::unique_ptr<TDmConfigTouch> m_dm;
