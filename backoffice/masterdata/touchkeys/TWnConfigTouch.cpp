@@ -181,7 +181,7 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     setWindowTitle(QStringLiteral("Configuratore Tessaro"));
     setHelpContext(6001);
     resize(1000, 700);
-    setErrorHandler([this](const QString &m) { report(m); });
+    setErrorHandler(FormBase::ShowError(*this));
 
     // The search grids read their rows once, as the form opens.
     for (int i = 0; i < 4; ++i)
@@ -708,9 +708,4 @@ bool TWnConfigTouch::takesDrop(TWyndxDBGrid *grid, QEvent *event)
             AggiungiDaRicerca(Ricerca(md->data(DragRicerca).toInt()));
     }
     return true;
-}
-
-void TWnConfigTouch::report(const QString &message)
-{
-    prompter().showError(message);
 }

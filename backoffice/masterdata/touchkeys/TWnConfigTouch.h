@@ -101,7 +101,6 @@ private:
     void showColour(TDmConfigTouch::Bottone kind, const QVariant &stored);
     void anteprimaGruppo();
     void anteprimaElemento();
-    void report(const QString &message);
     // The parts of eventFilter: true when the event was taken.
     bool pictureEvent(QEvent *event);
     bool startsDrag(TWyndxDBGrid *grid, int source, QEvent *event);
