@@ -16,7 +16,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <utility>
+#include <tuple>
 
 namespace {
 
@@ -117,17 +117,15 @@ QWidget *TFRM_TABELL2::buildYearRow(QWidget *page, QLineEdit *edit)
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(edit);
-    auto *down = new QPushButton(QStringLiteral("-"), box);
-    down->setObjectName(QStringLiteral("BtnAnnoGiu"));
-    auto *up = new QPushButton(QStringLiteral("+"), box);
-    up->setObjectName(QStringLiteral("BtnAnnoSu"));
-    for (auto *b : {down, up}) {
-        b->setMaximumWidth(30);
-        b->setFocusPolicy(Qt::NoFocus);
-        h->addWidget(b);
-    }
-    for (const auto &[button, delta] : {std::pair {down, -1}, std::pair {up, 1}}) {
-        connect(button, &QPushButton::clicked, this, [this, step = delta] {
+    // The year arrows: back one year, on one year.
+    for (const auto &[text, name, delta] :
+        {std::tuple {"-", "BtnAnnoGiu", -1}, std::tuple {"+", "BtnAnnoSu", 1}}) {
+        auto *arrow = new QPushButton(QLatin1String(text), box);
+        arrow->setObjectName(QLatin1String(name));
+        arrow->setMaximumWidth(30);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(arrow);
+        connect(arrow, &QPushButton::clicked, this, [this, step = delta] {
             try {
                 CambiaAnno(step);
             } catch (...) {
