@@ -5,6 +5,7 @@
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "MessageSearches.h"
 #include "SpreadsheetWriter.h"
@@ -59,13 +60,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QString amountText(const QVariant &v)
-{
-    return v.isNull() || v.toDouble() == 0
-        ? QString()
-        : QStringLiteral("€ ") + QLocale().toString(v.toDouble(), 'f', 2);
-}
-
 } // namespace
 
 TFRM_TABELL1::TFRM_TABELL1(
@@ -112,9 +106,6 @@ TFRM_TABELL1::~TFRM_TABELL1()
 {
     // The tables close with their module: nothing of the form, half destroyed by then,
     // may answer them, nor write into them when its edits lose the focus.
-    for (const auto &[edit, field] : std::as_const(m_amounts))
-        disconnect(edit, nullptr, this, nullptr);
-    m_amounts.clear();
     for (int n = 0; n < TDmTabell1::TableCount; ++n) {
         disconnect(m_dm->TB(n), nullptr, this, nullptr);
         disconnect(m_dm->TB(n), nullptr, m_pages, nullptr);
@@ -127,33 +118,21 @@ void TFRM_TABELL1::buildToolBar()
     QHBoxLayout *row = newToolPanel();
     QWidget *panel = row->parentWidget();
     setToolPanel(panel);
-    auto nav
-        = [this, panel, row](const char *name, const QList<DatasetNavigator::Button> &buttons) {
-              auto *n = new DatasetNavigator(panel);
-              n->setObjectName(QLatin1String(name));
-              n->setVisibleButtons(buttons);
-              n->setErrorHandler(failureHandler());
-              row->addWidget(n);
-              return n;
-          };
-    using B = DatasetNavigator::Button;
-    m_nav2 = nav("DB_NAV2", {B::First, B::Prior, B::Next, B::Last});
-    m_nav1 = nav("DB_NAV1", {B::Post, B::Cancel});
-    m_nav1->setProperty("Tag", 2); // post and cancel stay usable during an insertion
-    m_nav3 = nav("DB_NAV3", {B::Insert, B::Delete});
-    m_nav3->setConfirmDelete([this] {
-        return prompter().askConfirmYesNo(QStringLiteral("Confermi la cancellazione del record?"));
-    });
-    auto button
-        = [panel, row](const char *name, const QString &text, const QString &hint, int tag) {
-              auto *b = new QPushButton(text, panel);
-              b->setObjectName(QLatin1String(name));
-              b->setToolTip(hint);
-              b->setProperty("Tag", tag);
-              b->setFocusPolicy(Qt::NoFocus);
-              row->addWidget(b);
-              return b;
-          };
+    // The navigators follow the active tab's table (see tabChanged).
+    const FormBase::MasterNavigators navs
+        = FormBase::AddMasterNavigators(panel, row, nullptr, failureHandler(), [this] {
+              return prompter().askConfirmYesNo(
+                  QStringLiteral("Confermi la cancellazione del record?"));
+          });
+    m_nav2 = navs.move;
+    m_nav1 = navs.post; // post and cancel stay usable during an insertion (Tag 2)
+    m_nav3 = navs.insertDelete;
+    auto button = [panel, row](
+                      const char *name, const QString &text, const QString &hint, int tag) {
+        QPushButton *b = FormBase::AddButton(panel, row, QLatin1String(name), text, hint, tag);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
     m_search = button("BTN_NOME", QStringLiteral("Ricerca"), QStringLiteral("Ricerca (F3)"), 0);
     connect(m_search, &QPushButton::clicked, this, [this] { runCommand([this] { Ricerca(); }); });
     m_exportButton = button(
@@ -187,8 +166,7 @@ void TFRM_TABELL1::buildToolBar()
     m_exportEntry = entry(QStringLiteral("Esporta dati"), QKeySequence(Qt::Key_F4), -1);
     connect(m_exportEntry, &QAction::triggered, this,
         [this] { runCommand([this] { EsportaDati(); }); });
-    QAction *back = entry(QStringLiteral("Ritorno al menù"), QKeySequence(Qt::ALT | Qt::Key_U), 2);
-    connect(back, &QAction::triggered, this, &TFRM_TABELL1::reject);
+    addAction(FormBase::AddReturnEntry(this, m_menu));
 }
 
 QWidget *TFRM_TABELL1::buildTab(int n)
@@ -209,96 +187,104 @@ QWidget *TFRM_TABELL1::buildTab(int n)
     outer->addWidget(scroll, 1);
 
     for (const LayoutField &f : tabs()[n].fields) {
-        if (!table->hasField(f.name))
-            continue;
-        QWidget *w = nullptr;
-        switch (f.kind) {
-        case Tabell1Layout::FieldKind::Flag: {
-            auto *box = new QCheckBox(f.caption);
-            mapper->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
-            if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
-                connect(box, &QCheckBox::clicked, this,
-                    [this, name = f.name](bool on) { styleClicked(name, on); });
-            box->setObjectName(QStringLiteral("DB_") + f.name);
-            form->addRow(QString(), box);
-            continue;
-        }
-        case Tabell1Layout::FieldKind::Memo:
-            w = new QPlainTextEdit;
-            w->setMaximumHeight(70);
-            break;
-        case Tabell1Layout::FieldKind::Tipologia: {
-            auto *combo = new QComboBox;
-            combo->addItems({QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"),
-                QStringLiteral("I")});
-            combo->setToolTip(
-                QStringLiteral("Tipologia: M messaggio legato all'articolo, S messaggio legato al "
-                               "settore, G messaggio "
-                               "globale legato alla comanda, I messaggio di interruzione"));
-            w = combo;
-            break;
-        }
-        case Tabell1Layout::FieldKind::Decode: {
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(f.decode));
-            edit->setProperty("Tag", f.decode);
-            edit->setMaximumWidth(90);
-            auto *btn = new QPushButton(QStringLiteral("..."));
-            btn->setObjectName(QStringLiteral("BTN_DECOD%1").arg(f.decode));
-            btn->setFocusPolicy(Qt::NoFocus);
-            btn->setMaximumWidth(30);
-            auto *label = new QLabel(QStringLiteral("...."));
-            label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
-            label->setProperty("Tag", f.catalogue);
-            connect(btn, &QPushButton::clicked, this,
-                [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
-            mapper->addMapping(edit, f.name);
-            edit->setToolTip(f.caption);
-            auto *row = new QWidget;
-            auto *h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(edit);
-            h->addWidget(btn);
-            h->addWidget(label, 1);
-            form->addRow(f.caption, row);
-            continue;
-        }
-        case Tabell1Layout::FieldKind::Amount: {
-            // Shown as money, read back from whatever was typed (digits, separator, sign).
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QStringLiteral("DB_") + f.name);
-            edit->setToolTip(f.caption);
-            m_amounts.append({edit, f.name});
-            connect(edit, &QLineEdit::textEdited, this, [this, table] {
-                if (table->state() == DatasetState::Browse && !table->isEmpty())
-                    runCommand([table] { table->edit(); });
-            });
-            connect(edit, &QLineEdit::editingFinished, this,
-                [this] { runCommand([this] { writeAmounts(); }); });
-            form->addRow(f.caption, edit);
-            continue;
-        }
-        default: {
-            auto *edit = new QLineEdit;
-            edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
-            w = edit;
-            break;
-        }
-        }
-        w->setObjectName(QStringLiteral("DB_") + f.name);
-        w->setToolTip(f.caption);
-        mapper->addMapping(w, f.name);
-        form->addRow(f.caption, w);
+        if (table->hasField(f.name))
+            addField(n, form, f);
     }
     if (n == TDmTabell1::Sale)
         buildBulkCreation(page);
-    if (!m_amounts.isEmpty() && n == TDmTabell1::Ticket) {
-        connect(table, &Dataset::updateRecord, this, &TFRM_TABELL1::writeAmounts);
-        connect(table, &Dataset::dataChanged, this, &TFRM_TABELL1::showAmounts);
-        connect(table, &Dataset::stateChanged, this, &TFRM_TABELL1::showAmounts);
-        showAmounts();
-    }
     return page;
+}
+
+void TFRM_TABELL1::addField(int n, QFormLayout *form, const LayoutField &f)
+{
+    QWidget *w = nullptr;
+    switch (f.kind) {
+    case Tabell1Layout::FieldKind::Flag:
+        form->addRow(QString(), newFlag(n, f));
+        return;
+    case Tabell1Layout::FieldKind::Decode:
+        form->addRow(f.caption, newDecodeRow(n, f));
+        return;
+    case Tabell1Layout::FieldKind::Amount:
+        form->addRow(f.caption, newAmountEdit(n, f));
+        return;
+    case Tabell1Layout::FieldKind::Memo:
+        w = new QPlainTextEdit;
+        w->setMaximumHeight(70);
+        break;
+    case Tabell1Layout::FieldKind::Tipologia: {
+        auto *combo = new QComboBox;
+        combo->addItems(
+            {QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("I")});
+        combo->setToolTip(
+            QStringLiteral("Tipologia: M messaggio legato all'articolo, S messaggio legato al "
+                           "settore, G messaggio "
+                           "globale legato alla comanda, I messaggio di interruzione"));
+        w = combo;
+        break;
+    }
+    default: {
+        auto *edit = new QLineEdit;
+        edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
+        w = edit;
+        break;
+    }
+    }
+    w->setObjectName(QStringLiteral("DB_") + f.name);
+    w->setToolTip(f.caption);
+    m_mappers[size_t(n)]->addMapping(w, f.name);
+    form->addRow(f.caption, w);
+}
+
+QCheckBox *TFRM_TABELL1::newFlag(int n, const LayoutField &f)
+{
+    auto *box = new QCheckBox(f.caption);
+    m_mappers[size_t(n)]->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
+    if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
+        connect(box, &QCheckBox::clicked, this,
+            [this, name = f.name](bool on) { styleClicked(name, on); });
+    box->setObjectName(QStringLiteral("DB_") + f.name);
+    return box;
+}
+
+QWidget *TFRM_TABELL1::newDecodeRow(int n, const LayoutField &f)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(f.decode));
+    edit->setProperty("Tag", f.decode);
+    edit->setMaximumWidth(90);
+    auto *btn = new QPushButton(QStringLiteral("..."));
+    btn->setObjectName(QStringLiteral("BTN_DECOD%1").arg(f.decode));
+    btn->setFocusPolicy(Qt::NoFocus);
+    btn->setMaximumWidth(30);
+    auto *label = new QLabel(QStringLiteral("...."));
+    label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
+    label->setProperty("Tag", f.catalogue);
+    connect(btn, &QPushButton::clicked, this,
+        [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
+    m_mappers[size_t(n)]->addMapping(edit, f.name);
+    edit->setToolTip(f.caption);
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(edit);
+    h->addWidget(btn);
+    h->addWidget(label, 1);
+    return row;
+}
+
+QLineEdit *TFRM_TABELL1::newAmountEdit(int n, const LayoutField &f)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("DB_") + f.name);
+    edit->setToolTip(f.caption);
+    DatasetMapper *mapper = m_mappers[size_t(n)];
+    mapper->addMapping(edit, f.name);
+    // Shown as money, read back from whatever was typed (digits, separator, sign).
+    FormBase::MakeMoneyEdit(edit, mapper,
+        FormBase::MoneyStyle {true, {}, false,
+            [](const QString &text) -> QVariant { return SignedDigitsToFloat(text); }});
+    return edit;
 }
 
 void TFRM_TABELL1::buildBulkCreation(QWidget *page)
@@ -400,33 +386,6 @@ QWidget *TFRM_TABELL1::fieldWidget(int n, const QString &field) const
 {
     QWidget *w = m_mappers.at(size_t(n)) ? m_mappers.at(size_t(n))->mappedWidget(field) : nullptr;
     return w ? w : m_pages->widget(n)->findChild<QWidget *>(QStringLiteral("DB_") + field);
-}
-
-void TFRM_TABELL1::showAmounts()
-{
-    if (!m_dm)
-        return;
-    Table *t = m_dm->TB(TDmTabell1::Ticket);
-    for (const auto &[edit, field] : std::as_const(m_amounts)) {
-        if (edit->isModified() && t->isEditing())
-            continue;
-        edit->setModified(false);
-        edit->setText(t->active() && (!t->isEmpty() || t->isEditing()) ? amountText(t->value(field))
-                                                                       : QString());
-    }
-}
-
-void TFRM_TABELL1::writeAmounts()
-{
-    if (!m_dm)
-        return;
-    Table *t = m_dm->TB(TDmTabell1::Ticket);
-    for (const auto &[edit, field] : std::as_const(m_amounts)) {
-        if (!edit->isModified() || !t->isEditing())
-            continue;
-        edit->setModified(false);
-        t->setValue(field, SignedDigitsToFloat(edit->text()));
-    }
 }
 
 void TFRM_TABELL1::tabChanged(int n)

@@ -2,6 +2,7 @@
 
 #include "TDataForm.h"
 #include "TDmTabell1.h"
+#include "Tabell1Layout.h"
 
 #include <array>
 #include <memory>
@@ -11,6 +12,8 @@ class DatasetGrid;
 class DatasetMapper;
 class DatasetNavigator;
 class QAction;
+class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -78,12 +81,14 @@ protected:
 private:
     void buildToolBar();
     QWidget *buildTab(int n);
+    void addField(int n, QFormLayout *form, const Tabell1Layout::Field &f);
+    QCheckBox *newFlag(int n, const Tabell1Layout::Field &f);
+    QWidget *newDecodeRow(int n, const Tabell1Layout::Field &f);
+    QLineEdit *newAmountEdit(int n, const Tabell1Layout::Field &f);
     QWidget *buildLinksTab();
     void buildBulkCreation(QWidget *page);
     void tabChanged(int n);
     void stateChanged(int n);
-    void showAmounts();
-    void writeAmounts();
     void styleClicked(const QString &field, bool checked);
     void runCommand(const std::function<void()> &command);
     DatasetErrors::Handler failureHandler();
@@ -105,6 +110,5 @@ private:
     QPushButton *m_aggiorna = nullptr;
     DatasetGrid *m_messageGrid = nullptr;
     std::function<QString(const QString &)> m_chooseFile;
-    QList<QPair<QLineEdit *, QString>> m_amounts;
     QWidget *m_statusBar = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "DatasetErrors.h"
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
+#include "FormBase.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
@@ -15,6 +16,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -43,99 +45,95 @@ TFRM_TABELL2::TFRM_TABELL2(Database *cuvoro, QWidget *parent, TDeskPrompter *pro
     setWindowTitle(QStringLiteral("Tabelle Numeratori"));
     if (prompter)
         setPrompter(prompter);
-    const DatasetErrors::Handler onError = [this](const QString &message) { showFailure(message); };
 
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *row = newToolPanel();
-    QWidget *panel = row->parentWidget();
-    setToolPanel(panel);
-    using B = DatasetNavigator::Button;
-    auto nav = [&](const char *name, const QList<B> &buttons, int tag) {
-        auto *n = new DatasetNavigator(panel);
-        n->setObjectName(QLatin1String(name));
-        n->setVisibleButtons(buttons);
-        n->setErrorHandler(onError);
-        n->setProperty("Tag", tag);
-        row->addWidget(n);
-        return n;
-    };
-    m_nav2 = nav("DB_NAV2", {B::First, B::Prior, B::Next, B::Last}, 0);
-    m_nav1 = nav("DB_NAV1", {B::Post, B::Cancel}, 2);
-    m_nav3 = nav("DB_NAV3", {B::Insert, B::Delete}, 0);
-    row->addStretch(1);
-    auto *esc = new QPushButton(QStringLiteral("Esci"), panel);
-    esc->setObjectName(QStringLiteral("BTN_ESC"));
-    esc->setToolTip(QStringLiteral("Ritorno al menù (Alt+U)"));
-    esc->setProperty("Tag", 2);
-    connect(esc, &QPushButton::clicked, this, &TFRM_TABELL2::reject);
-    row->addWidget(esc);
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
-        &TFRM_TABELL2::reject);
-    col->addWidget(panel);
-
+    buildToolPanel(col);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     col->addWidget(m_pages, 1);
     addStatusBar(col);
-
-    for (int n = 0; n < PageCount; ++n) {
-        const PageDef &p = kPages[n];
-        m_tb[size_t(n)] = new Table(cuvoro, QLatin1String(p.table), this);
-        m_tb[size_t(n)]->setObjectName(QStringLiteral("TB_%1").arg(n));
-        m_tb[size_t(n)]->open();
-        auto *mapper = new DatasetMapper(this);
-        mapper->setErrorHandler(onError);
-        mapper->setDataset(m_tb[size_t(n)]);
-        // The cash desks' counters are shown only: the sale programs own them.
-        mapper->setReadOnly(n == 0);
-        m_mappers[size_t(n)] = mapper;
-        auto *page = new QWidget;
-        auto *form = new QFormLayout(page);
-        for (const auto &[field, caption] : p.fields) {
-            auto *edit = new QLineEdit(page);
-            edit->setObjectName(QStringLiteral("DB_") + QLatin1String(field));
-            edit->setToolTip(QString::fromUtf8(caption));
-            edit->setEnabled(n != 0);
-            mapper->addMapping(edit, QLatin1String(field));
-            if (QLatin1String(field) == QLatin1String("ANNO")) {
-                auto *box = new QWidget(page);
-                auto *h = new QHBoxLayout(box);
-                h->setContentsMargins(0, 0, 0, 0);
-                h->addWidget(edit);
-                auto *down = new QPushButton(QStringLiteral("-"), box);
-                down->setObjectName(QStringLiteral("BtnAnnoGiu"));
-                auto *up = new QPushButton(QStringLiteral("+"), box);
-                up->setObjectName(QStringLiteral("BtnAnnoSu"));
-                for (auto *b : {down, up}) {
-                    b->setMaximumWidth(30);
-                    b->setFocusPolicy(Qt::NoFocus);
-                    h->addWidget(b);
-                }
-                connect(down, &QPushButton::clicked, this, [this, onError] {
-                    try {
-                        CambiaAnno(-1);
-                    } catch (...) {
-                        DatasetErrors::report(this, onError);
-                    }
-                });
-                connect(up, &QPushButton::clicked, this, [this, onError] {
-                    try {
-                        CambiaAnno(1);
-                    } catch (...) {
-                        DatasetErrors::report(this, onError);
-                    }
-                });
-                form->addRow(QString::fromUtf8(caption), box);
-            } else {
-                form->addRow(QString::fromUtf8(caption), edit);
-            }
-        }
-        m_pages->addTab(page, QString::fromUtf8(p.caption));
-    }
+    for (int n = 0; n < PageCount; ++n)
+        m_pages->addTab(buildPage(cuvoro, n), QString::fromUtf8(kPages[n].caption));
     SetKeyViolationHandler();
     connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_TABELL2::pageChanged);
     resize(520, 320);
     pageChanged(0);
+}
+
+DatasetErrors::Handler TFRM_TABELL2::failureHandler()
+{
+    return [this](const QString &message) { showFailure(message); };
+}
+
+void TFRM_TABELL2::buildToolPanel(QVBoxLayout *col)
+{
+    // The navigators follow the page's table (see pageChanged).
+    const FormBase::MasterFrame frame
+        = FormBase::AddMasterPanel(*this, col, nullptr, failureHandler());
+    setToolPanel(frame.panel);
+    m_nav2 = frame.navigators.move;
+    m_nav1 = frame.navigators.post;
+    m_nav3 = frame.navigators.insertDelete;
+    frame.tools->addStretch(1);
+    auto *esc = new QPushButton(QStringLiteral("Esci"), frame.panel);
+    esc->setObjectName(QStringLiteral("BTN_ESC"));
+    esc->setToolTip(QStringLiteral("Ritorno al menù (Alt+U)"));
+    esc->setProperty("Tag", 2);
+    connect(esc, &QPushButton::clicked, this, &TFRM_TABELL2::reject);
+    frame.tools->addWidget(esc);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
+        &TFRM_TABELL2::reject);
+}
+
+QWidget *TFRM_TABELL2::buildPage(Database *cuvoro, int n)
+{
+    const PageDef &p = kPages[n];
+    m_tb[size_t(n)] = new Table(cuvoro, QLatin1String(p.table), this);
+    m_tb[size_t(n)]->setObjectName(QStringLiteral("TB_%1").arg(n));
+    m_tb[size_t(n)]->open();
+    auto *mapper = new DatasetMapper(this);
+    mapper->setErrorHandler(failureHandler());
+    mapper->setDataset(m_tb[size_t(n)]);
+    // The cash desks' counters are shown only: the sale programs own them.
+    mapper->setReadOnly(n == 0);
+    m_mappers[size_t(n)] = mapper;
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    for (const auto &[field, caption] : p.fields) {
+        auto *edit = new QLineEdit(page);
+        edit->setObjectName(QStringLiteral("DB_") + QLatin1String(field));
+        edit->setToolTip(QString::fromUtf8(caption));
+        edit->setEnabled(n != 0);
+        mapper->addMapping(edit, QLatin1String(field));
+        const bool year = QLatin1String(field) == QLatin1String("ANNO");
+        form->addRow(QString::fromUtf8(caption), year ? buildYearRow(page, edit) : edit);
+    }
+    return page;
+}
+
+QWidget *TFRM_TABELL2::buildYearRow(QWidget *page, QLineEdit *edit)
+{
+    auto *box = new QWidget(page);
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(edit);
+    // The year arrows: back one year, on one year.
+    for (const auto &[text, name, delta] :
+        {std::tuple {"-", "BtnAnnoGiu", -1}, std::tuple {"+", "BtnAnnoSu", 1}}) {
+        auto *arrow = new QPushButton(QLatin1String(text), box);
+        arrow->setObjectName(QLatin1String(name));
+        arrow->setMaximumWidth(30);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(arrow);
+        connect(arrow, &QPushButton::clicked, this, [this, step = delta] {
+            try {
+                CambiaAnno(step);
+            } catch (...) {
+                DatasetErrors::report(this, failureHandler());
+            }
+        });
+    }
+    return box;
 }
 
 TFRM_TABELL2::~TFRM_TABELL2() = default;

@@ -8,7 +8,9 @@
 class Database;
 class DatasetMapper;
 class DatasetNavigator;
+class QLineEdit;
 class QTabWidget;
+class QVBoxLayout;
 class Table;
 
 // "Tabelle Numeratori": the counters the sale programs and the invoicing number from,
@@ -37,6 +39,10 @@ public:
     void reject() override;
 
 private:
+    void buildToolPanel(QVBoxLayout *col);
+    QWidget *buildPage(Database *cuvoro, int n);
+    QWidget *buildYearRow(QWidget *page, QLineEdit *edit);
+    DatasetErrors::Handler failureHandler();
     void pageChanged(int n);
 
     std::array<Table *, PageCount> m_tb {};

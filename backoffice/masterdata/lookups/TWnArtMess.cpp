@@ -4,6 +4,7 @@
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "MessageSearches.h"
 #include "TDeskPrompter.h"
 #include "TDmArtMess.h"
@@ -45,8 +46,24 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     setHelpContext(HelpContext);
     if (prompter)
         setPrompter(prompter);
-    const DatasetErrors::Handler onError = [this](const QString &m) { showFailure(m); };
 
+    openTables();
+    auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    buildArticle(col);
+    auto *lists = new QHBoxLayout;
+    buildMessageGrid(lists);
+    buildLinkGrid(lists);
+    col->addLayout(lists, 1);
+
+    for (DatasetGrid *g : {m_messageGrid, m_linkGrid})
+        g->viewport()->installEventFilter(this);
+    m_linkGrid->viewport()->setAcceptDrops(true);
+    resize(860, 560);
+}
+
+void TWnArtMess::openTables()
+{
     m_arti->open();
     m_messaggi->open();
     m_legami->setIndexFieldNames(QStringLiteral("ID_ARTICOLO;PROGRESSIVO"));
@@ -67,17 +84,16 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
             },
             Qt::QueuedConnection);
     };
+}
 
-    auto *col = new QVBoxLayout(this);
+void TWnArtMess::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *row = newToolPanel();
     QWidget *panel = row->parentWidget();
     setToolPanel(panel);
-    auto *nav = new DatasetNavigator(panel);
-    nav->setObjectName(QStringLiteral("DB_NAV2"));
     using B = DatasetNavigator::Button;
-    nav->setVisibleButtons({B::First, B::Prior, B::Next, B::Last});
-    nav->setDataset(m_arti.get());
-    row->addWidget(nav);
+    FormBase::AddNavigator(panel, row, QStringLiteral("DB_NAV2"), m_arti.get(),
+        {B::First, B::Prior, B::Next, B::Last});
     auto button = [&](const char *name, const QString &text) {
         auto *b = new QPushButton(text, panel);
         b->setObjectName(QLatin1String(name));
@@ -96,7 +112,10 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
         &TWnArtMess::reject);
     col->addWidget(panel);
+}
 
+void TWnArtMess::buildArticle(QVBoxLayout *col)
+{
     auto *head = new QFormLayout;
     auto *mapper = new DatasetMapper(this);
     mapper->setDataset(m_arti.get());
@@ -110,8 +129,10 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
         head->addRow(QLatin1String(caption), e);
     }
     col->addLayout(head);
+}
 
-    auto *lists = new QHBoxLayout;
+void TWnArtMess::buildMessageGrid(QHBoxLayout *lists)
+{
     m_messageGrid = new DatasetGrid(this);
     m_messageGrid->setObjectName(QStringLiteral("GridMessaggi"));
     m_messageGrid->setReadOnly(true);
@@ -123,7 +144,11 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
             AggiungiMessaggio(m_messaggi->value(QStringLiteral("ID")).toInt());
     });
     lists->addWidget(m_messageGrid, 1);
+}
 
+void TWnArtMess::buildLinkGrid(QHBoxLayout *lists)
+{
+    const DatasetErrors::Handler onError = [this](const QString &m) { showFailure(m); };
     auto *right = new QVBoxLayout;
     m_linkGrid = new DatasetGrid(this);
     m_linkGrid->setObjectName(QStringLiteral("GridLegami"));
@@ -135,23 +160,13 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
         DatasetColumn(QStringLiteral("LKP_MESSAGGIO"), QStringLiteral("Descr. Messaggio"), 240)});
     m_linkGrid->setErrorHandler(onError);
     right->addWidget(m_linkGrid, 1);
-    auto *linkNav = new DatasetNavigator(this);
-    linkNav->setObjectName(QStringLiteral("DB_NAV5"));
-    linkNav->setVisibleButtons({B::Delete});
-    linkNav->setDataset(m_legami.get());
-    linkNav->setErrorHandler(onError);
+    DatasetNavigator *linkNav = FormBase::AddNavigator(this, right, QStringLiteral("DB_NAV5"),
+        m_legami.get(), {DatasetNavigator::Delete}, onError);
     linkNav->setConfirmDelete([this] {
         return this->prompter().askConfirmYesNo(
             QStringLiteral("Confermi la cancellazione del record?"));
     });
-    right->addWidget(linkNav);
     lists->addLayout(right, 1);
-    col->addLayout(lists, 1);
-
-    for (DatasetGrid *g : {m_messageGrid, m_linkGrid})
-        g->viewport()->installEventFilter(this);
-    m_linkGrid->viewport()->setAcceptDrops(true);
-    resize(860, 560);
 }
 
 TWnArtMess::~TWnArtMess() = default;

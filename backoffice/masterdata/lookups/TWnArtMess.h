@@ -7,8 +7,10 @@
 class Database;
 class DatasetGrid;
 class DatasetNavigator;
+class QHBoxLayout;
 class QLineEdit;
 class QMimeData;
+class QVBoxLayout;
 class Table;
 class TDmArtMess;
 
@@ -49,6 +51,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void openTables();
+    void buildToolPanel(QVBoxLayout *col);
+    void buildArticle(QVBoxLayout *col);
+    void buildMessageGrid(QHBoxLayout *lists);
+    void buildLinkGrid(QHBoxLayout *lists);
     int articolo() const;
     int positionAt(int row) const;
     void reload(int focusPosition);

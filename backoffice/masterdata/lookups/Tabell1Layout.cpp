@@ -1,28 +1,12 @@
 #include "Tabell1Layout.h"
 
+#include "TDmTabell1.h"
+
 namespace Tabell1Layout {
 
 namespace {
 
-Field f(const char *name, const QString &caption, FieldKind kind = FieldKind::Edit)
-{
-    return Field {QLatin1String(name), caption, kind, 0, 0};
-}
-
-Field decode(const char *name, const QString &caption, int n, int catalogue)
-{
-    return Field {QLatin1String(name), caption, FieldKind::Decode, n, catalogue};
-}
-
-Field code()
-{
-    return f("ID", QStringLiteral("Codice"));
-}
-
-Field descr()
-{
-    return f("DESCRIZIONE", QStringLiteral("Descrizione"));
-}
+using T = TDmTabell1;
 
 // The catalogue numbers of the tables the decode fields name.
 enum Cat {
@@ -52,6 +36,228 @@ enum Cat {
     MenuT = 29,
     Arti = 4
 };
+
+constexpr auto Flag = FieldKind::Flag;
+constexpr auto Memo = FieldKind::Memo;
+constexpr auto Amount = FieldKind::Amount;
+constexpr auto Tipologia = FieldKind::Tipologia;
+constexpr auto Decode = FieldKind::Decode;
+constexpr auto ReadOnly = FieldKind::ReadOnly;
+
+struct TabRow {
+    const char *caption; // UTF-8
+    int helpContext;
+    int catalogue;
+};
+
+// One field of a tab: the tab, the field, its caption (UTF-8) and kind; a decode field
+// also its number n of FIELD_DECOD<n> and the catalogue table naming its code.
+struct FieldRow {
+    int tab;
+    const char *name;
+    const char *caption;
+    FieldKind kind = FieldKind::Edit;
+    int decode = 0;
+    int catalogue = 0;
+};
+
+// The tabs in order: caption, help topic and the table's own catalogue number.
+const TabRow kTabs[] = {
+    {"&1 Class. Merc.", 4170, Cmer},
+    {"&2 Tipo Prodotto", 4180, Tipr},
+    {"&3 Unità Misura", 4190, Um},
+    {"&4 Settori", 4200, Cdc},
+    {"&5 Casse", 4210, Cass},
+    {"&6 Rapporto", 4220, Rapp},
+    {"&7 Mod. Pagam", 4240, Mpag},
+    {"&8 Ticket Restaurant", 4250, Tick},
+    {"&9 Legame CM", 4260, LegCm},
+    {"&10 Stampanti", 4270, Stamp},
+    {"&11 Sale", 4280, Sala},
+    {"&12 Tavoli", 4290, Tavolo},
+    {"&13 Camerieri", 4300, Oper},
+    {"&14 Messaggi", 4310, Mess},
+    {"&15 IVA", 4320, Iva},
+    {"&16 Reparti", 4660, Rep},
+    {"&17 Banca", 4670, Banca},
+    {"&18 Operatori varianti", 4850, OpVar},
+    {"&19 Messaggi globali", 0, Glob},
+    {"&20 Carte di credito", 0, Carte},
+    {"&21 Legame Sala-Settore", 6070, 0},
+    {"&22 Struttura badge", 6080, 0},
+    {"&23 Link Class.Merc.-Messaggi", 6090, 0},
+    {"&24 Messaggi fattura", 0, MsgFatt},
+};
+
+// The print-style flags of a message.
+const FieldRow kStyles[] = {
+    {T::Messaggi, "FL_COMPRNORMMESS", "Compresso normale", Flag},
+    {T::Messaggi, "FL_COMPRDALTMESS", "Compresso doppia altezza", Flag},
+    {T::Messaggi, "FL_COMPRDLARGHMESS", "Compresso doppia larghezza", Flag},
+    {T::Messaggi, "FL_COMPRDALTLARGHMESS", "Compresso doppia altezza e larghezza", Flag},
+    {T::Messaggi, "FL_ESPNORMMESS", "Espanso normale", Flag},
+    {T::Messaggi, "FL_ESPDALTMESS", "Espanso doppia altezza", Flag},
+    {T::Messaggi, "FL_ESPDLARGHMESS", "Espanso doppia larghezza", Flag},
+    {T::Messaggi, "FL_ESPDALTLARGHMESS", "Espanso doppia altezza e larghezza", Flag},
+    {T::Messaggi, "FL_COLOREMESS", "Colore", Flag},
+    {T::Messaggi, "FL_NEROMESS", "Nero", Flag},
+};
+
+// The fields of every tab, each tab's in the order it shows them (the messages tab
+// then shows the print styles).
+const FieldRow kFields[] = {
+    {T::ClassMerc, "ID", "Codice"},
+    {T::ClassMerc, "DESCRIZIONE", "Descrizione"},
+    {T::ClassMerc, "NR_PERCDAMATURARE", "% maturato su vendite"},
+    {T::TipoProdotto, "ID", "Codice"},
+    {T::TipoProdotto, "DESCRIZIONE", "Descrizione"},
+    {T::TipoProdotto, "GIACENZA", "Gestione giacenza", Flag},
+    {T::UnitaMisura, "ID", "Codice"},
+    {T::UnitaMisura, "DESCRIZIONE", "Sigla"},
+    {T::Settori, "ID", "Codice"},
+    {T::Settori, "DESCRIZIONE", "Descrizione"},
+    {T::Settori, "STAMPASETTORE", "Stampa settore", Flag},
+    {T::Settori, "FL_STAMPAPREZZI", "Stampa prezzi", Flag},
+    {T::Casse, "ID", "Codice"},
+    {T::Casse, "DESCRIZIONE", "Descrizione"},
+    {T::Casse, "IVA", "IVA %"},
+    {T::Casse, "SETTORE_STAMPA_BAR", "Settore stampa bar", Decode, 7, Cdc},
+    {T::Casse, "SETTORE_STAMPA_PIZZA", "Settore stampa pizza", Decode, 8, Cdc},
+    {T::Rapporto, "ID", "Codice"},
+    {T::Rapporto, "DESCRIZIONE", "Descrizione"},
+    {T::ModPagam, "ID", "Codice"},
+    {T::ModPagam, "DESCRIZIONE", "Descrizione"},
+    {T::ModPagam, "FL_RIBA", "Ricevuta bancaria", Flag},
+    {T::Ticket, "ID", "Codice"},
+    {T::Ticket, "RAGIONESOCIALE", "Ragione sociale"},
+    {T::Ticket, "VIA", "Via"},
+    {T::Ticket, "COMUNE", "Comune"},
+    {T::Ticket, "PROVINCIA", "Provincia"},
+    {T::Ticket, "CAP", "CAP"},
+    {T::Ticket, "TELEFONO", "Telefono"},
+    {T::Ticket, "FAX", "Fax"},
+    {T::Ticket, "TELEX", "Telex"},
+    {T::Ticket, "REFERENTE", "Referente"},
+    {T::Ticket, "DESCRIZIONE", "Descrizione"},
+    {T::Ticket, "PIVA", "Partita IVA"},
+    {T::Ticket, "CD_CODICE_FISCALE", "Codice fiscale"},
+    {T::Ticket, "DD_NOTE_DITTA", "Note", Memo},
+    {T::Ticket, "CODICEHOST", "Codice host"},
+    {T::Ticket, "CT_BANCAAPPOGGIO", "Banca d'appoggio", Decode, 9, Banca},
+    {T::Ticket, "CT_BANCA", "Banca", Decode, 18, Banca},
+    {T::Ticket, "FL_PRINT_DL_136_10", "Stampa D.L. 136/10", Flag},
+    {T::Ticket, "IMPORTO1", "Importo 1", Amount},
+    {T::Ticket, "IMPORTO2", "Importo 2", Amount},
+    {T::Ticket, "IMPORTO3", "Importo 3", Amount},
+    {T::Ticket, "IMPORTO4", "Importo 4", Amount},
+    {T::Ticket, "IMPORTO5", "Importo 5", Amount},
+    {T::Ticket, "IMPORTO6", "Importo 6", Amount},
+    {T::Ticket, "IMPORTO7", "Importo 7", Amount},
+    {T::Ticket, "IMPORTO8", "Importo 8", Amount},
+    {T::Ticket, "IMPORTO9", "Importo 9", Amount},
+    {T::Ticket, "IMPORTO10", "Importo 10", Amount},
+    {T::Ticket, "SCONTO", "Sconto %"},
+    {T::Ticket, "MODOPAGAMENTO", "Modo pagamento", Decode, 2, Mpag},
+    {T::Ticket, "IVA", "IVA", Decode, 4, Iva},
+    {T::Ticket, "FL_FATTURAINEURO", "Fattura in euro", Flag},
+    {T::LegameCM, "ID", "Codice"},
+    {T::LegameCM, "DESCRIZIONE", "Descrizione"},
+    {T::LegameCM, "CLASSMERCEOLOGICA", "Classe merceologica"},
+    {T::Stampanti, "ID", "Codice"},
+    {T::Stampanti, "DESCRIZIONE", "Descrizione"},
+    {T::Stampanti, "SESPANSO", "SESPANSO"},
+    {T::Stampanti, "NESPANSO", "NESPANSO"},
+    {T::Stampanti, "SCOMPRESSO", "SCOMPRESSO"},
+    {T::Stampanti, "NCOMPRESSO", "NCOMPRESSO"},
+    {T::Stampanti, "SCOLORE", "SCOLORE"},
+    {T::Stampanti, "NCOLORE", "NCOLORE"},
+    {T::Stampanti, "SGRASSETTO", "SGRASSETTO"},
+    {T::Stampanti, "NGRASSETTO", "NGRASSETTO"},
+    {T::Stampanti, "STAGLIO", "STAGLIO"},
+    {T::Stampanti, "SCARRELLO", "SCARRELLO"},
+    {T::Stampanti, "SREVERSE", "SREVERSE"},
+    {T::Stampanti, "NREVERSE", "NREVERSE"},
+    {T::Stampanti, "SAVANZA", "SAVANZA"},
+    {T::Stampanti, "SSALTO", "SSALTO"},
+    {T::Stampanti, "SRESET", "SRESET"},
+    {T::Stampanti, "SPAGINA", "SPAGINA"},
+    {T::Stampanti, "PAPERDETECTORS", "PAPERDETECTORS"},
+    {T::Stampanti, "PRIMARIGA", "PRIMARIGA"},
+    {T::Stampanti, "SCASSETTO", "SCASSETTO"},
+    {T::Stampanti, "NR_INTERVALLO_TIMER", "Intervallo timer (ms)"},
+    {T::Sale, "ID", "Codice"},
+    {T::Sale, "DESCRIZIONE", "Descrizione"},
+    {T::Sale, "SETTORESTAMPA", "Settore stampa riepilogo", Decode, 5, Cdc},
+    {T::Sale, "FL_SALAERRORI", "Sala Errori", Flag},
+    {T::Tavoli, "ID", "Codice"},
+    {T::Tavoli, "DESCRIZIONE", "Descrizione"},
+    {T::Tavoli, "ID_SALA", "Sala", Decode, 1, Sala},
+    {T::Tavoli, "NR_POSTI", "Posti"},
+    {T::Tavoli, "ID_OPERATORE", "Cameriere", Decode, 3, Oper},
+    {T::Tavoli, "ID_ALTERNATIVO", "Codice alternativo"},
+    {T::Tavoli, "CT_MENU", "Menu", Decode, 16, MenuT},
+    {T::Tavoli, "CT_ARTICOLO_COPERTO", "Articolo Coperto", Decode, 17, Arti},
+    {T::Tavoli, "FL_ARRIVO_PARTENZA", "Richiesta data Arrivo/Partenza", Flag},
+    {T::Camerieri, "ID", "Codice"},
+    {T::Camerieri, "DESCRIZIONE", "Descrizione"},
+    {T::Camerieri, "DESCRIZIONEBREVE", "Descrizione breve"},
+    {T::Messaggi, "ID", "Codice"},
+    {T::Messaggi, "DESCRIZIONE", "Descrizione"},
+    {T::Messaggi, "DESCRIZIONEBREVE", "Descrizione breve"},
+    {T::Messaggi, "FL_MODIFICABILE", "Descrizione modificabile", Flag},
+    {T::Messaggi, "FL_CANCELLA", "Cancella articolo", Flag},
+    {T::Messaggi, "SETTORESTAMPA", "Settore stampa", Decode, 6, Cdc},
+    {T::Messaggi, "TIPOLOGIA", "Tipologia", Tipologia},
+    {T::Messaggi, "CD_ORDINE", "Ordine"},
+    {T::Messaggi, "NR_FOGLIOMENU", "Foglio menù"},
+    {T::Messaggi, "NR_POSIZIONEMENU", "Posizione menù"},
+    {T::Iva, "ID", "Codice"},
+    {T::Iva, "DESCRIZIONE", "Descrizione"},
+    {T::Iva, "IVA", "IVA %"},
+    {T::Reparti, "ID", "Codice"},
+    {T::Reparti, "DESCRIZIONE", "Descrizione"},
+    {T::Banca, "ID", "Codice"},
+    {T::Banca, "DESCRIZIONE", "Nome Banca"},
+    {T::Banca, "ABI", "ABI"},
+    {T::Banca, "CAB", "CAB"},
+    {T::Banca, "CIN", "CIN"},
+    {T::Banca, "CD_CONTO", "Conto"},
+    {T::Banca, "CD_IBAN", "IBAN"},
+    {T::OperatoriVarianti, "ID", "Codice", ReadOnly},
+    {T::OperatoriVarianti, "DESCRIZIONE", "Descrizione"},
+    {T::MessaggiGlobali, "ID", "Codice"},
+    {T::MessaggiGlobali, "CT_MSG_INIZIO", "Messaggio di inizio", Decode, 10, MsgG},
+    {T::MessaggiGlobali, "CT_MSG_FINE", "Messaggio di fine", Decode, 11, MsgG},
+    {T::MessaggiGlobali, "CT_MSG_STAMPA", "Messaggio di stampa", Decode, 12, MsgMI},
+    {T::CarteCredito, "ID", "Codice"},
+    {T::CarteCredito, "DESCRIZIONE", "Descrizione"},
+    {T::CarteCredito, "VIA", "Via"},
+    {T::CarteCredito, "COMUNE", "Comune"},
+    {T::CarteCredito, "PROVINCIA", "Provincia"},
+    {T::CarteCredito, "CAP", "CAP"},
+    {T::CarteCredito, "TELEFONO", "Telefono"},
+    {T::CarteCredito, "TELEFONO1", "Cell."},
+    {T::CarteCredito, "FAX", "Fax"},
+    {T::CarteCredito, "REFERENTE", "Referente"},
+    {T::SalaSettore, "SALA", "Sala", Decode, 13, Sala},
+    {T::SalaSettore, "SETTORESTAMPA", "Settore stampa", Decode, 14, Cdc},
+    {T::SalaSettore, "SETTORESTAMPA2", "Settore stampa alternativo", Decode, 15, Cdc},
+    {T::StrutturaBadge, "ID", "Codice"},
+    {T::StrutturaBadge, "NR_POS_IMPIANTO", "Posizione Codice"},
+    {T::StrutturaBadge, "NR_IMPIANTO", "Lunghezza Codice"},
+    {T::StrutturaBadge, "NR_POS_BADGE", "Posizione Badge"},
+    {T::StrutturaBadge, "NR_BADGE", "Lunghezza Badge"},
+    {T::MessaggiFattura, "ID", "Codice"},
+    {T::MessaggiFattura, "DESCRIZIONE", "Descrizione"},
+};
+
+constexpr int kStyleTab = T::Messaggi;
+
+Field fieldOf(const FieldRow &row)
+{
+    return Field {QLatin1String(row.name), QString::fromUtf8(row.caption), row.kind, row.decode,
+        row.catalogue};
+}
 
 } // namespace
 
@@ -118,140 +324,25 @@ QStringList excelColumns(int n)
 
 const QList<Field> &messageStyles()
 {
-    static const QList<Field> list = {
-        f("FL_COMPRNORMMESS", QStringLiteral("Compresso normale"), FieldKind::Flag),
-        f("FL_COMPRDALTMESS", QStringLiteral("Compresso doppia altezza"), FieldKind::Flag),
-        f("FL_COMPRDLARGHMESS", QStringLiteral("Compresso doppia larghezza"), FieldKind::Flag),
-        f("FL_COMPRDALTLARGHMESS", QStringLiteral("Compresso doppia altezza e larghezza"),
-            FieldKind::Flag),
-        f("FL_ESPNORMMESS", QStringLiteral("Espanso normale"), FieldKind::Flag),
-        f("FL_ESPDALTMESS", QStringLiteral("Espanso doppia altezza"), FieldKind::Flag),
-        f("FL_ESPDLARGHMESS", QStringLiteral("Espanso doppia larghezza"), FieldKind::Flag),
-        f("FL_ESPDALTLARGHMESS", QStringLiteral("Espanso doppia altezza e larghezza"),
-            FieldKind::Flag),
-        f("FL_COLOREMESS", QStringLiteral("Colore"), FieldKind::Flag),
-        f("FL_NEROMESS", QStringLiteral("Nero"), FieldKind::Flag),
-    };
+    static const QList<Field> list = [] {
+        QList<Field> made;
+        for (const FieldRow &row : kStyles)
+            made << fieldOf(row);
+        return made;
+    }();
     return list;
 }
 
 const QList<Tab> &tabs()
 {
     static const QList<Tab> list = [] {
-        const auto Flag = FieldKind::Flag;
-        QList<Field> tick {code(), f("RAGIONESOCIALE", QStringLiteral("Ragione sociale")),
-            f("VIA", QStringLiteral("Via")), f("COMUNE", QStringLiteral("Comune")),
-            f("PROVINCIA", QStringLiteral("Provincia")), f("CAP", QStringLiteral("CAP")),
-            f("TELEFONO", QStringLiteral("Telefono")), f("FAX", QStringLiteral("Fax")),
-            f("TELEX", QStringLiteral("Telex")), f("REFERENTE", QStringLiteral("Referente")),
-            descr(), f("PIVA", QStringLiteral("Partita IVA")),
-            f("CD_CODICE_FISCALE", QStringLiteral("Codice fiscale")),
-            f("DD_NOTE_DITTA", QStringLiteral("Note"), FieldKind::Memo),
-            f("CODICEHOST", QStringLiteral("Codice host")),
-            decode("CT_BANCAAPPOGGIO", QStringLiteral("Banca d'appoggio"), 9, Banca),
-            decode("CT_BANCA", QStringLiteral("Banca"), 18, Banca),
-            f("FL_PRINT_DL_136_10", QStringLiteral("Stampa D.L. 136/10"), Flag)};
-        for (int i = 1; i <= 10; ++i) {
-            tick << Field {QStringLiteral("IMPORTO%1").arg(i), QStringLiteral("Importo %1").arg(i),
-                FieldKind::Amount, 0, 0};
-        }
-        tick << f("SCONTO", QStringLiteral("Sconto %"))
-             << decode("MODOPAGAMENTO", QStringLiteral("Modo pagamento"), 2, Mpag)
-             << decode("IVA", QStringLiteral("IVA"), 4, Iva)
-             << f("FL_FATTURAINEURO", QStringLiteral("Fattura in euro"), Flag);
-
-        QList<Field> printer {code(), descr()};
-        for (const char *c :
-            {"SESPANSO", "NESPANSO", "SCOMPRESSO", "NCOMPRESSO", "SCOLORE", "NCOLORE", "SGRASSETTO",
-                "NGRASSETTO", "STAGLIO", "SCARRELLO", "SREVERSE", "NREVERSE", "SAVANZA", "SSALTO",
-                "SRESET", "SPAGINA", "PAPERDETECTORS", "PRIMARIGA", "SCASSETTO"})
-            printer << f(c, QLatin1String(c));
-        printer << f("NR_INTERVALLO_TIMER", QStringLiteral("Intervallo timer (ms)"));
-
-        QList<Field> messages {code(), descr(),
-            f("DESCRIZIONEBREVE", QStringLiteral("Descrizione breve")),
-            f("FL_MODIFICABILE", QStringLiteral("Descrizione modificabile"), Flag),
-            f("FL_CANCELLA", QStringLiteral("Cancella articolo"), Flag),
-            decode("SETTORESTAMPA", QStringLiteral("Settore stampa"), 6, Cdc),
-            f("TIPOLOGIA", QStringLiteral("Tipologia"), FieldKind::Tipologia),
-            f("CD_ORDINE", QStringLiteral("Ordine")),
-            f("NR_FOGLIOMENU", QStringLiteral("Foglio menù")),
-            f("NR_POSIZIONEMENU", QStringLiteral("Posizione menù"))};
-        messages += messageStyles();
-
-        const QList<Field> address {f("VIA", QStringLiteral("Via")),
-            f("COMUNE", QStringLiteral("Comune")), f("PROVINCIA", QStringLiteral("Provincia")),
-            f("CAP", QStringLiteral("CAP")), f("TELEFONO", QStringLiteral("Telefono")),
-            f("TELEFONO1", QStringLiteral("Cell.")), f("FAX", QStringLiteral("Fax")),
-            f("REFERENTE", QStringLiteral("Referente"))};
-
-        return QList<Tab> {
-            {QStringLiteral("&1 Class. Merc."), 4170, Cmer,
-                {code(), descr(), f("NR_PERCDAMATURARE", QStringLiteral("% maturato su vendite"))}},
-            {QStringLiteral("&2 Tipo Prodotto"), 4180, Tipr,
-                {code(), descr(), f("GIACENZA", QStringLiteral("Gestione giacenza"), Flag)}},
-            {QStringLiteral("&3 Unità Misura"), 4190, Um,
-                {code(), f("DESCRIZIONE", QStringLiteral("Sigla"))}},
-            {QStringLiteral("&4 Settori"), 4200, Cdc,
-                {code(), descr(), f("STAMPASETTORE", QStringLiteral("Stampa settore"), Flag),
-                    f("FL_STAMPAPREZZI", QStringLiteral("Stampa prezzi"), Flag)}},
-            {QStringLiteral("&5 Casse"), 4210, Cass,
-                {code(), descr(), f("IVA", QStringLiteral("IVA %")),
-                    decode("SETTORE_STAMPA_BAR", QStringLiteral("Settore stampa bar"), 7, Cdc),
-                    decode(
-                        "SETTORE_STAMPA_PIZZA", QStringLiteral("Settore stampa pizza"), 8, Cdc)}},
-            {QStringLiteral("&6 Rapporto"), 4220, Rapp, {code(), descr()}},
-            {QStringLiteral("&7 Mod. Pagam"), 4240, Mpag,
-                {code(), descr(), f("FL_RIBA", QStringLiteral("Ricevuta bancaria"), Flag)}},
-            {QStringLiteral("&8 Ticket Restaurant"), 4250, Tick, tick},
-            {QStringLiteral("&9 Legame CM"), 4260, LegCm,
-                {code(), descr(), f("CLASSMERCEOLOGICA", QStringLiteral("Classe merceologica"))}},
-            {QStringLiteral("&10 Stampanti"), 4270, Stamp, printer},
-            {QStringLiteral("&11 Sale"), 4280, Sala,
-                {code(), descr(),
-                    decode("SETTORESTAMPA", QStringLiteral("Settore stampa riepilogo"), 5, Cdc),
-                    f("FL_SALAERRORI", QStringLiteral("Sala Errori"), Flag)}},
-            {QStringLiteral("&12 Tavoli"), 4290, Tavolo,
-                {code(), descr(), decode("ID_SALA", QStringLiteral("Sala"), 1, Sala),
-                    f("NR_POSTI", QStringLiteral("Posti")),
-                    decode("ID_OPERATORE", QStringLiteral("Cameriere"), 3, Oper),
-                    f("ID_ALTERNATIVO", QStringLiteral("Codice alternativo")),
-                    decode("CT_MENU", QStringLiteral("Menu"), 16, MenuT),
-                    decode("CT_ARTICOLO_COPERTO", QStringLiteral("Articolo Coperto"), 17, Arti),
-                    f("FL_ARRIVO_PARTENZA", QStringLiteral("Richiesta data Arrivo/Partenza"),
-                        Flag)}},
-            {QStringLiteral("&13 Camerieri"), 4300, Oper,
-                {code(), descr(), f("DESCRIZIONEBREVE", QStringLiteral("Descrizione breve"))}},
-            {QStringLiteral("&14 Messaggi"), 4310, Mess, messages},
-            {QStringLiteral("&15 IVA"), 4320, Iva,
-                {code(), descr(), f("IVA", QStringLiteral("IVA %"))}},
-            {QStringLiteral("&16 Reparti"), 4660, Rep, {code(), descr()}},
-            {QStringLiteral("&17 Banca"), 4670, Banca,
-                {code(), f("DESCRIZIONE", QStringLiteral("Nome Banca")),
-                    f("ABI", QStringLiteral("ABI")), f("CAB", QStringLiteral("CAB")),
-                    f("CIN", QStringLiteral("CIN")), f("CD_CONTO", QStringLiteral("Conto")),
-                    f("CD_IBAN", QStringLiteral("IBAN"))}},
-            {QStringLiteral("&18 Operatori varianti"), 4850, OpVar,
-                {f("ID", QStringLiteral("Codice"), FieldKind::ReadOnly), descr()}},
-            {QStringLiteral("&19 Messaggi globali"), 0, Glob,
-                {code(), decode("CT_MSG_INIZIO", QStringLiteral("Messaggio di inizio"), 10, MsgG),
-                    decode("CT_MSG_FINE", QStringLiteral("Messaggio di fine"), 11, MsgG),
-                    decode("CT_MSG_STAMPA", QStringLiteral("Messaggio di stampa"), 12, MsgMI)}},
-            {QStringLiteral("&20 Carte di credito"), 0, Carte,
-                QList<Field> {code(), descr()} + address},
-            {QStringLiteral("&21 Legame Sala-Settore"), 6070, 0,
-                {decode("SALA", QStringLiteral("Sala"), 13, Sala),
-                    decode("SETTORESTAMPA", QStringLiteral("Settore stampa"), 14, Cdc),
-                    decode(
-                        "SETTORESTAMPA2", QStringLiteral("Settore stampa alternativo"), 15, Cdc)}},
-            {QStringLiteral("&22 Struttura badge"), 6080, 0,
-                {code(), f("NR_POS_IMPIANTO", QStringLiteral("Posizione Codice")),
-                    f("NR_IMPIANTO", QStringLiteral("Lunghezza Codice")),
-                    f("NR_POS_BADGE", QStringLiteral("Posizione Badge")),
-                    f("NR_BADGE", QStringLiteral("Lunghezza Badge"))}},
-            {QStringLiteral("&23 Link Class.Merc.-Messaggi"), 6090, 0, {}},
-            {QStringLiteral("&24 Messaggi fattura"), 0, MsgFatt, {code(), descr()}},
-        };
+        QList<Tab> made;
+        for (const TabRow &row : kTabs)
+            made << Tab {QString::fromUtf8(row.caption), row.helpContext, row.catalogue, {}};
+        for (const FieldRow &row : kFields)
+            made[row.tab].fields << fieldOf(row);
+        made[kStyleTab].fields += messageStyles();
+        return made;
     }();
     return list;
 }

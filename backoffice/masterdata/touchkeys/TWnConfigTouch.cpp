@@ -1,6 +1,7 @@
 #include "TWnConfigTouch.h"
 
 #include "DatasetNavigator.h"
+#include "FormBase.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "TDmConfigTouch.h"
@@ -180,7 +181,7 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     setWindowTitle(QStringLiteral("Configuratore Tessaro"));
     setHelpContext(6001);
     resize(1000, 700);
-    setErrorHandler([this](const QString &m) { report(m); });
+    setErrorHandler(FormBase::ShowError(*this));
 
     // The search grids read their rows once, as the form opens.
     for (int i = 0; i < 4; ++i)
@@ -248,13 +249,13 @@ QWidget *TWnConfigTouch::buildGruppi()
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
-    auto *nav = new DatasetNavigator(page);
-    nav->setObjectName(QStringLiteral("NvGruppi"));
-    nav->setDataset(&g);
-    nav->setErrorHandler(errorHandler());
+    using B = DatasetNavigator;
+    DatasetNavigator *nav = FormBase::AddNavigator(page, left, QStringLiteral("NvGruppi"), &g,
+        {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel,
+            B::Refresh},
+        errorHandler());
     nav->setConfirmDelete(
         [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il gruppo?")); });
-    left->addWidget(nav);
     m_gdGruppi = newGrid(page, QStringLiteral("GdGruppi"));
     m_gdGruppi->setDataset(&g);
     QList<DatasetColumn> cols {DatasetColumn(ORD, QStringLiteral("Nr."), 45),
@@ -347,16 +348,12 @@ QWidget *TWnConfigTouch::buildElementi()
 
     auto *mid = new QVBoxLayout;
     auto *bar = new QHBoxLayout;
-    auto *nav = new DatasetNavigator(page);
-    nav->setObjectName(QStringLiteral("NvElementi"));
-    nav->setDataset(&e);
-    nav->setErrorHandler(errorHandler());
     using B = DatasetNavigator;
-    nav->setVisibleButtons(
-        {B::First, B::Prior, B::Next, B::Last, B::Delete, B::Edit, B::Post, B::Cancel});
+    DatasetNavigator *nav = FormBase::AddNavigator(page, bar, QStringLiteral("NvElementi"), &e,
+        {B::First, B::Prior, B::Next, B::Last, B::Delete, B::Edit, B::Post, B::Cancel},
+        errorHandler());
     nav->setConfirmDelete(
         [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare l'elemento?")); });
-    bar->addWidget(nav);
     m_recNo = new QLabel(page);
     m_recNo->setObjectName(QStringLiteral("LbRecNo"));
     bar->addWidget(m_recNo);
@@ -382,6 +379,15 @@ QWidget *TWnConfigTouch::buildElementi()
         page, mid, QStringLiteral("Test del bottone elemento"), QStringLiteral("BtnElemTest"));
     row->addLayout(mid, 5);
 
+    buildRicerche(page);
+    row->addWidget(m_searchTabs, 4);
+
+    connectColour(m_colElementi, TDmConfigTouch::Elemento);
+    return page;
+}
+
+void TWnConfigTouch::buildRicerche(QWidget *page)
+{
     m_searchTabs = new QTabWidget(page);
     const QString names[4] = {QStringLiteral("Articoli"), QStringLiteral("Varianti"),
         QStringLiteral("Messaggi"), QStringLiteral("Menu")};
@@ -407,10 +413,6 @@ QWidget *TWnConfigTouch::buildElementi()
         connect(m_search[i], &QAbstractItemView::doubleClicked, this,
             [this, i] { AggiungiDaRicerca(Ricerca(i)); });
     }
-    row->addWidget(m_searchTabs, 4);
-
-    connectColour(m_colElementi, TDmConfigTouch::Elemento);
-    return page;
 }
 
 QWidget *TWnConfigTouch::buildParametri()
@@ -418,12 +420,9 @@ QWidget *TWnConfigTouch::buildParametri()
     Table &p = m_dm->TtParams();
     auto *page = new QWidget;
     auto *col = new QVBoxLayout(page);
-    auto *nav = new DatasetNavigator(page);
-    nav->setObjectName(QStringLiteral("NvParams"));
-    nav->setDataset(&p);
-    nav->setErrorHandler(errorHandler());
     using B = DatasetNavigator;
-    nav->setVisibleButtons({B::Edit, B::Post, B::Cancel, B::Refresh});
+    DatasetNavigator *nav = FormBase::AddNavigator(page, nullptr, QStringLiteral("NvParams"), &p,
+        {B::Edit, B::Post, B::Cancel, B::Refresh}, errorHandler());
     col->addWidget(nav, 0, Qt::AlignLeft);
     m_mapParams = new DatasetMapper(this);
     m_mapParams->setDataset(&p);
@@ -617,28 +616,8 @@ void TWnConfigTouch::ScegliFontBottoni(int kind)
 bool TWnConfigTouch::eventFilter(QObject *watched, QEvent *event)
 {
     // The picture: a double click loads a bitmap, Delete clears it.
-    if (watched->objectName() == QLatin1String("ImPicture")) {
-        try {
-            if (event->type() == QEvent::MouseButtonDblClick) {
-                const QString file = QFileDialog::getOpenFileName(
-                    this, QString(), QString(), QStringLiteral("Bitmap (*.bmp)"));
-                if (!file.isEmpty())
-                    m_dm->CaricaImmagine(file);
-                anteprimaGruppo();
-                return true;
-            }
-            if (event->type() == QEvent::KeyPress
-                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-                m_dm->CancellaImmagine();
-                anteprimaGruppo();
-                return true;
-            }
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-            return true;
-        }
-        return TDataForm::eventFilter(watched, event);
-    }
+    if (watched->objectName() == QLatin1String("ImPicture"))
+        return pictureEvent(event) || TDataForm::eventFilter(watched, event);
     TWyndxDBGrid *grid = nullptr;
     int source = -1;
     if (m_gdGruppi && watched == m_gdGruppi->viewport())
@@ -648,55 +627,85 @@ bool TWnConfigTouch::eventFilter(QObject *watched, QEvent *event)
     for (int i = 0; i < 4; ++i)
         if (m_search[i] && watched == m_search[i]->viewport())
             source = i;
-    if (event->type() == QEvent::MouseButtonPress && (grid || source >= 0))
-        m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
-    if (event->type() == QEvent::MouseMove && (grid || source >= 0)) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        // A click that barely moves stays a click (choosing or editing a cell).
-        if ((me->buttons() & Qt::LeftButton)
-            && (me->position().toPoint() - m_pressAt).manhattanLength()
-                >= QApplication::startDragDistance()) {
-            auto *view = grid ? static_cast<QAbstractItemView *>(grid)
-                              : static_cast<QAbstractItemView *>(m_search[source]);
-            auto *data = new QMimeData;
-            if (grid) {
-                IniziaTrascinamento(grid);
-                data->setData(grid == m_gdGruppi ? DragGruppo : DragElemento, QByteArray());
-            } else {
-                data->setData(DragRicerca, QByteArray::number(source));
-            }
-            auto *drag = new QDrag(view);
-            drag->setMimeData(data);
-            drag->exec(grid ? Qt::MoveAction : Qt::CopyAction);
-            return true;
-        }
-    }
-    if (grid
-        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
-            || event->type() == QEvent::Drop)) {
-        auto *de = static_cast<QDropEvent *>(event);
-        const QModelIndex at = grid->indexAt(de->position().toPoint());
-        const QMimeData *md = de->mimeData();
-        // Each grid takes its own rows; the element grid also the search grids' rows.
-        const bool own = md->hasFormat(grid == m_gdGruppi ? DragGruppo : DragElemento);
-        const bool ricerca = grid == m_gdElementi && md->hasFormat(DragRicerca);
-        if (!(own || ricerca) || (event->type() != QEvent::DragEnter && !at.isValid())) {
-            de->ignore();
-            return true;
-        }
-        de->acceptProposedAction();
-        if (event->type() == QEvent::Drop) {
-            if (own)
-                Rilascia(grid, at.row());
-            else
-                AggiungiDaRicerca(Ricerca(md->data(DragRicerca).toInt()));
-        }
+    if ((grid || source >= 0) && startsDrag(grid, source, event))
         return true;
-    }
+    if (grid && takesDrop(grid, event))
+        return true;
     return TDataForm::eventFilter(watched, event);
 }
 
-void TWnConfigTouch::report(const QString &message)
+bool TWnConfigTouch::pictureEvent(QEvent *event)
 {
-    prompter().showError(message);
+    try {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const QString file = QFileDialog::getOpenFileName(
+                this, QString(), QString(), QStringLiteral("Bitmap (*.bmp)"));
+            if (!file.isEmpty())
+                m_dm->CaricaImmagine(file);
+            anteprimaGruppo();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            m_dm->CancellaImmagine();
+            anteprimaGruppo();
+            return true;
+        }
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+        return true;
+    }
+    return false;
+}
+
+bool TWnConfigTouch::startsDrag(TWyndxDBGrid *grid, int source, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+    if (event->type() != QEvent::MouseMove)
+        return false;
+    auto *me = static_cast<QMouseEvent *>(event);
+    // A click that barely moves stays a click (choosing or editing a cell).
+    if (!(me->buttons() & Qt::LeftButton)
+        || (me->position().toPoint() - m_pressAt).manhattanLength()
+            < QApplication::startDragDistance())
+        return false;
+    auto *view = grid ? static_cast<QAbstractItemView *>(grid)
+                      : static_cast<QAbstractItemView *>(m_search[source]);
+    auto *data = new QMimeData;
+    if (grid) {
+        IniziaTrascinamento(grid);
+        data->setData(grid == m_gdGruppi ? DragGruppo : DragElemento, QByteArray());
+    } else {
+        data->setData(DragRicerca, QByteArray::number(source));
+    }
+    auto *drag = new QDrag(view);
+    drag->setMimeData(data);
+    drag->exec(grid ? Qt::MoveAction : Qt::CopyAction);
+    return true;
+}
+
+bool TWnConfigTouch::takesDrop(TWyndxDBGrid *grid, QEvent *event)
+{
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove
+        && event->type() != QEvent::Drop)
+        return false;
+    auto *de = static_cast<QDropEvent *>(event);
+    const QModelIndex at = grid->indexAt(de->position().toPoint());
+    const QMimeData *md = de->mimeData();
+    // Each grid takes its own rows; the element grid also the search grids' rows.
+    const bool own = md->hasFormat(grid == m_gdGruppi ? DragGruppo : DragElemento);
+    const bool ricerca = grid == m_gdElementi && md->hasFormat(DragRicerca);
+    if (!(own || ricerca) || (event->type() != QEvent::DragEnter && !at.isValid())) {
+        de->ignore();
+        return true;
+    }
+    de->acceptProposedAction();
+    if (event->type() == QEvent::Drop) {
+        if (own)
+            Rilascia(grid, at.row());
+        else
+            AggiungiDaRicerca(Ricerca(md->data(DragRicerca).toInt()));
+    }
+    return true;
 }

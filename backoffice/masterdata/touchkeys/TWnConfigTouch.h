@@ -93,6 +93,7 @@ protected:
 private:
     QWidget *buildGruppi();
     QWidget *buildElementi();
+    void buildRicerche(QWidget *page);
     QWidget *buildParametri();
     TWyndxDBGrid *newGrid(QWidget *parent, const QString &name);
     void connectColour(TColourButton *button, TDmConfigTouch::Bottone kind);
@@ -100,7 +101,10 @@ private:
     void showColour(TDmConfigTouch::Bottone kind, const QVariant &stored);
     void anteprimaGruppo();
     void anteprimaElemento();
-    void report(const QString &message);
+    // The parts of eventFilter: true when the event was taken.
+    bool pictureEvent(QEvent *event);
+    bool startsDrag(TWyndxDBGrid *grid, int source, QEvent *event);
+    bool takesDrop(TWyndxDBGrid *grid, QEvent *event);
 
     std::unique_ptr<desk::TDmTouchLookup> m_lookup;
     std::unique_ptr<TDmConfigTouch> m_dm;

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -261,6 +262,44 @@ TEST_F(Tabell1FormTest, FaceValuesShowAsMoneyAndKeepOnlyTheDigitsTyped)
     EXPECT_DOUBLE_EQ(
         stored(QStringLiteral("SELECT IMPORTO2 FROM Tab_tick WHERE ID = 90")).toDouble(), 5.29);
     EXPECT_EQ(first->text(), QStringLiteral("€ 3,50"));
+}
+
+TEST_F(Tabell1FormTest, AFaceValueTypedAndCancelledShowsTheStoredOneAndKeepsItsSign)
+{
+    Table *tick = form->dm().TB(TDmTabell1::Ticket);
+    tick->insert();
+    tick->setValue(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("Buoni Srl"));
+    tick->setValue(QStringLiteral("IMPORTO1"), 5.29);
+    tick->post();
+    const int id = tick->value(QStringLiteral("ID")).toInt();
+    form->setActiveTab(TDmTabell1::Ticket);
+    QLineEdit *first = nullptr;
+    QLineEdit *second = nullptr;
+    for (auto [edit, field] : {std::pair {&first, "IMPORTO1"}, std::pair {&second, "IMPORTO2"}})
+        *edit = qobject_cast<QLineEdit *>(
+            form->fieldWidget(TDmTabell1::Ticket, QLatin1String(field)));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), QStringLiteral("€ 5,29"));
+
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("7"));
+    EXPECT_TRUE(tick->isEditing());
+    click("DB_NAV1", DatasetNavigator::Cancel);
+    EXPECT_FALSE(tick->isEditing());
+    EXPECT_EQ(first->text(), QStringLiteral("€ 5,29"));
+
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("-1,25"));
+    click("DB_NAV1", DatasetNavigator::Post);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("SELECT IMPORTO1 FROM Tab_tick WHERE ID = %1").arg(id)).toDouble(),
+        -1.25);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("SELECT IMPORTO2 FROM Tab_tick WHERE ID = %1").arg(id)).toDouble(),
+        5.29);
+    EXPECT_EQ(first->text(), QStringLiteral("€ -1,25"));
+    EXPECT_EQ(second->text(), QStringLiteral("€ 5,29"));
 }
 
 TEST_F(Tabell1FormTest, ATabIsCopiedToAnExcelSheetWithItsColumns)
