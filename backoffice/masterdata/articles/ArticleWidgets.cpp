@@ -58,7 +58,7 @@ namespace ArticleFields {
 
 namespace {
 FormBase::FormField makeField(int row, int column, const QString &label, const QString &field,
-    FormBase::FieldKind kind, int n, int table)
+    FormBase::RowKind kind, int n, int table)
 {
     // span, width, name and hint: the form base's defaults
     return {row, column, label, field, kind, 1, 0, n, table, QString(), QString()};
@@ -66,7 +66,7 @@ FormBase::FormField makeField(int row, int column, const QString &label, const Q
 } // namespace
 
 FormBase::FormField Field(
-    int row, int column, const QString &label, const QString &field, FormBase::FieldKind kind)
+    int row, int column, const QString &label, const QString &field, FormBase::RowKind kind)
 {
     return makeField(row, column, label, field, kind, 0, 0);
 }
@@ -74,7 +74,7 @@ FormBase::FormField Field(
 FormBase::FormField DecodeField(
     int row, int column, const QString &label, const QString &field, int n, int table)
 {
-    return makeField(row, column, label, field, FormBase::FieldKind::Decode, n, table);
+    return makeField(row, column, label, field, FormBase::RowKind::Decode, n, table);
 }
 
 } // namespace ArticleFields

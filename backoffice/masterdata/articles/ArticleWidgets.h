@@ -41,7 +41,7 @@ void MakeAmountEdit(QLineEdit *edit, DatasetMapper *mapper, bool isSigned);
 namespace ArticleFields {
 // The label at (row, column) and its edit beside it.
 FormBase::FormField Field(int row, int column, const QString &label, const QString &field,
-    FormBase::FieldKind kind = FormBase::FieldKind::Text);
+    FormBase::RowKind kind = FormBase::RowKind::Text);
 // Decode field n over the catalogue table.
 FormBase::FormField DecodeField(
     int row, int column, const QString &label, const QString &field, int n, int table);

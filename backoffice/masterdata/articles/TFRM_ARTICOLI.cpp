@@ -39,7 +39,7 @@ enum SubList { Settori = 0, Fornitori = 1, Locali = 2, Clienti = 3 };
 QList<FormBase::FormField> headFields()
 {
     using ArticleFields::Field;
-    const auto money = FormBase::FieldKind::Money;
+    const auto money = FormBase::RowKind::Money;
     return {
         Field(0, 0, QStringLiteral("Codice"), QStringLiteral("ID")),
         Field(0, 2, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE")),
@@ -287,7 +287,7 @@ void TFRM_ARTICOLI::bindEdits(
         if (const int length = maxLength(f.field); length > 0)
             e->setMaxLength(length);
         m_mapper->addMapping(e, f.field);
-        if (f.kind == FormBase::FieldKind::Money)
+        if (f.kind == FormBase::RowKind::Money)
             ArticleMoney::MakeAmountEdit(e, m_mapper, false);
     }
 }
@@ -303,7 +303,7 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     const QList<FormBase::FormField> head = headFields();
     bindEdits(FormBase::LayOutFields(page, g, nullptr, head), head);
     for (const FormBase::FormField &f : codeFields()) {
-        if (f.kind == FormBase::FieldKind::Decode)
+        if (f.kind == FormBase::RowKind::Decode)
             addDecode(g, f);
         else
             bindEdits(FormBase::LayOutFields(page, g, nullptr, {f}), {f});
