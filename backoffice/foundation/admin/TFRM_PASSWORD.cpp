@@ -1,5 +1,6 @@
 #include "TFRM_PASSWORD.h"
 
+#include "AdminFormParts.h"
 #include "FormBase.h"
 #include "ForwardingPrompter.h"
 #include "TCurrentUser.h"
@@ -48,11 +49,7 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(18);
         e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
+        AdminFormParts::TypeUpperCase(e);
         return e;
     };
     m_orig = edit("ED_ORIG");
