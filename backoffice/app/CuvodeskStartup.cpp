@@ -206,16 +206,22 @@ struct FormWiring {
     LookupsOf lookupsOf;
 };
 
-// A menu form over the start-up: a data form gets the run's lookup catalogue, lookup
-// dialogs, settings and key-violation module (the forms it opens use them too).
+// A menu form over the start-up: it gets the run's dialogs (unless it was made with a
+// prompter of its own); a data form also the run's lookup catalogue, lookup dialogs,
+// settings and key-violation module (the forms it opens use them too).
 void registerDeskForm(
     const FormWiring &wiring, const QString &formName, TMenuDispatch::Factory factory)
 {
     wiring.forms.registerForm(formName,
-        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf, factory = std::move(factory)](
-            QWidget *parent) -> QWidget * {
+        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf,
+            dialogs = &wiring.services.dialogs(),
+            factory = std::move(factory)](QWidget *parent) -> QWidget * {
             QWidget *form = factory(parent);
             TDeskStartup *startup = startupOf();
+            // The forms it opens ask through the same dialogs, whether or not it is a data form.
+            if (auto *data = qobject_cast<TDataForm *>(form);
+                form && !(data && data->runPrompter()))
+                TDataForm::offerPrompter(form, dialogs);
             if (auto *data = qobject_cast<TDataForm *>(form); data && lookupsOf)
                 data->setLookups(lookupsOf());
             if (auto *data = qobject_cast<TDataForm *>(form); data && startup) {
@@ -305,6 +311,20 @@ template<class Form> QWidget *OverCuvoro(Database *cuvoro, QWidget *parent)
     return new Form(cuvoro, parent);
 }
 
+// A menu form made over the start-up of the moment (none before it).
+struct StartupForm {
+    const char *name;
+    QWidget *(*make)(TDeskStartup *, QWidget *);
+};
+
+void registerStartupForms(const FormWiring &wiring, std::initializer_list<StartupForm> forms)
+{
+    for (const StartupForm &f : forms)
+        registerDeskForm(wiring, QString::fromLatin1(f.name),
+            [startupOf = wiring.startupOf, make = f.make](
+                QWidget *parent) { return make(startupOf(), parent); });
+}
+
 struct CuvoroForm {
     const char *name;
     QWidget *(*make)(Database *, QWidget *);
@@ -387,12 +407,12 @@ static desk::TWnRistampaComanda *NuovaRistampa(
     dm->setDisplay(&polo.display, &polo.port);
     auto *form = new desk::TWnRistampaComanda(
         *dm, services.dialogs(),
-        [lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
+        [&services, lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
             int tabella, const QString &corrente) {
             TDeskLookups *l = lookups;
             if (!l) {
                 if (!*own)
-                    *own = std::make_unique<TDeskLookups>(nullptr);
+                    *own = std::make_unique<TDeskLookups>(nullptr, &services.dialogs());
                 l = own->get();
             }
             l->results().DecodeTableNo = tabella;
@@ -889,14 +909,10 @@ void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
             articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
         return form;
     });
-    registerDeskForm(wiring, QStringLiteral("FRM_GESTMENU"),
-        [startupOf](QWidget *parent) { return ArticleForms::GestMenu(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnMenuGiorno"),
-        [startupOf](QWidget *parent) { return ArticleForms::MenuGiorno(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnStruMenu"),
-        [startupOf](QWidget *parent) { return ArticleForms::StruMenu(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnRpMenuGiorno"),
-        [startupOf](QWidget *parent) { return ArticleForms::RpMenuGiorno(startupOf(), parent); });
+    registerStartupForms(wiring,
+        {{"FRM_GESTMENU", ArticleForms::GestMenu}, {"WnMenuGiorno", ArticleForms::MenuGiorno},
+            {"WnStruMenu", ArticleForms::StruMenu},
+            {"WnRpMenuGiorno", ArticleForms::RpMenuGiorno}});
     registerDeskForm(wiring, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
         auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
         if (auto *varianti = qobject_cast<TWnVarianti *>(form))
@@ -945,8 +961,10 @@ bool CuvodeskRun::start(int *exitCode)
     if (!m_window->start(exitCode))
         return false;
     // The lookup dialogs are created once the operator has logged in.
-    QObject::connect(m_window->login(), &TFRM_LOGO::loggedIn, m_window.get(),
-        [this] { m_lookups = std::make_unique<TDeskLookups>(m_window->startup()->cuvoro()); });
+    QObject::connect(m_window->login(), &TFRM_LOGO::loggedIn, m_window.get(), [this] {
+        m_lookups
+            = std::make_unique<TDeskLookups>(m_window->startup()->cuvoro(), &m_services->dialogs());
+    });
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "ColumnFlow.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmParGene.h"
 #include "TFRM_READART.h"
@@ -152,8 +151,7 @@ void UpperCaseFields(const FormFields &fields, std::initializer_list<const char 
 
 TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     : TDataForm(parent, QStringLiteral("FRM_PARGENE"), QStringLiteral("Parametri generali"), 4680)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmParGene>(cuvoro, *m_forward))
+    , m_dm(std::make_unique<TDmParGene>(cuvoro, prompter()))
 {
     Table *t = &m_dm->TB_0();
     auto *col = new QVBoxLayout(this);

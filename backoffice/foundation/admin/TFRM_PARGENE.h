@@ -6,7 +6,6 @@
 
 class Database;
 class DatasetMapper;
-class ForwardingPrompter;
 class QCheckBox;
 class QTabWidget;
 class QVBoxLayout;
@@ -38,6 +37,5 @@ private:
     void buildStylesPage(QTabWidget *pages);
     void mostraStili();
 
-    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmParGene> m_dm;
 };

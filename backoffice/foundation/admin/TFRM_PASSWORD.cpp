@@ -2,7 +2,6 @@
 
 #include "AdminFormParts.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "TCurrentUser.h"
 #include "TDmPassword.h"
 #include "Table.h"
@@ -22,8 +21,7 @@ TFRM_PASSWORD::TFRM_PASSWORD(
     Database *rrConfig, const QString &cipherKey, const TCurrentUser &user, QWidget *parent)
     : TDataForm(
         parent, QStringLiteral("FRM_PASSWORD"), QStringLiteral("Impostazione della Password"), 1480)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmPassword>(rrConfig, cipherKey, *m_forward))
+    , m_dm(std::make_unique<TDmPassword>(rrConfig, cipherKey, prompter()))
     , m_user(user)
 {
     auto *col = new QVBoxLayout(this);
