@@ -311,20 +311,6 @@ template<class Form> QWidget *OverCuvoro(Database *cuvoro, QWidget *parent)
     return new Form(cuvoro, parent);
 }
 
-// A menu form made over the start-up of the moment (none before it).
-struct StartupForm {
-    const char *name;
-    QWidget *(*make)(TDeskStartup *, QWidget *);
-};
-
-void registerStartupForms(const FormWiring &wiring, std::initializer_list<StartupForm> forms)
-{
-    for (const StartupForm &f : forms)
-        registerDeskForm(wiring, QString::fromLatin1(f.name),
-            [startupOf = wiring.startupOf, make = f.make](
-                QWidget *parent) { return make(startupOf(), parent); });
-}
-
 struct CuvoroForm {
     const char *name;
     QWidget *(*make)(Database *, QWidget *);
@@ -863,6 +849,32 @@ static void RegisterInvoicePrintForms(const FormWiring &wiring)
     });
 }
 
+// The articles, the set menus and the menu of the day, the variants.
+static void RegisterArticleForms(const FormWiring &wiring)
+{
+    const StartupOf &startupOf = wiring.startupOf;
+    registerDeskForm(wiring, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
+        QWidget *form = ArticleForms::Articoli(startupOf(), parent);
+        if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
+            articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
+        return form;
+    });
+    registerDeskForm(wiring, QStringLiteral("FRM_GESTMENU"),
+        [startupOf](QWidget *parent) { return ArticleForms::GestMenu(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnMenuGiorno"),
+        [startupOf](QWidget *parent) { return ArticleForms::MenuGiorno(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnStruMenu"),
+        [startupOf](QWidget *parent) { return ArticleForms::StruMenu(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnRpMenuGiorno"),
+        [startupOf](QWidget *parent) { return ArticleForms::RpMenuGiorno(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
+        auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
+        if (auto *varianti = qobject_cast<TWnVarianti *>(form))
+            varianti->setExport(ExportHooksOf(ExportModule(startupOf)));
+        return form;
+    });
+}
+
 void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
     const StartupOf &startupOf, const LookupsOf &lookupsOf)
 {
@@ -903,22 +915,7 @@ void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
     registerCuvoroForms(wiring,
         {{"FmViewLog", OverCuvoro<TFmViewLog>}, {"FRM_TABELL2", OverCuvoro<TFRM_TABELL2>},
             {"WnArtMess", OverCuvoro<TWnArtMess>}});
-    registerDeskForm(wiring, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
-        QWidget *form = ArticleForms::Articoli(startupOf(), parent);
-        if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
-            articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
-        return form;
-    });
-    registerStartupForms(wiring,
-        {{"FRM_GESTMENU", ArticleForms::GestMenu}, {"WnMenuGiorno", ArticleForms::MenuGiorno},
-            {"WnStruMenu", ArticleForms::StruMenu},
-            {"WnRpMenuGiorno", ArticleForms::RpMenuGiorno}});
-    registerDeskForm(wiring, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
-        auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
-        if (auto *varianti = qobject_cast<TWnVarianti *>(form))
-            varianti->setExport(ExportHooksOf(ExportModule(startupOf)));
-        return form;
-    });
+    RegisterArticleForms(wiring);
     registerDeskForm(wiring, QStringLiteral("WnConfigTouch"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TWnConfigTouch(

@@ -72,6 +72,15 @@ void closeNextModal(const std::function<void(QWidget *)> &answer)
     });
 }
 
+// The menu of who, logged in at the start-up's login.
+TFRM_MENU *logIn(TFRM_STARTUP &startup, const DemoLogin &who)
+{
+    startup.login()->loginEdit()->setText(who.login);
+    startup.login()->passwordEdit()->setText(who.password);
+    startup.login()->Avanti();
+    return startup.menu();
+}
+
 void snapshot(QWidget *w, const QString &name)
 {
     const QString dir = qEnvironmentVariable("CUVODESK_SNAPSHOT_DIR");
@@ -346,11 +355,7 @@ TEST_F(CuvodeskDemoTest, TheMenuFormsAndTheirLookupsAskThroughTheRunsDialogs)
     TFRM_STARTUP &startup = newRun();
     int exitCode = -1;
     ASSERT_TRUE(m_run->start(&exitCode));
-    const DemoLogin owner = demoLogins().first();
-    startup.login()->loginEdit()->setText(owner.login);
-    startup.login()->passwordEdit()->setText(owner.password);
-    startup.login()->Avanti();
-    TFRM_MENU *menu = startup.menu();
+    TFRM_MENU *menu = logIn(startup, demoLogins().first());
     ASSERT_NE(menu, nullptr);
     // Each form gets a prompter from the wiring, and the table lookup it opens asks
     // through the same one.

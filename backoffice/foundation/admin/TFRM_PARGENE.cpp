@@ -77,8 +77,8 @@ const QList<FormField> &CompanyFields()
     return fields;
 }
 
-// The fields of " Altri dati " down to the cover code, beside which the article search sits.
-const QList<FormField> &OtherFieldsToCover()
+// The fields of " Altri dati "; the article search sits beside the cover code.
+const QList<FormField> &OtherFields()
 {
     static const QList<FormField> fields = {
         Edit(0, "Codice rapp. cliente convenzionato", "RAPPCONVENZIONATO"),
@@ -87,15 +87,6 @@ const QList<FormField> &OtherFieldsToCover()
         Edit(3, "Art. vino speciale", "ARTICOLOVINOSPEC"),
         Edit(4, "Menù predefinito", "MENUSTANDARD"),
         Decode(5, "Codice coperto", "CODICECOPERTO", 3, 4),
-    };
-    return fields;
-}
-constexpr int CoverRow = 5;
-
-// The rest of " Altri dati ".
-const QList<FormField> &OtherFieldsAfterCover()
-{
-    static const QList<FormField> fields = {
         Edit(6, "Def. articoli tipo prod.", "DEFARTITIPOPRODOTTO"),
         Edit(7, "Def. articoli CM", "DEFARTICM"),
         Edit(8, "Def. articoli UM", "DEFARTIUM"),
@@ -117,6 +108,7 @@ const QList<FormField> &OtherFieldsAfterCover()
     };
     return fields;
 }
+constexpr int CoverRow = 5;
 constexpr int ErrorGroupRow = 24;
 
 // " Dati per gestione errori CuvorMonitor ".
@@ -204,13 +196,15 @@ void TFRM_PARGENE::buildGeneralPage(QTabWidget *pages, DatasetMapper *mapper)
 
     auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
     auto *a = new QGridLayout(altri);
-    UpperCaseFields(LayOutFields(altri, a, mapper, OtherFieldsToCover()), {"MENUSTANDARD"});
+    // The rows down to the cover code, the search, then the rest: the Tab order.
+    UpperCaseFields(
+        LayOutFields(altri, a, mapper, OtherFields().mid(0, CoverRow + 1)), {"MENUSTANDARD"});
     auto *cerca = new QPushButton(QStringLiteral("Ricerca Articolo"), altri);
     cerca->setObjectName(QStringLiteral("BtnRicercaArticolo"));
     cerca->setAutoDefault(false);
     a->addWidget(cerca, CoverRow, 4);
     connect(cerca, &QPushButton::clicked, this, &TFRM_PARGENE::RicercaArticolo);
-    UpperCaseFields(LayOutFields(altri, a, mapper, OtherFieldsAfterCover()),
+    UpperCaseFields(LayOutFields(altri, a, mapper, OtherFields().mid(CoverRow + 1)),
         {"DEFARTITIPOPRODOTTO", "DEFARTICM", "DEFARTIUM"});
     auto *errori = new QGroupBox(QStringLiteral(" Dati per gestione errori CuvorMonitor "), altri);
     auto *eg = new QGridLayout(errori);
