@@ -206,16 +206,22 @@ struct FormWiring {
     LookupsOf lookupsOf;
 };
 
-// A menu form over the start-up: a data form gets the run's lookup catalogue, lookup
-// dialogs, settings and key-violation module (the forms it opens use them too).
+// A menu form over the start-up: it gets the run's dialogs (unless it was made with a
+// prompter of its own); a data form also the run's lookup catalogue, lookup dialogs,
+// settings and key-violation module (the forms it opens use them too).
 void registerDeskForm(
     const FormWiring &wiring, const QString &formName, TMenuDispatch::Factory factory)
 {
     wiring.forms.registerForm(formName,
-        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf, factory = std::move(factory)](
-            QWidget *parent) -> QWidget * {
+        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf,
+            dialogs = &wiring.services.dialogs(),
+            factory = std::move(factory)](QWidget *parent) -> QWidget * {
             QWidget *form = factory(parent);
             TDeskStartup *startup = startupOf();
+            // The forms it opens ask through the same dialogs, whether or not it is a data form.
+            if (auto *data = qobject_cast<TDataForm *>(form);
+                form && !(data && data->runPrompter()))
+                TDataForm::offerPrompter(form, dialogs);
             if (auto *data = qobject_cast<TDataForm *>(form); data && lookupsOf)
                 data->setLookups(lookupsOf());
             if (auto *data = qobject_cast<TDataForm *>(form); data && startup) {
@@ -387,12 +393,12 @@ static desk::TWnRistampaComanda *NuovaRistampa(
     dm->setDisplay(&polo.display, &polo.port);
     auto *form = new desk::TWnRistampaComanda(
         *dm, services.dialogs(),
-        [lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
+        [&services, lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
             int tabella, const QString &corrente) {
             TDeskLookups *l = lookups;
             if (!l) {
                 if (!*own)
-                    *own = std::make_unique<TDeskLookups>(nullptr);
+                    *own = std::make_unique<TDeskLookups>(nullptr, &services.dialogs());
                 l = own->get();
             }
             l->results().DecodeTableNo = tabella;
@@ -843,6 +849,32 @@ static void RegisterInvoicePrintForms(const FormWiring &wiring)
     });
 }
 
+// The articles, the set menus and the menu of the day, the variants.
+static void RegisterArticleForms(const FormWiring &wiring)
+{
+    const StartupOf &startupOf = wiring.startupOf;
+    registerDeskForm(wiring, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
+        QWidget *form = ArticleForms::Articoli(startupOf(), parent);
+        if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
+            articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
+        return form;
+    });
+    registerDeskForm(wiring, QStringLiteral("FRM_GESTMENU"),
+        [startupOf](QWidget *parent) { return ArticleForms::GestMenu(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnMenuGiorno"),
+        [startupOf](QWidget *parent) { return ArticleForms::MenuGiorno(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnStruMenu"),
+        [startupOf](QWidget *parent) { return ArticleForms::StruMenu(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnRpMenuGiorno"),
+        [startupOf](QWidget *parent) { return ArticleForms::RpMenuGiorno(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
+        auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
+        if (auto *varianti = qobject_cast<TWnVarianti *>(form))
+            varianti->setExport(ExportHooksOf(ExportModule(startupOf)));
+        return form;
+    });
+}
+
 void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
     const StartupOf &startupOf, const LookupsOf &lookupsOf)
 {
@@ -883,26 +915,7 @@ void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
     registerCuvoroForms(wiring,
         {{"FmViewLog", OverCuvoro<TFmViewLog>}, {"FRM_TABELL2", OverCuvoro<TFRM_TABELL2>},
             {"WnArtMess", OverCuvoro<TWnArtMess>}});
-    registerDeskForm(wiring, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
-        QWidget *form = ArticleForms::Articoli(startupOf(), parent);
-        if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
-            articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
-        return form;
-    });
-    registerDeskForm(wiring, QStringLiteral("FRM_GESTMENU"),
-        [startupOf](QWidget *parent) { return ArticleForms::GestMenu(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnMenuGiorno"),
-        [startupOf](QWidget *parent) { return ArticleForms::MenuGiorno(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnStruMenu"),
-        [startupOf](QWidget *parent) { return ArticleForms::StruMenu(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnRpMenuGiorno"),
-        [startupOf](QWidget *parent) { return ArticleForms::RpMenuGiorno(startupOf(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
-        auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
-        if (auto *varianti = qobject_cast<TWnVarianti *>(form))
-            varianti->setExport(ExportHooksOf(ExportModule(startupOf)));
-        return form;
-    });
+    RegisterArticleForms(wiring);
     registerDeskForm(wiring, QStringLiteral("WnConfigTouch"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TWnConfigTouch(
@@ -945,8 +958,10 @@ bool CuvodeskRun::start(int *exitCode)
     if (!m_window->start(exitCode))
         return false;
     // The lookup dialogs are created once the operator has logged in.
-    QObject::connect(m_window->login(), &TFRM_LOGO::loggedIn, m_window.get(),
-        [this] { m_lookups = std::make_unique<TDeskLookups>(m_window->startup()->cuvoro()); });
+    QObject::connect(m_window->login(), &TFRM_LOGO::loggedIn, m_window.get(), [this] {
+        m_lookups
+            = std::make_unique<TDeskLookups>(m_window->startup()->cuvoro(), &m_services->dialogs());
+    });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "DatasetGrid.h"
 #include "DemoData.h"
 #include "DemoVenue.h"
+#include "DeskLookups.h"
 #include "GoldenBytes.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
@@ -19,6 +20,7 @@
 #include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
 #include "TDataForm.h"
+#include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmElaboraFatture.h"
@@ -55,6 +57,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using desk::TDmStartup;
 
@@ -67,6 +70,15 @@ void closeNextModal(const std::function<void(QWidget *)> &answer)
         answer(modal);
         modal->close();
     });
+}
+
+// The menu of who, logged in at the start-up's login.
+TFRM_MENU *logIn(TFRM_STARTUP &startup, const DemoLogin &who)
+{
+    startup.login()->loginEdit()->setText(who.login);
+    startup.login()->passwordEdit()->setText(who.password);
+    startup.login()->Avanti();
+    return startup.menu();
 }
 
 void snapshot(QWidget *w, const QString &name)
@@ -337,6 +349,31 @@ public:
     void information(const QString &text) override { said << text; }
     void message(const QString &text) override { said << text; }
 };
+
+TEST_F(CuvodeskDemoTest, TheMenuFormsAndTheirLookupsAskThroughTheRunsDialogs)
+{
+    TFRM_STARTUP &startup = newRun();
+    int exitCode = -1;
+    ASSERT_TRUE(m_run->start(&exitCode));
+    TFRM_MENU *menu = logIn(startup, demoLogins().first());
+    ASSERT_NE(menu, nullptr);
+    // Each form gets a prompter from the wiring, and the table lookup it opens asks
+    // through the same one.
+    TDeskPrompter *dialogs = nullptr;
+    for (const char *name :
+        {"FRM_PROFILI", "FRM_PASSWORD", "FRM_PARGENE", "FmViewLog", "WnExportDati"}) {
+        std::unique_ptr<QWidget> form(m_run->forms().create(QLatin1String(name), menu));
+        auto *data = qobject_cast<TDataForm *>(form.get());
+        ASSERT_NE(data, nullptr) << name;
+        ASSERT_NE(data->runPrompter(), nullptr) << name;
+        if (!dialogs)
+            dialogs = data->runPrompter();
+        EXPECT_EQ(data->runPrompter(), dialogs) << name;
+        EXPECT_EQ(data->lookups().ReadTab().runPrompter(), dialogs) << name;
+    }
+    // Not the start-up's: the forms' questions are the run's message boxes, as before.
+    EXPECT_NE(dialogs, static_cast<TDeskPrompter *>(&m_prompter));
+}
 
 TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
 {

@@ -1,9 +1,9 @@
 #include "TFRM_PARGENE.h"
 
+#include "AdminFormParts.h"
 #include "ColumnFlow.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmParGene.h"
 #include "TFRM_READART.h"
@@ -25,143 +25,212 @@ using namespace FormBase;
 using B = DatasetNavigator::Button;
 
 namespace {
-void upper(QLineEdit *e)
+// A row of the tables below: an edit (span columns, width 0 for no cap), a check box or a
+// decode field n of the catalogue table.
+FormField Edit(
+    int row, const char *label, const char *field, int column = 0, int span = 1, int width = 0)
 {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
+    FormField f;
+    f.row = row;
+    f.column = column;
+    f.label = QString::fromUtf8(label);
+    f.field = QLatin1String(field);
+    f.span = span;
+    f.width = width;
+    return f;
+}
+
+FormField Check(int row, const char *caption, const char *field)
+{
+    FormField f = Edit(row, caption, field);
+    f.kind = FormBase::FieldKind::Check;
+    return f;
+}
+
+FormField Decode(int row, const char *label, const char *field, int n, int table)
+{
+    FormField f = Edit(row, label, field);
+    f.kind = FormBase::FieldKind::Decode;
+    f.decode = n;
+    f.table = table;
+    return f;
+}
+
+// The fields of " Dati ditta ", row by row.
+const QList<FormField> &CompanyFields()
+{
+    static const QList<FormField> fields = {
+        Edit(0, "Codice", "ID", 0, 1, 80),
+        Edit(1, "Descrizione  ditta", "DESCRIZIONE", 0, 3),
+        Edit(2, "Via/Comune/Prov./CAP", "VIA", 0, 3),
+        Edit(3, "", "COMUNE"),
+        Edit(3, "", "PROVINCIA", 2, 1, 40),
+        Edit(4, "", "CAP", 0, 1, 70),
+        Edit(5, "P.IVA", "PIVA"),
+        Edit(6, "Ragione sociale", "RAGIONESOCIALE", 0, 3),
+        Edit(7, "Telefono/fax", "TELEFONO"),
+        Edit(7, "", "FAX", 2),
+        Decode(8, "Banca d'appoggio", "CT_BANCAAPPOGGIO", 5, 43),
+        Edit(9, "Riga aggiuntiva", "DD_RIGA_AGGIUNTIVA", 0, 3),
+        Edit(10, "Codice Fiscale", "CD_CODICE_FISCALE"),
+    };
+    return fields;
+}
+
+// The fields of " Altri dati "; the article search sits beside the cover code.
+const QList<FormField> &OtherFields()
+{
+    static const QList<FormField> fields = {
+        Edit(0, "Codice rapp. cliente convenzionato", "RAPPCONVENZIONATO"),
+        Edit(1, "Cliente vendita banco", "CLIENTEVENDITABANCO"),
+        Edit(2, "Fatt. conv £/EURO", "CONVLIREEURO"),
+        Edit(3, "Art. vino speciale", "ARTICOLOVINOSPEC"),
+        Edit(4, "Menù predefinito", "MENUSTANDARD"),
+        Decode(5, "Codice coperto", "CODICECOPERTO", 3, 4),
+        Edit(6, "Def. articoli tipo prod.", "DEFARTITIPOPRODOTTO"),
+        Edit(7, "Def. articoli CM", "DEFARTICM"),
+        Edit(8, "Def. articoli UM", "DEFARTIUM"),
+        Edit(9, "Cliente vendita tavolo", "CLIENTEVENDITATAVOLO"),
+        Edit(10, "Codice iniziale badge", "CODICEBADGE"),
+        Edit(11, "Ultima riga documenti", "DD_ULTIMA_RIGA_DOC"),
+        Edit(12, "Lettera davanti al nr. fatt.", "DD_LETTERA_FATT"),
+        Decode(13, "Def. Reparto", "CD_REPARTO", 2, 42),
+        Edit(14, "Magg. % per Servizio", "PC_MAGG_SERVIZIO"),
+        Edit(15, "Cliente HOTEL", "CT_CLIENTE_HOTEL"),
+        Check(16, "Visualizzazione tavoli compatta", "FL_COMPATTATAVOLI"),
+        Check(17, "Nascondi varianti/messaggi", "FL_NASCONDIVARMESS"),
+        Check(18, "Visualizza esportazione comanda", "FL_ESPORTACOMANDA"),
+        Check(19, "Stampa elementi prezzo zero", "FL_STAMPA_ELEM_NO_PREZ"),
+        Check(20, "Visualizza aggiorna varianti", "FL_AGGIORNA_VARIANTI"),
+        Check(21, "Stampa varianti", "FL_STAMPA_VARIANTI"),
+        Check(22, "Stampa Corr. Non Risc. per clienti non conv.", "FL_ST_NONPAGATO_CLIENTI"),
+        Check(23, "Unico numeratore fatture ", "FL_NUM_FATT_UNICO"),
+    };
+    return fields;
+}
+constexpr int CoverRow = 5;
+constexpr int ErrorGroupRow = 24;
+
+// " Dati per gestione errori CuvorMonitor ".
+const QList<FormField> &MonitorFields()
+{
+    static const QList<FormField> fields = {
+        Edit(0, "Articolo generico", "ID_ART_GENERICO"),
+        Edit(1, "Variante generica", "ID_VAR_GENERICO"),
+        Edit(2, "Messaggio generico", "ID_MESS_GENERICO"),
+    };
+    return fields;
+}
+
+// " Altri dati " of the page "Altri parametri".
+const QList<FormField> &MoreFields()
+{
+    static const QList<FormField> fields = {
+        Edit(0, "Importo arrotondamento sconto %", "IM_ARROTONDAMENTO"),
+        Decode(1, "Messaggio fatture convenzioni", "CT_MESSAGGI_FATTURA", 6, 49),
+        Check(2, "Stampa anno di riferimento in fattura", "FL_STAMPA_ANNO_FATTURA"),
+    };
+    return fields;
+}
+
+// The edits of the named fields write what is typed in capitals.
+void UpperCaseFields(const FormFields &fields, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        AdminFormParts::TypeUpperCase(fields.edit(QLatin1String(name)));
 }
 } // namespace
 
 TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     : TDataForm(parent, QStringLiteral("FRM_PARGENE"), QStringLiteral("Parametri generali"), 4680)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmParGene>(cuvoro, *m_forward))
+    , m_dm(std::make_unique<TDmParGene>(cuvoro, prompter()))
 {
     Table *t = &m_dm->TB_0();
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(t);
+    auto *pages = new QTabWidget(this);
+    buildGeneralPage(pages, mapper);
+    buildMorePage(pages, mapper);
+    buildStylesPage(pages);
+    col->addWidget(pages, 1);
+
+    AddStatusPanel(*this, col);
+    mapper->setAutoEdit(true);
+    setMasterDataset(t, mapper);
+    connect(t, &Dataset::dataChanged, this, &TFRM_PARGENE::mostraStili);
+    connect(t, &Dataset::fieldChanged, this, &TFRM_PARGENE::mostraStili);
+    connect(t, &Dataset::stateChanged, this, &TFRM_PARGENE::mostraStili);
+    mostraStili();
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(1000, 700);
+}
+
+void TFRM_PARGENE::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), &m_dm->TB_0(), {B::Post, B::Cancel})
         ->setProperty("Tag", 2);
     addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"),
         QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
+}
 
-    auto *mapper = new DatasetMapper(this);
-    mapper->setDataset(t);
-    auto *pages = new QTabWidget(this);
-
-    // Page "Dati generali".
+void TFRM_PARGENE::buildGeneralPage(QTabWidget *pages, DatasetMapper *mapper)
+{
     auto *scroll = new QScrollArea(pages);
     scroll->setWidgetResizable(true);
-    auto *page1 = new QWidget;
-    scroll->setWidget(page1);
+    auto *page = new QWidget;
+    scroll->setWidget(page);
     pages->addTab(scroll, QStringLiteral("Dati generali"));
-    auto *p1 = new QGridLayout(page1);
-    auto *ditta = new QGroupBox(QStringLiteral(" Dati ditta "), page1);
+    auto *grid = new QGridLayout(page);
+
+    auto *ditta = new QGroupBox(QStringLiteral(" Dati ditta "), page);
     auto *g = new QGridLayout(ditta);
-    int r = 0;
-    AddEdit(ditta, g, r++, 0, QStringLiteral("Codice"), QStringLiteral("ID"), mapper)
-        ->setMaximumWidth(80);
-    AddEdit(ditta, g, r++, 0, QStringLiteral("Descrizione  ditta"), QStringLiteral("DESCRIZIONE"),
-        mapper, 3);
-    AddEdit(
-        ditta, g, r++, 0, QStringLiteral("Via/Comune/Prov./CAP"), QStringLiteral("VIA"), mapper, 3);
-    AddEdit(ditta, g, r, 0, QString(), QStringLiteral("COMUNE"), mapper);
-    AddEdit(ditta, g, r++, 2, QString(), QStringLiteral("PROVINCIA"), mapper)->setMaximumWidth(40);
-    AddEdit(ditta, g, r++, 0, QString(), QStringLiteral("CAP"), mapper)->setMaximumWidth(70);
-    AddEdit(ditta, g, r++, 0, QStringLiteral("P.IVA"), QStringLiteral("PIVA"), mapper);
-    AddEdit(ditta, g, r++, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"),
-        mapper, 3);
-    AddEdit(ditta, g, r, 0, QStringLiteral("Telefono/fax"), QStringLiteral("TELEFONO"), mapper);
-    AddEdit(ditta, g, r++, 2, QString(), QStringLiteral("FAX"), mapper);
-    AddDecode(ditta, g, r++, QStringLiteral("Banca d'appoggio"), QStringLiteral("CT_BANCAAPPOGGIO"),
-        mapper, 5, 43);
-    AddEdit(ditta, g, r++, 0, QStringLiteral("Riga aggiuntiva"),
-        QStringLiteral("DD_RIGA_AGGIUNTIVA"), mapper, 3);
-    upper(AddEdit(ditta, g, r++, 0, QStringLiteral("Codice Fiscale"),
-        QStringLiteral("CD_CODICE_FISCALE"), mapper));
-    g->setRowStretch(r, 1);
+    UpperCaseFields(LayOutFields(ditta, g, mapper, CompanyFields()), {"CD_CODICE_FISCALE"});
+    g->setRowStretch(CompanyFields().last().row + 1, 1);
     // The company's fields stay whole on a small screen: the page scrolls instead.
     ditta->setMinimumWidth(ditta->sizeHint().width());
 
-    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page1);
+    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
     auto *a = new QGridLayout(altri);
-    r = 0;
-    const auto edit = [&](const char *label, const char *field, bool up = false) {
-        QLineEdit *e
-            = AddEdit(altri, a, r++, 0, QString::fromUtf8(label), QLatin1String(field), mapper);
-        if (up)
-            upper(e);
-        return e;
-    };
-    edit("Codice rapp. cliente convenzionato", "RAPPCONVENZIONATO");
-    edit("Cliente vendita banco", "CLIENTEVENDITABANCO");
-    edit("Fatt. conv £/EURO", "CONVLIREEURO");
-    edit("Art. vino speciale", "ARTICOLOVINOSPEC");
-    edit("Menù predefinito", "MENUSTANDARD", true);
-    AddDecode(altri, a, r, QStringLiteral("Codice coperto"), QStringLiteral("CODICECOPERTO"),
-        mapper, 3, 4);
+    // The rows down to the cover code, the search, then the rest: the Tab order.
+    UpperCaseFields(
+        LayOutFields(altri, a, mapper, OtherFields().mid(0, CoverRow + 1)), {"MENUSTANDARD"});
     auto *cerca = new QPushButton(QStringLiteral("Ricerca Articolo"), altri);
     cerca->setObjectName(QStringLiteral("BtnRicercaArticolo"));
     cerca->setAutoDefault(false);
-    a->addWidget(cerca, r++, 4);
+    a->addWidget(cerca, CoverRow, 4);
     connect(cerca, &QPushButton::clicked, this, &TFRM_PARGENE::RicercaArticolo);
-    edit("Def. articoli tipo prod.", "DEFARTITIPOPRODOTTO", true);
-    edit("Def. articoli CM", "DEFARTICM", true);
-    edit("Def. articoli UM", "DEFARTIUM", true);
-    edit("Cliente vendita tavolo", "CLIENTEVENDITATAVOLO");
-    edit("Codice iniziale badge", "CODICEBADGE");
-    edit("Ultima riga documenti", "DD_ULTIMA_RIGA_DOC");
-    edit("Lettera davanti al nr. fatt.", "DD_LETTERA_FATT");
-    AddDecode(
-        altri, a, r++, QStringLiteral("Def. Reparto"), QStringLiteral("CD_REPARTO"), mapper, 2, 42);
-    edit("Magg. % per Servizio", "PC_MAGG_SERVIZIO");
-    edit("Cliente HOTEL", "CT_CLIENTE_HOTEL");
-    for (const auto &[caption, field] :
-        std::initializer_list<std::pair<const char *, const char *>> {
-            {"Visualizzazione tavoli compatta", "FL_COMPATTATAVOLI"},
-            {"Nascondi varianti/messaggi", "FL_NASCONDIVARMESS"},
-            {"Visualizza esportazione comanda", "FL_ESPORTACOMANDA"},
-            {"Stampa elementi prezzo zero", "FL_STAMPA_ELEM_NO_PREZ"},
-            {"Visualizza aggiorna varianti", "FL_AGGIORNA_VARIANTI"},
-            {"Stampa varianti", "FL_STAMPA_VARIANTI"},
-            {"Stampa Corr. Non Risc. per clienti non conv.", "FL_ST_NONPAGATO_CLIENTI"},
-            {"Unico numeratore fatture ", "FL_NUM_FATT_UNICO"}})
-        AddCheck(altri, a, r++, 0, QString::fromUtf8(caption), QLatin1String(field), mapper);
+    UpperCaseFields(LayOutFields(altri, a, mapper, OtherFields().mid(CoverRow + 1)),
+        {"DEFARTITIPOPRODOTTO", "DEFARTICM", "DEFARTIUM"});
     auto *errori = new QGroupBox(QStringLiteral(" Dati per gestione errori CuvorMonitor "), altri);
     auto *eg = new QGridLayout(errori);
-    upper(AddEdit(errori, eg, 0, 0, QStringLiteral("Articolo generico"),
-        QStringLiteral("ID_ART_GENERICO"), mapper));
-    upper(AddEdit(errori, eg, 1, 0, QStringLiteral("Variante generica"),
-        QStringLiteral("ID_VAR_GENERICO"), mapper));
-    upper(AddEdit(errori, eg, 2, 0, QStringLiteral("Messaggio generico"),
-        QStringLiteral("ID_MESS_GENERICO"), mapper));
-    a->addWidget(errori, r++, 0, 1, 4);
+    UpperCaseFields(LayOutFields(errori, eg, mapper, MonitorFields()),
+        {"ID_ART_GENERICO", "ID_VAR_GENERICO", "ID_MESS_GENERICO"});
+    a->addWidget(errori, ErrorGroupRow, 0, 1, 4);
     // Side by side where the screen is wide enough, one under the other on a till's.
-    new ColumnFlow(scroll, p1, {ditta, altri}, 2);
+    new ColumnFlow(scroll, grid, {ditta, altri}, 2);
+}
 
-    // Page "Altri parametri".
-    auto *page2 = new QWidget(pages);
-    auto *p2 = new QVBoxLayout(page2);
-    auto *altri2 = new QGroupBox(QStringLiteral(" Altri dati "), page2);
-    auto *a2 = new QGridLayout(altri2);
-    AddEdit(altri2, a2, 0, 0, QStringLiteral("Importo arrotondamento sconto %"),
-        QStringLiteral("IM_ARROTONDAMENTO"), mapper);
-    AddDecode(altri2, a2, 1, QStringLiteral("Messaggio fatture convenzioni"),
-        QStringLiteral("CT_MESSAGGI_FATTURA"), mapper, 6, 49);
-    AddCheck(altri2, a2, 2, 0, QStringLiteral("Stampa anno di riferimento in fattura"),
-        QStringLiteral("FL_STAMPA_ANNO_FATTURA"), mapper);
-    p2->addWidget(altri2);
-    p2->addStretch(1);
-    pages->addTab(page2, QStringLiteral("Altri parametri"));
+void TFRM_PARGENE::buildMorePage(QTabWidget *pages, DatasetMapper *mapper)
+{
+    auto *page = new QWidget(pages);
+    auto *column = new QVBoxLayout(page);
+    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
+    LayOutFields(altri, new QGridLayout(altri), mapper, MoreFields());
+    column->addWidget(altri);
+    column->addStretch(1);
+    pages->addTab(page, QStringLiteral("Altri parametri"));
+}
 
-    // Page of the print styles: five groups of eight sizes and two colours.
-    auto *page3 = new QWidget(pages);
-    auto *p3 = new QGridLayout(page3);
+void TFRM_PARGENE::buildStylesPage(QTabWidget *pages)
+{
+    // Five groups of eight sizes and two colours.
+    auto *page = new QWidget(pages);
+    auto *grid = new QGridLayout(page);
     static const char *sizeCaptions[]
         = {"Compressa normale", "Compressa doppia altezza", "Compressa doppia larghezza",
             "Compressa doppia altezza larghezza", "Espansa normale", "Espansa doppia altezza",
@@ -172,7 +241,7 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     const QStringList styles = TDmParGene::Dimensioni + TDmParGene::Colori;
     QList<QWidget *> groups;
     for (int gi = 0; gi < TDmParGene::Gruppi.size(); ++gi) {
-        auto *box = new QGroupBox(QString::fromLatin1(groupCaptions[gi]), page3);
+        auto *box = new QGroupBox(QString::fromLatin1(groupCaptions[gi]), page);
         groups << box;
         auto *bl = new QVBoxLayout(box);
         for (int si = 0; si < styles.size(); ++si) {
@@ -193,22 +262,11 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     }
     // Five groups of ten are taller and wider than a small screen: the page scrolls, as
     // the first one does.
-    auto *scroll3 = new QScrollArea(pages);
-    scroll3->setWidgetResizable(true);
-    scroll3->setWidget(page3);
-    new ColumnFlow(scroll3, p3, groups, 3);
-    pages->addTab(scroll3, QStringLiteral("Default parametri stampa documenti vendita"));
-    col->addWidget(pages, 1);
-
-    AddStatusPanel(*this, col);
-    mapper->setAutoEdit(true);
-    setMasterDataset(t, mapper);
-    connect(t, &Dataset::dataChanged, this, &TFRM_PARGENE::mostraStili);
-    connect(t, &Dataset::fieldChanged, this, &TFRM_PARGENE::mostraStili);
-    connect(t, &Dataset::stateChanged, this, &TFRM_PARGENE::mostraStili);
-    mostraStili();
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    resize(1000, 700);
+    auto *scroll = new QScrollArea(pages);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    new ColumnFlow(scroll, grid, groups, 3);
+    pages->addTab(scroll, QStringLiteral("Default parametri stampa documenti vendita"));
 }
 
 TFRM_PARGENE::~TFRM_PARGENE() = default;

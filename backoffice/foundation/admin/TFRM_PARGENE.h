@@ -5,8 +5,10 @@
 #include <memory>
 
 class Database;
-class ForwardingPrompter;
+class DatasetMapper;
 class QCheckBox;
+class QTabWidget;
+class QVBoxLayout;
 class TDmParGene;
 
 // "Parametri generali": the parameter row of table Cliente.
@@ -26,8 +28,14 @@ public:
     void reject() override;
 
 private:
+    void buildToolPanel(QVBoxLayout *col);
+    // "Dati generali": the company and the other data side by side.
+    void buildGeneralPage(QTabWidget *pages, DatasetMapper *mapper);
+    // "Altri parametri".
+    void buildMorePage(QTabWidget *pages, DatasetMapper *mapper);
+    // The default print styles of the sale documents.
+    void buildStylesPage(QTabWidget *pages);
     void mostraStili();
 
-    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmParGene> m_dm;
 };

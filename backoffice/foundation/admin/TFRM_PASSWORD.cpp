@@ -1,7 +1,7 @@
 #include "TFRM_PASSWORD.h"
 
+#include "AdminFormParts.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "TCurrentUser.h"
 #include "TDmPassword.h"
 #include "Table.h"
@@ -21,8 +21,7 @@ TFRM_PASSWORD::TFRM_PASSWORD(
     Database *rrConfig, const QString &cipherKey, const TCurrentUser &user, QWidget *parent)
     : TDataForm(
         parent, QStringLiteral("FRM_PASSWORD"), QStringLiteral("Impostazione della Password"), 1480)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmPassword>(rrConfig, cipherKey, *m_forward))
+    , m_dm(std::make_unique<TDmPassword>(rrConfig, cipherKey, prompter()))
     , m_user(user)
 {
     auto *col = new QVBoxLayout(this);
@@ -48,11 +47,7 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(18);
         e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
+        AdminFormParts::TypeUpperCase(e);
         return e;
     };
     m_orig = edit("ED_ORIG");

@@ -6,7 +6,6 @@
 #include <memory>
 
 class Database;
-class ForwardingPrompter;
 class QLineEdit;
 class TDmPassword;
 
@@ -32,7 +31,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmPassword> m_dm;
     QLineEdit *m_orig;
     QLineEdit *m_nuova;

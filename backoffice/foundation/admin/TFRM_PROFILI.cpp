@@ -1,5 +1,6 @@
 #include "TFRM_PROFILI.h"
 
+#include "AdminFormParts.h"
 #include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
@@ -83,68 +84,92 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
 {
     Table *users = &m_dm->TbUtenti();
     Table *profiles = &m_dm->TbProfili();
-    auto *col = new QVBoxLayout(this);
-    QHBoxLayout *tools = newToolPanel();
-    QWidget *panel = tools->parentWidget();
-    const MasterNavigators navs = AddMasterNavigators(panel, tools, users);
-    m_navs << navs.move << navs.post << navs.insertDelete;
-    addExitButton(tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"),
-        QStringLiteral("uscita dalla funzione"));
-    col->addWidget(panel);
+    // The navigators follow the page: users or profiles. Their failures go to the
+    // program's error boundary, a delete is not asked first.
+    const MasterFrame frame = BuildMasterFrame(*this, users, {false, false});
+    m_navs << frame.navigators.move << frame.navigators.post << frame.navigators.insertDelete;
+    addExitButton(frame.tools, QStringLiteral("SpeedButton5"),
+        QStringLiteral("uscita dalla funzione"), QStringLiteral("uscita dalla funzione"));
 
     m_pages = new QTabWidget(this);
-    auto *pageUsers = new QWidget(m_pages);
-    auto *ug = new QGridLayout(pageUsers);
+    buildUsersPage();
+    buildProfilesPage();
+    frame.column->addWidget(m_pages, 1);
+
+    AddStatusPanel(*this, frame.column);
+    setMasterDataset(users, m_userMapper);
+    connectProfileEdit();
+    connect(m_standard, &TProfiloTree::dropped, this,
+        [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_standard, t); });
+    connect(m_profilo, &TProfiloTree::dropped, this,
+        [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_profilo, t); });
+    connect(m_profilo, &QTreeWidget::currentItemChanged, this, &TFRM_PROFILI::mostraFlag);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_PROFILI::paginaCambiata);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    m_dm->Carica(profiles->isEmpty() ? 0 : profiles->value(QStringLiteral("ID")).toInt());
+    ricarica();
+    resize(900, 680);
+}
+
+void TFRM_PROFILI::buildUsersPage()
+{
+    auto *page = new QWidget(m_pages);
+    auto *grid = new QGridLayout(page);
     m_userMapper = new DatasetMapper(this);
-    m_userMapper->setDataset(users);
+    m_userMapper->setDataset(&m_dm->TbUtenti());
     QLineEdit *login = AddEdit(
-        pageUsers, ug, 0, 0, QStringLiteral("Login:"), QStringLiteral("LOGIN"), m_userMapper);
+        page, grid, 0, 0, QStringLiteral("Login:"), QStringLiteral("LOGIN"), m_userMapper);
     login->setMaxLength(20);
-    connect(login, &QLineEdit::textEdited, login, [login](const QString &t) {
-        const int pos = login->cursorPosition();
-        login->setText(t.toUpper());
-        login->setCursorPosition(pos);
-    });
-    AddEdit(pageUsers, ug, 1, 0, QStringLiteral("Nome Utente:"), QStringLiteral("NOMEUTENTE"),
+    AdminFormParts::TypeUpperCase(login);
+    AddEdit(page, grid, 1, 0, QStringLiteral("Nome Utente:"), QStringLiteral("NOMEUTENTE"),
         m_userMapper, 3)
         ->setMaxLength(50);
-    AddDecode(pageUsers, ug, 2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), m_userMapper,
-        13, 2);
-    ug->setRowStretch(3, 1);
-    m_pages->addTab(pageUsers, QStringLiteral("Utenti"));
+    AddDecode(
+        page, grid, 2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), m_userMapper, 13, 2);
+    grid->setRowStretch(3, 1);
+    m_pages->addTab(page, QStringLiteral("Utenti"));
+}
 
-    auto *pageProfiles = new QWidget(m_pages);
-    auto *pg = new QGridLayout(pageProfiles);
+void TFRM_PROFILI::buildProfilesPage()
+{
+    auto *page = new QWidget(m_pages);
+    auto *grid = new QGridLayout(page);
     m_profileMapper = new DatasetMapper(this);
-    m_profileMapper->setDataset(profiles);
-    AddEdit(
-        pageProfiles, pg, 0, 0, QStringLiteral("Profilo"), QStringLiteral("ID"), m_profileMapper)
+    m_profileMapper->setDataset(&m_dm->TbProfili());
+    AddEdit(page, grid, 0, 0, QStringLiteral("Profilo"), QStringLiteral("ID"), m_profileMapper)
         ->setMaximumWidth(80);
-    AddEdit(pageProfiles, pg, 1, 0, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE"),
+    AddEdit(page, grid, 1, 0, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE"),
         m_profileMapper, 3);
-    m_standard = new TProfiloTree(pageProfiles);
+    m_standard = new TProfiloTree(page);
     m_standard->setObjectName(QStringLiteral("Outline1"));
     m_standard->setToolTip(QStringLiteral("Menù standard"));
-    m_profilo = new TProfiloTree(pageProfiles);
+    m_profilo = new TProfiloTree(page);
     m_profilo->setObjectName(QStringLiteral("Outline2"));
     m_profilo->setToolTip(QStringLiteral("Menù personalizzato"));
-    pg->addWidget(m_standard, 2, 0, 1, 2);
-    pg->addWidget(m_profilo, 2, 2, 1, 2);
-    const auto treeButtons = [pageProfiles, pg](TProfiloTree *tree, int column) {
+    grid->addWidget(m_standard, 2, 0, 1, 2);
+    grid->addWidget(m_profilo, 2, 2, 1, 2);
+    const auto treeButtons = [page, grid](TProfiloTree *tree, int column) {
         auto *row = new QHBoxLayout;
-        auto *expand = new QPushButton(QStringLiteral("Espandi"), pageProfiles);
-        auto *collapse = new QPushButton(QStringLiteral("Compatta"), pageProfiles);
+        auto *expand = new QPushButton(QStringLiteral("Espandi"), page);
+        auto *collapse = new QPushButton(QStringLiteral("Compatta"), page);
         expand->setAutoDefault(false);
         collapse->setAutoDefault(false);
         row->addWidget(expand);
         row->addWidget(collapse);
-        pg->addLayout(row, 3, column, 1, 2);
+        grid->addLayout(row, 3, column, 1, 2);
         QObject::connect(expand, &QPushButton::clicked, tree, &QTreeView::expandAll);
         QObject::connect(collapse, &QPushButton::clicked, tree, &QTreeView::collapseAll);
     };
     treeButtons(m_standard, 0);
     treeButtons(m_profilo, 2);
-    m_flagPanel = new QWidget(pageProfiles);
+    buildFlagPanel(page);
+    grid->addWidget(m_flagPanel, 4, 0, 1, 4);
+    m_pages->addTab(page, QStringLiteral("Profili"));
+}
+
+void TFRM_PROFILI::buildFlagPanel(QWidget *page)
+{
+    m_flagPanel = new QWidget(page);
     m_flagPanel->setObjectName(QStringLiteral("PN_FLAGS"));
     m_flagPanel->setToolTip(QStringLiteral("Funzioni accessibili"));
     auto *fl = new QGridLayout(m_flagPanel);
@@ -167,13 +192,11 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
         m_flags << c;
     }
     m_flagPanel->hide();
-    pg->addWidget(m_flagPanel, 4, 0, 1, 4);
-    m_pages->addTab(pageProfiles, QStringLiteral("Profili"));
-    col->addWidget(m_pages, 1);
+}
 
-    AddStatusPanel(*this, col);
-    setMasterDataset(users, m_userMapper);
-
+void TFRM_PROFILI::connectProfileEdit()
+{
+    Table *profiles = &m_dm->TbProfili();
     // The profile edit: a snapshot when it starts, restored by a cancel.
     auto &e = profiles->events();
     e.afterEdit = [this](Dataset &) {
@@ -198,16 +221,6 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
             ricarica();
         }
     });
-    connect(m_standard, &TProfiloTree::dropped, this,
-        [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_standard, t); });
-    connect(m_profilo, &TProfiloTree::dropped, this,
-        [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_profilo, t); });
-    connect(m_profilo, &QTreeWidget::currentItemChanged, this, &TFRM_PROFILI::mostraFlag);
-    connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_PROFILI::paginaCambiata);
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
-    m_dm->Carica(profiles->isEmpty() ? 0 : profiles->value(QStringLiteral("ID")).toInt());
-    ricarica();
-    resize(900, 680);
 }
 
 TFRM_PROFILI::~TFRM_PROFILI()

@@ -51,6 +51,13 @@ public:
     void reject() override;
 
 private:
+    // "Utenti": login, name and profile.
+    void buildUsersPage();
+    // "Profili": the standard menu beside the profile's, and the functions' properties.
+    void buildProfilesPage();
+    void buildFlagPanel(QWidget *page);
+    // The profile edit's snapshot and the reload of the trees as the profile changes.
+    void connectProfileEdit();
     void ricarica();
     void mostraFlag();
     void paginaCambiata(int page);

@@ -1,6 +1,6 @@
 #include "DeskLookups.h"
 
-TDeskLookups::TDeskLookups(Database *cuvoro)
+TDeskLookups::TDeskLookups(Database *cuvoro, TDeskPrompter *prompter)
     : m_readTab(std::make_unique<TFRM_READTAB>())
     , m_selMultipla(std::make_unique<TWnSearchSelMultipla>(cuvoro))
     , m_readArt(std::make_unique<TFRM_READART>(cuvoro))
@@ -12,4 +12,10 @@ TDeskLookups::TDeskLookups(Database *cuvoro)
     m_selMultipla->setLookups(this);
     m_readArt->setLookups(this);
     m_readArtSett->setLookups(this);
+    if (prompter) {
+        for (TDataForm *dialog :
+            std::initializer_list<TDataForm *> {m_readTab.get(), m_selMultipla.get(),
+                m_readArt.get(), m_albgm.get(), m_readArtSett.get(), m_readArtForn.get()})
+            dialog->setPrompter(prompter);
+    }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Database;
+class TDeskPrompter;
 
 // The lookup dialogs of the back office: created once when the operator has logged in
 // and shown as often as the forms need them, so each opening only reloads its list. The
@@ -19,7 +20,9 @@ class Database;
 // results().
 class TDeskLookups {
 public:
-    explicit TDeskLookups(Database *cuvoro);
+    // prompter: what the dialogs ask the operator through (the run's); none leaves them
+    // to the prompter each is given later.
+    explicit TDeskLookups(Database *cuvoro, TDeskPrompter *prompter = nullptr);
 
     TFRM_READTAB &ReadTab() const { return *m_readTab; }
     TWnSearchSelMultipla &SearchSelMultipla() const { return *m_selMultipla; }

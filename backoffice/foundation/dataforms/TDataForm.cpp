@@ -10,7 +10,8 @@
 #include "DeskWorkArea.h"
 #include "FormUtility.h"
 #include "HandleNavigationKey.h"
-#include "TDeskDialogs.h"
+#include "OperationError.h"
+#include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
@@ -36,17 +37,17 @@ const QString TDataForm::PendingChangesQuestion = QStringLiteral(
 const QString TDataForm::ArchiviOccupati
     = QStringLiteral("ATTENZIONE!!!\n\rUn altro utente sta utilizzando gli stessi archivi");
 
+Q_DECLARE_METATYPE(TDeskPrompter *)
+
 namespace {
+
+// The property of a window that is not a data form, naming the prompter of the forms
+// opened from it.
+constexpr char OfferedPrompter[] = "deskPrompter";
 
 int tagOf(const QObject *o)
 {
     return o ? o->property("Tag").toInt() : 0;
-}
-
-TDeskDialogs &defaultPrompter()
-{
-    static TDeskDialogs dialogs;
-    return dialogs;
 }
 
 // A decode edit's number n, from its name FIELD_DECOD<n>; 0 for any other control.
@@ -61,12 +62,14 @@ int decodeNumber(const QObject *o)
 
 TDataForm::TDataForm(QWidget *parent)
     : QDialog(parent)
+    , m_asker(std::make_unique<Asker>(*this))
 {
 }
 
 TDataForm::TDataForm(
     QWidget *parent, const QString &objectName, const QString &title, int helpContext)
     : QDialog(parent)
+    , m_asker(std::make_unique<Asker>(*this))
     , m_helpContext(helpContext)
 {
     setObjectName(objectName);
@@ -87,9 +90,62 @@ void TDataForm::setPrompter(TDeskPrompter *prompter)
     m_prompter = prompter;
 }
 
+TDeskPrompter *TDataForm::runPrompter() const
+{
+    // Without its own, the prompter of the form or window it was opened from.
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (const auto *form = qobject_cast<const TDataForm *>(w); form && form->m_prompter)
+            return form->m_prompter;
+        if (const QVariant offered = w->property(OfferedPrompter); offered.isValid())
+            return offered.value<TDeskPrompter *>();
+    }
+    return nullptr;
+}
+
+void TDataForm::offerPrompter(QWidget *window, TDeskPrompter *prompter)
+{
+    if (auto *form = qobject_cast<TDataForm *>(window))
+        form->setPrompter(prompter);
+    else
+        window->setProperty(OfferedPrompter, QVariant::fromValue(prompter));
+}
+
+// What the form asks goes to the prompter it has at that moment, so that a data module
+// made with the form, before whoever opens it hands it the run's prompter, asks through
+// that one too.
+class TDataForm::Asker : public TDeskPrompter {
+public:
+    explicit Asker(const TDataForm &form)
+        : m_form(form)
+    {
+    }
+    void showError(const QString &t) override { target().showError(t); }
+    void showInformation(const QString &t) override { target().showInformation(t); }
+    void showMessage(const QString &t) override { target().showMessage(t); }
+    bool askWarningYesNo(const QString &t) override { return target().askWarningYesNo(t); }
+    bool askConfirmYesNo(const QString &t) override { return target().askConfirmYesNo(t); }
+    void beep() override { target().beep(); }
+    bool askOkCancel(const QString &t) override { return target().askOkCancel(t); }
+    bool askFirstUser(FirstUser &user) override { return target().askFirstUser(user); }
+
+private:
+    TDeskPrompter &target() const
+    {
+        if (TDeskPrompter *p = m_form.runPrompter())
+            return *p;
+        // Whoever opens a form hands it the run's prompter: a form without one is a
+        // fault of the program, not something to answer with boxes of its own.
+        throwFailure(QStringLiteral("TDataForm"), QStringLiteral("prompter"),
+            QStringLiteral("la finestra %1 non ha un prompter per i messaggi")
+                .arg(m_form.objectName()));
+    }
+
+    const TDataForm &m_form;
+};
+
 TDeskPrompter &TDataForm::prompter() const
 {
-    return m_prompter ? *m_prompter : defaultPrompter();
+    return *m_asker;
 }
 
 TLookupCatalogue *TDataForm::catalogue() const
@@ -109,7 +165,7 @@ TDeskLookups &TDataForm::lookups()
             return *form->m_lookups;
     }
     if (!m_ownLookups)
-        m_ownLookups = std::make_unique<TDeskLookups>(nullptr);
+        m_ownLookups = std::make_unique<TDeskLookups>(nullptr, &prompter());
     return *m_ownLookups;
 }
 

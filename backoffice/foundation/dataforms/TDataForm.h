@@ -43,15 +43,23 @@ public:
     TDataForm(QWidget *parent, const QString &objectName, const QString &title, int helpContext);
     ~TDataForm() override;
 
-    // What the form asks the operator (default: message boxes).
+    // What the form asks the operator (default: the prompter of the form it was opened
+    // from, else none). prompter() passes each question to the prompter of that moment,
+    // and throws OperationError when there is none: whoever opens a form hands it the
+    // run's prompter.
     void setPrompter(TDeskPrompter *prompter);
+    TDeskPrompter *runPrompter() const;
     TDeskPrompter &prompter() const;
+    // The prompter of the data forms opened from window, which need not be a data form
+    // itself (the sale form, the menu); for a data form, its own.
+    static void offerPrompter(QWidget *window, TDeskPrompter *prompter);
     // The lookup catalogue of the decode fields (default: that of the form it was opened
     // from, else none).
     void setCatalogue(TLookupCatalogue *catalogue) { m_catalogue = catalogue; }
     TLookupCatalogue *catalogue() const;
     // The run's lookup dialogs (default: those of the form it was opened from, else a set
-    // of the form's own, made on first use without a database).
+    // of the form's own, made on first use without a database, asking through the form's
+    // prompter).
     void setLookups(TDeskLookups *lookups) { m_lookups = lookups; }
     TDeskLookups &lookups();
     // The run's program settings (default: those of the form it was opened from, else
@@ -120,10 +128,12 @@ protected:
     virtual void fieldLeft(QWidget *control) { Q_UNUSED(control); }
 
 private:
+    class Asker;
     void masterStateChanged();
     bool ownsWidget(QObject *object) const;
 
     TDeskPrompter *m_prompter = nullptr;
+    std::unique_ptr<Asker> m_asker;
     TLookupCatalogue *m_catalogue = nullptr;
     TDeskLookups *m_lookups = nullptr;
     std::unique_ptr<TDeskLookups> m_ownLookups;

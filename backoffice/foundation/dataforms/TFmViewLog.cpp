@@ -3,6 +3,7 @@
 #include "ChoiceGroup.h"
 #include "DecodeGridRow.h"
 #include "EDatiErrati.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "PeriodGridRow.h"
 #include "Query.h"
@@ -25,6 +26,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace FormBase;
+
 const QString TFmViewLog::OraErrata = QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante");
 
 namespace {
@@ -37,6 +40,29 @@ QString timeSeparator()
     }
     return QStringLiteral(":");
 }
+
+// A day of the period, today at first.
+QDateEdit *newDateEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QDateEdit(SystemClock::today(), parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+// A time of the period as hours and minutes with the locale's separator.
+QLineEdit *newTimeEdit(
+    QWidget *parent, const QString &name, const QString &hours, const QString &minutes)
+{
+    const QString sep = timeSeparator();
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setInputMask(QStringLiteral("99") + sep + QStringLiteral("99;_"));
+    edit->setText(hours + sep + minutes);
+    edit->setFixedWidth(60);
+    return edit;
+}
 } // namespace
 
 TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
@@ -46,23 +72,40 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     setObjectName(QStringLiteral("FmViewLog"));
     setWindowTitle(QStringLiteral("Visualizzatore Eventi"));
     auto *col = new QVBoxLayout(this);
+    buildToolPanel(col);
+    buildFilters(col);
+    buildGrid(col);
 
+    auto *hints = new QHBoxLayout;
+    QLabel *hint1 = AddStatusPanel(*this, hints);
+    hint1->setObjectName(QStringLiteral("PnHint1"));
+    // The row's second panel is sunken as the first; the field hints go to the first.
+    QLabel *hint2 = AddStatusPanel(*this, hints);
+    hint2->setObjectName(QStringLiteral("PnHint2"));
+    hints->setStretchFactor(hint1, 1);
+    hints->setStretchFactor(hint2, 1);
+    col->addLayout(hints);
+    setStatusPanel(hint1);
+    resize(900, 560);
+}
+
+void TFmViewLog::buildToolPanel(QVBoxLayout *col)
+{
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    auto *exit
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    exit->setObjectName(QStringLiteral("SpeedButton5"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    exit->setAutoDefault(false);
-    auto *refresh = new QPushButton(QStringLiteral("Aggiorna Griglia"), panel);
-    refresh->setObjectName(QStringLiteral("BtnAggiorna"));
-    refresh->setToolTip(QStringLiteral("Aggiorna Griglia"));
-    refresh->setAutoDefault(false);
-    tools->addWidget(exit);
-    tools->addWidget(refresh);
+    QPushButton *exit = AddButton(panel, tools, QStringLiteral("SpeedButton5"), QString(),
+        QStringLiteral("uscita dalla funzione"));
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    QPushButton *refresh = AddButton(
+        panel, tools, QStringLiteral("BtnAggiorna"), QStringLiteral("Aggiorna Griglia"));
     tools->addStretch(1);
     col->addWidget(panel);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(refresh, &QPushButton::clicked, this, &TFmViewLog::AggiornaGriglia);
+}
 
+void TFmViewLog::buildFilters(QVBoxLayout *col)
+{
     auto *filters = new QGroupBox(this);
     filters->setObjectName(QStringLiteral("PnFiltri"));
     auto *f = new QGridLayout(filters);
@@ -80,25 +123,12 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     m_cassaLabel = new QLabel(QStringLiteral("...."), filters);
     m_cassaLabel->setObjectName(QStringLiteral("LBL_DECOD1"));
     m_cassaLabel->setProperty("Tag", 3);
-    m_dal = new QDateEdit(SystemClock::today(), filters);
-    m_dal->setObjectName(QStringLiteral("EdDataInizio"));
-    m_dal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_dal->setCalendarPopup(true);
-    m_al = new QDateEdit(SystemClock::today(), filters);
-    m_al->setObjectName(QStringLiteral("EdDataFine"));
-    m_al->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_al->setCalendarPopup(true);
-    const QString sep = timeSeparator();
-    m_oraIni = new QLineEdit(filters);
-    m_oraIni->setObjectName(QStringLiteral("MeOraIni"));
-    m_oraIni->setInputMask(QStringLiteral("99") + sep + QStringLiteral("99;_"));
-    m_oraIni->setText(QStringLiteral("00") + sep + QStringLiteral("00"));
-    m_oraIni->setFixedWidth(60);
-    m_oraFine = new QLineEdit(filters);
-    m_oraFine->setObjectName(QStringLiteral("MeOraFine"));
-    m_oraFine->setInputMask(QStringLiteral("99") + sep + QStringLiteral("99;_"));
-    m_oraFine->setText(QStringLiteral("23") + sep + QStringLiteral("59"));
-    m_oraFine->setFixedWidth(60);
+    m_dal = newDateEdit(filters, QStringLiteral("EdDataInizio"));
+    m_al = newDateEdit(filters, QStringLiteral("EdDataFine"));
+    m_oraIni = newTimeEdit(
+        filters, QStringLiteral("MeOraIni"), QStringLiteral("00"), QStringLiteral("00"));
+    m_oraFine = newTimeEdit(
+        filters, QStringLiteral("MeOraFine"), QStringLiteral("23"), QStringLiteral("59"));
     m_procedura = new QComboBox(filters);
     m_procedura->setObjectName(QStringLiteral("cbxProcedura"));
     m_procedura->addItems({QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
@@ -114,7 +144,11 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     f->addWidget(m_procedura, 2, 1);
     f->addWidget(tipoBox, 2, 2, 1, 4);
     col->addWidget(filters);
+    connect(cassaButton, &QPushButton::clicked, this, [this] { ATTIVA_DECOD(1); });
+}
 
+void TFmViewLog::buildGrid(QVBoxLayout *col)
+{
     m_grid = new TWyndxDBGrid(this);
     m_grid->setObjectName(QStringLiteral("GrLog"));
     m_grid->setReadOnly(true);
@@ -129,25 +163,6 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
         errore, DatasetColumn(QStringLiteral("RISPOSTA"), QStringLiteral("Risposta"), 70),
         DatasetColumn(QStringLiteral("DD_MESSAGGIO"), QStringLiteral("DD_Messaggio"), 400)});
     col->addWidget(m_grid, 1);
-
-    auto *hints = new QHBoxLayout;
-    auto *hint1 = new QLabel(this);
-    hint1->setObjectName(QStringLiteral("PnHint1"));
-    hint1->setFrameShape(QFrame::Panel);
-    hint1->setFrameShadow(QFrame::Sunken);
-    auto *hint2 = new QLabel(this);
-    hint2->setObjectName(QStringLiteral("PnHint2"));
-    hint2->setFrameShape(QFrame::Panel);
-    hint2->setFrameShadow(QFrame::Sunken);
-    hints->addWidget(hint1, 1);
-    hints->addWidget(hint2, 1);
-    col->addLayout(hints);
-    setStatusPanel(hint1);
-
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(refresh, &QPushButton::clicked, this, &TFmViewLog::AggiornaGriglia);
-    connect(cassaButton, &QPushButton::clicked, this, [this] { ATTIVA_DECOD(1); });
-    resize(900, 560);
 }
 
 TFmViewLog::~TFmViewLog() = default;

@@ -11,6 +11,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class TDmViewLog;
 class TWyndxDBGrid;
 
@@ -40,6 +41,11 @@ public:
     void setTipoMessaggio(int tipo);
 
 private:
+    // The exit and "Aggiorna Griglia".
+    void buildToolPanel(QVBoxLayout *col);
+    // Cash desk, period, program and kind.
+    void buildFilters(QVBoxLayout *col);
+    void buildGrid(QVBoxLayout *col);
     QTime readTime(QLineEdit *edit);
 
     std::unique_ptr<TDmViewLog> m_dm;

@@ -85,17 +85,38 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
 {
     setObjectName(QStringLiteral("FRM_MENU"));
     setWindowTitle(QStringLiteral("Menù di Cuvodesk"));
-    const TGlobalSettings &s = m_settings;
 
+    buildBackground();
+    buildListPanel();
+    buildButtonPanel();
+    buildStatusBar();
+    m_iconize = new QPushButton(QStringLiteral("_"), this);
+    m_iconize->setObjectName(QStringLiteral("BTN_ICONIZE"));
+    m_iconize->setToolTip(QStringLiteral("riduce ad icona ") + QApplication::applicationName());
+    m_iconize->setFixedSize(24, 22);
+    connect(m_iconize, &QPushButton::clicked, this, &QWidget::showMinimized);
+    loadRights(rrConfig);
+    SetSessionPrivateDir(rrConfig->session(),
+        TGlobalSettings::OpenSettingsIni()->readString(
+            QStringLiteral("Database"), QStringLiteral("PrivateDir")));
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
+                                                       : QRect(0, 0, 1024, 768);
+    resize(screen.size());
+}
+
+void TFRM_MENU::buildBackground()
+{
     m_background = new desk::TTiledBitmap(this);
     m_background->setObjectName(QStringLiteral("TiledBitmap1"));
     QPixmap bg;
-    if (!s.BitmapSfondo.isEmpty() && QFileInfo::exists(s.BitmapSfondo))
-        bg.load(s.BitmapSfondo);
+    if (!m_settings.BitmapSfondo.isEmpty() && QFileInfo::exists(m_settings.BitmapSfondo))
+        bg.load(m_settings.BitmapSfondo);
     m_background->setBitmap(bg.isNull() ? defaultBackground() : bg);
     m_background->installEventFilter(this);
+}
 
-    // The list panel: the rotated title strip and the item list.
+void TFRM_MENU::buildListPanel()
+{
     const MenuHalf list = newMenuHalf(this, QStringLiteral("Panel1"), QStringLiteral("PAN_LEFT"),
         QStringLiteral("RLBL_LOGO"), QApplication::applicationName());
     m_panel1 = list.panel;
@@ -112,8 +133,10 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     m_list->setTextMargin(4);
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { openSelectedItem(); });
+}
 
-    // The button panel.
+void TFRM_MENU::buildButtonPanel()
+{
     const MenuHalf buttons
         = newMenuHalf(this, QStringLiteral("Panel2"), QStringLiteral("PAN_RIGHT"),
             QStringLiteral("RLBL_MENU"), QStringLiteral("Pannello di Controllo"));
@@ -136,8 +159,10 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     m_clock->setInterval(500);
     m_clock->setEnabled(false);
     connect(m_clock, &TAnalogClock::OnTimer, this, &TFRM_MENU::updateLockKeys);
+}
 
-    // The status bar.
+void TFRM_MENU::buildStatusBar()
+{
     m_panel3 = new QWidget(this);
     m_panel3->setObjectName(QStringLiteral("Panel3"));
     m_panel3->setAutoFillBackground(true);
@@ -166,15 +191,11 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     }
     m_readLocks = [] { return KeyboardLocks::read(); };
     m_panel3->setFixedHeight(26);
+}
 
-    m_iconize = new QPushButton(QStringLiteral("_"), this);
-    m_iconize->setObjectName(QStringLiteral("BTN_ICONIZE"));
-    m_iconize->setToolTip(QStringLiteral("riduce ad icona ") + QApplication::applicationName());
-    m_iconize->setFixedSize(24, 22);
-    connect(m_iconize, &QPushButton::clicked, this, &QWidget::showMinimized);
-
-    // Rights of the operator's profile.
-    m_rights.load(rrConfig, m_currentUser.Profilo, s.ConfiguraPalmare);
+void TFRM_MENU::loadRights(Database *rrConfig)
+{
+    m_rights.load(rrConfig, m_currentUser.Profilo, m_settings.ConfiguraPalmare);
     for (int i = 1; i <= 7; ++i) {
         const QString caption = TMenuCatalogue::menuCaption(m_rights.menuAt(i));
         if (caption.isEmpty())
@@ -185,13 +206,6 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     }
     if (m_buttons[1]->isVisibleTo(this))
         selectMenu(1);
-
-    SetSessionPrivateDir(rrConfig->session(),
-        TGlobalSettings::OpenSettingsIni()->readString(
-            QStringLiteral("Database"), QStringLiteral("PrivateDir")));
-    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
-                                                       : QRect(0, 0, 1024, 768);
-    resize(screen.size());
 }
 
 TFRM_MENU::~TFRM_MENU() = default;

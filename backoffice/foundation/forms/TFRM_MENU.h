@@ -73,6 +73,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tiled background: the settings' bitmap, else a plain tile.
+    void buildBackground();
+    // The list panel: the rotated title strip and the item list.
+    void buildListPanel();
+    // The button panel: the menus' buttons, the exit and the clock.
+    void buildButtonPanel();
+    // The status bar: operator, date, time and the lock keys.
+    void buildStatusBar();
+    // The menu buttons the operator's profile may use; the first one selected.
+    void loadRights(Database *rrConfig);
     void loadItems();
     void layoutPanels();
     void onActivate();

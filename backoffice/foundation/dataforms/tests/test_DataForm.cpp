@@ -5,6 +5,7 @@
 #include "DeskLookups.h"
 #include "MemTable.h"
 #include "ModalDriver.h"
+#include "OperationError.h"
 #include "TDataForm.h"
 #include "TDmUtilsBDE.h"
 #include "TFRM_READTAB.h"
@@ -367,4 +368,45 @@ TEST_F(DataFormTest, AFormOpenedFromAnotherUsesItsLookupDialogsAndSettings)
     EXPECT_EQ(alone.runSettings(), nullptr);
     EXPECT_EQ(alone.settings().DBName, QStringLiteral("ZARP"));
     EXPECT_TRUE(alone.settings().CompanyName.isEmpty());
+}
+
+TEST_F(DataFormTest, AFormAsksThroughItsOwnPrompterOrItsOpenersAndWithoutOneFailsLoudly)
+{
+    ScriptedPrompter own;
+    TDataForm opener;
+    opener.setPrompter(&prompter);
+    TDataForm sub(&opener);
+    EXPECT_EQ(sub.runPrompter(), &prompter);
+    sub.showFailure(QStringLiteral("Codice errato"));
+    EXPECT_EQ(prompter.errors, QStringList {QStringLiteral("Codice errato")});
+    TDataForm subWithOwn(&opener);
+    subWithOwn.setPrompter(&own);
+    subWithOwn.showFailure(QStringLiteral("Altro"));
+    EXPECT_EQ(own.errors, QStringList {QStringLiteral("Altro")});
+    EXPECT_EQ(prompter.errors.size(), 1);
+
+    // Alone: no boxes of its own, the fault named.
+    TDataForm alone;
+    alone.setObjectName(QStringLiteral("FRM_SOLO"));
+    EXPECT_EQ(alone.runPrompter(), nullptr);
+    try {
+        alone.showFailure(QStringLiteral("Codice errato"));
+        ADD_FAILURE() << "a form without a prompter showed a failure";
+    } catch (const OperationError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("FRM_SOLO"))) << e.what();
+    }
+
+    // Opened from a window that is not a data form (the sale, the menu): the prompter it
+    // offers.
+    QWidget window;
+    TDataForm::offerPrompter(&window, &own);
+    TDataForm fromWindow(&window);
+    EXPECT_EQ(fromWindow.runPrompter(), &own);
+
+    // The run's lookup dialogs ask through the run's prompter.
+    TDeskLookups run(cuvoro(), &own);
+    for (TDataForm *dialog :
+        std::initializer_list<TDataForm *> {&run.ReadTab(), &run.SearchSelMultipla(),
+            &run.ReadArt(), &run.Albgm(), &run.ReadArtSett(), &run.ReadArtForn()})
+        EXPECT_EQ(dialog->runPrompter(), &own) << dialog->metaObject()->className();
 }

@@ -46,6 +46,7 @@ TEST_F(MessageSearchesTest, TheMessageSearchNarrowsByDescriptionOrGoesToACode)
 
     // Leaving gives 0; a digit typed into the empty edit switches to the code order.
     TWnRicercaMessaggi e(&db());
+    e.setPrompter(&prompter);
     e.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
     e.Edit1->setFocus();
