@@ -30,30 +30,17 @@ namespace {
 FormField Edit(
     int row, const char *label, const char *field, int column = 0, int span = 1, int width = 0)
 {
-    FormField f;
-    f.row = row;
-    f.column = column;
-    f.label = QString::fromUtf8(label);
-    f.field = QLatin1String(field);
-    f.span = span;
-    f.width = width;
-    return f;
+    return TextRow(row, column, QString::fromUtf8(label), QLatin1String(field), span, width);
 }
 
 FormField Check(int row, const char *caption, const char *field)
 {
-    FormField f = Edit(row, caption, field);
-    f.kind = FormBase::FieldKind::Check;
-    return f;
+    return CheckRow(row, 0, QString::fromUtf8(caption), QLatin1String(field));
 }
 
 FormField Decode(int row, const char *label, const char *field, int n, int table)
 {
-    FormField f = Edit(row, label, field);
-    f.kind = FormBase::FieldKind::Decode;
-    f.decode = n;
-    f.table = table;
-    return f;
+    return DecodeRow(row, QString::fromUtf8(label), QLatin1String(field), n, table);
 }
 
 // The fields of " Dati ditta ", row by row.
