@@ -42,7 +42,7 @@ struct Station {
     // The venue's database on PostgreSQL runs, dropped after the connections closed.
     std::unique_ptr<TestSupport::TempPgDatabase> pg;
     std::unique_ptr<TDmDatabase> dbs;
-    TouchIniOrderSettings settings;
+    TouchIniOrderSettings settings(TouchProgramIni());
     SilentOrderUi ui;
     std::unique_ptr<TDmTouchLookup> lookup;
     std::unique_ptr<TDmTouchTables> dm;
@@ -116,7 +116,8 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
 {
     Station &s = station(state);
     s.dm->SvuotaComanda();
-    TWnTouchComanda form(*s.dm, *s.lookup, nullptr, OrderScreenSettings::FromIni(), s.services);
+    TWnTouchComanda form(
+        *s.dm, *s.lookup, nullptr, OrderScreenSettings::FromIni(TouchProgramIni()), s.services);
     form.setWindowState(Qt::WindowNoState);
     form.resize(1024, 768);
     form.show();
@@ -166,8 +167,8 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
     Station &s = station(state);
     const QString stato = saveFiftyLineOrder(*s.dm, *s.openOrder, *s.dbs->DbCuvo(), s.tavolo);
     for (auto _ : state) {
-        TWnTouchComanda form(
-            *s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(), s.services);
+        TWnTouchComanda form(*s.dm, *s.lookup, s.openOrder.get(),
+            OrderScreenSettings::FromIni(TouchProgramIni()), s.services);
         form.SetTipoComanda(1);
         form.SetTavolo(s.tavolo, stato);
         form.CaricaComanda();

@@ -7,6 +7,7 @@
 #include "TempAliases.h"
 #include "TouchProgramModules.h"
 #include "TouchStartupDialogs.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -60,8 +61,8 @@ public:
         m_modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             return showMessage(kind, text);
         };
-        m_rooms = std::make_unique<RoomsScreenModules>(
-            m_modules->tables(), m_modules->rooms(), RoomsScreenSettings::FromIni());
+        m_rooms = std::make_unique<RoomsScreenModules>(m_modules->tables(), m_modules->rooms(),
+            RoomsScreenSettings::FromIni(TouchProgramIni()));
         TWnSaleTouch &s = m_rooms->screen();
         m_modules->CollegaSale(s);
         s.OnSceltaDataMenu = [](QDate &) { return mrCancel; };

@@ -19,7 +19,7 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     // The sale INI is read first (the single instance check): a missing file is told here.
     GetSaleIni(&iniMessages);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
-    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance()))
+    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(TouchProgramIni())))
         return PrevInstance::ExitCodeRunning;
 
     QApplication::setApplicationDisplayName(

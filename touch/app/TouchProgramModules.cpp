@@ -172,18 +172,18 @@ TouchProgramModules::TouchProgramModules(
     , m_databases(databases)
     , m_log(messageLog)
     , m_passwordCipherKey(passwordCipherKey)
-    , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
+    , m_orderSettings(std::make_unique<TouchIniOrderSettings>(TouchProgramIni()))
     , m_orderUi(std::make_unique<TouchOrderDialogs>(messageLog))
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
     , m_reportDevices(std::make_unique<SystemReportDevices>())
-    , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>())
+    , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>(TouchProgramIni()))
 {
     Database *cuvo = databases.DbCuvo();
     if (!cuvo)
         throw OperationError(QStringLiteral("TouchProgramModules: database CUVORO non aperto"));
     const TouchOrderDatabases dbs {
         databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()};
-    const int cassa = TouchIni::GetCassa();
+    const int cassa = TouchIni::GetCassa(TouchProgramIni());
 
     m_lookup = std::make_unique<TDmTouchLookup>(cuvo, *m_orderSettings);
     m_tables = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_orderSettings, *m_orderUi);
@@ -213,7 +213,8 @@ TouchProgramModules::TouchProgramModules(
     if (!databases.DbCuvoProva())
         throw OperationError(
             QStringLiteral("TouchProgramModules: database TrCuvoProva non aperto"));
-    m_sondeo = std::make_unique<TestBillStore>(databases.DbCuvoProva(), TouchIni::GetSalvaSondeo());
+    m_sondeo = std::make_unique<TestBillStore>(
+        databases.DbCuvoProva(), TouchIni::GetSalvaSondeo(TouchProgramIni()));
     m_registration = std::make_unique<TDmRegistraVendita>(
         *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);
     // The whole order to the order printers when a document closes it.
@@ -234,8 +235,8 @@ TouchProgramModules::TouchProgramModules(
     wireReprintAndBookings(*cuvo, cassa);
     m_contiDivisi = std::make_unique<TDmContiDivisi>(*cuvo, *m_tables, *m_rooms);
 
-    m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
-        *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});
+    m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {*m_tables, *m_lookup,
+        m_openOrder.get(), OrderScreenSettings::FromIni(TouchProgramIni()), {}});
     wireServices();
 }
 
@@ -250,10 +251,10 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_reprintUi = std::make_unique<TouchRistampaUi>(messaggio);
     m_reprint = std::make_unique<TDmRistampaComanda>(
-        cuvo, RistampaSettings::FromIni(), *m_reprintOutput, *m_reprintUi);
+        cuvo, RistampaSettings::FromIni(TouchProgramIni()), *m_reprintOutput, *m_reprintUi);
     m_bookingsUi = std::make_unique<TouchPrenotazioniUi>(messaggio);
     m_bookings = std::make_unique<TDmPrenotazioni>(
-        cuvo, cassa, PrenotazioniSettings::FromIni(), *m_bookingsUi);
+        cuvo, cassa, PrenotazioniSettings::FromIni(TouchProgramIni()), *m_bookingsUi);
     m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
 }
 
@@ -317,8 +318,8 @@ void TouchProgramModules::wireServices()
     const TouchOrderDatabases dbs = t->databases();
     const int cassa = t->Cassa();
     s.cercaVendita = [dbs, cassa](int &operazione) {
-        return ShowRicercaComanda(
-                   operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa)
+        return ShowRicercaComanda(operazione, TouchIni::GetSalvaSondeo(TouchProgramIni()),
+                   *dbs.cuvo, dbs.prova, cassa)
             == mrOk;
     };
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
@@ -459,7 +460,7 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
     }
     ContiDivisiDialogs ui(*m_contoModuli, parent);
     ContiDivisiModel model(*m_contiDivisi, *m_tables, *m_openOrder, ui);
-    model.debugScrivi = TouchIni::GetDebugScrivi();
+    model.debugScrivi = TouchIni::GetDebugScrivi(TouchProgramIni());
     TFieldsVenditat conto;
     InitFieldsVenditat(conto);
     const int risultato = ShowContiDivisi(model, conto, tavolo, parent);
@@ -494,7 +495,7 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
             QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1, m_databases.DbCuvo()};
         QVariant tavolo;
-        const ModalResult result = TouchIni::GetRisoluzione800x600()
+        const ModalResult result = TouchIni::GetRisoluzione800x600(TouchProgramIni())
             ? ShowSearch800(tavolo, r, 1380, m_log, w)
             : ShowSearch(tavolo, r, 1380, m_log, w);
         return result == mrOk ? tavolo.toInt() : 0;
@@ -538,7 +539,7 @@ QString TouchProgramModules::StampanteFiscaleDaVerificare(const QString &com, co
 // The document of a closed sale through the configured receipt driver, and the bill log.
 void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
 {
-    m_receiptSettings = std::make_unique<TouchIniReceiptSettings>();
+    m_receiptSettings = std::make_unique<TouchIniReceiptSettings>(TouchProgramIni());
     m_receiptUi = std::make_unique<TouchReceiptUi>(messaggio);
     m_scontrinoFile
         = std::make_unique<TDmScontrinoFile>(cuvo, *m_tables, *m_receiptSettings, *m_receiptUi);
@@ -657,10 +658,10 @@ void TouchProgramModules::ApriRegistratoreCassa()
         m_ecr = std::make_unique<SimulatedCashRegister>();
         m_ecrLookups = std::make_unique<TouchEcrLookups>(*m_lookup, *m_tables);
         RegistratoreCassaSettings st;
-        st.COM = TouchIni::GetCOM();
-        st.ParamImpostazione = TouchIni::GetParamImpostazione();
-        st.ArtNonPagato = TouchIni::GetArtNonPagato();
-        st.TempoAttesaMs = TouchIni::GetTempoattesa();
+        st.COM = TouchIni::GetCOM(TouchProgramIni());
+        st.ParamImpostazione = TouchIni::GetParamImpostazione(TouchProgramIni());
+        st.ArtNonPagato = TouchIni::GetArtNonPagato(TouchProgramIni());
+        st.TempoAttesaMs = TouchIni::GetTempoattesa(TouchProgramIni());
         m_wnScontrino = std::make_unique<TWnScontrino>(*m_ecr, *m_ecrLookups, st);
     }
     m_wnScontrino->Apri();

@@ -126,11 +126,13 @@ void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &pas
     }
     CloseSplashScreen();
     TouchProgramModules &modules = *started;
-    if (TouchIni::GetVisualizzaScontrino()
-        && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
+    if (TouchIni::GetVisualizzaScontrino(TouchProgramIni())
+        && ReceiptDriverFrom(TouchIni::GetDriverCassa(TouchProgramIni()))
+            == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();
-    if (TouchIni::GetGestioneSale()) {
-        RoomsScreenModules rooms(modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni());
+    if (TouchIni::GetGestioneSale(TouchProgramIni())) {
+        RoomsScreenModules rooms(
+            modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni(TouchProgramIni()));
         TWnSaleTouch &screen = rooms.screen();
         modules.CollegaSale(screen);
         screen.SetPrevInstance(m_prevInstance);

@@ -59,7 +59,7 @@ public:
             return answer ? answer(kind, text) : mrOk;
         };
         rooms = std::make_unique<RoomsScreenModules>(
-            modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni());
+            modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni(TouchProgramIni()));
         modules->CollegaSale(screen());
         screen().OnSceltaDataMenu = [](QDate &) { return mrCancel; };
         // The demo's waiter login, answered as the waiter of the hall.

@@ -340,7 +340,8 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
             },
             19);
     };
-    const QByteArray expected = QString::asprintf("%.8d", TouchIni::GetCassa()).toLatin1()
+    const QByteArray expected
+        = QString::asprintf("%.8d", TouchIni::GetCassa(TouchProgramIni())).toLatin1()
         + "\r\nT001\r\nA050+2\r\nV004+000000001,50";
 
     const int first = close();

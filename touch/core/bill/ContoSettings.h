@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // The settings the bill window and its dialogs read, taken once when the bill opens.
 struct ContoSettings {
     // Sale INI, [Generale]
@@ -30,5 +32,5 @@ struct ContoSettings {
     int numeroChar = 0;
 
     // The values of the touch program's INI files.
-    static ContoSettings FromIni();
+    static ContoSettings FromIni(ProgramIni &ini);
 };

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class ProgramIni;
+
 class Database;
 
 struct PrenotazioniSettings {
@@ -22,7 +24,7 @@ struct PrenotazioniSettings {
     int minRipeti = 15; // [Prenotazioni] MinRipeti
     int rangeOraPrenotazione = 3; // [Prenotazioni] RangeOraPrenotazione, hours
 
-    static PrenotazioniSettings FromIni();
+    static PrenotazioniSettings FromIni(ProgramIni &ini);
 };
 
 // What the bookings module tells the program: the touch message box and the repaint of

@@ -137,7 +137,7 @@ bool TouchExportActions::EsportaComanda(bool tutte, int tavolo, int numeroTestat
     // nothing is said; the file number is taken all the same.
     const bool configurata = m_esporta.StampaSettore() != nullptr
         || (!ComandaExportFile::GetCartellaExport(ComandaExportIni(TouchProgramIni())).isEmpty()
-            && !TouchIni::GetNomeFile().isEmpty());
+            && !TouchIni::GetNomeFile(TouchProgramIni()).isEmpty());
     if (!configurata) {
         return esegui(QStringLiteral("EsportaComanda"), QString(), 0, [&] {
             m_esporta.EsportaComanda(tutte, tavolo, numeroTestata, flagPortata, modoSconto, sconto);

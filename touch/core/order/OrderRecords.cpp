@@ -55,7 +55,7 @@ void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti)
 
 void InitFieldsVenditat(TFieldsVenditat &record)
 {
-    InitFieldsVenditat(record, TouchIni::GetGestioneBanchetti());
+    InitFieldsVenditat(record, TouchIni::GetGestioneBanchetti(TouchProgramIni()));
 }
 
 void LeggiFieldsVenditat(const QSqlRecord &r, TFieldsVenditat &b)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // What the reprint module needs from the program: the settings it reads, the device
 // that puts a reprinted document out and the questions it asks. Tests script them.
 
@@ -13,7 +15,7 @@ struct RistampaSettings {
     bool stampaConTimer = true; // [Stampe documenti vendita] StampaConTimer
     QString personalizzazione; // [Stampe documenti vendita] Personalizzazione
 
-    static RistampaSettings FromIni();
+    static RistampaSettings FromIni(ProgramIni &ini);
 };
 
 // Loyalty figures printed with a reprinted document.

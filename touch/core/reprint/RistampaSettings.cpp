@@ -1,12 +1,12 @@
 #include "RistampaServices.h"
 #include "TouchIni.h"
 
-RistampaSettings RistampaSettings::FromIni()
+RistampaSettings RistampaSettings::FromIni(ProgramIni &ini)
 {
     RistampaSettings s;
-    s.gestionePunti = TouchIni::GetGestionePunti();
-    s.ricevutaInStampante = TouchIni::GetRicevutaInStampante();
-    s.stampaConTimer = TouchIni::GetStampaConTimer();
-    s.personalizzazione = TouchIni::GetStampePersonalizzazione();
+    s.gestionePunti = TouchIni::GetGestionePunti(ini);
+    s.ricevutaInStampante = TouchIni::GetRicevutaInStampante(ini);
+    s.stampaConTimer = TouchIni::GetStampaConTimer(ini);
+    s.personalizzazione = TouchIni::GetStampePersonalizzazione(ini);
     return s;
 }

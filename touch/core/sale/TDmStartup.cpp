@@ -108,7 +108,7 @@ bool TDmStartup::RunStartup()
 
     // The station's private directory, named by the sale INI. It comes before the
     // databases: the temporary database, the station's own, is a file in it.
-    SetSessionPrivateDir(m_session, TouchIni::GetPrivateDir());
+    SetSessionPrivateDir(m_session, TouchIni::GetPrivateDir(TouchProgramIni()));
     step(QStringLiteral("PrivateDir"));
 
     // The databases every data module works on.
@@ -122,7 +122,7 @@ bool TDmStartup::RunStartup()
 
     // The stock refresh from the warehouse database, so the order screen shows
     // current stock from its first article.
-    if (TouchIni::GetGestioneGiacenza()) {
+    if (TouchIni::GetGestioneGiacenza(TouchProgramIni())) {
         m_giacenza = std::make_unique<TdmGiacenza>(m_database->DbCuvo(), m_ui);
         step(QStringLiteral("TdmGiacenza"));
         m_giacenza->RefreshGiacenza();

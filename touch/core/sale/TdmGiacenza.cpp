@@ -22,7 +22,7 @@ TdmGiacenza::~TdmGiacenza() = default;
 
 void TdmGiacenza::RefreshGiacenza()
 {
-    const int days = TouchIni::GetProssimoAggQtaGG();
+    const int days = TouchIni::GetProssimoAggQtaGG(TouchProgramIni());
     if (days < 0)
         return;
     const QDateTime last = GetDataUltimoAggiornamento();
@@ -45,7 +45,7 @@ bool TdmGiacenza::ConnettiMagazzino()
 {
     try {
         m_magaz->close();
-        const QString alias = TouchIni::GetAliasMagazzino();
+        const QString alias = TouchIni::GetAliasMagazzino(TouchProgramIni());
         const DbEngineConfig engine(m_magaz->session().configFileName());
         AliasParams params = engine.alias(alias);
         if (params.driver == DriverKind::Postgres) {

@@ -18,7 +18,7 @@ void TouchMessageLog::RegistraLog(const QString &text, bool isError, int modalRe
         return;
     int cassa = 0;
     try {
-        cassa = TouchIni::GetCassa();
+        cassa = TouchIni::GetCassa(TouchProgramIni());
     } catch (const std::exception &e) {
         // Logged as till 0 rather than not at all.
         qWarning("TouchMessageLog.RegistraLog: cassa non letta: %s", e.what());

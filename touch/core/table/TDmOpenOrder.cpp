@@ -102,10 +102,11 @@ TDmOpenOrder::TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database 
     , m_numeri(numeri)
     , m_cassa(cassa)
 {
-    cameriereTav1000 = [] { return TouchIni::GetCameriereTav1000(); };
-    contiDivisiGenerico = [] { return TouchIni::GetContiDivisiGenerico(); };
-    codArticoloPastoGenerico = [] { return TouchIni::GetCodArticoloPastoGenerico(); };
-    gestionePunti = [] { return TouchIni::GetGestionePunti(); };
+    cameriereTav1000 = [] { return TouchIni::GetCameriereTav1000(TouchProgramIni()); };
+    contiDivisiGenerico = [] { return TouchIni::GetContiDivisiGenerico(TouchProgramIni()); };
+    codArticoloPastoGenerico
+        = [] { return TouchIni::GetCodArticoloPastoGenerico(TouchProgramIni()); };
+    gestionePunti = [] { return TouchIni::GetGestionePunti(TouchProgramIni()); };
 }
 
 // ---- loading

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class ProgramIni;
+
 // A temporary program folder with the sale and back-office INI files; the INI cache is
 // reset around each test. The Italian locale, as the programs set it.
 class TouchFolder {
@@ -15,6 +17,8 @@ public:
     void writeSaleIni(const QByteArray &text);
     void writeBackOfficeIni(const QByteArray &text);
     QString path() const { return m_dir.path(); }
+    // The INI files of the run the test stands for.
+    ProgramIni &ini();
 
 private:
     QTemporaryDir m_dir;

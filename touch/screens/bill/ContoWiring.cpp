@@ -4,11 +4,12 @@
 #include "OrderScreenServices.h"
 #include "TDmConto.h"
 #include "TWnConto.h"
+#include "UApplication.h"
 
 void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli)
 {
     services.wnContoShow = [moduli](ContoRequest &r) {
-        const ContoSettings settings = ContoSettings::FromIni();
+        const ContoSettings settings = ContoSettings::FromIni(TouchProgramIni());
         ContoDialogs ui(*moduli.dm, settings, moduli.messageLog);
         ui.setParent(r.parent);
         TDmConto conto(*moduli.dm, *moduli.registra, settings, ui);

@@ -223,7 +223,7 @@ TWnPrenotazioni::TWnPrenotazioni(
         if (!InModifica())
             caricaTavoli(Tavolo());
     });
-    resize(TouchIni::GetRisoluzione800x600() ? 800 : 870, 590);
+    resize(TouchIni::GetRisoluzione800x600(TouchProgramIni()) ? 800 : 870, 590);
 }
 
 TWnPrenotazioni::~TWnPrenotazioni() = default;

@@ -1023,7 +1023,7 @@ void TWnTouchComanda::SceltaListino()
         || scelto == m_listino)
         return;
     applyListino(scelto);
-    TouchIni::SetListino(scelto);
+    TouchIni::SetListino(TouchProgramIni(), scelto);
     m_lookup.SetListino(scelto);
     if (m_services.setListino)
         m_services.setListino(scelto);

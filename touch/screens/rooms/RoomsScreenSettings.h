@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // The settings the rooms screen reads when it is created.
 struct RoomsScreenSettings {
     bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
@@ -15,5 +17,5 @@ struct RoomsScreenSettings {
     int idSalaAsporto = 0; // [Generale] IdSalaAsporto
 
     // From the program's INI files.
-    static RoomsScreenSettings FromIni();
+    static RoomsScreenSettings FromIni(ProgramIni &ini);
 };

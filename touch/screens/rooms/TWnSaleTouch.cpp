@@ -190,7 +190,7 @@ QDate TWnSaleTouch::SceltaDataMenu()
     // Without a menu of the day nothing is read or asked.
     if (!m_menuGiorno)
         return risultato;
-    QDate data = TouchIni::GetDataMenu();
+    QDate data = TouchIni::GetDataMenu(TouchProgramIni());
     bool letta = false;
     const QDateTime registro = LeggiDataMenu(&letta);
     if (letta)

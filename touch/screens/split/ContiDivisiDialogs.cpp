@@ -7,6 +7,7 @@
 #include "TWnDouble.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -41,7 +42,7 @@ ModalResult ContiDivisiDialogs::ShowNumero(
 
 ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
 {
-    const ContoSettings settings = ContoSettings::FromIni();
+    const ContoSettings settings = ContoSettings::FromIni(TouchProgramIni());
     ContoDialogs ui(*m_moduli.dm, settings, m_moduli.messageLog);
     ui.setParent(m_parent);
     TDmConto conto(*m_moduli.dm, *m_moduli.registra, settings, ui);

@@ -5,6 +5,7 @@
 #include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
 #include "TouchLook.h"
+#include "UApplication.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { Conferma(); });
 
     resize(560, 480);
-    if (TouchDialogSettings::GetRisoluzione800x600())
+    if (TouchDialogSettings::GetRisoluzione800x600(TouchProgramIni()))
         TouchGeometry::fillAvailableGeometry(this);
 }
 

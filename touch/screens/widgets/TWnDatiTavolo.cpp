@@ -7,6 +7,7 @@
 #include "TWnTastiera.h"
 #include "TouchDialogSettings.h"
 #include "TouchPictures.h"
+#include "UApplication.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ TWnDatiTavolo::TWnDatiTavolo(DatiTavoloSource *source, QWidget *parent)
     connect(m_btnNome, &TColor95Button::clicked, this, [this] { scegliNome(); });
     connect(m_btnDataOra, &TColor95Button::clicked, this, [this] { scegliDataOra(); });
 
-    const bool asporto = TouchDialogSettings::GetGestioneAsporto();
+    const bool asporto = TouchDialogSettings::GetGestioneAsporto(TouchProgramIni());
     m_btnNome->setVisible(asporto);
     m_btnDataOra->setVisible(asporto);
     BtnAnnulla()->setVisible(asporto);

@@ -189,8 +189,8 @@ void TWnMessageDlg::setPicture(int index)
 
 void TWnMessageDlg::armSound()
 {
-    const QString path = IniValuePath(TouchDialogSettings::GetPathSuonoErrori());
-    const int interval = TouchDialogSettings::GetIntervalloSecondiSuonoErrori();
+    const QString path = IniValuePath(TouchDialogSettings::GetPathSuonoErrori(TouchProgramIni()));
+    const int interval = TouchDialogSettings::GetIntervalloSecondiSuonoErrori(TouchProgramIni());
     if (path.isEmpty() || !QFileInfo(path).isFile() || interval == 0)
         return;
     if (!m_player) {

@@ -2,6 +2,7 @@
 
 #include "TableHint.h"
 #include "TouchDialogSettings.h"
+#include "UApplication.h"
 
 namespace {
 void dropMouseFocus(TColor95Button *button)
@@ -20,7 +21,8 @@ TTavoloColor95Button::TTavoloColor95Button(QWidget *parent)
 void TTavoloColor95Button::enterEvent(QEnterEvent *event)
 {
     TColor95Button::enterEvent(event);
-    if (TouchDialogSettings::GetVisualizzaHintTavolo() && flStato != QLatin1String("L")) {
+    if (TouchDialogSettings::GetVisualizzaHintTavolo(TouchProgramIni())
+        && flStato != QLatin1String("L")) {
         CreateTableHint(this);
         QString hint;
         if (hintText)
@@ -32,7 +34,7 @@ void TTavoloColor95Button::enterEvent(QEnterEvent *event)
 void TTavoloColor95Button::leaveEvent(QEvent *event)
 {
     TColor95Button::leaveEvent(event);
-    if (TouchDialogSettings::GetVisualizzaHintTavolo())
+    if (TouchDialogSettings::GetVisualizzaHintTavolo(TouchProgramIni()))
         HideTableHint();
 }
 

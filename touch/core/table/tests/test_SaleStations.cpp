@@ -623,10 +623,10 @@ POS_HELPER_ROLE(stazione)
     ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ResetApplicationIni();
-    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir(TouchProgramIni()));
     TDmDatabase databases {TestSupport::session()};
     Database *cuvo = databases.DbCuvo();
-    TouchIniOrderSettings settings;
+    TouchIniOrderSettings settings(TouchProgramIni());
     ScriptedOrderUi ui;
     const int cassa = settings.Cassa();
     TDmTouchLookup lookup(cuvo, settings);
@@ -853,7 +853,7 @@ POS_HELPER_ROLE(mappa)
 {
     ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
     ResetApplicationIni();
-    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir(TouchProgramIni()));
     TDmDatabase databases {TestSupport::session()};
     Database *cuvo = databases.DbCuvo();
     TDmModificaTavolo numeri(cuvo);

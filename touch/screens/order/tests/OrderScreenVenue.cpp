@@ -12,6 +12,7 @@
 #include "TWnTouchComanda.h"
 #include "TempAliases.h"
 #include "TouchIniOrderSettings.h"
+#include "UApplication.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -22,7 +23,7 @@ OrderScreenVenue::OrderScreenVenue(const std::function<void(OrderScreenVenue &)>
     m_databases = std::make_unique<TDmDatabase>(TestSupport::session());
     if (prepare)
         prepare(*this);
-    m_settings = std::make_unique<TouchIniOrderSettings>();
+    m_settings = std::make_unique<TouchIniOrderSettings>(TouchProgramIni());
     m_lookup = std::make_unique<TDmTouchLookup>(m_databases->DbCuvo(), *m_settings);
     TouchOrderDatabases dbs {m_databases->DbTouch(), m_databases->DbCuvo(),
         m_databases->DbCuvoTemp(), m_databases->DbCuvoProva()};
@@ -65,7 +66,8 @@ QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)
 
 TouchComandaEnv OrderScreenVenue::env()
 {
-    TouchComandaEnv e {*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
+    TouchComandaEnv e {
+        *m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(TouchProgramIni()), {}};
     e.services.message = [this](TouchMessageKind kind, const QString &text) {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return mrOk;
