@@ -16,10 +16,13 @@
 
 int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
 {
-    // The sale INI is read first (the single instance check): a missing file is told here.
-    GetSaleIni(&iniMessages);
+    // The INI files of this run, handed to every module that reads settings (the touch
+    // screens still reach the same object through TouchProgramIni). The sale INI is read
+    // first (the single instance check): a missing file is told here.
+    ProgramIni &ini = TouchProgramIni();
+    ini.GetSaleIni(&iniMessages);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
-    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(TouchProgramIni())))
+    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(ini)))
         return PrevInstance::ExitCodeRunning;
 
     QApplication::setApplicationDisplayName(
@@ -45,9 +48,9 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     try {
         // The start-up reads the back-office INI first; a missing file is told here, then
         // stops the start-up.
-        GetBackOfficeIni(&iniMessages);
+        ini.GetBackOfficeIni(&iniMessages);
         Session session;
-        touch::TDmStartup startup(session, dialogs);
+        touch::TDmStartup startup(session, ini, dialogs);
         startup.RunStartup();
     } catch (const AbortError &) {
         // Already shown to the operator where it happened.

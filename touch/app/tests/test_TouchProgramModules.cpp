@@ -256,7 +256,7 @@ TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
         QStringList rows;
     } log;
     TDmDatabase databases {TestSupport::session()};
-    TouchProgramModules modules(databases, PasswordCipherKey({}), &log);
+    TouchProgramModules modules(venue.ini(), databases, PasswordCipherKey({}), &log);
     TouchStartupDialogs dialogs;
     dialogs.setMessageLog(&log);
     const std::function<ModalResult(TouchMessageKind, const QString &)> boxes[]
@@ -299,7 +299,7 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
         caption = f->windowTitle();
         ModalDriver::click(f->HemisphereButton1);
     });
-    dialogs.runMainForm(databases, PasswordCipherKey({}));
+    dialogs.runMainForm(venue.ini(), databases, PasswordCipherKey({}));
     EXPECT_TRUE(shown);
     EXPECT_EQ(tavolo, 0);
     EXPECT_EQ(caption, QStringLiteral("Gestione comande"));
@@ -341,7 +341,7 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
             19);
     };
     const QByteArray expected
-        = QString::asprintf("%.8d", TouchIni::GetCassa(TouchProgramIni())).toLatin1()
+        = QString::asprintf("%.8d", TouchIni::GetCassa(p.venue.ini())).toLatin1()
         + "\r\nT001\r\nA050+2\r\nV004+000000001,50";
 
     const int first = close();
@@ -714,7 +714,7 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     });
     TDmDatabase databases {TestSupport::session()};
     TouchStartupDialogs dialogs;
-    EXPECT_THROW(dialogs.runMainForm(databases, PasswordCipherKey({})), AbortError);
+    EXPECT_THROW(dialogs.runMainForm(venue.ini(), databases, PasswordCipherKey({})), AbortError);
     qApp->removeEventFilter(&shown);
     sampler.stop();
     EXPECT_TRUE(error.startsWith(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.")))

@@ -20,11 +20,6 @@ TouchFolder::~TouchFolder()
     ResetApplicationIni();
 }
 
-ProgramIni &TouchFolder::ini()
-{
-    return TouchProgramIni();
-}
-
 void TouchFolder::writeSaleIni(const QByteArray &text)
 {
     TestSupport::writeFile(m_dir.filePath(QStringLiteral("Tessarino.ini")), text);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ModalDriver.h"
+#include "UApplication.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-
-class ProgramIni;
 
 // A temporary program folder with the sale and back-office INI files; the INI cache is
 // reset around each test. The Italian locale, as the programs set it.
@@ -18,8 +17,9 @@ public:
     void writeBackOfficeIni(const QByteArray &text);
     QString path() const { return m_dir.path(); }
     // The INI files of the run the test stands for.
-    ProgramIni &ini();
+    ProgramIni &ini() { return m_ini; }
 
 private:
     QTemporaryDir m_dir;
+    ProgramIni m_ini;
 };
