@@ -268,6 +268,7 @@ void TouchProgramModules::wireServices()
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     s.messageLog = m_log;
     s.datiTavolo = m_datiTavolo.get();
+    s.scriviListino = [&ini = m_ini](int listino) { TouchIni::SetListino(ini, listino); };
 
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
         int codice = 0;
@@ -345,6 +346,7 @@ void TouchProgramModules::wireServices()
     TDmSaleLogs *logs = m_saleLogs.get();
     conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
     conto.messageLog = m_log;
+    conto.ini = &m_ini;
     ContoWiring::Conto(s, conto);
     m_contoModuli = std::make_unique<ContoModuli>(conto);
     TDmContiDivisi *divisi = m_contiDivisi.get();

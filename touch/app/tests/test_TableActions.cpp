@@ -396,7 +396,7 @@ TEST(TableActions, AMoveThatGetsNoNumberStopsWithTheLockReleased)
     ordine(s.p, 4, 900040, {{1, 3, 2.5}, {2, 1, 6.0}});
     s.w().AggiornaTavolo(4, 2, QStringLiteral("C"));
     // The till's sale counter at its end: no new operation number can be had.
-    const int cassa = TouchIni::GetCassa(TouchProgramIni());
+    const int cassa = TouchIni::GetCassa(s.p.venue.ini());
     db.exec(
         QStringLiteral("DELETE FROM TAB_NUMV WHERE CASSA = :C"), {{QStringLiteral("C"), cassa}});
     RowWrite::insertRow(db, QStringLiteral("TAB_NUMV"),

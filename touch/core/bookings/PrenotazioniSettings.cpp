@@ -10,5 +10,6 @@ PrenotazioniSettings PrenotazioniSettings::FromIni(ProgramIni &ini)
     s.minAnticipo = TouchIni::GetMinAnticipo(ini);
     s.minRipeti = TouchIni::GetMinRipeti(ini);
     s.rangeOraPrenotazione = TouchIni::GetRangeOraPrenotazione(ini);
+    s.risoluzione800x600 = TouchIni::GetRisoluzione800x600(ini);
     return s;
 }

@@ -23,6 +23,7 @@ struct PrenotazioniSettings {
     int minAnticipo = 30; // [Prenotazioni] MinAnticipo
     int minRipeti = 15; // [Prenotazioni] MinRipeti
     int rangeOraPrenotazione = 3; // [Prenotazioni] RangeOraPrenotazione, hours
+    bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
 
     static PrenotazioniSettings FromIni(ProgramIni &ini);
 };
@@ -83,6 +84,7 @@ public:
         PrenotazioniUi &ui, std::function<QDateTime()> clock = {}, QObject *parent = nullptr);
     ~TDmPrenotazioni() override;
 
+    const PrenotazioniSettings &Settings() const { return m_settings; }
     TPrenotaTimer &PtConteggia() { return *m_timer; }
     QDateTime Adesso() const;
     QDate Giorno() const { return m_giorno; }

@@ -14,6 +14,7 @@ struct RistampaSettings {
     bool ricevutaInStampante = false; // [Generale] RicevutaInStampante
     bool stampaConTimer = true; // [Stampe documenti vendita] StampaConTimer
     QString personalizzazione; // [Stampe documenti vendita] Personalizzazione
+    bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
 
     static RistampaSettings FromIni(ProgramIni &ini);
 };

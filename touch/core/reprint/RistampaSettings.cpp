@@ -8,5 +8,6 @@ RistampaSettings RistampaSettings::FromIni(ProgramIni &ini)
     s.ricevutaInStampante = TouchIni::GetRicevutaInStampante(ini);
     s.stampaConTimer = TouchIni::GetStampaConTimer(ini);
     s.personalizzazione = TouchIni::GetStampePersonalizzazione(ini);
+    s.risoluzione800x600 = TouchIni::GetRisoluzione800x600(ini);
     return s;
 }

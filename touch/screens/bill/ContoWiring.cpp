@@ -4,12 +4,11 @@
 #include "OrderScreenServices.h"
 #include "TDmConto.h"
 #include "TWnConto.h"
-#include "UApplication.h"
 
 void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli)
 {
     services.wnContoShow = [moduli](ContoRequest &r) {
-        const ContoSettings settings = ContoSettings::FromIni(TouchProgramIni());
+        const ContoSettings settings = ContoSettings::FromIni(*moduli.ini);
         ContoDialogs ui(*moduli.dm, settings, moduli.messageLog);
         ui.setParent(r.parent);
         TDmConto conto(*moduli.dm, *moduli.registra, settings, ui);

@@ -9,7 +9,6 @@
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
 #include "TouchButtons.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "TouchPictures.h"
 
@@ -223,7 +222,7 @@ TWnPrenotazioni::TWnPrenotazioni(
         if (!InModifica())
             caricaTavoli(Tavolo());
     });
-    resize(TouchIni::GetRisoluzione800x600(TouchProgramIni()) ? 800 : 870, 590);
+    resize(m_dm.Settings().risoluzione800x600 ? 800 : 870, 590);
 }
 
 TWnPrenotazioni::~TWnPrenotazioni() = default;

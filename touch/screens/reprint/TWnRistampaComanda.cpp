@@ -12,7 +12,6 @@
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
 #include "TouchGeometry.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "WaitCursor.h"
 
@@ -54,9 +53,8 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
             QStringLiteral("Ricerca cameriere"), QStringLiteral("ID"), QStringLiteral("Codice"),
             QStringLiteral("DESCRIZIONE"), QStringLiteral("Nominativo"), QStringLiteral("Codice"),
             QStringLiteral("Nominativo"), QStringLiteral("ID"), 40, 120, start, &m_dm.database()};
-        return TouchIni::GetRisoluzione800x600(TouchProgramIni())
-            ? ShowSearch800(waiter, r, 0, messageLog, this)
-            : ShowSearch(waiter, r, 0, messageLog, this);
+        return m_dm.Settings().risoluzione800x600 ? ShowSearch800(waiter, r, 0, messageLog, this)
+                                                  : ShowSearch(waiter, r, 0, messageLog, this);
     };
 
     auto *campi = new QGridLayout;

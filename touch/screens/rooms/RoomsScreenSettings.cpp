@@ -14,5 +14,7 @@ RoomsScreenSettings RoomsScreenSettings::FromIni(ProgramIni &ini)
     s.gestioneVendita = TouchIni::GetGestioneVendita(ini);
     s.pulisciSale = TouchIni::GetPulisciSale(ini);
     s.idSalaAsporto = TouchIni::GetIdSalaAsporto(ini);
+    s.dataMenu = [&ini] { return TouchIni::GetDataMenu(ini); };
+    s.visualizzaHintTavolo = [&ini] { return TouchIni::GetVisualizzaHintTavolo(ini); };
     return s;
 }

@@ -19,7 +19,6 @@
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
 #include "TouchGeometry.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "WaitCursor.h"
 
@@ -190,7 +189,7 @@ QDate TWnSaleTouch::SceltaDataMenu()
     // Without a menu of the day nothing is read or asked.
     if (!m_menuGiorno)
         return risultato;
-    QDate data = TouchIni::GetDataMenu(TouchProgramIni());
+    QDate data = Settings().dataMenu ? Settings().dataMenu() : QDate();
     bool letta = false;
     const QDateTime registro = LeggiDataMenu(&letta);
     if (letta)

@@ -7,7 +7,6 @@
 #include "TWnDouble.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
-#include "UApplication.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -42,7 +41,7 @@ ModalResult ContiDivisiDialogs::ShowNumero(
 
 ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
 {
-    const ContoSettings settings = ContoSettings::FromIni(TouchProgramIni());
+    const ContoSettings settings = ContoSettings::FromIni(*m_moduli.ini);
     ContoDialogs ui(*m_moduli.dm, settings, m_moduli.messageLog);
     ui.setParent(m_parent);
     TDmConto conto(*m_moduli.dm, *m_moduli.registra, settings, ui);

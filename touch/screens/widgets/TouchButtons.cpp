@@ -1,8 +1,6 @@
 #include "TouchButtons.h"
 
 #include "TableHint.h"
-#include "TouchDialogSettings.h"
-#include "UApplication.h"
 
 namespace {
 void dropMouseFocus(TColor95Button *button)
@@ -21,8 +19,7 @@ TTavoloColor95Button::TTavoloColor95Button(QWidget *parent)
 void TTavoloColor95Button::enterEvent(QEnterEvent *event)
 {
     TColor95Button::enterEvent(event);
-    if (TouchDialogSettings::GetVisualizzaHintTavolo(TouchProgramIni())
-        && flStato != QLatin1String("L")) {
+    if (hintAttivo && hintAttivo() && flStato != QLatin1String("L")) {
         CreateTableHint(this);
         QString hint;
         if (hintText)
@@ -34,7 +31,7 @@ void TTavoloColor95Button::enterEvent(QEnterEvent *event)
 void TTavoloColor95Button::leaveEvent(QEvent *event)
 {
     TColor95Button::leaveEvent(event);
-    if (TouchDialogSettings::GetVisualizzaHintTavolo(TouchProgramIni()))
+    if (hintAttivo && hintAttivo())
         HideTableHint();
 }
 

@@ -11,6 +11,7 @@
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
 #include "TempAliases.h"
+#include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
 #include "UApplication.h"
 
@@ -72,5 +73,7 @@ TouchComandaEnv OrderScreenVenue::env()
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return mrOk;
     };
+    // As the program wires it: the price list chosen goes to the venue's back-office INI.
+    e.services.scriviListino = [this](int listino) { TouchIni::SetListino(venue.ini(), listino); };
     return e;
 }
