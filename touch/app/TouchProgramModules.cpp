@@ -166,8 +166,8 @@ private:
 
 TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases,
     const QString &passwordCipherKey, MessageLogSink *messageLog)
-    : messaggio([messageLog](TouchMessageKind kind, const QString &text) {
-        return ShowTouchMessage(messageLog, kind, text);
+    : messaggio([messageLog, &ini](TouchMessageKind kind, const QString &text) {
+        return ShowTouchMessage(messageLog, kind, text, nullptr, &ini);
     })
     , m_ini(ini)
     , m_databases(databases)
@@ -257,7 +257,7 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
     m_bookingsUi = std::make_unique<TouchPrenotazioniUi>(messaggio);
     m_bookings = std::make_unique<TDmPrenotazioni>(
         cuvo, cassa, PrenotazioniSettings::FromIni(m_ini), *m_bookingsUi);
-    m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
+    m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(m_ini, cuvo, *m_bookings);
 }
 
 void TouchProgramModules::wireServices()
