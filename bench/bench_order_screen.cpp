@@ -84,7 +84,6 @@ Station &station()
     ProgramFolder::setPath(folder);
     Registry::setUserFolder(s->dir.filePath(QStringLiteral("registry")));
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    ResetApplicationIni();
     s->dbs = std::make_unique<TDmDatabase>(TestSupport::session());
     s->lookup = std::make_unique<TDmTouchLookup>(s->dbs->DbCuvo(), s->settings);
     s->dm

@@ -16,10 +16,9 @@
 
 int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
 {
-    // The INI files of this run, handed to every module that reads settings (the touch
-    // screens still reach the same object through TouchProgramIni). The sale INI is read
-    // first (the single instance check): a missing file is told here.
-    ProgramIni &ini = TouchProgramIni();
+    // The INI files of this run, handed to every module that reads settings. The sale INI
+    // is read first (the single instance check): a missing file is told here.
+    ProgramIni ini;
     ini.GetSaleIni(&iniMessages);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
     if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(ini)))

@@ -368,7 +368,7 @@ void TouchProgramModules::wireServices()
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
     OrderScreenWiring::RoomsScreen(s, nullptr);
-    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log);
+    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log, &m_ini);
     OrderScreenWiring::Export(s, *m_exportActions);
 }
 
@@ -494,11 +494,13 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, m_log, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
     screen.OnRicercaPrenotazione = [this, w]() {
-        const TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
+        TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
             QStringLiteral("Ricerca prenotazione"), QStringLiteral("ID"),
             QStringLiteral("Nr. Tavolo"), QStringLiteral("DD_NOME_PRENOTAZIONE"),
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
             QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1, m_databases.DbCuvo()};
+        r.RicercaPerContenuto = TouchIni::GetRicercaPerContenuto(m_ini);
+        r.AltezzaRigaCliente = TouchIni::GetAltezzaRigaCliente(m_ini);
         QVariant tavolo;
         const ModalResult result = TouchIni::GetRisoluzione800x600(m_ini)
             ? ShowSearch800(tavolo, r, 1380, m_log, w)
@@ -520,8 +522,8 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         return ShowSearchDataMenu(
             data, QStringLiteral("Selezione data \"Menu' del giorno\""),
             [rooms](const QDate &giorno) { return rooms->FindMenuGiorno(giorno); },
-            [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); },
-            w);
+            [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); }, w,
+            TouchIni::GetRisoluzione800x600(m_ini));
     };
     screen.SetTableActions(m_tableActions.get());
 }

@@ -246,7 +246,6 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
 TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
 {
     SaleTestVenue venue;
-    ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     struct : MessageLogSink {
         void RegistraLog(const QString &text, bool isError, int result) override
@@ -286,7 +285,6 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
 {
     SaleTestVenue venue;
     venue.setSale(QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), QStringLiteral("0"));
-    ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     TDmDatabase databases {TestSupport::session()};
     TouchStartupDialogs dialogs;
@@ -351,7 +349,7 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
     // The export folder is a plain file: the error box, and the sale is kept.
     TestSupport::writeFile(
         p.venue.file(QStringLiteral("Obri.ini")), "[Nuvex]\r\nPathExport=blocco\r\n");
-    ResetApplicationIni();
+    p.venue.ini() = ProgramIni();
     QString errore;
     ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *dlg) {
         errore = dlg->messageText();
@@ -680,7 +678,6 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     venue.setSale(
         QStringLiteral("Generale"), QStringLiteral("VisualizzaScontrino"), QStringLiteral("1"));
     venue.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("8"));
-    ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     struct ShownWaits : QObject {
         bool eventFilter(QObject *o, QEvent *e) override

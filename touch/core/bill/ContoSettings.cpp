@@ -27,5 +27,7 @@ ContoSettings ContoSettings::FromIni(ProgramIni &ini)
     s.startCharControl = GetStartCharControl(ini);
     s.endCharControl = GetEndCharControl(ini);
     s.numeroChar = GetNumeroChar(ini);
+    s.ricercaPerContenuto = GetRicercaPerContenuto(ini);
+    s.altezzaRigaCliente = GetAltezzaRigaCliente(ini);
     return s;
 }

@@ -30,6 +30,9 @@ struct ContoSettings {
     QString startCharControl;
     QString endCharControl;
     int numeroChar = 0;
+    // Sale INI, [Generale]: the searches the bill opens
+    bool ricercaPerContenuto = false;
+    int altezzaRigaCliente = 20;
 
     // The values of the touch program's INI files.
     static ContoSettings FromIni(ProgramIni &ini);

@@ -15,6 +15,8 @@ struct RistampaSettings {
     bool stampaConTimer = true; // [Stampe documenti vendita] StampaConTimer
     QString personalizzazione; // [Stampe documenti vendita] Personalizzazione
     bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
+    bool ricercaPerContenuto = false; // [Generale] RicercaPerContenuto
+    int altezzaRigaCliente = 20; // [Generale] AltezzaRigaCliente
 
     static RistampaSettings FromIni(ProgramIni &ini);
 };

@@ -9,5 +9,7 @@ RistampaSettings RistampaSettings::FromIni(ProgramIni &ini)
     s.stampaConTimer = TouchIni::GetStampaConTimer(ini);
     s.personalizzazione = TouchIni::GetStampePersonalizzazione(ini);
     s.risoluzione800x600 = TouchIni::GetRisoluzione800x600(ini);
+    s.ricercaPerContenuto = TouchIni::GetRicercaPerContenuto(ini);
+    s.altezzaRigaCliente = TouchIni::GetAltezzaRigaCliente(ini);
     return s;
 }

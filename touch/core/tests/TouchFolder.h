@@ -7,8 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary program folder with the sale and back-office INI files; the INI cache is
-// reset around each test. The Italian locale, as the programs set it.
+// A temporary program folder with the sale and back-office INI files, read by a run of
+// its own (ini()). The Italian locale, as the programs set it.
 class TouchFolder {
 public:
     TouchFolder();

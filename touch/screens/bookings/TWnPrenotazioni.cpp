@@ -52,8 +52,10 @@ TWnPrenotazioni::TWnPrenotazioni(
         return ShowNumero(value, title, label, true, this);
     };
     chiediOra = [this](QDateTime &time) { return ShowOra(time, this); };
-    chiediData
-        = [this](QDate &date) { return ShowSearchData(date, QStringLiteral("Calendario"), this); };
+    chiediData = [this](QDate &date) {
+        return ShowSearchData(
+            date, QStringLiteral("Calendario"), this, m_dm.Settings().risoluzione800x600);
+    };
     cercaPrenotazione = [this](QString &id, const QDate &day) {
         id.clear();
         return ShowTastiera(id, day.toString(kFormatoData), QStringLiteral("Ricerca Prenotazione"),

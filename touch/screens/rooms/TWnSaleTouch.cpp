@@ -213,8 +213,8 @@ QDate TWnSaleTouch::SceltaDataMenu()
         if (OnSceltaDataMenu)
             esito = OnSceltaDataMenu(scelta);
         else
-            esito = ShowSearchData(
-                scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
+            esito = ShowSearchData(scelta, QStringLiteral("Selezione data \"Menu' del giorno\""),
+                this, Settings().risoluzione800x600);
         if (esito == mrOk) {
             risultato = scelta;
             ScriviDataMenu(QDateTime(scelta, QTime()));

@@ -2,17 +2,15 @@
 
 #include "ModalResult.h"
 #include "TColor95Button.h"
-#include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
 #include "TouchLook.h"
-#include "UApplication.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <tuple>
 
-TMdWnSearchData::TMdWnSearchData(QWidget *parent)
+TMdWnSearchData::TMdWnSearchData(QWidget *parent, bool schermoIntero)
     : TouchDialogFrame(QStringLiteral("Calendario"), parent)
 {
     m_calendar = new QCalendarWidget(this);
@@ -38,7 +36,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { Conferma(); });
 
     resize(560, 480);
-    if (TouchDialogSettings::GetRisoluzione800x600(TouchProgramIni()))
+    if (schermoIntero)
         TouchGeometry::fillAvailableGeometry(this);
 }
 

@@ -126,10 +126,10 @@ TEST_F(TouchDialogs, ShowSearchDataReturnsTheCalendarDate)
 TEST_F(TouchDialogs, SearchDataIsMaximisedAt800x600)
 {
     folder.writeSaleIni("[Generale]\r\nRisoluzione800x600=1\r\n");
-    TWnSearchData maximised;
+    TWnSearchData maximised(nullptr, TouchDialogSettings::GetRisoluzione800x600(folder.ini()));
     EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
     folder.writeSaleIni("[Generale]\r\nRisoluzione800x600=0\r\n");
-    TWnSearchData normal;
+    TWnSearchData normal(nullptr, TouchDialogSettings::GetRisoluzione800x600(folder.ini()));
     EXPECT_FALSE(normal.windowState() & Qt::WindowMaximized);
 }
 
