@@ -3,11 +3,13 @@
 #include "DemoOrder.h"
 #include "FixedRegistrationSettings.h"
 #include "GoldenBytes.h"
+#include "IniFile.h"
 #include "LocalBus.h"
 #include "LocalTimeZone.h"
 #include "MessageLogSink.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
+#include "OrderScreenServices.h"
 #include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
 #include "Registry.h"
@@ -729,4 +731,55 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     EXPECT_EQ(SplashScreen(), nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TMWnWaiting *>(w) && w->isVisible());
+}
+
+// What the program hands its screens follows the run's INI files as they are when it is
+// used: the table hint at each entry, the menu date when it is chosen, the price list
+// written back, the blinking warning's sound.
+TEST(TouchProgram, ScreensReadTheRunsIniFilesWhenTheyUseThem)
+{
+    ProgramOnDemo p;
+    TTavoloColor95Button *button = p.freeTableOnScreen();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->hintAttivo);
+    TWnSaleTouch &w = p.screen();
+    for (const char *value : {"1", "0"}) {
+        p.venue.setSale(QStringLiteral("Generale"), QStringLiteral("VisualizzaHintTavolo"),
+            QLatin1String(value));
+        EXPECT_EQ(button->hintAttivo(), QByteArray(value) == "1") << value;
+    }
+    ASSERT_TRUE(w.Settings().dataMenu);
+    p.venue.setBackOffice(
+        QStringLiteral("Vendita"), QStringLiteral("DataMenu"), QStringLiteral("25/03/2013"));
+    EXPECT_EQ(w.Settings().dataMenu(), QDate(2013, 3, 25));
+
+    const OrderScreenServices &services = p.modules->comandaEnv().services;
+    ASSERT_TRUE(services.scriviListino);
+    services.scriviListino(4);
+    EXPECT_EQ(IniFile(p.venue.file(QStringLiteral("Cuvodesk.ini")))
+                  .readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino"), 0),
+        4);
+    w.hide();
+}
+
+TEST(TouchProgram, TheBlinkingWarningSoundsAsTheRunsBackOfficeIniSays)
+{
+    SaleTestVenue venue;
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    TestSupport::writeFile(venue.file(QStringLiteral("Suoni/avviso.wav")), "RIFF");
+    TDmDatabase databases {TestSupport::session()};
+    TouchProgramModules modules(venue.ini(), databases, PasswordCipherKey({}));
+    for (const char *interval : {"2", "0"}) {
+        venue.setBackOffice(QStringLiteral("Personalizzazioni"), QStringLiteral("PathSuonoErrori"),
+            QStringLiteral("Suoni\\avviso.wav"));
+        venue.setBackOffice(QStringLiteral("Personalizzazioni"),
+            QStringLiteral("IntervalloSecondiSuonoErrori"), QLatin1String(interval));
+        bool armed = false;
+        ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *m) {
+            armed = m->isSoundArmed();
+            ModalDriver::click(m->okButton());
+        });
+        modules.messaggio(TouchMessageKind::AvvertimentoLampeggiante, QStringLiteral("avviso"));
+        EXPECT_EQ(armed, QByteArray(interval) == "2") << interval;
+    }
 }
