@@ -42,7 +42,8 @@ struct Station {
     // The venue's database on PostgreSQL runs, dropped after the connections closed.
     std::unique_ptr<TestSupport::TempPgDatabase> pg;
     std::unique_ptr<TDmDatabase> dbs;
-    TouchIniOrderSettings settings;
+    ProgramIni ini;
+    TouchIniOrderSettings settings {ini};
     SilentOrderUi ui;
     std::unique_ptr<TDmTouchLookup> lookup;
     std::unique_ptr<TDmTouchTables> dm;
@@ -83,7 +84,6 @@ Station &station()
     ProgramFolder::setPath(folder);
     Registry::setUserFolder(s->dir.filePath(QStringLiteral("registry")));
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    ResetApplicationIni();
     s->dbs = std::make_unique<TDmDatabase>(TestSupport::session());
     s->lookup = std::make_unique<TDmTouchLookup>(s->dbs->DbCuvo(), s->settings);
     s->dm
@@ -91,8 +91,8 @@ Station &station()
                                                s->dbs->DbCuvoTemp(), s->dbs->DbCuvoProva()},
             *s->lookup, s->settings, s->ui);
     s->numeri = std::make_unique<TDmModificaTavolo>(s->dbs->DbCuvo());
-    s->openOrder
-        = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
+    s->openOrder = std::make_unique<TDmOpenOrder>(
+        s->ini, *s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
     s->openOrder->cameriereTav1000 = [] { return 0; };
     s->dm->SetOrderStore(s->openOrder.get());
     s->services.message = [](TouchMessageKind, const QString &) { return mrOk; };
@@ -116,7 +116,8 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
 {
     Station &s = station(state);
     s.dm->SvuotaComanda();
-    TWnTouchComanda form(*s.dm, *s.lookup, nullptr, OrderScreenSettings::FromIni(), s.services);
+    TWnTouchComanda form(
+        *s.dm, *s.lookup, nullptr, OrderScreenSettings::FromIni(s.ini), s.services);
     form.setWindowState(Qt::WindowNoState);
     form.resize(1024, 768);
     form.show();
@@ -167,7 +168,7 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
     const QString stato = saveFiftyLineOrder(*s.dm, *s.openOrder, *s.dbs->DbCuvo(), s.tavolo);
     for (auto _ : state) {
         TWnTouchComanda form(
-            *s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(), s.services);
+            *s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(s.ini), s.services);
         form.SetTipoComanda(1);
         form.SetTavolo(s.tavolo, stato);
         form.CaricaComanda();

@@ -10,6 +10,7 @@
 #include "TDmRegistraVendita.h"
 #include "TestBillStore.h"
 #include "TouchRegistrationSettings.h"
+#include "UApplication.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,6 +34,7 @@ struct Registration : TouchRegistrationSettings {
 
 struct Station : BenchOrderStation {
     Registration registration;
+    ProgramIni ini;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
     std::unique_ptr<TestBillStore> sondeo;
@@ -58,7 +60,7 @@ Station &station()
                 {QStringLiteral("P"), 2.0 + a % 7}, {QStringLiteral("R"), a % 3}});
     s->openOrderModule();
     s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo);
-    s->store = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
+    s->store = std::make_unique<TDmOpenOrder>(s->ini, *s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
     s->sondeo = std::make_unique<TestBillStore>(s->prova, false);
     s->reg = std::make_unique<TDmRegistraVendita>(
         *s->dm, *s->lookup, *s->store, *s->sondeo, s->registration, s->ui);

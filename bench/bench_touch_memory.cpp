@@ -56,7 +56,6 @@ void BM_TouchInServiceMemory(benchmark::State &state)
     ProgramFolder::setProgramName(QStringLiteral("Tessarino"));
     Registry::setUserFolder(dir.filePath(QStringLiteral("registry")));
     TestSupport::session().setConfigFileName(demo.engineConfigFile());
-    ResetApplicationIni();
     if (state.range(0)) {
         Database mat {TestSupport::session()};
         mat.open(QStringLiteral("CUVOMATEURO"));

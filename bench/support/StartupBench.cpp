@@ -11,7 +11,6 @@ BenchVenue &startupVenue(benchmark::State &state, const QString &program)
     BenchVenue &v = benchVenue(state, BenchPrograms::InProcess);
     ProgramFolder::setProgramName(program);
     QApplication::setApplicationName(program);
-    ResetApplicationIni();
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include "TempAliases.h"
 #include "TouchProgramModules.h"
 #include "TouchStartupDialogs.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -24,7 +25,8 @@ public:
     // Runs the start-up; false (with the reason in messages) when it stopped.
     bool start()
     {
-        m_startup = std::make_unique<touch::TDmStartup>(TestSupport::session(), *this);
+        m_ini = ProgramIni(); // every start is a run of its own
+        m_startup = std::make_unique<touch::TDmStartup>(TestSupport::session(), m_ini, *this);
         try {
             return m_startup->RunStartup() && m_screenShown;
         } catch (const std::exception &e) {
@@ -54,14 +56,15 @@ public:
         messages << text;
         return false;
     }
-    void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) override
+    void runMainForm(
+        ProgramIni &ini, TDmDatabase &databases, const QString &passwordCipherKey) override
     {
-        m_modules = std::make_unique<TouchProgramModules>(databases, passwordCipherKey);
+        m_modules = std::make_unique<TouchProgramModules>(ini, databases, passwordCipherKey);
         m_modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             return showMessage(kind, text);
         };
         m_rooms = std::make_unique<RoomsScreenModules>(
-            m_modules->tables(), m_modules->rooms(), RoomsScreenSettings::FromIni());
+            m_modules->tables(), m_modules->rooms(), RoomsScreenSettings::FromIni(ini));
         TWnSaleTouch &s = m_rooms->screen();
         m_modules->CollegaSale(s);
         s.OnSceltaDataMenu = [](QDate &) { return mrCancel; };
@@ -80,6 +83,7 @@ public:
     QStringList messages;
 
 private:
+    ProgramIni m_ini;
     std::unique_ptr<touch::TDmStartup> m_startup;
     std::unique_ptr<TouchProgramModules> m_modules;
     std::unique_ptr<RoomsScreenModules> m_rooms;

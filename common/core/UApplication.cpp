@@ -137,14 +137,3 @@ QString IniValuePath(const QString &value)
         return native;
     return ProgramFolder::pathWithSlash() + native;
 }
-
-ProgramIni &TouchProgramIni()
-{
-    static ProgramIni ini;
-    return ini;
-}
-
-void ResetApplicationIni()
-{
-    TouchProgramIni() = ProgramIni();
-}

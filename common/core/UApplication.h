@@ -83,21 +83,3 @@ private:
 // A path read from an INI value: backslashes as separators and, when relative,
 // taken from the program folder. Empty stays empty.
 QString IniValuePath(const QString &value);
-
-// The touch program's INI files, until its start-up owns them: one object for the
-// process. ResetApplicationIni empties it, as if the program started again (tests, or
-// a change of program folder); the modules holding it then locate the files afresh.
-ProgramIni &TouchProgramIni();
-void ResetApplicationIni();
-inline IniFile *GetBackOfficeIni(IniMessageSink *sink = nullptr)
-{
-    return TouchProgramIni().GetBackOfficeIni(sink);
-}
-inline IniFile *GetSaleIni(IniMessageSink *sink = nullptr)
-{
-    return TouchProgramIni().GetSaleIni(sink);
-}
-inline IniFile *GetServerIni(IniMessageSink *sink = nullptr)
-{
-    return TouchProgramIni().GetServerIni(sink);
-}

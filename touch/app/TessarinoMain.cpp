@@ -16,10 +16,12 @@
 
 int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
 {
-    // The sale INI is read first (the single instance check): a missing file is told here.
-    GetSaleIni(&iniMessages);
+    // The INI files of this run, handed to every module that reads settings. The sale INI
+    // is read first (the single instance check): a missing file is told here.
+    ProgramIni ini;
+    ini.GetSaleIni(&iniMessages);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
-    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance()))
+    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(ini)))
         return PrevInstance::ExitCodeRunning;
 
     QApplication::setApplicationDisplayName(
@@ -45,9 +47,9 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     try {
         // The start-up reads the back-office INI first; a missing file is told here, then
         // stops the start-up.
-        GetBackOfficeIni(&iniMessages);
+        ini.GetBackOfficeIni(&iniMessages);
         Session session;
-        touch::TDmStartup startup(session, dialogs);
+        touch::TDmStartup startup(session, ini, dialogs);
         startup.RunStartup();
     } catch (const AbortError &) {
         // Already shown to the operator where it happened.

@@ -18,8 +18,9 @@
 
 #include <stdexcept>
 
-TouchDocumentOutput::TouchDocumentOutput(Database &cuvo, ReportDevices &reports)
-    : m_cuvo(cuvo)
+TouchDocumentOutput::TouchDocumentOutput(ProgramIni &ini, Database &cuvo, ReportDevices &reports)
+    : m_ini(ini)
+    , m_cuvo(cuvo)
     , m_reports(reports)
     , m_docPort(std::make_unique<PrinterPort>())
     , m_cpPort(std::make_unique<PrinterPort>())
@@ -37,10 +38,10 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo, ReportDevices &reports)
             messaggio(TouchMessageKind::Informazione,
                 QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
-    if (IniFile *ini = GetBackOfficeIni()) {
-        m_devices.printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);
-        m_devices.printers->LoadCPPrinterSettingsComPort(*ini, m_cpPort.get(), cuvo);
-        m_devices.display->LoadCustomerDisplaySettings(*ini, m_devices.displayPort.get());
+    if (IniFile *backOffice = ini.GetBackOfficeIni()) {
+        m_devices.printers->LoadDocPrinterSettingsComPort(*backOffice, m_docPort.get(), cuvo);
+        m_devices.printers->LoadCPPrinterSettingsComPort(*backOffice, m_cpPort.get(), cuvo);
+        m_devices.display->LoadCustomerDisplaySettings(*backOffice, m_devices.displayPort.get());
     }
     m_vouchers = std::make_unique<ConsumptionVouchers>(*m_devices.printers, cuvo);
 }
@@ -101,7 +102,7 @@ void TouchDocumentOutput::PrintSerialDocument(
 
 void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, const QString &)
 {
-    const IniFile *ini = GetBackOfficeIni();
+    const IniFile *ini = m_ini.GetBackOfficeIni();
     if (!ini)
         throw OperationError(QStringLiteral(
             "TouchDocumentOutput.PrintPageReceipt: file di configurazione del back office non "

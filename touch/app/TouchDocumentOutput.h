@@ -11,6 +11,7 @@
 class ConsumptionVouchers;
 class CustomerDisplay;
 class Database;
+class ProgramIni;
 class Dataset;
 class QTimer;
 class PrinterPort;
@@ -24,7 +25,8 @@ class SerialPort;
 class TouchDocumentOutput : public SaleDocumentOutput {
 public:
     // The page receipts and the A4 invoice go to `reports`.
-    TouchDocumentOutput(Database &cuvo, ReportDevices &reports);
+    // ini: the INI files of the run (not owned), the printers' and display's settings.
+    TouchDocumentOutput(ProgramIni &ini, Database &cuvo, ReportDevices &reports);
     ~TouchDocumentOutput() override;
 
     // The touch message box (kind, text).
@@ -56,6 +58,7 @@ public:
     void ShowTotals(const QString &riga1, const QString &riga2) override;
 
 private:
+    ProgramIni &m_ini;
     Database &m_cuvo;
     ReportDevices &m_reports;
     // The document printer: a serial port COMn with its line settings, or a file, a

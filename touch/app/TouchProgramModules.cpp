@@ -164,26 +164,27 @@ private:
 
 } // namespace
 
-TouchProgramModules::TouchProgramModules(
-    TDmDatabase &databases, const QString &passwordCipherKey, MessageLogSink *messageLog)
-    : messaggio([messageLog](TouchMessageKind kind, const QString &text) {
-        return ShowTouchMessage(messageLog, kind, text);
+TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases,
+    const QString &passwordCipherKey, MessageLogSink *messageLog)
+    : messaggio([messageLog, &ini](TouchMessageKind kind, const QString &text) {
+        return ShowTouchMessage(messageLog, kind, text, nullptr, &ini);
     })
+    , m_ini(ini)
     , m_databases(databases)
     , m_log(messageLog)
     , m_passwordCipherKey(passwordCipherKey)
-    , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
+    , m_orderSettings(std::make_unique<TouchIniOrderSettings>(m_ini))
     , m_orderUi(std::make_unique<TouchOrderDialogs>(messageLog))
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
     , m_reportDevices(std::make_unique<SystemReportDevices>())
-    , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>())
+    , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>(m_ini))
 {
     Database *cuvo = databases.DbCuvo();
     if (!cuvo)
         throw OperationError(QStringLiteral("TouchProgramModules: database CUVORO non aperto"));
     const TouchOrderDatabases dbs {
         databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()};
-    const int cassa = TouchIni::GetCassa();
+    const int cassa = TouchIni::GetCassa(m_ini);
 
     m_lookup = std::make_unique<TDmTouchLookup>(cuvo, *m_orderSettings);
     m_tables = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_orderSettings, *m_orderUi);
@@ -193,7 +194,8 @@ TouchProgramModules::TouchProgramModules(
     m_numeri = std::make_unique<TDmModificaTavolo>(cuvo);
     // This station's claims on tables name its till; what an earlier run left goes.
     m_numeri->SetPostazione(cassa);
-    m_openOrder = std::make_unique<TDmOpenOrder>(*m_tables, *m_lookup, *cuvo, *m_numeri, cassa);
+    m_openOrder
+        = std::make_unique<TDmOpenOrder>(m_ini, *m_tables, *m_lookup, *cuvo, *m_numeri, cassa);
     TDmTouchTables *tables = m_tables.get();
     m_openOrder->aggiornaGiacenza = [tables](int operazione, int frazionamento, bool testBills) {
         tables->AggiornaGiacenzaOperazione(operazione, frazionamento, testBills);
@@ -202,10 +204,10 @@ TouchProgramModules::TouchProgramModules(
     m_lock = std::make_unique<TouchTableLock>(*m_numeri);
     m_rooms = std::make_unique<TDmSaleTouch>(*cuvo, *m_numeri, cassa, *m_roomsUi);
 
-    m_export = std::make_unique<TouchExportModule>(*m_tables);
+    m_export = std::make_unique<TouchExportModule>(m_ini, *m_tables);
     m_exportUi = std::make_unique<TouchExportDialogs>(m_log);
     m_exportActions
-        = std::make_unique<TouchExportActions>(*m_tables, m_export->Esporta(), *m_exportUi);
+        = std::make_unique<TouchExportActions>(m_ini, *m_tables, m_export->Esporta(), *m_exportUi);
     TDmOpenOrder *openOrder = m_openOrder.get();
     m_exportActions->digitataAMano
         = [openOrder](int operazione) { return openOrder->IsDigitataAMano(operazione); };
@@ -213,7 +215,8 @@ TouchProgramModules::TouchProgramModules(
     if (!databases.DbCuvoProva())
         throw OperationError(
             QStringLiteral("TouchProgramModules: database TrCuvoProva non aperto"));
-    m_sondeo = std::make_unique<TestBillStore>(databases.DbCuvoProva(), TouchIni::GetSalvaSondeo());
+    m_sondeo
+        = std::make_unique<TestBillStore>(databases.DbCuvoProva(), TouchIni::GetSalvaSondeo(m_ini));
     m_registration = std::make_unique<TDmRegistraVendita>(
         *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);
     // The whole order to the order printers when a document closes it.
@@ -235,7 +238,7 @@ TouchProgramModules::TouchProgramModules(
     m_contiDivisi = std::make_unique<TDmContiDivisi>(*cuvo, *m_tables, *m_rooms);
 
     m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
-        *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});
+        *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(m_ini), {}});
     wireServices();
 }
 
@@ -245,16 +248,16 @@ TouchProgramModules::~TouchProgramModules() = default;
 // keyboard's booking list and the table-data dialog read the bookings.
 void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
 {
-    m_reprintOutput = std::make_unique<RistampaStampante>(cuvo, *m_reportDevices);
+    m_reprintOutput = std::make_unique<RistampaStampante>(m_ini, cuvo, *m_reportDevices);
     m_reprintOutput->messaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_reprintUi = std::make_unique<TouchRistampaUi>(messaggio);
     m_reprint = std::make_unique<TDmRistampaComanda>(
-        cuvo, RistampaSettings::FromIni(), *m_reprintOutput, *m_reprintUi);
+        cuvo, RistampaSettings::FromIni(m_ini), *m_reprintOutput, *m_reprintUi);
     m_bookingsUi = std::make_unique<TouchPrenotazioniUi>(messaggio);
     m_bookings = std::make_unique<TDmPrenotazioni>(
-        cuvo, cassa, PrenotazioniSettings::FromIni(), *m_bookingsUi);
-    m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
+        cuvo, cassa, PrenotazioniSettings::FromIni(m_ini), *m_bookingsUi);
+    m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(m_ini, cuvo, *m_bookings);
 }
 
 void TouchProgramModules::wireServices()
@@ -265,6 +268,7 @@ void TouchProgramModules::wireServices()
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     s.messageLog = m_log;
     s.datiTavolo = m_datiTavolo.get();
+    s.scriviListino = [&ini = m_ini](int listino) { TouchIni::SetListino(ini, listino); };
 
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
         int codice = 0;
@@ -316,9 +320,9 @@ void TouchProgramModules::wireServices()
     // "Richiama ": the order recall pad, then the closed sale back into the order.
     const TouchOrderDatabases dbs = t->databases();
     const int cassa = t->Cassa();
-    s.cercaVendita = [dbs, cassa](int &operazione) {
+    s.cercaVendita = [dbs, cassa, &ini = m_ini](int &operazione) {
         return ShowRicercaComanda(
-                   operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa)
+                   operazione, TouchIni::GetSalvaSondeo(ini), *dbs.cuvo, dbs.prova, cassa)
             == mrOk;
     };
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
@@ -342,6 +346,7 @@ void TouchProgramModules::wireServices()
     TDmSaleLogs *logs = m_saleLogs.get();
     conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
     conto.messageLog = m_log;
+    conto.ini = &m_ini;
     ContoWiring::Conto(s, conto);
     m_contoModuli = std::make_unique<ContoModuli>(conto);
     TDmContiDivisi *divisi = m_contiDivisi.get();
@@ -363,7 +368,7 @@ void TouchProgramModules::wireServices()
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
     OrderScreenWiring::RoomsScreen(s, nullptr);
-    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log);
+    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log, &m_ini);
     OrderScreenWiring::Export(s, *m_exportActions);
 }
 
@@ -459,9 +464,10 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
     }
     ContiDivisiDialogs ui(*m_contoModuli, parent);
     ContiDivisiModel model(*m_contiDivisi, *m_tables, *m_openOrder, ui);
-    model.debugScrivi = TouchIni::GetDebugScrivi();
+    model.debugScrivi = TouchIni::GetDebugScrivi(m_ini);
+    model.gestioneBanchetti = TouchIni::GetGestioneBanchetti(m_ini);
     TFieldsVenditat conto;
-    InitFieldsVenditat(conto);
+    InitFieldsVenditat(conto, model.gestioneBanchetti);
     const int risultato = ShowContiDivisi(model, conto, tavolo, parent);
     sblocco();
     return risultato;
@@ -488,13 +494,15 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, m_log, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
     screen.OnRicercaPrenotazione = [this, w]() {
-        const TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
+        TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
             QStringLiteral("Ricerca prenotazione"), QStringLiteral("ID"),
             QStringLiteral("Nr. Tavolo"), QStringLiteral("DD_NOME_PRENOTAZIONE"),
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
             QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1, m_databases.DbCuvo()};
+        r.RicercaPerContenuto = TouchIni::GetRicercaPerContenuto(m_ini);
+        r.AltezzaRigaCliente = TouchIni::GetAltezzaRigaCliente(m_ini);
         QVariant tavolo;
-        const ModalResult result = TouchIni::GetRisoluzione800x600()
+        const ModalResult result = TouchIni::GetRisoluzione800x600(m_ini)
             ? ShowSearch800(tavolo, r, 1380, m_log, w)
             : ShowSearch(tavolo, r, 1380, m_log, w);
         return result == mrOk ? tavolo.toInt() : 0;
@@ -514,8 +522,8 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         return ShowSearchDataMenu(
             data, QStringLiteral("Selezione data \"Menu' del giorno\""),
             [rooms](const QDate &giorno) { return rooms->FindMenuGiorno(giorno); },
-            [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); },
-            w);
+            [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); }, w,
+            TouchIni::GetRisoluzione800x600(m_ini));
     };
     screen.SetTableActions(m_tableActions.get());
 }
@@ -538,7 +546,7 @@ QString TouchProgramModules::StampanteFiscaleDaVerificare(const QString &com, co
 // The document of a closed sale through the configured receipt driver, and the bill log.
 void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
 {
-    m_receiptSettings = std::make_unique<TouchIniReceiptSettings>();
+    m_receiptSettings = std::make_unique<TouchIniReceiptSettings>(m_ini);
     m_receiptUi = std::make_unique<TouchReceiptUi>(messaggio);
     m_scontrinoFile
         = std::make_unique<TDmScontrinoFile>(cuvo, *m_tables, *m_receiptSettings, *m_receiptUi);
@@ -551,7 +559,7 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         guadagnati = r->PuntiGuadagnati();
         spesi = r->PuntiSpesi();
     };
-    m_documentOutput = std::make_unique<TouchDocumentOutput>(cuvo, *m_reportDevices);
+    m_documentOutput = std::make_unique<TouchDocumentOutput>(m_ini, cuvo, *m_reportDevices);
     m_documentOutput->messaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_stampaDocumento = std::make_unique<TDmStampaDocumento>(*m_scontrinoFile, *m_documentOutput);
@@ -577,7 +585,7 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         const int attesaMs = std::max(1, jobFiles->timeoutMs());
         const QString cartella = jobFiles->folder();
         m_fiscalDriver = std::move(jobFiles);
-        const IniFile *ini = GetBackOfficeIni();
+        const IniFile *ini = m_ini.GetBackOfficeIni();
         {
             // The printer may take its whole time-out to answer, or not answer at all: the
             // operator sees what the program waits for meanwhile, the bar filling up to the
@@ -657,10 +665,10 @@ void TouchProgramModules::ApriRegistratoreCassa()
         m_ecr = std::make_unique<SimulatedCashRegister>();
         m_ecrLookups = std::make_unique<TouchEcrLookups>(*m_lookup, *m_tables);
         RegistratoreCassaSettings st;
-        st.COM = TouchIni::GetCOM();
-        st.ParamImpostazione = TouchIni::GetParamImpostazione();
-        st.ArtNonPagato = TouchIni::GetArtNonPagato();
-        st.TempoAttesaMs = TouchIni::GetTempoattesa();
+        st.COM = TouchIni::GetCOM(m_ini);
+        st.ParamImpostazione = TouchIni::GetParamImpostazione(m_ini);
+        st.ArtNonPagato = TouchIni::GetArtNonPagato(m_ini);
+        st.TempoAttesaMs = TouchIni::GetTempoattesa(m_ini);
         m_wnScontrino = std::make_unique<TWnScontrino>(*m_ecr, *m_ecrLookups, st);
     }
     m_wnScontrino->Apri();

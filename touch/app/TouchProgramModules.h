@@ -31,6 +31,7 @@ class TDmPrenotazioni;
 class TDmRistampaComanda;
 class PrenotazioniUi;
 class PrenotazioniDatiTavolo;
+class ProgramIni;
 class ReportDevices;
 class RistampaStampante;
 class RistampaUi;
@@ -61,7 +62,8 @@ class TouchProgramModules {
 public:
     // passwordCipherKey: the installation's key of the older operator-password cipher, for
     // the login of the rooms screen. messageLog: the event log the message boxes write to.
-    TouchProgramModules(TDmDatabase &databases, const QString &passwordCipherKey,
+    // ini: the INI files of the run (not owned), which every module reads its settings from.
+    TouchProgramModules(ProgramIni &ini, TDmDatabase &databases, const QString &passwordCipherKey,
         MessageLogSink *messageLog = nullptr);
     ~TouchProgramModules();
 
@@ -71,6 +73,7 @@ public:
     // does not answer.
     static QString StampanteFiscaleDaVerificare(const QString &com, const QString &folder);
 
+    ProgramIni &ini() const { return m_ini; }
     TDmTouchLookup &lookup() const { return *m_lookup; }
     TDmTouchTables &tables() const { return *m_tables; }
     TDmModificaTavolo &numeri() const { return *m_numeri; }
@@ -125,6 +128,7 @@ private:
     void sbloccaTavolo();
     class SbloccoTavolo;
 
+    ProgramIni &m_ini;
     TDmDatabase &m_databases;
     MessageLogSink *m_log;
     QString m_passwordCipherKey;

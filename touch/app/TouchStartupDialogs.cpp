@@ -100,7 +100,8 @@ void TouchStartupDialogs::installExceptionHandler()
         m_app->setShowErrors(true);
 }
 
-void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &passwordCipherKey)
+void TouchStartupDialogs::runMainForm(
+    ProgramIni &ini, TDmDatabase &databases, const QString &passwordCipherKey)
 {
     // The start picture stays on the screen while the modules start (a fiscal printer may
     // take its whole time-out to answer): a failure is shown over it, and the start-up then
@@ -108,7 +109,7 @@ void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &pas
     ShowSplashScreen();
     std::unique_ptr<TouchProgramModules> started;
     try {
-        started = std::make_unique<TouchProgramModules>(databases, passwordCipherKey, m_log);
+        started = std::make_unique<TouchProgramModules>(ini, databases, passwordCipherKey, m_log);
     } catch (const AbortError &) {
         CloseSplashScreen();
         throw;
@@ -126,11 +127,12 @@ void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &pas
     }
     CloseSplashScreen();
     TouchProgramModules &modules = *started;
-    if (TouchIni::GetVisualizzaScontrino()
-        && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
+    if (TouchIni::GetVisualizzaScontrino(ini)
+        && ReceiptDriverFrom(TouchIni::GetDriverCassa(ini)) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();
-    if (TouchIni::GetGestioneSale()) {
-        RoomsScreenModules rooms(modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni());
+    if (TouchIni::GetGestioneSale(ini)) {
+        RoomsScreenModules rooms(
+            modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni(ini));
         TWnSaleTouch &screen = rooms.screen();
         modules.CollegaSale(screen);
         screen.SetPrevInstance(m_prevInstance);

@@ -30,7 +30,8 @@ public:
     void endStockProgress() override;
     void setMessageLog(MessageLogSink *log) override;
     void installExceptionHandler() override;
-    void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) override;
+    void runMainForm(
+        ProgramIni &ini, TDmDatabase &databases, const QString &passwordCipherKey) override;
 
     // The main form answers the single-instance messages through it.
     void setPrevInstance(PrevInstance *prevInstance) { m_prevInstance = prevInstance; }

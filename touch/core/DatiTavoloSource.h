@@ -37,4 +37,6 @@ public:
     virtual void SalvaPrenotazioneTavolo(
         int bookingId, const QString &nome, int tavolo, const QDateTime &dataOra)
         = 0;
+    // [Prenotazioni] GestioneAsporto of the sale settings, read when the dialog opens.
+    virtual bool GestioneAsporto() = 0;
 };

@@ -10,48 +10,48 @@ namespace TouchDialogSettings {
 namespace {
 // A dialog must still open when the back-office INI is missing (start-up reports that
 // case itself): its keys then give their defaults.
-IniFile *backOfficeIni()
+IniFile *backOfficeIni(ProgramIni &ini)
 {
     try {
-        return GetBackOfficeIni();
+        return ini.GetBackOfficeIni();
     } catch (const std::exception &) {
         return nullptr;
     }
 }
 } // namespace
 
-bool GetRisoluzione800x600()
+bool GetRisoluzione800x600(ProgramIni &ini)
 {
-    return GetSaleIni()->readBool(
+    return ini.GetSaleIni()->readBool(
         QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), false);
 }
 
-bool GetVisualizzaHintTavolo()
+bool GetVisualizzaHintTavolo(ProgramIni &ini)
 {
-    return GetSaleIni()->readBool(
+    return ini.GetSaleIni()->readBool(
         QStringLiteral("Generale"), QStringLiteral("VisualizzaHintTavolo"), false);
 }
 
-bool GetGestioneAsporto()
+bool GetGestioneAsporto(ProgramIni &ini)
 {
-    return GetSaleIni()->readBool(
+    return ini.GetSaleIni()->readBool(
         QStringLiteral("Prenotazioni"), QStringLiteral("GestioneAsporto"), false);
 }
 
-QString GetPathSuonoErrori()
+QString GetPathSuonoErrori(ProgramIni &ini)
 {
-    IniFile *ini = backOfficeIni();
-    return ini
-        ? ini->readString(QStringLiteral("Personalizzazioni"), QStringLiteral("PathSuonoErrori"))
-        : QString();
+    IniFile *backOffice = backOfficeIni(ini);
+    return backOffice ? backOffice->readString(
+               QStringLiteral("Personalizzazioni"), QStringLiteral("PathSuonoErrori"))
+                      : QString();
 }
 
-int GetIntervalloSecondiSuonoErrori()
+int GetIntervalloSecondiSuonoErrori(ProgramIni &ini)
 {
-    IniFile *ini = backOfficeIni();
-    return ini ? ini->readInteger(QStringLiteral("Personalizzazioni"),
+    IniFile *backOffice = backOfficeIni(ini);
+    return backOffice ? backOffice->readInteger(QStringLiteral("Personalizzazioni"),
                QStringLiteral("IntervalloSecondiSuonoErrori"), 0)
-               : 0;
+                      : 0;
 }
 
 } // namespace TouchDialogSettings

@@ -48,18 +48,19 @@ public:
     {
         if (prepare) {
             prepare(venue);
-            ResetApplicationIni();
+            venue.ini() = ProgramIni(); // the program starts on the prepared files
         }
         Registry::setUserFolder(venue.file(QStringLiteral("registry")));
         LocalBus::setFolder(bus.path());
         databases = std::make_unique<TDmDatabase>(TestSupport::session());
-        modules = std::make_unique<TouchProgramModules>(*databases, PasswordCipherKey({}));
+        modules
+            = std::make_unique<TouchProgramModules>(venue.ini(), *databases, PasswordCipherKey({}));
         modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
             return answer ? answer(kind, text) : mrOk;
         };
         rooms = std::make_unique<RoomsScreenModules>(
-            modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni());
+            modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni(venue.ini()));
         modules->CollegaSale(screen());
         screen().OnSceltaDataMenu = [](QDate &) { return mrCancel; };
         // The demo's waiter login, answered as the waiter of the hall.

@@ -11,6 +11,7 @@
 #include "TWnSpostamentoComanda.h"
 #include "TableErrors.h"
 #include "TouchTableActions.h"
+#include "UApplication.h"
 
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -395,7 +396,7 @@ TEST(TableActions, AMoveThatGetsNoNumberStopsWithTheLockReleased)
     ordine(s.p, 4, 900040, {{1, 3, 2.5}, {2, 1, 6.0}});
     s.w().AggiornaTavolo(4, 2, QStringLiteral("C"));
     // The till's sale counter at its end: no new operation number can be had.
-    const int cassa = TouchIni::GetCassa();
+    const int cassa = TouchIni::GetCassa(s.p.venue.ini());
     db.exec(
         QStringLiteral("DELETE FROM TAB_NUMV WHERE CASSA = :C"), {{QStringLiteral("C"), cassa}});
     RowWrite::insertRow(db, QStringLiteral("TAB_NUMV"),

@@ -3,11 +3,13 @@
 #include "DemoOrder.h"
 #include "FixedRegistrationSettings.h"
 #include "GoldenBytes.h"
+#include "IniFile.h"
 #include "LocalBus.h"
 #include "LocalTimeZone.h"
 #include "MessageLogSink.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
+#include "OrderScreenServices.h"
 #include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
 #include "Registry.h"
@@ -246,7 +248,6 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
 TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
 {
     SaleTestVenue venue;
-    ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     struct : MessageLogSink {
         void RegistraLog(const QString &text, bool isError, int result) override
@@ -256,7 +257,7 @@ TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
         QStringList rows;
     } log;
     TDmDatabase databases {TestSupport::session()};
-    TouchProgramModules modules(databases, PasswordCipherKey({}), &log);
+    TouchProgramModules modules(venue.ini(), databases, PasswordCipherKey({}), &log);
     TouchStartupDialogs dialogs;
     dialogs.setMessageLog(&log);
     const std::function<ModalResult(TouchMessageKind, const QString &)> boxes[]
@@ -286,7 +287,6 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
 {
     SaleTestVenue venue;
     venue.setSale(QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), QStringLiteral("0"));
-    ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     TDmDatabase databases {TestSupport::session()};
     TouchStartupDialogs dialogs;
@@ -299,7 +299,7 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
         caption = f->windowTitle();
         ModalDriver::click(f->HemisphereButton1);
     });
-    dialogs.runMainForm(databases, PasswordCipherKey({}));
+    dialogs.runMainForm(venue.ini(), databases, PasswordCipherKey({}));
     EXPECT_TRUE(shown);
     EXPECT_EQ(tavolo, 0);
     EXPECT_EQ(caption, QStringLiteral("Gestione comande"));
@@ -340,7 +340,8 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
             },
             19);
     };
-    const QByteArray expected = QString::asprintf("%.8d", TouchIni::GetCassa()).toLatin1()
+    const QByteArray expected
+        = QString::asprintf("%.8d", TouchIni::GetCassa(p.venue.ini())).toLatin1()
         + "\r\nT001\r\nA050+2\r\nV004+000000001,50";
 
     const int first = close();
@@ -350,7 +351,7 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
     // The export folder is a plain file: the error box, and the sale is kept.
     TestSupport::writeFile(
         p.venue.file(QStringLiteral("Obri.ini")), "[Nuvex]\r\nPathExport=blocco\r\n");
-    ResetApplicationIni();
+    p.venue.ini() = ProgramIni();
     QString errore;
     ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *dlg) {
         errore = dlg->messageText();
@@ -679,7 +680,6 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     venue.setSale(
         QStringLiteral("Generale"), QStringLiteral("VisualizzaScontrino"), QStringLiteral("1"));
     venue.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("8"));
-    ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     struct ShownWaits : QObject {
         bool eventFilter(QObject *o, QEvent *e) override
@@ -713,7 +713,7 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     });
     TDmDatabase databases {TestSupport::session()};
     TouchStartupDialogs dialogs;
-    EXPECT_THROW(dialogs.runMainForm(databases, PasswordCipherKey({})), AbortError);
+    EXPECT_THROW(dialogs.runMainForm(venue.ini(), databases, PasswordCipherKey({})), AbortError);
     qApp->removeEventFilter(&shown);
     sampler.stop();
     EXPECT_TRUE(error.startsWith(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.")))
@@ -731,4 +731,55 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
     EXPECT_EQ(SplashScreen(), nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TMWnWaiting *>(w) && w->isVisible());
+}
+
+// What the program hands its screens follows the run's INI files as they are when it is
+// used: the table hint at each entry, the menu date when it is chosen, the price list
+// written back, the blinking warning's sound.
+TEST(TouchProgram, ScreensReadTheRunsIniFilesWhenTheyUseThem)
+{
+    ProgramOnDemo p;
+    TTavoloColor95Button *button = p.freeTableOnScreen();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->hintAttivo);
+    TWnSaleTouch &w = p.screen();
+    for (const char *value : {"1", "0"}) {
+        p.venue.setSale(QStringLiteral("Generale"), QStringLiteral("VisualizzaHintTavolo"),
+            QLatin1String(value));
+        EXPECT_EQ(button->hintAttivo(), QByteArray(value) == "1") << value;
+    }
+    ASSERT_TRUE(w.Settings().dataMenu);
+    p.venue.setBackOffice(
+        QStringLiteral("Vendita"), QStringLiteral("DataMenu"), QStringLiteral("25/03/2013"));
+    EXPECT_EQ(w.Settings().dataMenu(), QDate(2013, 3, 25));
+
+    const OrderScreenServices &services = p.modules->comandaEnv().services;
+    ASSERT_TRUE(services.scriviListino);
+    services.scriviListino(4);
+    EXPECT_EQ(IniFile(p.venue.file(QStringLiteral("Cuvodesk.ini")))
+                  .readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino"), 0),
+        4);
+    w.hide();
+}
+
+TEST(TouchProgram, TheBlinkingWarningSoundsAsTheRunsBackOfficeIniSays)
+{
+    SaleTestVenue venue;
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    TestSupport::writeFile(venue.file(QStringLiteral("Suoni/avviso.wav")), "RIFF");
+    TDmDatabase databases {TestSupport::session()};
+    TouchProgramModules modules(venue.ini(), databases, PasswordCipherKey({}));
+    for (const char *interval : {"2", "0"}) {
+        venue.setBackOffice(QStringLiteral("Personalizzazioni"), QStringLiteral("PathSuonoErrori"),
+            QStringLiteral("Suoni\\avviso.wav"));
+        venue.setBackOffice(QStringLiteral("Personalizzazioni"),
+            QStringLiteral("IntervalloSecondiSuonoErrori"), QLatin1String(interval));
+        bool armed = false;
+        ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *m) {
+            armed = m->isSoundArmed();
+            ModalDriver::click(m->okButton());
+        });
+        modules.messaggio(TouchMessageKind::AvvertimentoLampeggiante, QStringLiteral("avviso"));
+        EXPECT_EQ(armed, QByteArray(interval) == "2") << interval;
+    }
 }

@@ -79,7 +79,7 @@ TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
 
     p.venue.setBackOffice(QStringLiteral("Personalizzazioni"), QStringLiteral("Personalizzazione"),
         QStringLiteral("PERS1"));
-    ResetApplicationIni();
+    p.venue.ini() = ProgramIni();
     const QString pers1 = out.filePath(QStringLiteral("pers1.pdf"));
     p.modules->documentOutput().pageDestination = ReportDestination::pdf(pers1);
     p.modules->stampaDocumento().StampaDocumento(numero, QStringLiteral("RI"), false, 0, QString());

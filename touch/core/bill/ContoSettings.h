@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // The settings the bill window and its dialogs read, taken once when the bill opens.
 struct ContoSettings {
     // Sale INI, [Generale]
@@ -28,7 +30,10 @@ struct ContoSettings {
     QString startCharControl;
     QString endCharControl;
     int numeroChar = 0;
+    // Sale INI, [Generale]: the searches the bill opens
+    bool ricercaPerContenuto = false;
+    int altezzaRigaCliente = 20;
 
     // The values of the touch program's INI files.
-    static ContoSettings FromIni();
+    static ContoSettings FromIni(ProgramIni &ini);
 };

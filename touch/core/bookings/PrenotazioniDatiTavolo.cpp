@@ -4,6 +4,7 @@
 #include "DbRow.h"
 #include "SqlDialect.h"
 #include "TDmPrenotazioni.h"
+#include "TouchIni.h"
 
 #include <QSqlQuery>
 
@@ -14,8 +15,10 @@ QString testo(const QVariant &v)
 }
 } // namespace
 
-PrenotazioniDatiTavolo::PrenotazioniDatiTavolo(Database &cuvo, TDmPrenotazioni &prenotazioni)
-    : m_db(cuvo)
+PrenotazioniDatiTavolo::PrenotazioniDatiTavolo(
+    ProgramIni &ini, Database &cuvo, TDmPrenotazioni &prenotazioni)
+    : m_ini(ini)
+    , m_db(cuvo)
     , m_prenotazioni(prenotazioni)
 {
 }
@@ -63,4 +66,9 @@ void PrenotazioniDatiTavolo::SalvaPrenotazioneTavolo(
     m_prenotazioni.SalvaPrenotazioneTavolo(bookingId, nome, tavolo, dataOra);
     // The booking saved for now is taken up at once.
     m_prenotazioni.PtConteggiaTimer();
+}
+
+bool PrenotazioniDatiTavolo::GestioneAsporto()
+{
+    return TouchIni::GetGestioneAsporto(m_ini);
 }

@@ -1,14 +1,15 @@
 #include "TDmPrenotazioni.h"
 #include "TouchIni.h"
 
-PrenotazioniSettings PrenotazioniSettings::FromIni()
+PrenotazioniSettings PrenotazioniSettings::FromIni(ProgramIni &ini)
 {
     PrenotazioniSettings s;
-    s.gestionePrenotazioni = TouchIni::GetGestionePrenotazioni();
-    s.conteggioAutomatico = TouchIni::GetConteggioAutomatico();
-    s.defaultIntervall = TouchIni::GetDefaultIntervall();
-    s.minAnticipo = TouchIni::GetMinAnticipo();
-    s.minRipeti = TouchIni::GetMinRipeti();
-    s.rangeOraPrenotazione = TouchIni::GetRangeOraPrenotazione();
+    s.gestionePrenotazioni = TouchIni::GetGestionePrenotazioni(ini);
+    s.conteggioAutomatico = TouchIni::GetConteggioAutomatico(ini);
+    s.defaultIntervall = TouchIni::GetDefaultIntervall(ini);
+    s.minAnticipo = TouchIni::GetMinAnticipo(ini);
+    s.minRipeti = TouchIni::GetMinRipeti(ini);
+    s.rangeOraPrenotazione = TouchIni::GetRangeOraPrenotazione(ini);
+    s.risoluzione800x600 = TouchIni::GetRisoluzione800x600(ini);
     return s;
 }

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class ProgramIni;
+
 class Database;
 
 struct PrenotazioniSettings {
@@ -21,8 +23,9 @@ struct PrenotazioniSettings {
     int minAnticipo = 30; // [Prenotazioni] MinAnticipo
     int minRipeti = 15; // [Prenotazioni] MinRipeti
     int rangeOraPrenotazione = 3; // [Prenotazioni] RangeOraPrenotazione, hours
+    bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
 
-    static PrenotazioniSettings FromIni();
+    static PrenotazioniSettings FromIni(ProgramIni &ini);
 };
 
 // What the bookings module tells the program: the touch message box and the repaint of
@@ -81,6 +84,7 @@ public:
         PrenotazioniUi &ui, std::function<QDateTime()> clock = {}, QObject *parent = nullptr);
     ~TDmPrenotazioni() override;
 
+    const PrenotazioniSettings &Settings() const { return m_settings; }
     TPrenotaTimer &PtConteggia() { return *m_timer; }
     QDateTime Adesso() const;
     QDate Giorno() const { return m_giorno; }

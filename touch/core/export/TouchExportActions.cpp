@@ -22,8 +22,9 @@ const QString Terminata = QStringLiteral("Esportazione terminata");
 } // namespace
 
 TouchExportActions::TouchExportActions(
-    TDmTouchTables &dm, TDmExportComanda &esporta, TouchExportUi &ui)
-    : m_dm(dm)
+    ProgramIni &ini, TDmTouchTables &dm, TDmExportComanda &esporta, TouchExportUi &ui)
+    : m_ini(ini)
+    , m_dm(dm)
     , m_esporta(esporta)
     , m_ui(ui)
 {
@@ -136,8 +137,8 @@ bool TouchExportActions::EsportaComanda(bool tutte, int tavolo, int numeroTestat
     // Without a folder and a file name (and no sector printing) nothing is sent and
     // nothing is said; the file number is taken all the same.
     const bool configurata = m_esporta.StampaSettore() != nullptr
-        || (!ComandaExportFile::GetCartellaExport(ComandaExportIni(TouchProgramIni())).isEmpty()
-            && !TouchIni::GetNomeFile().isEmpty());
+        || (!ComandaExportFile::GetCartellaExport(ComandaExportIni(m_ini)).isEmpty()
+            && !TouchIni::GetNomeFile(m_ini).isEmpty());
     if (!configurata) {
         return esegui(QStringLiteral("EsportaComanda"), QString(), 0, [&] {
             m_esporta.EsportaComanda(tutte, tavolo, numeroTestata, flagPortata, modoSconto, sconto);

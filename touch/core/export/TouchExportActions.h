@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class ProgramIni;
 class TDmExportComanda;
 class TDmTouchTables;
 class TouchExportUi;
@@ -20,7 +21,9 @@ class TouchExportActions {
 public:
     // dm: the order module (its M_COMANDA_TOUCH is the order shown on the screen);
     // esporta: the export module, over the same order. Neither is owned.
-    TouchExportActions(TDmTouchTables &dm, TDmExportComanda &esporta, TouchExportUi &ui);
+    // ini: the INI files of the run (not owned).
+    TouchExportActions(
+        ProgramIni &ini, TDmTouchTables &dm, TDmExportComanda &esporta, TouchExportUi &ui);
 
     // Whether an operation's open order was typed by hand (TDmOpenOrder::IsDigitataAMano):
     // sets the course flag of the export files. Unset: false.
@@ -63,6 +66,7 @@ private:
         const std::function<bool()> &lavoro, bool ricarica = true);
     void ricaricaComanda();
 
+    ProgramIni &m_ini;
     TDmTouchTables &m_dm;
     TDmExportComanda &m_esporta;
     TouchExportUi &m_ui;

@@ -6,7 +6,7 @@
 #include "Table.h"
 #include "UApplication.h"
 
-TouchExportModule::TouchExportModule(TDmTouchTables &dm)
+TouchExportModule::TouchExportModule(ProgramIni &ini, TDmTouchTables &dm)
 {
     const TouchOrderDatabases dbs = dm.databases();
     m_comanda = std::make_unique<Table>(dbs.temp, QStringLiteral("M_COMANDA_TOUCH"));
@@ -17,7 +17,7 @@ TouchExportModule::TouchExportModule(TDmTouchTables &dm)
     m_tabNumt->open();
     m_lookup = std::make_unique<ComandaExportTouchLookup>(dm, *dbs.cuvo);
     m_esporta = std::make_unique<TDmExportComanda>(
-        *m_comanda, *m_lookup, ComandaExportIni(TouchProgramIni()), m_tabNumt.get());
+        *m_comanda, *m_lookup, ComandaExportIni(ini), m_tabNumt.get());
     // CUVORO is the master database (CUVOMATEURO) the sector printing reads.
     m_esporta->CreaStampaSettore(*dbs.cuvo);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 class ComandaExportTouchLookup;
+class ProgramIni;
 class TDmExportComanda;
 class TDmTouchTables;
 class Table;
@@ -15,7 +16,8 @@ class TouchExportModule {
 public:
     // Opens the tables over the databases of the order module. Throws what opening
     // them (or creating the sector printing) throws.
-    explicit TouchExportModule(TDmTouchTables &dm);
+    // ini: the INI files of the run (not owned), the export's settings.
+    TouchExportModule(ProgramIni &ini, TDmTouchTables &dm);
     ~TouchExportModule();
 
     TDmExportComanda &Esporta() { return *m_esporta; }

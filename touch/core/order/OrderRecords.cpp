@@ -1,7 +1,6 @@
 #include "OrderRecords.h"
 
 #include "SystemClock.h"
-#include "TouchIni.h"
 
 #include <QSqlRecord>
 
@@ -51,11 +50,6 @@ void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti)
     kept.FL_CHIUSURA = QStringLiteral("N");
     kept.DD_TIPO_ATTIVITA = gestioneBanchetti ? QStringLiteral("PA") : QString();
     record = kept;
-}
-
-void InitFieldsVenditat(TFieldsVenditat &record)
-{
-    InitFieldsVenditat(record, TouchIni::GetGestioneBanchetti());
 }
 
 void LeggiFieldsVenditat(const QSqlRecord &r, TFieldsVenditat &b)

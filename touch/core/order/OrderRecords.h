@@ -121,8 +121,6 @@ struct TFieldsVenditat {
 // FL_CHIUSURA to "N" and DD_TIPO_ATTIVITA to "PA" for a banqueting venue; the operator, the
 // kind of bill and the points stay.
 void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti);
-// The same with [Generale] GestioneBanchetti of the sale settings.
-void InitFieldsVenditat(TFieldsVenditat &record);
 
 // The bill's fields from a sale header row (Venditat or TempVenditat), all but its number.
 void LeggiFieldsVenditat(const QSqlRecord &row, TFieldsVenditat &record);

@@ -4,65 +4,65 @@
 
 bool TouchIniOrderSettings::GestioneSale() const
 {
-    return TouchIni::GetGestioneSale();
+    return TouchIni::GetGestioneSale(m_ini);
 }
 bool TouchIniOrderSettings::VisualizzaScontrino() const
 {
-    return TouchIni::GetVisualizzaScontrino();
+    return TouchIni::GetVisualizzaScontrino(m_ini);
 }
 int TouchIniOrderSettings::DriverCassa() const
 {
-    return TouchIni::GetDriverCassa();
+    return TouchIni::GetDriverCassa(m_ini);
 }
 int TouchIniOrderSettings::SecondiAttesaStampa() const
 {
-    return TouchIni::GetSecondiAttesaStampa();
+    return TouchIni::GetSecondiAttesaStampa(m_ini);
 }
 QString TouchIniOrderSettings::PathFile() const
 {
-    return TouchIni::GetPathFile();
+    return TouchIni::GetPathFile(m_ini);
 }
 QString TouchIniOrderSettings::EstensioneFileOk() const
 {
-    return TouchIni::GetEstensioneFileOk();
+    return TouchIni::GetEstensioneFileOk(m_ini);
 }
 QString TouchIniOrderSettings::EstensioneFileErr() const
 {
-    return TouchIni::GetEstensioneFileErr();
+    return TouchIni::GetEstensioneFileErr(m_ini);
 }
 bool TouchIniOrderSettings::ScriviFileLog() const
 {
-    return TouchIni::GetScriviFileLog();
+    return TouchIni::GetScriviFileLog(m_ini);
 }
 QString TouchIniOrderSettings::LogDir() const
 {
-    return TouchIni::GetLogDir();
+    return TouchIni::GetLogDir(m_ini);
 }
 int TouchIniOrderSettings::Cassa() const
 {
-    return TouchIni::GetCassa();
+    return TouchIni::GetCassa(m_ini);
 }
 bool TouchIniOrderSettings::GestionePunti() const
 {
-    return TouchIni::GetGestionePunti();
+    return TouchIni::GetGestionePunti(m_ini);
 }
 QString TouchIniOrderSettings::IdenMessaggio() const
 {
-    return TouchIni::GetIDEN_MESSAGGIO();
+    return TouchIni::GetIDEN_MESSAGGIO(m_ini);
 }
 bool TouchIniOrderSettings::StampaDatiPrenotazione() const
 {
-    return TouchIni::GetStampaDatiPrenotazione();
+    return TouchIni::GetStampaDatiPrenotazione(m_ini);
 }
 QString TouchIniOrderSettings::Personalizzazione() const
 {
-    return TouchIni::GetPersonalizzazione();
+    return TouchIni::GetPersonalizzazione(m_ini);
 }
 bool TouchIniOrderSettings::VisualizzaTotaleSubito() const
 {
-    return TouchIni::GetVisualizzaTotaleSubito();
+    return TouchIni::GetVisualizzaTotaleSubito(m_ini);
 }
 bool TouchIniOrderSettings::StampaConTimer() const
 {
-    return TouchIni::GetStampaConTimer();
+    return TouchIni::GetStampaConTimer(m_ini);
 }

@@ -2,9 +2,17 @@
 
 #include "TouchOrderSettings.h"
 
+class ProgramIni;
+
 // The order module's settings from the touch program's INI files.
 class TouchIniOrderSettings : public TouchOrderSettings {
 public:
+    // ini: the INI files of the run (not owned).
+    explicit TouchIniOrderSettings(ProgramIni &ini)
+        : m_ini(ini)
+    {
+    }
+
     bool GestioneSale() const override;
     bool VisualizzaScontrino() const override;
     int DriverCassa() const override;
@@ -21,4 +29,7 @@ public:
     QString Personalizzazione() const override;
     bool VisualizzaTotaleSubito() const override;
     bool StampaConTimer() const override;
+
+private:
+    ProgramIni &m_ini;
 };

@@ -15,157 +15,157 @@ QString SettingFolder(QString path)
 
 int TouchIniReceiptSettings::DriverCassa() const
 {
-    return GetDriverCassa();
+    return GetDriverCassa(m_ini);
 }
 QString TouchIniReceiptSettings::PathFile() const
 {
-    return GetPathFile();
+    return GetPathFile(m_ini);
 }
 QString TouchIniReceiptSettings::IdentificativoScontrino() const
 {
-    return GetIdentificativoScontrino();
+    return GetIdentificativoScontrino(m_ini);
 }
 QString TouchIniReceiptSettings::EstensioneFileScontrino() const
 {
-    return GetEstensioneFileScontrino();
+    return GetEstensioneFileScontrino(m_ini);
 }
 QString TouchIniReceiptSettings::COM() const
 {
-    return GetCOM();
+    return GetCOM(m_ini);
 }
 int TouchIniReceiptSettings::BitPerSecondo() const
 {
-    return GetBitPerSecondo();
+    return GetBitPerSecondo(m_ini);
 }
 QString TouchIniReceiptSettings::Parita() const
 {
-    return GetParita();
+    return GetParita(m_ini);
 }
 int TouchIniReceiptSettings::BitDiDati() const
 {
-    return GetBitDiDati();
+    return GetBitDiDati(m_ini);
 }
 int TouchIniReceiptSettings::BitDiStop() const
 {
-    return GetBitDiStop();
+    return GetBitDiStop(m_ini);
 }
 int TouchIniReceiptSettings::IntFile() const
 {
-    return GetIntFile();
+    return GetIntFile(m_ini);
 }
 int TouchIniReceiptSettings::TimeOut() const
 {
-    return GetTimeOut();
+    return GetTimeOut(m_ini);
 }
 QString TouchIniReceiptSettings::PathPrgStampa() const
 {
-    return GetPathPrgStampa();
+    return GetPathPrgStampa(m_ini);
 }
 QString TouchIniReceiptSettings::ParametriStampa() const
 {
-    return GetParametriStampa();
+    return GetParametriStampa(m_ini);
 }
 QString TouchIniReceiptSettings::NameDriverCassaMed() const
 {
-    return GetNameDriverCassaMed();
+    return GetNameDriverCassaMed(m_ini);
 }
 int TouchIniReceiptSettings::SecondiAttesaStampa() const
 {
-    return GetSecondiAttesaStampa();
+    return GetSecondiAttesaStampa(m_ini);
 }
 int TouchIniReceiptSettings::IntervalloMinimoStampa() const
 {
-    return GetIntervalloMinimoStampa();
+    return GetIntervalloMinimoStampa(m_ini);
 }
 QString TouchIniReceiptSettings::EstensioneFileOk() const
 {
-    return GetEstensioneFileOk();
+    return GetEstensioneFileOk(m_ini);
 }
 QString TouchIniReceiptSettings::EstensioneFileErr() const
 {
-    return GetEstensioneFileErr();
+    return GetEstensioneFileErr(m_ini);
 }
 bool TouchIniReceiptSettings::StampaNrTavolo() const
 {
-    return GetStampaNrTavolo(TouchProgramIni());
+    return GetStampaNrTavolo(m_ini);
 }
 bool TouchIniReceiptSettings::StampaProgressivo() const
 {
-    return GetScontrinoStampaProgressivo(TouchProgramIni());
+    return GetScontrinoStampaProgressivo(m_ini);
 }
 bool TouchIniReceiptSettings::SalvaCopia() const
 {
-    return GetSalvaCopia();
+    return GetSalvaCopia(m_ini);
 }
 int TouchIniReceiptSettings::ArticoloBuono() const
 {
-    return GetArticoloBuono(TouchProgramIni());
+    return GetArticoloBuono(m_ini);
 }
 bool TouchIniReceiptSettings::ForzaTavolo() const
 {
-    return GetForzaTavolo();
+    return GetForzaTavolo(m_ini);
 }
 bool TouchIniReceiptSettings::GestionePunti() const
 {
-    return GetGestionePunti();
+    return GetGestionePunti(m_ini);
 }
 bool TouchIniReceiptSettings::DebugScrivi() const
 {
-    return GetDebugScrivi();
+    return GetDebugScrivi(m_ini);
 }
 int TouchIniReceiptSettings::BtnAperturaCassetto() const
 {
-    return GetBtnAperturaCassetto();
+    return GetBtnAperturaCassetto(m_ini);
 }
 bool TouchIniReceiptSettings::CPInCRF() const
 {
-    return GetCPInCRF();
+    return GetCPInCRF(m_ini);
 }
 bool TouchIniReceiptSettings::RicevutaInStampante() const
 {
-    return GetRicevutaInStampante();
+    return GetRicevutaInStampante(m_ini);
 }
 bool TouchIniReceiptSettings::VisualizzaScontrino() const
 {
-    return GetVisualizzaScontrino();
+    return GetVisualizzaScontrino(m_ini);
 }
 QString TouchIniReceiptSettings::Personalizzazione() const
 {
-    return GetPersonalizzazione();
+    return GetPersonalizzazione(m_ini);
 }
 bool TouchIniReceiptSettings::PrintFatturaSuA4() const
 {
-    return GetPrintFatturaSuA4();
+    return GetPrintFatturaSuA4(m_ini);
 }
 QString TouchIniReceiptSettings::LogContiPath() const
 {
-    return GetLogContiPath();
+    return GetLogContiPath(m_ini);
 }
 int TouchIniReceiptSettings::Cassa() const
 {
-    return TouchIni::GetCassa();
+    return TouchIni::GetCassa(m_ini);
 }
 QString TouchIniReceiptSettings::PathFileHotel() const
 {
-    return GetPathFileHotel();
+    return GetPathFileHotel(m_ini);
 }
 QString TouchIniReceiptSettings::EstensioneHotel() const
 {
-    return GetEstensioneHotel();
+    return GetEstensioneHotel(m_ini);
 }
 int TouchIniReceiptSettings::ClienteAlbergo() const
 {
-    return GetClienteAlbergo();
+    return GetClienteAlbergo(m_ini);
 }
 bool TouchIniReceiptSettings::UsaDisplayCRF() const
 {
-    return GetUsaDisplayCRF();
+    return GetUsaDisplayCRF(m_ini);
 }
 bool TouchIniReceiptSettings::GestioneSale() const
 {
-    return GetGestioneSale();
+    return GetGestioneSale(m_ini);
 }
 int TouchIniReceiptSettings::SecondiVisualizzazioneTotali() const
 {
-    return GetSecondiVisualizzazioneTotali();
+    return GetSecondiVisualizzazioneTotali(m_ini);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class ProgramIni;
+
 // The settings the receipt output reads ([Scontrino] of the sale INI and a few others);
 // TouchIniReceiptSettings reads them from the INI files at every call, tests fix them.
 class ReceiptSettings {
@@ -63,9 +65,14 @@ public:
 // A folder a setting names, as the receipt output writes into it: backslashes turned
 // into '/', with its trailing '/'. An empty setting stays empty (the current folder).
 QString SettingFolder(QString path);
-
 class TouchIniReceiptSettings : public ReceiptSettings {
 public:
+    // ini: the INI files of the run (not owned).
+    explicit TouchIniReceiptSettings(ProgramIni &ini)
+        : m_ini(ini)
+    {
+    }
+
     int DriverCassa() const override;
     QString PathFile() const override;
     QString IdentificativoScontrino() const override;
@@ -105,4 +112,7 @@ public:
     bool UsaDisplayCRF() const override;
     bool GestioneSale() const override;
     int SecondiVisualizzazioneTotali() const override;
+
+private:
+    ProgramIni &m_ini;
 };

@@ -4,41 +4,41 @@
 
 bool TouchIniRegistrationSettings::GestioneSale() const
 {
-    return TouchIni::GetGestioneSale();
+    return TouchIni::GetGestioneSale(m_ini);
 }
 bool TouchIniRegistrationSettings::DataOperazioneComePrenotazione() const
 {
-    return TouchIni::GetDataOperazioneComePrenotazione();
+    return TouchIni::GetDataOperazioneComePrenotazione(m_ini);
 }
 int TouchIniRegistrationSettings::DriverCassa() const
 {
-    return TouchIni::GetDriverCassa();
+    return TouchIni::GetDriverCassa(m_ini);
 }
 QString TouchIniRegistrationSettings::TipoDocDaEsp() const
 {
-    return TouchIni::GetTipoDocDaEsp();
+    return TouchIni::GetTipoDocDaEsp(m_ini);
 }
 int TouchIniRegistrationSettings::ArticoloBuono() const
 {
-    return TouchIni::GetArticoloBuono();
+    return TouchIni::GetArticoloBuono(m_ini);
 }
 bool TouchIniRegistrationSettings::GestionePunti() const
 {
-    return TouchIni::GetGestionePunti();
+    return TouchIni::GetGestionePunti(m_ini);
 }
 bool TouchIniRegistrationSettings::SalvaSondeo() const
 {
-    return TouchIni::GetSalvaSondeo();
+    return TouchIni::GetSalvaSondeo(m_ini);
 }
 bool TouchIniRegistrationSettings::ForzaTavolo() const
 {
-    return TouchIni::GetForzaTavolo();
+    return TouchIni::GetForzaTavolo(m_ini);
 }
 bool TouchIniRegistrationSettings::UsaStampaSettori() const
 {
-    return TouchIni::GetUsaStampaSettori();
+    return TouchIni::GetUsaStampaSettori(m_ini);
 }
 bool TouchIniRegistrationSettings::VisualizzaBtnGiacenza() const
 {
-    return TouchIni::GetVisualizzaBtnGiacenza();
+    return TouchIni::GetVisualizzaBtnGiacenza(m_ini);
 }

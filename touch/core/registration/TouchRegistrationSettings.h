@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // The settings the sale registration reads at every close. The program passes
 // TouchIniRegistrationSettings (the touch program's INI getters); tests pass fixed values.
 class TouchRegistrationSettings {
@@ -20,10 +22,15 @@ public:
     virtual bool ForzaTavolo() const = 0;
     virtual bool UsaStampaSettori() const = 0;
 };
-
 // The same settings read from the touch program's INI files at every call.
 class TouchIniRegistrationSettings : public TouchRegistrationSettings {
 public:
+    // ini: the INI files of the run (not owned).
+    explicit TouchIniRegistrationSettings(ProgramIni &ini)
+        : m_ini(ini)
+    {
+    }
+
     bool GestioneSale() const override;
     bool DataOperazioneComePrenotazione() const override;
     int DriverCassa() const override;
@@ -34,4 +41,7 @@ public:
     bool SalvaSondeo() const override;
     bool ForzaTavolo() const override;
     bool UsaStampaSettori() const override;
+
+private:
+    ProgramIni &m_ini;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // What the reprint module needs from the program: the settings it reads, the device
 // that puts a reprinted document out and the questions it asks. Tests script them.
 
@@ -12,8 +14,11 @@ struct RistampaSettings {
     bool ricevutaInStampante = false; // [Generale] RicevutaInStampante
     bool stampaConTimer = true; // [Stampe documenti vendita] StampaConTimer
     QString personalizzazione; // [Stampe documenti vendita] Personalizzazione
+    bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
+    bool ricercaPerContenuto = false; // [Generale] RicercaPerContenuto
+    int altezzaRigaCliente = 20; // [Generale] AltezzaRigaCliente
 
-    static RistampaSettings FromIni();
+    static RistampaSettings FromIni(ProgramIni &ini);
 };
 
 // Loyalty figures printed with a reprinted document.

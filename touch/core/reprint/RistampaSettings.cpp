@@ -1,12 +1,15 @@
 #include "RistampaServices.h"
 #include "TouchIni.h"
 
-RistampaSettings RistampaSettings::FromIni()
+RistampaSettings RistampaSettings::FromIni(ProgramIni &ini)
 {
     RistampaSettings s;
-    s.gestionePunti = TouchIni::GetGestionePunti();
-    s.ricevutaInStampante = TouchIni::GetRicevutaInStampante();
-    s.stampaConTimer = TouchIni::GetStampaConTimer();
-    s.personalizzazione = TouchIni::GetStampePersonalizzazione();
+    s.gestionePunti = TouchIni::GetGestionePunti(ini);
+    s.ricevutaInStampante = TouchIni::GetRicevutaInStampante(ini);
+    s.stampaConTimer = TouchIni::GetStampaConTimer(ini);
+    s.personalizzazione = TouchIni::GetStampePersonalizzazione(ini);
+    s.risoluzione800x600 = TouchIni::GetRisoluzione800x600(ini);
+    s.ricercaPerContenuto = TouchIni::GetRicercaPerContenuto(ini);
+    s.altezzaRigaCliente = TouchIni::GetAltezzaRigaCliente(ini);
     return s;
 }

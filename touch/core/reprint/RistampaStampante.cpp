@@ -17,8 +17,10 @@
 #include <QTimer>
 #include <stdexcept>
 
-RistampaStampante::RistampaStampante(Database &cuvo, ReportDevices &reports, QObject *parent)
+RistampaStampante::RistampaStampante(
+    ProgramIni &ini, Database &cuvo, ReportDevices &reports, QObject *parent)
     : QObject(parent)
+    , m_ini(ini)
     , m_cuvo(cuvo)
     , m_reports(reports)
     , m_comm1(std::make_unique<PrinterPort>())
@@ -37,10 +39,10 @@ RistampaStampante::RistampaStampante(Database &cuvo, ReportDevices &reports, QOb
             if (!error.isEmpty() && messaggio)
                 messaggio(TouchMessageKind::Errore, error);
         });
-    if (IniFile *ini = GetBackOfficeIni()) {
-        m_devices.display->LoadCustomerDisplaySettings(*ini, m_devices.displayPort.get());
-        m_devices.printers->LoadDocPrinterSettings(*ini, m_comm1.get(), cuvo);
-        m_devices.printers->LoadDocPrinterSettingsComPort(*ini, m_comPort1.get(), cuvo);
+    if (IniFile *backOffice = m_ini.GetBackOfficeIni()) {
+        m_devices.display->LoadCustomerDisplaySettings(*backOffice, m_devices.displayPort.get());
+        m_devices.printers->LoadDocPrinterSettings(*backOffice, m_comm1.get(), cuvo);
+        m_devices.printers->LoadDocPrinterSettingsComPort(*backOffice, m_comPort1.get(), cuvo);
         m_devices.printers->ResetDocPrintTimer(*m_timerStampa);
     }
 }
@@ -61,7 +63,7 @@ void RistampaStampante::apriVendita(int numero, int frazionamento)
 
 void RistampaStampante::PrintPageReceipt(const QString &layout, int numero, int frazionamento)
 {
-    IniFile *ini = GetBackOfficeIni();
+    IniFile *ini = m_ini.GetBackOfficeIni();
     if (!ini)
         throw OperationError(QStringLiteral(
             "RistampaStampante.PrintPageReceipt: impostazioni di Cuvodesk non trovate"));

@@ -9,6 +9,7 @@
 #include <memory>
 
 class Database;
+class ProgramIni;
 class ReportDevices;
 class QTimer;
 class PrinterPort;
@@ -22,7 +23,9 @@ class RistampaStampante : public QObject, public RistampaOutput {
     Q_OBJECT
 public:
     // The page receipts go to the default printer of `reports`.
-    RistampaStampante(Database &cuvo, ReportDevices &reports, QObject *parent = nullptr);
+    // ini: the INI files of the run (not owned), the printers' and display's settings.
+    RistampaStampante(
+        ProgramIni &ini, Database &cuvo, ReportDevices &reports, QObject *parent = nullptr);
     ~RistampaStampante() override;
 
     // The touch message box (kind, text): the sheet question and a printing failure.
@@ -37,6 +40,7 @@ public:
 private:
     void apriVendita(int numero, int frazionamento);
 
+    ProgramIni &m_ini;
     Database &m_cuvo;
     ReportDevices &m_reports;
     std::unique_ptr<PrinterPort> m_comm1; // paced by TimerStampa

@@ -22,6 +22,7 @@ public:
     TDmRistampaComanda(Database &cuvo, const RistampaSettings &settings, RistampaOutput &output,
         RistampaUi &ui, QObject *parent = nullptr);
     Database &database() const { return m_db; }
+    const RistampaSettings &Settings() const { return m_settings; }
 
     // Each value that is 0 (an invalid date) adds no condition; a table of -1 (a name
     // that names no table) finds nothing. False, after "Dati non trovati", when nothing

@@ -60,9 +60,10 @@ private:
 
 namespace touch {
 
-TDmStartup::TDmStartup(Session &session, TouchStartupUi &ui, QObject *parent)
+TDmStartup::TDmStartup(Session &session, ProgramIni &ini, TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
     , m_session(session)
+    , m_ini(ini)
     , m_ui(ui)
 {
 }
@@ -79,7 +80,7 @@ bool TDmStartup::RunStartup()
 {
     // The back-office INI first: every later step reads its settings (throws "Ini
     // Cuvodesk non trovato in path: ..." without it).
-    IniFile *backOffice = GetBackOfficeIni();
+    IniFile *backOffice = m_ini.GetBackOfficeIni();
     step(QStringLiteral("IniCuvodesk"));
 
     // The network, so the aliases point at data that can be reached: the fail-over
@@ -108,7 +109,7 @@ bool TDmStartup::RunStartup()
 
     // The station's private directory, named by the sale INI. It comes before the
     // databases: the temporary database, the station's own, is a file in it.
-    SetSessionPrivateDir(m_session, TouchIni::GetPrivateDir());
+    SetSessionPrivateDir(m_session, TouchIni::GetPrivateDir(m_ini));
     step(QStringLiteral("PrivateDir"));
 
     // The databases every data module works on.
@@ -117,13 +118,13 @@ bool TDmStartup::RunStartup()
         step(QStringLiteral("Open ") + alias);
 
     // Messages are logged in M_LOG from now on.
-    m_log = std::make_unique<TouchMessageLog>(m_database->DbCuvo());
+    m_log = std::make_unique<TouchMessageLog>(m_ini, m_database->DbCuvo());
     m_ui.setMessageLog(m_log.get());
 
     // The stock refresh from the warehouse database, so the order screen shows
     // current stock from its first article.
-    if (TouchIni::GetGestioneGiacenza()) {
-        m_giacenza = std::make_unique<TdmGiacenza>(m_database->DbCuvo(), m_ui);
+    if (TouchIni::GetGestioneGiacenza(m_ini)) {
+        m_giacenza = std::make_unique<TdmGiacenza>(m_ini, m_database->DbCuvo(), m_ui);
         step(QStringLiteral("TdmGiacenza"));
         m_giacenza->RefreshGiacenza();
     }
@@ -144,7 +145,7 @@ bool TDmStartup::RunStartup()
     // The main form, modal until the program ends.
     step(QStringLiteral("MainForm"));
     m_ui.closeSplash();
-    m_ui.runMainForm(*m_database, m_passwordCipherKey);
+    m_ui.runMainForm(m_ini, *m_database, m_passwordCipherKey);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class ProgramIni;
 class Session;
 class TDmDatabase;
 class TdmGiacenza;
@@ -23,8 +24,9 @@ public:
     // Built-in values of the installation's settings (dbengine.ini [Engine]).
     static constexpr const char *DefaultTablePassword = "Vob3";
 
-    // session: the program's engine session, kept by its main as long as the databases.
-    TDmStartup(Session &session, TouchStartupUi &ui, QObject *parent = nullptr);
+    // session: the program's engine session, kept by its main as long as the databases;
+    // ini: the INI files of the run, owned by the program's main as well.
+    TDmStartup(Session &session, ProgramIni &ini, TouchStartupUi &ui, QObject *parent = nullptr);
     ~TDmStartup() override;
 
     // False when the operator would not go on without the network: nothing was created
@@ -45,6 +47,7 @@ private:
     void step(const QString &name) { m_steps << name; }
 
     Session &m_session;
+    ProgramIni &m_ini;
     TouchStartupUi &m_ui;
     std::unique_ptr<TDmDatabase> m_database;
     std::unique_ptr<TouchMessageLog> m_log;

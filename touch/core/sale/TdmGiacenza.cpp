@@ -9,8 +9,9 @@
 #include "TouchStartupUi.h"
 #include "Transaction.h"
 
-TdmGiacenza::TdmGiacenza(Database *cuvoro, TouchStartupUi &ui, QObject *parent)
+TdmGiacenza::TdmGiacenza(ProgramIni &ini, Database *cuvoro, TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
+    , m_ini(ini)
     , m_cuvoro(cuvoro)
     , m_ui(ui)
     , m_magaz(std::make_unique<Database>(cuvoro->session()))
@@ -22,7 +23,7 @@ TdmGiacenza::~TdmGiacenza() = default;
 
 void TdmGiacenza::RefreshGiacenza()
 {
-    const int days = TouchIni::GetProssimoAggQtaGG();
+    const int days = TouchIni::GetProssimoAggQtaGG(m_ini);
     if (days < 0)
         return;
     const QDateTime last = GetDataUltimoAggiornamento();
@@ -45,7 +46,7 @@ bool TdmGiacenza::ConnettiMagazzino()
 {
     try {
         m_magaz->close();
-        const QString alias = TouchIni::GetAliasMagazzino();
+        const QString alias = TouchIni::GetAliasMagazzino(m_ini);
         const DbEngineConfig engine(m_magaz->session().configFileName());
         AliasParams params = engine.alias(alias);
         if (params.driver == DriverKind::Postgres) {

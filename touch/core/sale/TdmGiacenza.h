@@ -6,6 +6,7 @@
 #include <memory>
 
 class Database;
+class ProgramIni;
 class TouchStartupUi;
 
 // The stock refresh at start: QUANTITAUC and DATAUC of the stock-managed articles of
@@ -20,7 +21,7 @@ public:
     static constexpr const char *DefaultWarehouseUser = "postgres";
     static constexpr const char *DefaultWarehousePassword = "hollowpin";
 
-    TdmGiacenza(Database *cuvoro, TouchStartupUi &ui, QObject *parent = nullptr);
+    TdmGiacenza(ProgramIni &ini, Database *cuvoro, TouchStartupUi &ui, QObject *parent = nullptr);
     ~TdmGiacenza() override;
 
     // Tests fix the time of the refresh.
@@ -44,6 +45,7 @@ signals:
     void stockProgress(int done, int total);
 
 private:
+    ProgramIni &m_ini;
     Database *m_cuvoro;
     TouchStartupUi &m_ui;
     std::unique_ptr<Database> m_magaz;

@@ -8,240 +8,197 @@
 #include <QString>
 
 // The touch program's settings: one getter per key, each with its section, key and
-// built-in default, reading the INI file at every call, so that a value changed by
-// another program (the back office, the printer wizard) is seen at the next call.
+// built-in default, reading the INI file of the run's ProgramIni (owned by the
+// program's start-up, passed in) at every call, so that a value changed by another
+// program (the back office, the printer wizard) is seen at the next call.
 // Sale INI: Tessarino.ini (else Cuvotap.ini); back-office INI: Cuvodesk.ini (else
 // Cuvomat.ini, or the file named by [Generale] IniCuvodesk). Getters of the
-// back-office INI throw what GetBackOfficeIni throws when that file is missing.
+// back-office INI throw what ProgramIni::GetBackOfficeIni throws when that file is
+// missing.
 // Keys shared with the handheld server and the touch dialogs are read by their units
 // (UIniParams, TouchDialogSettings) and named here as well.
 namespace TouchIni {
 
 // ---- Sale INI, [Generale]
-QString GetIniCuvodesk();
-bool GetControlloPrevInstance();
+QString GetIniCuvodesk(ProgramIni &ini);
+bool GetControlloPrevInstance(ProgramIni &ini);
 // "Gestione Sale" (the key holds a blank).
-bool GetGestioneSale();
-QString GetPrivateDir();
-bool GetVisualizzaScontrino();
-bool GetConfermaChiusura();
-int GetAltezzaRigaCliente();
-bool GetVisualizzaCalcolatrice();
-bool GetSalvaCopia();
-int GetClienteImpostabile();
-int GetTicketPerTagli();
-bool GetDocumentoInComanda();
-int GetTipoDocumento();
+bool GetGestioneSale(ProgramIni &ini);
+QString GetPrivateDir(ProgramIni &ini);
+bool GetVisualizzaScontrino(ProgramIni &ini);
+bool GetConfermaChiusura(ProgramIni &ini);
+int GetAltezzaRigaCliente(ProgramIni &ini);
+bool GetVisualizzaCalcolatrice(ProgramIni &ini);
+bool GetSalvaCopia(ProgramIni &ini);
+int GetClienteImpostabile(ProgramIni &ini);
+int GetTicketPerTagli(ProgramIni &ini);
+bool GetDocumentoInComanda(ProgramIni &ini);
+int GetTipoDocumento(ProgramIni &ini);
 // 1 to 4; any other stored value gives 0.
-int GetGestioneUtente();
+int GetGestioneUtente(ProgramIni &ini);
 // The text read with the locale's decimal separator; 0 when it does not convert.
-double GetMinBuono();
-QString GetCategoriaRicerca();
-int GetCameriereTav1000();
-bool GetControllaCPNonPagati();
-bool GetRicercaPerContenuto();
-bool GetCalcolaMancia();
-bool GetGestioneBanchetti();
-bool GetGestioneVendita();
+double GetMinBuono(ProgramIni &ini);
+QString GetCategoriaRicerca(ProgramIni &ini);
+int GetCameriereTav1000(ProgramIni &ini);
+bool GetControllaCPNonPagati(ProgramIni &ini);
+bool GetRicercaPerContenuto(ProgramIni &ini);
+bool GetCalcolaMancia(ProgramIni &ini);
+bool GetGestioneBanchetti(ProgramIni &ini);
+bool GetGestioneVendita(ProgramIni &ini);
 using TouchDialogSettings::GetRisoluzione800x600;
-int GetIdSalaAsporto();
-bool GetBtnCameriere();
-bool GetRicercaVarianti();
-bool GetPulisciSale();
-bool GetContiDivisiGenerico();
-int GetCodArticoloPastoGenerico();
-bool GetVisualizzaDataOra();
-bool GetDocumentoInSala();
-QString GetPulsanteDiInizio();
-bool GetRicevutaInStampante();
-bool GetStampaBuonoConsumazione();
+int GetIdSalaAsporto(ProgramIni &ini);
+bool GetBtnCameriere(ProgramIni &ini);
+bool GetRicercaVarianti(ProgramIni &ini);
+bool GetPulisciSale(ProgramIni &ini);
+bool GetContiDivisiGenerico(ProgramIni &ini);
+int GetCodArticoloPastoGenerico(ProgramIni &ini);
+bool GetVisualizzaDataOra(ProgramIni &ini);
+bool GetDocumentoInSala(ProgramIni &ini);
+QString GetPulsanteDiInizio(ProgramIni &ini);
+bool GetRicevutaInStampante(ProgramIni &ini);
+bool GetStampaBuonoConsumazione(ProgramIni &ini);
 using TouchDialogSettings::GetVisualizzaHintTavolo;
-bool GetVisualizzaBtnGiacenza();
-int GetBtnAperturaCassetto();
-bool GetDataOperazioneComePrenotazione();
-bool GetBtnRaggruppaComanda();
-bool GetWindowsBarVisible();
+bool GetVisualizzaBtnGiacenza(ProgramIni &ini);
+int GetBtnAperturaCassetto(ProgramIni &ini);
+bool GetDataOperazioneComePrenotazione(ProgramIni &ini);
+bool GetBtnRaggruppaComanda(ProgramIni &ini);
+bool GetWindowsBarVisible(ProgramIni &ini);
 
 // ---- Sale INI, [Scontrino]
 // 1 to 9; any other stored value gives 0.
-int GetDriverCassa();
-QString GetPathFile();
-QString GetEstensioneFileOk();
-QString GetEstensioneFileErr();
-int GetSecondiAttesaStampa();
-QString GetPathPrgStampa();
-QString GetParametriStampa();
-int GetIntervalloMinimoStampa();
-QString GetNameDriverCassaMed();
-QString GetEstensioneFileScontrino();
-QString GetIdentificativoScontrino();
-QString GetCOM();
-int GetBitPerSecondo();
-QString GetParita();
-int GetBitDiDati();
-int GetBitDiStop();
-int GetIntFile();
-int GetTimeOut();
-QString GetParamImpostazione();
-int GetArtNonPagato();
-int GetTempoattesa();
-inline bool GetScontrinoStampaProgressivo()
-{
-    return ::GetScontrinoStampaProgressivo(TouchProgramIni());
-}
-inline bool GetStampaNrTavolo()
-{
-    return ::GetStampaNrTavolo(TouchProgramIni());
-}
-bool GetCPInCRF();
-bool GetUsaDisplayCRF();
+int GetDriverCassa(ProgramIni &ini);
+QString GetPathFile(ProgramIni &ini);
+QString GetEstensioneFileOk(ProgramIni &ini);
+QString GetEstensioneFileErr(ProgramIni &ini);
+int GetSecondiAttesaStampa(ProgramIni &ini);
+QString GetPathPrgStampa(ProgramIni &ini);
+QString GetParametriStampa(ProgramIni &ini);
+int GetIntervalloMinimoStampa(ProgramIni &ini);
+QString GetNameDriverCassaMed(ProgramIni &ini);
+QString GetEstensioneFileScontrino(ProgramIni &ini);
+QString GetIdentificativoScontrino(ProgramIni &ini);
+QString GetCOM(ProgramIni &ini);
+int GetBitPerSecondo(ProgramIni &ini);
+QString GetParita(ProgramIni &ini);
+int GetBitDiDati(ProgramIni &ini);
+int GetBitDiStop(ProgramIni &ini);
+int GetIntFile(ProgramIni &ini);
+int GetTimeOut(ProgramIni &ini);
+QString GetParamImpostazione(ProgramIni &ini);
+int GetArtNonPagato(ProgramIni &ini);
+int GetTempoattesa(ProgramIni &ini);
+using ::GetScontrinoStampaProgressivo;
+using ::GetStampaNrTavolo;
+bool GetCPInCRF(ProgramIni &ini);
+bool GetUsaDisplayCRF(ProgramIni &ini);
 
 // ---- Sale INI, [Esportazione]
-inline int GetArticoloBuono()
-{
-    return ::GetArticoloBuono(TouchProgramIni());
-}
-QString GetTipoDocDaEsp();
-int GetArticoloSconto();
+using ::GetArticoloBuono;
+QString GetTipoDocDaEsp(ProgramIni &ini);
+int GetArticoloSconto(ProgramIni &ini);
 
 // ---- Sale INI, [File Log]
-bool GetScriviFileLog();
-QString GetLogDir();
+bool GetScriviFileLog(ProgramIni &ini);
+QString GetLogDir(ProgramIni &ini);
 
 // ---- Sale INI, [Prenotazioni]
-bool GetGestionePrenotazioni();
+bool GetGestionePrenotazioni(ProgramIni &ini);
 using TouchDialogSettings::GetGestioneAsporto;
-bool GetConteggioAutomatico();
-int GetDefaultIntervall();
-int GetMinAnticipo();
-int GetMinRipeti();
-int GetRangeOraPrenotazione();
+bool GetConteggioAutomatico(ProgramIni &ini);
+int GetDefaultIntervall(ProgramIni &ini);
+int GetMinAnticipo(ProgramIni &ini);
+int GetMinRipeti(ProgramIni &ini);
+int GetRangeOraPrenotazione(ProgramIni &ini);
 
 // ---- Sale INI, [Tempi Ordinazione]
-bool GetViewTempi();
-QString GetTempoLimiteUltimaOrdinazione();
+bool GetViewTempi(ProgramIni &ini);
+QString GetTempoLimiteUltimaOrdinazione(ProgramIni &ini);
 
 // ---- Sale INI, [Hotel]
-bool GetGestioneHotelSemplificata();
-QString GetPathFileHotel();
-QString GetEstensioneHotel();
-int GetClienteAlbergo();
+bool GetGestioneHotelSemplificata(ProgramIni &ini);
+QString GetPathFileHotel(ProgramIni &ini);
+QString GetEstensioneHotel(ProgramIni &ini);
+int GetClienteAlbergo(ProgramIni &ini);
 
 // ---- Sale INI, [Magazzino]
-int GetProssimoAggQtaGG();
-QString GetAliasMagazzino();
+int GetProssimoAggQtaGG(ProgramIni &ini);
+QString GetAliasMagazzino(ProgramIni &ini);
 
 // ---- Sale INI, [Debug]
-bool GetDebugScrivi();
+bool GetDebugScrivi(ProgramIni &ini);
 
 // ---- Back-office INI, [Vendita]
-int GetCassa();
+int GetCassa(ProgramIni &ini);
 // Empty, or a text that does not read as a date in the locale's short format: a null date.
-QDate GetDataMenu();
-bool GetModificaPrezzi();
-void SetListino(int listino);
+QDate GetDataMenu(ProgramIni &ini);
+bool GetModificaPrezzi(ProgramIni &ini);
+void SetListino(ProgramIni &ini, int listino);
 
 // ---- Back-office INI, [Personalizzazioni]
-int GetClienteBuono();
-bool GetGestioneGiacenza();
-bool GetGestionePunti();
-QString GetPersonalizzazione();
-bool GetSalvaSondeo();
-QString GetPathSuonoErrori();
-int GetIntervalloSecondiSuonoErrori();
-bool GetPrintFatturaSuA4();
+int GetClienteBuono(ProgramIni &ini);
+bool GetGestioneGiacenza(ProgramIni &ini);
+bool GetGestionePunti(ProgramIni &ini);
+QString GetPersonalizzazione(ProgramIni &ini);
+bool GetSalvaSondeo(ProgramIni &ini);
+QString GetPathSuonoErrori(ProgramIni &ini);
+int GetIntervalloSecondiSuonoErrori(ProgramIni &ini);
+bool GetPrintFatturaSuA4(ProgramIni &ini);
 
 // ---- Back-office INI, [Badge]
-bool GetStrutturaFromArchivi();
-QString GetStartCharControl();
-QString GetEndCharControl();
-int GetNumeroChar();
+bool GetStrutturaFromArchivi(ProgramIni &ini);
+QString GetStartCharControl(ProgramIni &ini);
+QString GetEndCharControl(ProgramIni &ini);
+int GetNumeroChar(ProgramIni &ini);
 
 // ---- Back-office INI, [Menu del giorno]
-int GetCodicePrimoArticolo();
-int GetNrArticoli();
+int GetCodicePrimoArticolo(ProgramIni &ini);
+int GetNrArticoli(ProgramIni &ini);
 
 // ---- Back-office INI, [Display Cliente]
-int GetSecondiVisualizzazioneTotali();
-bool GetVisualizzaTotaleSubito();
+int GetSecondiVisualizzazioneTotali(ProgramIni &ini);
+bool GetVisualizzaTotaleSubito(ProgramIni &ini);
 
 // ---- Back-office INI, [Esporta Comanda]
-int GetNumeratore();
-int GetMaxNumeratore();
+int GetNumeratore(ProgramIni &ini);
+int GetMaxNumeratore(ProgramIni &ini);
 // The next order-export number (1 again after MaxNumeratore when that is above 0),
 // written back at once; text gets its decimal text.
-inline QString GetEstensioneFile()
-{
-    return ::GetEstensioneFile(TouchProgramIni());
-}
-inline int GetNextNumeratore(QString &text)
-{
-    return ::GetNextNumeratore(TouchProgramIni(), text);
-}
-inline void SetNumeratore(int value)
-{
-    ::SetNumeratore(TouchProgramIni(), value);
-}
-int GetTavoloPartenza();
-int GetTavoloFine();
-QString GetParamPathFileExport();
-QString GetNomeFile();
-QString GetIDEN_ARTICOLO();
-QString GetIDEN_TAVOLO();
-QString GetIDEN_VARIANTE();
-QString GetIDEN_MESSAGGIO();
-bool GetForzaTavolo();
-QString GetEsportaPersonalizzazione();
+using ::GetEstensioneFile;
+using ::GetNextNumeratore;
+using ::SetNumeratore;
+int GetTavoloPartenza(ProgramIni &ini);
+int GetTavoloFine(ProgramIni &ini);
+QString GetParamPathFileExport(ProgramIni &ini);
+QString GetNomeFile(ProgramIni &ini);
+QString GetIDEN_ARTICOLO(ProgramIni &ini);
+QString GetIDEN_TAVOLO(ProgramIni &ini);
+QString GetIDEN_VARIANTE(ProgramIni &ini);
+QString GetIDEN_MESSAGGIO(ProgramIni &ini);
+bool GetForzaTavolo(ProgramIni &ini);
+QString GetEsportaPersonalizzazione(ProgramIni &ini);
 
 // ---- Back-office INI, [Tabelle da esportare]
-QString GetMonitorFileIni();
-QString GetMonitorFileIniSection();
+QString GetMonitorFileIni(ProgramIni &ini);
+QString GetMonitorFileIniSection(ProgramIni &ini);
 
 // ---- Back-office INI, [Stampe documenti vendita]
-bool GetStampaConTimer();
-bool GetStampaDatiPrenotazione();
-QString GetStampePersonalizzazione();
+bool GetStampaConTimer(ProgramIni &ini);
+bool GetStampaDatiPrenotazione(ProgramIni &ini);
+QString GetStampePersonalizzazione(ProgramIni &ini);
 
 // ---- Back-office INI, [Stampa Settori] and [Log Conti]
-inline bool GetUsaStampaSettori()
-{
-    return ::GetUsaStampaSettori(TouchProgramIni());
-}
-QString GetLogContiPath();
+using ::GetUsaStampaSettori;
+QString GetLogContiPath(ProgramIni &ini);
 
 // ---- Back-office INI, print sector n: section "Settore<n>"
-inline int GetSettoreLineSpacing(int n)
-{
-    return ::GetSettoreLineSpacing(TouchProgramIni(), n);
-}
-inline int GetSettorePitch(int n)
-{
-    return ::GetSettorePitch(TouchProgramIni(), n);
-}
-inline bool GetSettoreSendLineFeed(int n)
-{
-    return ::GetSettoreSendLineFeed(TouchProgramIni(), n);
-}
-inline QString GetSettoreStampante(int n)
-{
-    return ::GetSettoreStampante(TouchProgramIni(), n);
-}
+using ::GetSettoreLineSpacing;
+using ::GetSettorePitch;
+using ::GetSettoreSendLineFeed;
+using ::GetSettoreStampante;
 // The program folder with its trailing separator followed by the stored value.
-inline QString GetSettoreFileModello(int n)
-{
-    return ::GetSettoreFileModello(TouchProgramIni(), n);
-}
-inline int GetSettoreRighePretaglio(int n)
-{
-    return ::GetSettoreRighePretaglio(TouchProgramIni(), n);
-}
-inline bool GetSettoreSendCut(int n)
-{
-    return ::GetSettoreSendCut(TouchProgramIni(), n);
-}
-inline bool GetSettoreUsaColore(int n)
-{
-    return ::GetSettoreUsaColore(TouchProgramIni(), n);
-}
+using ::GetSettoreFileModello;
+using ::GetSettoreRighePretaglio;
+using ::GetSettoreSendCut;
+using ::GetSettoreUsaColore;
 
 } // namespace TouchIni

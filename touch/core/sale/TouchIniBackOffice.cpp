@@ -18,31 +18,31 @@ const QString Badge = QStringLiteral("Badge");
 const QString EsportaComanda = QStringLiteral("Esporta Comanda");
 const QString StampeDocumenti = QStringLiteral("Stampe documenti vendita");
 
-bool b(const QString &section, const char *key, bool def)
+bool b(ProgramIni &ini, const QString &section, const char *key, bool def)
 {
-    return GetBackOfficeIni()->readBool(section, QLatin1String(key), def);
+    return ini.GetBackOfficeIni()->readBool(section, QLatin1String(key), def);
 }
 
-int i(const QString &section, const char *key, int def)
+int i(ProgramIni &ini, const QString &section, const char *key, int def)
 {
-    return ReadIniInteger(*GetBackOfficeIni(), section, QLatin1String(key), def);
+    return ReadIniInteger(*ini.GetBackOfficeIni(), section, QLatin1String(key), def);
 }
 
-QString s(const QString &section, const char *key, const QString &def = {})
+QString s(ProgramIni &ini, const QString &section, const char *key, const QString &def = {})
 {
-    return GetBackOfficeIni()->readString(section, QLatin1String(key), def);
+    return ini.GetBackOfficeIni()->readString(section, QLatin1String(key), def);
 }
 } // namespace
 
 // [Vendita]
-int GetCassa()
+int GetCassa(ProgramIni &ini)
 {
-    return i(Vendita, "Cassa", 0);
+    return i(ini, Vendita, "Cassa", 0);
 }
 
-QDate GetDataMenu()
+QDate GetDataMenu(ProgramIni &ini)
 {
-    const QString text = s(Vendita, "DataMenu").trimmed();
+    const QString text = s(ini, Vendita, "DataMenu").trimmed();
     if (text.isEmpty())
         return {};
     // The locale's short order with a four-digit year first, so that "25/03/2013" is
@@ -63,171 +63,171 @@ QDate GetDataMenu()
     return d.isValid() ? d : QDate();
 }
 
-bool GetModificaPrezzi()
+bool GetModificaPrezzi(ProgramIni &ini)
 {
-    return b(Vendita, "ModificaPrezzi", true);
+    return b(ini, Vendita, "ModificaPrezzi", true);
 }
 
-void SetListino(int listino)
+void SetListino(ProgramIni &ini, int listino)
 {
-    GetBackOfficeIni()->writeInteger(Vendita, QStringLiteral("Listino"), listino);
+    ini.GetBackOfficeIni()->writeInteger(Vendita, QStringLiteral("Listino"), listino);
 }
 
 // [Personalizzazioni]
-int GetClienteBuono()
+int GetClienteBuono(ProgramIni &ini)
 {
-    return i(Personalizzazioni, "ClienteBuono", 0);
+    return i(ini, Personalizzazioni, "ClienteBuono", 0);
 }
-bool GetGestioneGiacenza()
+bool GetGestioneGiacenza(ProgramIni &ini)
 {
-    return b(Personalizzazioni, "GestioneGiacenza", false);
+    return b(ini, Personalizzazioni, "GestioneGiacenza", false);
 }
-bool GetGestionePunti()
+bool GetGestionePunti(ProgramIni &ini)
 {
-    return b(Personalizzazioni, "GestionePunti", false);
+    return b(ini, Personalizzazioni, "GestionePunti", false);
 }
-QString GetPersonalizzazione()
+QString GetPersonalizzazione(ProgramIni &ini)
 {
-    return s(Personalizzazioni, "Personalizzazione");
+    return s(ini, Personalizzazioni, "Personalizzazione");
 }
-bool GetSalvaSondeo()
+bool GetSalvaSondeo(ProgramIni &ini)
 {
-    return b(Personalizzazioni, "SalvaSondeo", false);
-}
-
-QString GetPathSuonoErrori()
-{
-    GetBackOfficeIni(); // the touch dialogs tolerate a missing file; the getters do not
-    return TouchDialogSettings::GetPathSuonoErrori();
+    return b(ini, Personalizzazioni, "SalvaSondeo", false);
 }
 
-int GetIntervalloSecondiSuonoErrori()
+QString GetPathSuonoErrori(ProgramIni &ini)
 {
-    GetBackOfficeIni();
-    return TouchDialogSettings::GetIntervalloSecondiSuonoErrori();
+    ini.GetBackOfficeIni(); // the touch dialogs tolerate a missing file; the getters do not
+    return TouchDialogSettings::GetPathSuonoErrori(ini);
 }
 
-bool GetPrintFatturaSuA4()
+int GetIntervalloSecondiSuonoErrori(ProgramIni &ini)
 {
-    return b(Personalizzazioni, "PrintFatturaSuA4", false);
+    ini.GetBackOfficeIni();
+    return TouchDialogSettings::GetIntervalloSecondiSuonoErrori(ini);
+}
+
+bool GetPrintFatturaSuA4(ProgramIni &ini)
+{
+    return b(ini, Personalizzazioni, "PrintFatturaSuA4", false);
 }
 
 // [Badge]
-bool GetStrutturaFromArchivi()
+bool GetStrutturaFromArchivi(ProgramIni &ini)
 {
-    return b(Badge, "StrutturaFromArchivi", false);
+    return b(ini, Badge, "StrutturaFromArchivi", false);
 }
-QString GetStartCharControl()
+QString GetStartCharControl(ProgramIni &ini)
 {
-    return s(Badge, "StartCharControl");
+    return s(ini, Badge, "StartCharControl");
 }
-QString GetEndCharControl()
+QString GetEndCharControl(ProgramIni &ini)
 {
-    return s(Badge, "EndCharControl", QStringLiteral("?"));
+    return s(ini, Badge, "EndCharControl", QStringLiteral("?"));
 }
-int GetNumeroChar()
+int GetNumeroChar(ProgramIni &ini)
 {
-    return i(Badge, "NumeroChar", -1);
+    return i(ini, Badge, "NumeroChar", -1);
 }
 
 // [Menu del giorno]
-int GetCodicePrimoArticolo()
+int GetCodicePrimoArticolo(ProgramIni &ini)
 {
-    return i(QStringLiteral("Menu del giorno"), "CodicePrimoArticolo", 0);
+    return i(ini, QStringLiteral("Menu del giorno"), "CodicePrimoArticolo", 0);
 }
-int GetNrArticoli()
+int GetNrArticoli(ProgramIni &ini)
 {
-    return i(QStringLiteral("Menu del giorno"), "NrArticoli", 0);
+    return i(ini, QStringLiteral("Menu del giorno"), "NrArticoli", 0);
 }
 
 // [Display Cliente]
-int GetSecondiVisualizzazioneTotali()
+int GetSecondiVisualizzazioneTotali(ProgramIni &ini)
 {
-    return i(QStringLiteral("Display Cliente"), "SecondiVisualizzazioneTotali", 0);
+    return i(ini, QStringLiteral("Display Cliente"), "SecondiVisualizzazioneTotali", 0);
 }
-bool GetVisualizzaTotaleSubito()
+bool GetVisualizzaTotaleSubito(ProgramIni &ini)
 {
-    return b(QStringLiteral("Display Cliente"), "VisualizzaTotaleSubito", false);
+    return b(ini, QStringLiteral("Display Cliente"), "VisualizzaTotaleSubito", false);
 }
 
 // [Esporta Comanda]
-int GetNumeratore()
+int GetNumeratore(ProgramIni &ini)
 {
-    return i(EsportaComanda, "Numeratore", 0);
+    return i(ini, EsportaComanda, "Numeratore", 0);
 }
-int GetMaxNumeratore()
+int GetMaxNumeratore(ProgramIni &ini)
 {
-    return i(EsportaComanda, "MaxNumeratore", 0);
+    return i(ini, EsportaComanda, "MaxNumeratore", 0);
 }
-int GetTavoloPartenza()
+int GetTavoloPartenza(ProgramIni &ini)
 {
-    return i(EsportaComanda, "TavoloPartenza", 0);
+    return i(ini, EsportaComanda, "TavoloPartenza", 0);
 }
-int GetTavoloFine()
+int GetTavoloFine(ProgramIni &ini)
 {
-    return i(EsportaComanda, "TavoloFine", 1000);
+    return i(ini, EsportaComanda, "TavoloFine", 1000);
 }
-QString GetParamPathFileExport()
+QString GetParamPathFileExport(ProgramIni &ini)
 {
-    return s(EsportaComanda, "ParamPathFileExport");
+    return s(ini, EsportaComanda, "ParamPathFileExport");
 }
-QString GetNomeFile()
+QString GetNomeFile(ProgramIni &ini)
 {
-    return s(EsportaComanda, "NomeFile");
+    return s(ini, EsportaComanda, "NomeFile");
 }
-QString GetIDEN_ARTICOLO()
+QString GetIDEN_ARTICOLO(ProgramIni &ini)
 {
-    return s(EsportaComanda, "IDEN_ARTICOLO");
+    return s(ini, EsportaComanda, "IDEN_ARTICOLO");
 }
-QString GetIDEN_TAVOLO()
+QString GetIDEN_TAVOLO(ProgramIni &ini)
 {
-    return s(EsportaComanda, "IDEN_TAVOLO");
+    return s(ini, EsportaComanda, "IDEN_TAVOLO");
 }
-QString GetIDEN_VARIANTE()
+QString GetIDEN_VARIANTE(ProgramIni &ini)
 {
-    return s(EsportaComanda, "IDEN_VARIANTE");
+    return s(ini, EsportaComanda, "IDEN_VARIANTE");
 }
-QString GetIDEN_MESSAGGIO()
+QString GetIDEN_MESSAGGIO(ProgramIni &ini)
 {
-    return s(EsportaComanda, "IDEN_MESSAGGIO");
+    return s(ini, EsportaComanda, "IDEN_MESSAGGIO");
 }
-bool GetForzaTavolo()
+bool GetForzaTavolo(ProgramIni &ini)
 {
-    return b(EsportaComanda, "ForzaTavolo", false);
+    return b(ini, EsportaComanda, "ForzaTavolo", false);
 }
-QString GetEsportaPersonalizzazione()
+QString GetEsportaPersonalizzazione(ProgramIni &ini)
 {
-    return s(EsportaComanda, "Personalizzazione");
+    return s(ini, EsportaComanda, "Personalizzazione");
 }
 
 // [Tabelle da esportare]
-QString GetMonitorFileIni()
+QString GetMonitorFileIni(ProgramIni &ini)
 {
-    return s(QStringLiteral("Tabelle da esportare"), "MonitorFileIni");
+    return s(ini, QStringLiteral("Tabelle da esportare"), "MonitorFileIni");
 }
-QString GetMonitorFileIniSection()
+QString GetMonitorFileIniSection(ProgramIni &ini)
 {
-    return s(QStringLiteral("Tabelle da esportare"), "MonitorFileIniSection");
+    return s(ini, QStringLiteral("Tabelle da esportare"), "MonitorFileIniSection");
 }
 
 // [Stampe documenti vendita]
-bool GetStampaConTimer()
+bool GetStampaConTimer(ProgramIni &ini)
 {
-    return b(StampeDocumenti, "StampaConTimer", true);
+    return b(ini, StampeDocumenti, "StampaConTimer", true);
 }
-bool GetStampaDatiPrenotazione()
+bool GetStampaDatiPrenotazione(ProgramIni &ini)
 {
-    return b(StampeDocumenti, "StampaDatiPrenotazione", false);
+    return b(ini, StampeDocumenti, "StampaDatiPrenotazione", false);
 }
-QString GetStampePersonalizzazione()
+QString GetStampePersonalizzazione(ProgramIni &ini)
 {
-    return s(StampeDocumenti, "Personalizzazione");
+    return s(ini, StampeDocumenti, "Personalizzazione");
 }
 
 // [Stampa Settori], [Log Conti]
-QString GetLogContiPath()
+QString GetLogContiPath(ProgramIni &ini)
 {
-    return s(QStringLiteral("Log Conti"), "Path");
+    return s(ini, QStringLiteral("Log Conti"), "Path");
 }
 
 // Settore<n>

@@ -17,366 +17,366 @@ const QString Prenotazioni = QStringLiteral("Prenotazioni");
 const QString Hotel = QStringLiteral("Hotel");
 const QString Magazzino = QStringLiteral("Magazzino");
 
-bool b(const QString &section, const char *key, bool def)
+bool b(ProgramIni &ini, const QString &section, const char *key, bool def)
 {
-    return GetSaleIni()->readBool(section, QLatin1String(key), def);
+    return ini.GetSaleIni()->readBool(section, QLatin1String(key), def);
 }
 
-int i(const QString &section, const char *key, int def)
+int i(ProgramIni &ini, const QString &section, const char *key, int def)
 {
-    return ReadIniInteger(*GetSaleIni(), section, QLatin1String(key), def);
+    return ReadIniInteger(*ini.GetSaleIni(), section, QLatin1String(key), def);
 }
 
-QString s(const QString &section, const char *key, const QString &def = {})
+QString s(ProgramIni &ini, const QString &section, const char *key, const QString &def = {})
 {
-    return GetSaleIni()->readString(section, QLatin1String(key), def);
+    return ini.GetSaleIni()->readString(section, QLatin1String(key), def);
 }
 } // namespace
 
 // [Generale]
-QString GetIniCuvodesk()
+QString GetIniCuvodesk(ProgramIni &ini)
 {
-    return s(Generale, "IniCuvodesk");
+    return s(ini, Generale, "IniCuvodesk");
 }
-bool GetControlloPrevInstance()
+bool GetControlloPrevInstance(ProgramIni &ini)
 {
-    return b(Generale, "ControlloPrevInstance", true);
+    return b(ini, Generale, "ControlloPrevInstance", true);
 }
-bool GetGestioneSale()
+bool GetGestioneSale(ProgramIni &ini)
 {
-    return b(Generale, "Gestione Sale", false);
+    return b(ini, Generale, "Gestione Sale", false);
 }
-QString GetPrivateDir()
+QString GetPrivateDir(ProgramIni &ini)
 {
-    return s(Generale, "PrivateDir");
+    return s(ini, Generale, "PrivateDir");
 }
-bool GetVisualizzaScontrino()
+bool GetVisualizzaScontrino(ProgramIni &ini)
 {
-    return b(Generale, "VisualizzaScontrino", true);
+    return b(ini, Generale, "VisualizzaScontrino", true);
 }
-bool GetConfermaChiusura()
+bool GetConfermaChiusura(ProgramIni &ini)
 {
-    return b(Generale, "ConfermaChiusura", true);
+    return b(ini, Generale, "ConfermaChiusura", true);
 }
-int GetAltezzaRigaCliente()
+int GetAltezzaRigaCliente(ProgramIni &ini)
 {
-    return i(Generale, "AltezzaRigaCliente", 20);
+    return i(ini, Generale, "AltezzaRigaCliente", 20);
 }
-bool GetVisualizzaCalcolatrice()
+bool GetVisualizzaCalcolatrice(ProgramIni &ini)
 {
-    return b(Generale, "VisualizzaCalcolatrice", false);
+    return b(ini, Generale, "VisualizzaCalcolatrice", false);
 }
-bool GetSalvaCopia()
+bool GetSalvaCopia(ProgramIni &ini)
 {
-    return b(Generale, "SalvaCopia", false);
+    return b(ini, Generale, "SalvaCopia", false);
 }
-int GetClienteImpostabile()
+int GetClienteImpostabile(ProgramIni &ini)
 {
-    return i(Generale, "ClienteImpostabile", 0);
+    return i(ini, Generale, "ClienteImpostabile", 0);
 }
-int GetTicketPerTagli()
+int GetTicketPerTagli(ProgramIni &ini)
 {
-    return i(Generale, "TicketPerTagli", 0);
+    return i(ini, Generale, "TicketPerTagli", 0);
 }
-bool GetDocumentoInComanda()
+bool GetDocumentoInComanda(ProgramIni &ini)
 {
-    return b(Generale, "DocumentoInComanda", false);
+    return b(ini, Generale, "DocumentoInComanda", false);
 }
-int GetTipoDocumento()
+int GetTipoDocumento(ProgramIni &ini)
 {
-    return i(Generale, "TipoDocumento", 1);
+    return i(ini, Generale, "TipoDocumento", 1);
 }
 
-int GetGestioneUtente()
+int GetGestioneUtente(ProgramIni &ini)
 {
-    const int v = i(Generale, "GestioneUtente", 0);
+    const int v = i(ini, Generale, "GestioneUtente", 0);
     return v >= 1 && v <= 4 ? v : 0;
 }
 
-double GetMinBuono()
+double GetMinBuono(ProgramIni &ini)
 {
-    return StrToFloatDefault(s(Generale, "MinBuono", QStringLiteral("0")), 0.0);
+    return StrToFloatDefault(s(ini, Generale, "MinBuono", QStringLiteral("0")), 0.0);
 }
 
-QString GetCategoriaRicerca()
+QString GetCategoriaRicerca(ProgramIni &ini)
 {
-    return s(Generale, "CategoriaRicerca", QStringLiteral("1"));
+    return s(ini, Generale, "CategoriaRicerca", QStringLiteral("1"));
 }
-int GetCameriereTav1000()
+int GetCameriereTav1000(ProgramIni &ini)
 {
-    return i(Generale, "CameriereTav1000", 0);
+    return i(ini, Generale, "CameriereTav1000", 0);
 }
-bool GetControllaCPNonPagati()
+bool GetControllaCPNonPagati(ProgramIni &ini)
 {
-    return b(Generale, "ControllaCPNonPagati", false);
+    return b(ini, Generale, "ControllaCPNonPagati", false);
 }
-bool GetRicercaPerContenuto()
+bool GetRicercaPerContenuto(ProgramIni &ini)
 {
-    return b(Generale, "RicercaPerContenuto", false);
+    return b(ini, Generale, "RicercaPerContenuto", false);
 }
-bool GetCalcolaMancia()
+bool GetCalcolaMancia(ProgramIni &ini)
 {
-    return b(Generale, "CalcolaMancia", false);
+    return b(ini, Generale, "CalcolaMancia", false);
 }
-bool GetGestioneBanchetti()
+bool GetGestioneBanchetti(ProgramIni &ini)
 {
-    return b(Generale, "GestioneBanchetti", false);
+    return b(ini, Generale, "GestioneBanchetti", false);
 }
-bool GetGestioneVendita()
+bool GetGestioneVendita(ProgramIni &ini)
 {
-    return b(Generale, "GestioneVendita", false);
+    return b(ini, Generale, "GestioneVendita", false);
 }
-int GetIdSalaAsporto()
+int GetIdSalaAsporto(ProgramIni &ini)
 {
-    return i(Generale, "IdSalaAsporto", 0);
+    return i(ini, Generale, "IdSalaAsporto", 0);
 }
-bool GetBtnCameriere()
+bool GetBtnCameriere(ProgramIni &ini)
 {
-    return b(Generale, "BtnCameriere", true);
+    return b(ini, Generale, "BtnCameriere", true);
 }
-bool GetRicercaVarianti()
+bool GetRicercaVarianti(ProgramIni &ini)
 {
-    return b(Generale, "RicercaVarianti", false);
+    return b(ini, Generale, "RicercaVarianti", false);
 }
-bool GetPulisciSale()
+bool GetPulisciSale(ProgramIni &ini)
 {
-    return b(Generale, "PulisciSale", true);
+    return b(ini, Generale, "PulisciSale", true);
 }
-bool GetContiDivisiGenerico()
+bool GetContiDivisiGenerico(ProgramIni &ini)
 {
-    return b(Generale, "ContiDivisiGenerico", false);
+    return b(ini, Generale, "ContiDivisiGenerico", false);
 }
-int GetCodArticoloPastoGenerico()
+int GetCodArticoloPastoGenerico(ProgramIni &ini)
 {
-    return i(Generale, "CodArticoloPastoGenerico", 1);
+    return i(ini, Generale, "CodArticoloPastoGenerico", 1);
 }
-bool GetVisualizzaDataOra()
+bool GetVisualizzaDataOra(ProgramIni &ini)
 {
-    return b(Generale, "VisualizzaDataOra", false);
+    return b(ini, Generale, "VisualizzaDataOra", false);
 }
-bool GetDocumentoInSala()
+bool GetDocumentoInSala(ProgramIni &ini)
 {
-    return b(Generale, "DocumentoInSala", false);
+    return b(ini, Generale, "DocumentoInSala", false);
 }
-QString GetPulsanteDiInizio()
+QString GetPulsanteDiInizio(ProgramIni &ini)
 {
-    return s(Generale, "PulsanteDiInizio", QStringLiteral("Conto"));
+    return s(ini, Generale, "PulsanteDiInizio", QStringLiteral("Conto"));
 }
-bool GetRicevutaInStampante()
+bool GetRicevutaInStampante(ProgramIni &ini)
 {
-    return b(Generale, "RicevutaInStampante", false);
+    return b(ini, Generale, "RicevutaInStampante", false);
 }
-bool GetStampaBuonoConsumazione()
+bool GetStampaBuonoConsumazione(ProgramIni &ini)
 {
-    return b(Generale, "StampaBuonoConsumazione", false);
+    return b(ini, Generale, "StampaBuonoConsumazione", false);
 }
-bool GetVisualizzaBtnGiacenza()
+bool GetVisualizzaBtnGiacenza(ProgramIni &ini)
 {
-    return b(Generale, "VisualizzaBtnGiacenza", false);
+    return b(ini, Generale, "VisualizzaBtnGiacenza", false);
 }
-int GetBtnAperturaCassetto()
+int GetBtnAperturaCassetto(ProgramIni &ini)
 {
-    return i(Generale, "BtnAperturaCassetto", 0);
+    return i(ini, Generale, "BtnAperturaCassetto", 0);
 }
-bool GetDataOperazioneComePrenotazione()
+bool GetDataOperazioneComePrenotazione(ProgramIni &ini)
 {
-    return b(Generale, "DataOperazioneComePrenotazione", false);
+    return b(ini, Generale, "DataOperazioneComePrenotazione", false);
 }
-bool GetBtnRaggruppaComanda()
+bool GetBtnRaggruppaComanda(ProgramIni &ini)
 {
-    return b(Generale, "BtnRaggruppaComanda", false);
+    return b(ini, Generale, "BtnRaggruppaComanda", false);
 }
-bool GetWindowsBarVisible()
+bool GetWindowsBarVisible(ProgramIni &ini)
 {
-    return b(Generale, "WindowsBarVisible", false);
+    return b(ini, Generale, "WindowsBarVisible", false);
 }
 
 // [Scontrino]
-int GetDriverCassa()
+int GetDriverCassa(ProgramIni &ini)
 {
-    const int v = i(Scontrino, "DriverCassa", 0);
+    const int v = i(ini, Scontrino, "DriverCassa", 0);
     return v >= 1 && v <= 9 ? v : 0;
 }
 
-QString GetPathFile()
+QString GetPathFile(ProgramIni &ini)
 {
-    return s(Scontrino, "PathFile");
+    return s(ini, Scontrino, "PathFile");
 }
-QString GetEstensioneFileOk()
+QString GetEstensioneFileOk(ProgramIni &ini)
 {
-    return s(Scontrino, "EstensioneFileOk");
+    return s(ini, Scontrino, "EstensioneFileOk");
 }
-QString GetEstensioneFileErr()
+QString GetEstensioneFileErr(ProgramIni &ini)
 {
-    return s(Scontrino, "EstensioneFileErr");
+    return s(ini, Scontrino, "EstensioneFileErr");
 }
-int GetSecondiAttesaStampa()
+int GetSecondiAttesaStampa(ProgramIni &ini)
 {
-    return i(Scontrino, "SecondiAttesaStampa", 0);
+    return i(ini, Scontrino, "SecondiAttesaStampa", 0);
 }
-QString GetPathPrgStampa()
+QString GetPathPrgStampa(ProgramIni &ini)
 {
-    return s(Scontrino, "PathPrgStampa");
+    return s(ini, Scontrino, "PathPrgStampa");
 }
-QString GetParametriStampa()
+QString GetParametriStampa(ProgramIni &ini)
 {
-    return s(Scontrino, "ParametriStampa");
+    return s(ini, Scontrino, "ParametriStampa");
 }
-int GetIntervalloMinimoStampa()
+int GetIntervalloMinimoStampa(ProgramIni &ini)
 {
-    return i(Scontrino, "IntervalloMinimoStampa", 0);
+    return i(ini, Scontrino, "IntervalloMinimoStampa", 0);
 }
-QString GetNameDriverCassaMed()
+QString GetNameDriverCassaMed(ProgramIni &ini)
 {
-    return s(Scontrino, "NameDriverCassaMed");
+    return s(ini, Scontrino, "NameDriverCassaMed");
 }
-QString GetEstensioneFileScontrino()
+QString GetEstensioneFileScontrino(ProgramIni &ini)
 {
-    return s(Scontrino, "EstensioneFileScontrino");
+    return s(ini, Scontrino, "EstensioneFileScontrino");
 }
-QString GetIdentificativoScontrino()
+QString GetIdentificativoScontrino(ProgramIni &ini)
 {
-    return s(Scontrino, "IdentificativoScontrino");
+    return s(ini, Scontrino, "IdentificativoScontrino");
 }
-QString GetCOM()
+QString GetCOM(ProgramIni &ini)
 {
-    return s(Scontrino, "COM", QStringLiteral("1"));
+    return s(ini, Scontrino, "COM", QStringLiteral("1"));
 }
-int GetBitPerSecondo()
+int GetBitPerSecondo(ProgramIni &ini)
 {
-    return i(Scontrino, "BitPerSecondo", 19200);
+    return i(ini, Scontrino, "BitPerSecondo", 19200);
 }
-QString GetParita()
+QString GetParita(ProgramIni &ini)
 {
-    return s(Scontrino, "Parita", QStringLiteral("N"));
+    return s(ini, Scontrino, "Parita", QStringLiteral("N"));
 }
-int GetBitDiDati()
+int GetBitDiDati(ProgramIni &ini)
 {
-    return i(Scontrino, "BitDiDati", 8);
+    return i(ini, Scontrino, "BitDiDati", 8);
 }
-int GetBitDiStop()
+int GetBitDiStop(ProgramIni &ini)
 {
-    return i(Scontrino, "BitDiStop", 1);
+    return i(ini, Scontrino, "BitDiStop", 1);
 }
-int GetIntFile()
+int GetIntFile(ProgramIni &ini)
 {
-    return i(Scontrino, "IntFile", 0);
+    return i(ini, Scontrino, "IntFile", 0);
 }
-int GetTimeOut()
+int GetTimeOut(ProgramIni &ini)
 {
-    return i(Scontrino, "TimeOut", 5000);
+    return i(ini, Scontrino, "TimeOut", 5000);
 }
-QString GetParamImpostazione()
+QString GetParamImpostazione(ProgramIni &ini)
 {
-    return s(Scontrino, "ParamImpostazione");
+    return s(ini, Scontrino, "ParamImpostazione");
 }
-int GetArtNonPagato()
+int GetArtNonPagato(ProgramIni &ini)
 {
-    return i(Scontrino, "ArtNonPagato", 1999);
+    return i(ini, Scontrino, "ArtNonPagato", 1999);
 }
-int GetTempoattesa()
+int GetTempoattesa(ProgramIni &ini)
 {
-    return i(Scontrino, "Tempoattesa", 1000);
+    return i(ini, Scontrino, "Tempoattesa", 1000);
 }
-bool GetCPInCRF()
+bool GetCPInCRF(ProgramIni &ini)
 {
-    return b(Scontrino, "CPInCRF", false);
+    return b(ini, Scontrino, "CPInCRF", false);
 }
-bool GetUsaDisplayCRF()
+bool GetUsaDisplayCRF(ProgramIni &ini)
 {
-    return b(Scontrino, "UsaDisplayCRF", false);
+    return b(ini, Scontrino, "UsaDisplayCRF", false);
 }
 
 // [Esportazione]
-QString GetTipoDocDaEsp()
+QString GetTipoDocDaEsp(ProgramIni &ini)
 {
-    return s(Esportazione, "TipoDocDaEsp");
+    return s(ini, Esportazione, "TipoDocDaEsp");
 }
-int GetArticoloSconto()
+int GetArticoloSconto(ProgramIni &ini)
 {
-    return i(Esportazione, "ArticoloSconto", 0);
+    return i(ini, Esportazione, "ArticoloSconto", 0);
 }
 
 // [File Log]
-bool GetScriviFileLog()
+bool GetScriviFileLog(ProgramIni &ini)
 {
-    return b(QStringLiteral("File Log"), "ScriviFileLog", false);
+    return b(ini, QStringLiteral("File Log"), "ScriviFileLog", false);
 }
-QString GetLogDir()
+QString GetLogDir(ProgramIni &ini)
 {
-    return s(QStringLiteral("File Log"), "LogDir");
+    return s(ini, QStringLiteral("File Log"), "LogDir");
 }
 
 // [Prenotazioni]
-bool GetGestionePrenotazioni()
+bool GetGestionePrenotazioni(ProgramIni &ini)
 {
-    return b(Prenotazioni, "GestionePrenotazioni", false);
+    return b(ini, Prenotazioni, "GestionePrenotazioni", false);
 }
-bool GetConteggioAutomatico()
+bool GetConteggioAutomatico(ProgramIni &ini)
 {
-    return b(Prenotazioni, "ConteggioAutomatico", false);
+    return b(ini, Prenotazioni, "ConteggioAutomatico", false);
 }
-int GetDefaultIntervall()
+int GetDefaultIntervall(ProgramIni &ini)
 {
-    return i(Prenotazioni, "DefaultIntervall", 1000);
+    return i(ini, Prenotazioni, "DefaultIntervall", 1000);
 }
-int GetMinAnticipo()
+int GetMinAnticipo(ProgramIni &ini)
 {
-    return i(Prenotazioni, "MinAnticipo", 30);
+    return i(ini, Prenotazioni, "MinAnticipo", 30);
 }
-int GetMinRipeti()
+int GetMinRipeti(ProgramIni &ini)
 {
-    return i(Prenotazioni, "MinRipeti", 15);
+    return i(ini, Prenotazioni, "MinRipeti", 15);
 }
-int GetRangeOraPrenotazione()
+int GetRangeOraPrenotazione(ProgramIni &ini)
 {
-    return i(Prenotazioni, "RangeOraPrenotazione", 3);
+    return i(ini, Prenotazioni, "RangeOraPrenotazione", 3);
 }
 
 // [Tempi Ordinazione]
-bool GetViewTempi()
+bool GetViewTempi(ProgramIni &ini)
 {
-    return b(QStringLiteral("Tempi Ordinazione"), "ViewTempi", false);
+    return b(ini, QStringLiteral("Tempi Ordinazione"), "ViewTempi", false);
 }
 
-QString GetTempoLimiteUltimaOrdinazione()
+QString GetTempoLimiteUltimaOrdinazione(ProgramIni &ini)
 {
-    return s(QStringLiteral("Tempi Ordinazione"), "TempoLimiteUltimaOrdinazione",
+    return s(ini, QStringLiteral("Tempi Ordinazione"), "TempoLimiteUltimaOrdinazione",
         QStringLiteral("01.00.00"));
 }
 
 // [Hotel]
-bool GetGestioneHotelSemplificata()
+bool GetGestioneHotelSemplificata(ProgramIni &ini)
 {
-    return b(Hotel, "GestioneHotelSemplificata", false);
+    return b(ini, Hotel, "GestioneHotelSemplificata", false);
 }
-QString GetPathFileHotel()
+QString GetPathFileHotel(ProgramIni &ini)
 {
-    return s(Hotel, "PathFileHotel");
+    return s(ini, Hotel, "PathFileHotel");
 }
-QString GetEstensioneHotel()
+QString GetEstensioneHotel(ProgramIni &ini)
 {
-    return s(Hotel, "EstensioneHotel");
+    return s(ini, Hotel, "EstensioneHotel");
 }
-int GetClienteAlbergo()
+int GetClienteAlbergo(ProgramIni &ini)
 {
-    return i(Hotel, "ClienteAlbergo", 0);
+    return i(ini, Hotel, "ClienteAlbergo", 0);
 }
 
 // [Magazzino]
-int GetProssimoAggQtaGG()
+int GetProssimoAggQtaGG(ProgramIni &ini)
 {
-    return i(Magazzino, "ProssimoAggQtaGG", -1);
+    return i(ini, Magazzino, "ProssimoAggQtaGG", -1);
 }
-QString GetAliasMagazzino()
+QString GetAliasMagazzino(ProgramIni &ini)
 {
-    return s(Magazzino, "AliasMagazzino");
+    return s(ini, Magazzino, "AliasMagazzino");
 }
 
 // [Debug]
-bool GetDebugScrivi()
+bool GetDebugScrivi(ProgramIni &ini)
 {
-    return b(QStringLiteral("Debug"), "Scrivi", false);
+    return b(ini, QStringLiteral("Debug"), "Scrivi", false);
 }
 
 } // namespace TouchIni

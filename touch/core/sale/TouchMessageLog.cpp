@@ -7,8 +7,9 @@
 
 #include <QtGlobal>
 
-TouchMessageLog::TouchMessageLog(Database *cuvoro)
-    : m_db(cuvoro)
+TouchMessageLog::TouchMessageLog(ProgramIni &ini, Database *cuvoro)
+    : m_ini(ini)
+    , m_db(cuvoro)
 {
 }
 
@@ -18,7 +19,7 @@ void TouchMessageLog::RegistraLog(const QString &text, bool isError, int modalRe
         return;
     int cassa = 0;
     try {
-        cassa = TouchIni::GetCassa();
+        cassa = TouchIni::GetCassa(m_ini);
     } catch (const std::exception &e) {
         // Logged as till 0 rather than not at all.
         qWarning("TouchMessageLog.RegistraLog: cassa non letta: %s", e.what());

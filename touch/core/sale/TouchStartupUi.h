@@ -5,6 +5,7 @@
 #include <QString>
 
 class MessageLogSink;
+class ProgramIni;
 class TDmDatabase;
 
 // What the touch program's start-up and stock refresh show and ask: the program wires
@@ -29,7 +30,9 @@ public:
     virtual void setMessageLog(MessageLogSink *log) = 0;
     // From here on, errors that reach the event loop go to the touch message box.
     virtual void installExceptionHandler() = 0;
-    // The program's main form over the start-up's databases, shown modally until it
-    // closes; passwordCipherKey is the installation's key for the operator login.
-    virtual void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) = 0;
+    // The program's main form over the start-up's databases and the run's INI files, shown
+    // modally until it closes; passwordCipherKey is the installation's key for the operator login.
+    virtual void runMainForm(
+        ProgramIni &ini, TDmDatabase &databases, const QString &passwordCipherKey)
+        = 0;
 };

@@ -54,7 +54,7 @@ void ContiDivisiModel::ScriviDebug(const QString &operazione, const QString &tes
 
 void ContiDivisiModel::Imposta(const TFieldsVenditat &conto, int tavolo)
 {
-    InitFieldsVenditat(m_totali);
+    InitFieldsVenditat(m_totali, gestioneBanchetti);
     m_restante.clear();
     m_selezione.clear();
     m_contiFatturati = false;
@@ -138,7 +138,7 @@ bool ContiDivisiModel::stampaInCorso() const
 
 void ContiDivisiModel::PreparaParte(long double importo)
 {
-    InitFieldsVenditat(m_parte);
+    InitFieldsVenditat(m_parte, gestioneBanchetti);
     const double perc = m_tavolo < 1000 ? m_tables.GetMaggServizio() : 0;
     long double maggiorazione = 0;
     if (perc != 0) {

@@ -53,6 +53,8 @@ public:
 
     // [Debug] Scrivi: the steps of the billing go to "Debug.log".
     bool debugScrivi = false;
+    // [Generale] GestioneBanchetti: the parts are banqueting bills (InitFieldsVenditat).
+    bool gestioneBanchetti = false;
 
     // Reset and load: the caller's bill record, the table and its open order's rows.
     void Imposta(const TFieldsVenditat &conto, int tavolo);

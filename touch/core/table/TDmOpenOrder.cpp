@@ -94,18 +94,18 @@ QVariantMap ValoriRigaComanda(const QSqlRecord &r)
     return v;
 }
 
-TDmOpenOrder::TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
-    TDmModificaTavolo &numeri, int cassa)
+TDmOpenOrder::TDmOpenOrder(ProgramIni &ini, TDmTouchTables &dm, TDmTouchLookup &lookup,
+    Database &cuvo, TDmModificaTavolo &numeri, int cassa)
     : m_dm(dm)
     , m_lookup(lookup)
     , m_cuvo(cuvo)
     , m_numeri(numeri)
     , m_cassa(cassa)
 {
-    cameriereTav1000 = [] { return TouchIni::GetCameriereTav1000(); };
-    contiDivisiGenerico = [] { return TouchIni::GetContiDivisiGenerico(); };
-    codArticoloPastoGenerico = [] { return TouchIni::GetCodArticoloPastoGenerico(); };
-    gestionePunti = [] { return TouchIni::GetGestionePunti(); };
+    cameriereTav1000 = [&ini] { return TouchIni::GetCameriereTav1000(ini); };
+    contiDivisiGenerico = [&ini] { return TouchIni::GetContiDivisiGenerico(ini); };
+    codArticoloPastoGenerico = [&ini] { return TouchIni::GetCodArticoloPastoGenerico(ini); };
+    gestionePunti = [&ini] { return TouchIni::GetGestionePunti(ini); };
 }
 
 // ---- loading

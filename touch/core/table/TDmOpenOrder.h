@@ -9,6 +9,7 @@
 #include <functional>
 
 class Database;
+class ProgramIni;
 class Dataset;
 class QSqlRecord;
 class TDmModificaTavolo;
@@ -30,8 +31,9 @@ QVariantMap ValoriRigaComanda(const QSqlRecord &r);
 class TDmOpenOrder : public TouchOrderStore {
 public:
     // cuvo: the sale database (CUVORO); numeri: the shared numbering and lock unit over it;
-    // cassa: the till ([Vendita] Cassa).
-    TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
+    // cassa: the till ([Vendita] Cassa); ini: the INI files of the run (not owned), which
+    // the default setting readers below read.
+    TDmOpenOrder(ProgramIni &ini, TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
         TDmModificaTavolo &numeri, int cassa);
 
     // Loads the table's open order into the work table and the bill, after taking over

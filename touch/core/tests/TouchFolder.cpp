@@ -10,15 +10,11 @@ TouchFolder::TouchFolder()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ProgramFolder::setPath(m_dir.path());
-    ResetApplicationIni();
     writeSaleIni("[Generale]\r\n");
     writeBackOfficeIni("[Vendita]\r\nCassa=1\r\n");
 }
 
-TouchFolder::~TouchFolder()
-{
-    ResetApplicationIni();
-}
+TouchFolder::~TouchFolder() = default;
 
 void TouchFolder::writeSaleIni(const QByteArray &text)
 {

@@ -84,7 +84,9 @@ ModalResult ContoDialogs::ShowBadge(ContoBadge &b)
 
 ModalResult ContoDialogs::CercaCliente(int &cliente)
 {
-    const TSetWnSearchComponents r = RicercaClienti(m_dm.databases().cuvo, cliente);
+    TSetWnSearchComponents r = RicercaClienti(m_dm.databases().cuvo, cliente);
+    r.RicercaPerContenuto = m_settings.ricercaPerContenuto;
+    r.AltezzaRigaCliente = m_settings.altezzaRigaCliente;
     QVariant scelto = cliente;
     const ModalResult result = m_settings.risoluzione800x600
         ? ShowSearch800(scelto, r, 1380, m_log, m_parent)

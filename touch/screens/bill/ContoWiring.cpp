@@ -8,7 +8,7 @@
 void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli)
 {
     services.wnContoShow = [moduli](ContoRequest &r) {
-        const ContoSettings settings = ContoSettings::FromIni();
+        const ContoSettings settings = ContoSettings::FromIni(*moduli.ini);
         ContoDialogs ui(*moduli.dm, settings, moduli.messageLog);
         ui.setParent(r.parent);
         TDmConto conto(*moduli.dm, *moduli.registra, settings, ui);

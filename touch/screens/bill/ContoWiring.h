@@ -5,6 +5,7 @@
 #include <functional>
 
 class MessageLogSink;
+class ProgramIni;
 struct OrderScreenServices;
 class TDmRegistraVendita;
 class TDmTouchTables;
@@ -19,6 +20,8 @@ struct ContoModuli {
     std::function<void(int operazione)> esportaProvaHotel;
     // Where the bill window's messages are logged (nullptr: not logged).
     MessageLogSink *messageLog = nullptr;
+    // The run's INI files (not owned): the bill window reads its settings when it opens.
+    ProgramIni *ini = nullptr;
 };
 
 namespace ContoWiring {

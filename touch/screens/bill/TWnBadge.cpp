@@ -103,6 +103,8 @@ void TWnBadge::ricerca()
     r.LarghezzaCodice = 40;
     r.LarghezzaDescrizione = 120;
     r.ValoreIniziale = EditWholeNumber(EtValue());
+    r.RicercaPerContenuto = m_settings.ricercaPerContenuto;
+    r.AltezzaRigaCliente = m_settings.altezzaRigaCliente;
     QVariant scelto = r.ValoreIniziale;
     const bool piccola = m_settings.risoluzione800x600;
     int result = 0;

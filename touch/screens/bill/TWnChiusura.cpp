@@ -101,8 +101,9 @@ void TWnChiusura::scegli(int scelta)
 void TWnChiusura::intesta()
 {
     QVariant scelto = m_chiusura.clienteIntesta;
-    const TSetWnSearchComponents r
-        = RicercaClienti(m_dm.databases().cuvo, m_chiusura.clienteIntesta);
+    TSetWnSearchComponents r = RicercaClienti(m_dm.databases().cuvo, m_chiusura.clienteIntesta);
+    r.RicercaPerContenuto = m_settings.ricercaPerContenuto;
+    r.AltezzaRigaCliente = m_settings.altezzaRigaCliente;
     const ModalResult esito = m_settings.risoluzione800x600
         ? ShowSearch800(scelto, r, 1380, messageLog, this)
         : ShowSearch(scelto, r, 1380, messageLog, this);

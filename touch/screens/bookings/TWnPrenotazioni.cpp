@@ -9,7 +9,6 @@
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
 #include "TouchButtons.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "TouchPictures.h"
 
@@ -53,8 +52,10 @@ TWnPrenotazioni::TWnPrenotazioni(
         return ShowNumero(value, title, label, true, this);
     };
     chiediOra = [this](QDateTime &time) { return ShowOra(time, this); };
-    chiediData
-        = [this](QDate &date) { return ShowSearchData(date, QStringLiteral("Calendario"), this); };
+    chiediData = [this](QDate &date) {
+        return ShowSearchData(
+            date, QStringLiteral("Calendario"), this, m_dm.Settings().risoluzione800x600);
+    };
     cercaPrenotazione = [this](QString &id, const QDate &day) {
         id.clear();
         return ShowTastiera(id, day.toString(kFormatoData), QStringLiteral("Ricerca Prenotazione"),
@@ -223,7 +224,7 @@ TWnPrenotazioni::TWnPrenotazioni(
         if (!InModifica())
             caricaTavoli(Tavolo());
     });
-    resize(TouchIni::GetRisoluzione800x600() ? 800 : 870, 590);
+    resize(m_dm.Settings().risoluzione800x600 ? 800 : 870, 590);
 }
 
 TWnPrenotazioni::~TWnPrenotazioni() = default;

@@ -63,6 +63,8 @@ struct OrderScreenServices {
     std::function<QDate()> dataMenuDelGiorno;
     std::function<int()> listino;
     std::function<void(int)> setListino;
+    // Writes the price list chosen to the back-office INI ([Vendita] Listino).
+    std::function<void(int)> scriviListino;
 
     // ---- table state and queries of the order module
     // True when covers were asked; articolo gets the cover article, coperti the answer.

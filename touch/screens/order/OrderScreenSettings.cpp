@@ -3,35 +3,35 @@
 #include "TouchIni.h"
 #include "UApplication.h"
 
-OrderScreenSettings OrderScreenSettings::FromIni()
+OrderScreenSettings OrderScreenSettings::FromIni(ProgramIni &ini)
 {
     using namespace TouchIni;
     OrderScreenSettings s;
-    s.gestioneSale = GetGestioneSale();
-    s.gestioneUtente = GetGestioneUtente();
-    s.visualizzaBtnGiacenza = GetVisualizzaBtnGiacenza();
-    s.windowsBarVisible = GetWindowsBarVisible();
-    s.ricercaVarianti = GetRicercaVarianti();
-    s.documentoInComanda = GetDocumentoInComanda();
-    s.tipoDocumento = GetTipoDocumento();
-    s.risoluzione800x600 = GetRisoluzione800x600();
-    s.btnCameriere = GetBtnCameriere();
-    s.visualizzaDataOra = GetVisualizzaDataOra();
-    s.visualizzaCalcolatrice = GetVisualizzaCalcolatrice();
-    s.btnAperturaCassetto = GetBtnAperturaCassetto();
-    s.btnRaggruppaComanda = GetBtnRaggruppaComanda();
-    s.gestioneBanchetti = GetGestioneBanchetti();
-    s.categoriaRicerca = GetCategoriaRicerca();
-    s.driverCassa = GetDriverCassa();
-    s.pathPrgStampa = GetPathPrgStampa();
-    s.viewTempi = GetViewTempi();
-    s.tempoLimiteUltimaOrdinazione = GetTempoLimiteUltimaOrdinazione();
-    s.modificaPrezzi = GetModificaPrezzi();
-    s.gestioneGiacenza = GetGestioneGiacenza();
-    s.salvaSondeo = GetSalvaSondeo();
-    s.codicePrimoArticolo = GetCodicePrimoArticolo();
-    s.nrArticoli = GetNrArticoli();
-    s.visualizzaTotaleSubito = GetVisualizzaTotaleSubito();
-    s.usaStampaSettori = GetUsaStampaSettori(TouchProgramIni());
+    s.gestioneSale = GetGestioneSale(ini);
+    s.gestioneUtente = GetGestioneUtente(ini);
+    s.visualizzaBtnGiacenza = GetVisualizzaBtnGiacenza(ini);
+    s.windowsBarVisible = GetWindowsBarVisible(ini);
+    s.ricercaVarianti = GetRicercaVarianti(ini);
+    s.documentoInComanda = GetDocumentoInComanda(ini);
+    s.tipoDocumento = GetTipoDocumento(ini);
+    s.risoluzione800x600 = GetRisoluzione800x600(ini);
+    s.btnCameriere = GetBtnCameriere(ini);
+    s.visualizzaDataOra = GetVisualizzaDataOra(ini);
+    s.visualizzaCalcolatrice = GetVisualizzaCalcolatrice(ini);
+    s.btnAperturaCassetto = GetBtnAperturaCassetto(ini);
+    s.btnRaggruppaComanda = GetBtnRaggruppaComanda(ini);
+    s.gestioneBanchetti = GetGestioneBanchetti(ini);
+    s.categoriaRicerca = GetCategoriaRicerca(ini);
+    s.driverCassa = GetDriverCassa(ini);
+    s.pathPrgStampa = GetPathPrgStampa(ini);
+    s.viewTempi = GetViewTempi(ini);
+    s.tempoLimiteUltimaOrdinazione = GetTempoLimiteUltimaOrdinazione(ini);
+    s.modificaPrezzi = GetModificaPrezzi(ini);
+    s.gestioneGiacenza = GetGestioneGiacenza(ini);
+    s.salvaSondeo = GetSalvaSondeo(ini);
+    s.codicePrimoArticolo = GetCodicePrimoArticolo(ini);
+    s.nrArticoli = GetNrArticoli(ini);
+    s.visualizzaTotaleSubito = GetVisualizzaTotaleSubito(ini);
+    s.usaStampaSettori = GetUsaStampaSettori(ini);
     return s;
 }

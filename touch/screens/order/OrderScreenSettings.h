@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ProgramIni;
+
 // The settings the order-entry screen reads when it is created. FromIni reads them
 // through the touch program's getters; tests set the fields directly.
 struct OrderScreenSettings {
@@ -36,5 +38,5 @@ struct OrderScreenSettings {
     bool visualizzaTotaleSubito = false; // [Display Cliente]
     bool usaStampaSettori = false; // [Stampa Settori]
 
-    static OrderScreenSettings FromIni();
+    static OrderScreenSettings FromIni(ProgramIni &ini);
 };

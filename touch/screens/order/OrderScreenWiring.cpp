@@ -7,6 +7,7 @@
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
 #include "TouchExportActions.h"
+#include "TouchIni.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -36,6 +37,16 @@ void OrderScreenWiring::RoomsScreen(OrderScreenServices &services, TWnSaleTouch 
 
 namespace {
 
+// The search with the run's search keys as they are now.
+TSetWnSearchComponents seguendo(ProgramIni *ini, TSetWnSearchComponents r)
+{
+    if (ini) {
+        r.RicercaPerContenuto = TouchIni::GetRicercaPerContenuto(*ini);
+        r.AltezzaRigaCliente = TouchIni::GetAltezzaRigaCliente(*ini);
+    }
+    return r;
+}
+
 bool choose(
     const TSetWnSearchComponents &r, int helpContext, bool small, MessageLogSink *log, int &chosen)
 {
@@ -50,15 +61,18 @@ bool choose(
 
 } // namespace
 
-void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo, MessageLogSink *log)
+void OrderScreenWiring::Searches(
+    OrderScreenServices &services, Database &cuvo, MessageLogSink *log, ProgramIni *ini)
 {
     Database *db = &cuvo;
-    services.cercaArticolo = [db, log](const QString &kindCode, bool categoryGroup,
+    services.cercaArticolo = [db, log, ini](const QString &kindCode, bool categoryGroup,
                                  const QString &start, bool small, SearchChoice &choice) {
-        const TSetWnSearchComponents articolo = IdSearch(db, "Tab_arti", "Ricerca Articolo",
-            "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
-        const TSetWnSearchComponents variante = IdSearch(db, "T_varianti", "Ricerca Variante",
-            "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
+        const TSetWnSearchComponents articolo = seguendo(ini,
+            IdSearch(db, "Tab_arti", "Ricerca Articolo", "DESCRIZIONE", "Descrizione",
+                "Descrizione", 30, 140, -1));
+        const TSetWnSearchComponents variante = seguendo(ini,
+            IdSearch(db, "T_varianti", "Ricerca Variante", "DESCRIZIONEBREVE", "Descrizione",
+                "Descrizione", 30, 50, -1));
         QVariant selected;
         QString kind = kindCode;
         const ModalResult result = small
@@ -71,14 +85,16 @@ void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo, 
         choice.kind = kind.toInt();
         return true;
     };
-    services.cercaCameriere = [db, log](int preset, bool small, int &chosen) {
-        return choose(IdSearch(db, "T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
-                          "Operatore", 40, 120, preset),
+    services.cercaCameriere = [db, log, ini](int preset, bool small, int &chosen) {
+        return choose(seguendo(ini,
+                          IdSearch(db, "T_Operatore", "Ricerca Cameriere", "DESCRIZIONE",
+                              "Operatore", "Operatore", 40, 120, preset)),
             0, small, log, chosen);
     };
-    services.cercaListino = [db, log](int preset, bool small, int &chosen) {
-        return choose(IdSearch(db, "TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
-                          "Rag. Sociale", 40, 120, preset),
+    services.cercaListino = [db, log, ini](int preset, bool small, int &chosen) {
+        return choose(seguendo(ini,
+                          IdSearch(db, "TAB_CLI", "Scelta Listino", "RAGIONESOCIALE",
+                              "Ragione Sociale", "Rag. Sociale", 40, 120, preset)),
             1380, small, log, chosen);
     };
 }

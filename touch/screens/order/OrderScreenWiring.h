@@ -7,6 +7,8 @@ class TouchExportActions;
 class TWnSaleTouch;
 
 // Wiring of the order screen to the modules of the touch program that sit beside it.
+class ProgramIni;
+
 namespace OrderScreenWiring {
 // "Esp. riga" and "Esp. tutto" through the export actions (not owned; they must outlive
 // the screen).
@@ -16,6 +18,8 @@ void Export(OrderScreenServices &services, TouchExportActions &actions);
 void RoomsScreen(OrderScreenServices &services, TWnSaleTouch *screen);
 // The article, waiter and price-list searches (the 800 × 600 dialogs when asked).
 // cuvo: the database of the searched tables (not owned; it must outlive the screen); log:
-// where the searches' messages are logged.
-void Searches(OrderScreenServices &services, Database &cuvo, MessageLogSink *log);
+// where the searches' messages are logged; ini: the run's INI files (not owned), whose
+// search keys are read each time a search opens (nullptr: their defaults).
+void Searches(
+    OrderScreenServices &services, Database &cuvo, MessageLogSink *log, ProgramIni *ini = nullptr);
 } // namespace OrderScreenWiring

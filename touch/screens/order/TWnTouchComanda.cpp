@@ -20,7 +20,6 @@
 #include "TouchCodeTables.h"
 #include "TouchComandaTotals.h"
 #include "TouchDisplayText.h"
-#include "TouchIni.h"
 #include "TouchOperatori.h"
 #include "TouchSaleUtils.h"
 
@@ -1023,7 +1022,8 @@ void TWnTouchComanda::SceltaListino()
         || scelto == m_listino)
         return;
     applyListino(scelto);
-    TouchIni::SetListino(scelto);
+    if (m_services.scriviListino)
+        m_services.scriviListino(scelto);
     m_lookup.SetListino(scelto);
     if (m_services.setListino)
         m_services.setListino(scelto);

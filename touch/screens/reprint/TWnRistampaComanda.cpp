@@ -12,7 +12,6 @@
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
 #include "TouchGeometry.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "WaitCursor.h"
 
@@ -47,15 +46,19 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     chiediTesto = [this](QString &text, const QString &title, const QString &label) {
         return ShowTastiera(text, QString(), title, label, nullptr, this);
     };
-    chiediData
-        = [this](QDate &date) { return ShowSearchData(date, QStringLiteral("Calendario"), this); };
+    chiediData = [this](QDate &date) {
+        return ShowSearchData(
+            date, QStringLiteral("Calendario"), this, m_dm.Settings().risoluzione800x600);
+    };
     cercaCameriere = [this](QVariant &waiter, int start) {
         TSetWnSearchComponents r {QStringLiteral("T_OPERATORE"),
             QStringLiteral("Ricerca cameriere"), QStringLiteral("ID"), QStringLiteral("Codice"),
             QStringLiteral("DESCRIZIONE"), QStringLiteral("Nominativo"), QStringLiteral("Codice"),
             QStringLiteral("Nominativo"), QStringLiteral("ID"), 40, 120, start, &m_dm.database()};
-        return TouchIni::GetRisoluzione800x600() ? ShowSearch800(waiter, r, 0, messageLog, this)
-                                                 : ShowSearch(waiter, r, 0, messageLog, this);
+        r.RicercaPerContenuto = m_dm.Settings().ricercaPerContenuto;
+        r.AltezzaRigaCliente = m_dm.Settings().altezzaRigaCliente;
+        return m_dm.Settings().risoluzione800x600 ? ShowSearch800(waiter, r, 0, messageLog, this)
+                                                  : ShowSearch(waiter, r, 0, messageLog, this);
     };
 
     auto *campi = new QGridLayout;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <functional>
+
+class ProgramIni;
 
 // The settings the rooms screen reads when it is created.
 struct RoomsScreenSettings {
@@ -13,7 +17,12 @@ struct RoomsScreenSettings {
     bool gestioneVendita = false; // [Generale] GestioneVendita
     bool pulisciSale = false; // [Generale] PulisciSale
     int idSalaAsporto = 0; // [Generale] IdSalaAsporto
+    // Read at the moment they are needed (a change made meanwhile is seen): the back-office
+    // [Vendita] DataMenu when the menu date is chosen, [Generale] VisualizzaHintTavolo when
+    // the pointer enters a table. Unset: no date, no hint.
+    std::function<QDate()> dataMenu;
+    std::function<bool()> visualizzaHintTavolo;
 
     // From the program's INI files.
-    static RoomsScreenSettings FromIni();
+    static RoomsScreenSettings FromIni(ProgramIni &ini);
 };

@@ -432,6 +432,7 @@ void TMdWnSaleTouch::CreaBottoneTavolo(const TavoloRow &row, const QPoint &pos)
     b->hintText = [this](int tavolo, const QString &nome, QString &hint) {
         m_data.GetHintTavolo(tavolo, nome, hint);
     };
+    b->hintAttivo = m_settings.visualizzaHintTavolo;
     b->setText(RoomsLayout::CaptionTavolo(row.id, row.idAlternativo));
     b->setGlyphLayout(TColor95Button::GlyphBelow);
     b->setColor(ColoreTavolo());

@@ -19,7 +19,6 @@
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
 #include "TouchGeometry.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "WaitCursor.h"
 
@@ -190,7 +189,7 @@ QDate TWnSaleTouch::SceltaDataMenu()
     // Without a menu of the day nothing is read or asked.
     if (!m_menuGiorno)
         return risultato;
-    QDate data = TouchIni::GetDataMenu();
+    QDate data = Settings().dataMenu ? Settings().dataMenu() : QDate();
     bool letta = false;
     const QDateTime registro = LeggiDataMenu(&letta);
     if (letta)
@@ -214,8 +213,8 @@ QDate TWnSaleTouch::SceltaDataMenu()
         if (OnSceltaDataMenu)
             esito = OnSceltaDataMenu(scelta);
         else
-            esito = ShowSearchData(
-                scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
+            esito = ShowSearchData(scelta, QStringLiteral("Selezione data \"Menu' del giorno\""),
+                this, Settings().risoluzione800x600);
         if (esito == mrOk) {
             risultato = scelta;
             ScriviDataMenu(QDateTime(scelta, QTime()));

@@ -23,6 +23,11 @@ struct TSetWnSearchComponents {
     int ValoreIniziale = -1;
     // The database of Tabella, CUVORO (not owned); without one the search finds nothing.
     Database *Db = nullptr;
+    // The sale INI's [Generale] keys the search follows, filled in by whoever opens it:
+    // RicercaPerContenuto (the text is looked for anywhere, on "Trova") and
+    // AltezzaRigaCliente (the row height of the customer search, TAB_CLI).
+    bool RicercaPerContenuto = false;
+    int AltezzaRigaCliente = 20;
 };
 
 // A search listed by the table's ID ("Codice", the first criterion) and returning it; the

@@ -10,7 +10,6 @@
 #include "TSearchSource.h"
 #include "TWnMessageDlg.h"
 #include "TouchGeometry.h"
-#include "TouchIni.h"
 #include "TouchLook.h"
 #include "WaitCursor.h"
 
@@ -256,7 +255,7 @@ void TWnSearch::ImpostaComune(
     const QVariant &selected, const TSetWnSearchComponents &record, int helpContext)
 {
     m_source->setDatabase(record.Db);
-    m_contains = TouchIni::GetRicercaPerContenuto();
+    m_contains = record.RicercaPerContenuto;
     m_trova->setVisible(m_contains);
     m_record = record;
     m_selected = selected;
@@ -284,7 +283,7 @@ void TWnSearch::ImpostaRicerca(
     }
     Rilega();
     if (record.Tabella.compare(QLatin1String("TAB_CLI"), Qt::CaseInsensitive) == 0) {
-        const int height = TouchIni::GetAltezzaRigaCliente();
+        const int height = record.AltezzaRigaCliente;
         m_grid->verticalHeader()->setDefaultSectionSize(height);
         m_model->setFontPointSize(std::max(1, height * 10 / 19));
     }

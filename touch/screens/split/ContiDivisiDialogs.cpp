@@ -41,7 +41,7 @@ ModalResult ContiDivisiDialogs::ShowNumero(
 
 ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
 {
-    const ContoSettings settings = ContoSettings::FromIni();
+    const ContoSettings settings = ContoSettings::FromIni(*m_moduli.ini);
     ContoDialogs ui(*m_moduli.dm, settings, m_moduli.messageLog);
     ui.setParent(m_parent);
     TDmConto conto(*m_moduli.dm, *m_moduli.registra, settings, ui);

@@ -7,8 +7,8 @@
 
 TWnSearchDataMenu::TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
-    QWidget *parent)
-    : TMdWnSearchData(parent)
+    QWidget *parent, bool schermoIntero)
+    : TMdWnSearchData(parent, schermoIntero)
     , m_esisteMenu(std::move(esisteMenu))
     , m_messaggio(std::move(messaggio))
 {
@@ -54,9 +54,9 @@ void TWnSearchDataMenu::reject()
 ModalResult ShowSearchDataMenu(QDate &data, const QString &titolo,
     std::function<bool(const QDate &)> esisteMenu,
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
-    QWidget *parent)
+    QWidget *parent, bool schermoIntero)
 {
-    TWnSearchDataMenu dlg(std::move(esisteMenu), std::move(messaggio), parent);
+    TWnSearchDataMenu dlg(std::move(esisteMenu), std::move(messaggio), parent, schermoIntero);
     if (!titolo.isEmpty())
         dlg.setTitleText(titolo);
     if (data.isValid())

@@ -15,7 +15,7 @@ public:
     // box (kind, text) -> mrOk "Ok" or mrNo "Annulla".
     TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
         std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
-        QWidget *parent = nullptr);
+        QWidget *parent = nullptr, bool schermoIntero = false);
 
     // The date chosen on mrOk; invalid when the operator went on without a menu.
     QDate DataScelta() const { return m_scelta; }
@@ -36,4 +36,4 @@ private:
 ModalResult ShowSearchDataMenu(QDate &data, const QString &titolo,
     std::function<bool(const QDate &)> esisteMenu,
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
-    QWidget *parent = nullptr);
+    QWidget *parent = nullptr, bool schermoIntero = false);

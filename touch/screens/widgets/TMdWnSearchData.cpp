@@ -2,7 +2,6 @@
 
 #include "ModalResult.h"
 #include "TColor95Button.h"
-#include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
 #include "TouchLook.h"
 
@@ -11,7 +10,7 @@
 #include <QToolButton>
 #include <tuple>
 
-TMdWnSearchData::TMdWnSearchData(QWidget *parent)
+TMdWnSearchData::TMdWnSearchData(QWidget *parent, bool schermoIntero)
     : TouchDialogFrame(QStringLiteral("Calendario"), parent)
 {
     m_calendar = new QCalendarWidget(this);
@@ -37,7 +36,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { Conferma(); });
 
     resize(560, 480);
-    if (TouchDialogSettings::GetRisoluzione800x600())
+    if (schermoIntero)
         TouchGeometry::fillAvailableGeometry(this);
 }
 

@@ -7,11 +7,12 @@
 class QCalendarWidget;
 
 // The date-picker base: a month calendar with "Ok" and "Annulla"; "Ok" or a double
-// click on a day takes the calendar's date. Maximised with the 800x600 setting.
+// click on a day takes the calendar's date. schermoIntero (the caller's 800x600 setting,
+// [Generale] Risoluzione800x600): maximised.
 class TMdWnSearchData : public TouchDialogFrame {
     Q_OBJECT
 public:
-    explicit TMdWnSearchData(QWidget *parent = nullptr);
+    explicit TMdWnSearchData(QWidget *parent = nullptr, bool schermoIntero = false);
 
     QDate Data() const { return m_date; }
     // Stored for the caller, not shown.

@@ -5,7 +5,6 @@
 #include "TColor95Button.h"
 #include "TWnOra.h"
 #include "TWnTastiera.h"
-#include "TouchDialogSettings.h"
 #include "TouchPictures.h"
 
 #include <QGridLayout>
@@ -80,7 +79,7 @@ TWnDatiTavolo::TWnDatiTavolo(DatiTavoloSource *source, QWidget *parent)
     connect(m_btnNome, &TColor95Button::clicked, this, [this] { scegliNome(); });
     connect(m_btnDataOra, &TColor95Button::clicked, this, [this] { scegliDataOra(); });
 
-    const bool asporto = TouchDialogSettings::GetGestioneAsporto();
+    const bool asporto = source && source->GestioneAsporto();
     m_btnNome->setVisible(asporto);
     m_btnDataOra->setVisible(asporto);
     BtnAnnulla()->setVisible(asporto);

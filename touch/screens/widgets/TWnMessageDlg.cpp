@@ -48,8 +48,9 @@ KindInfo kindInfo(TouchMessageKind kind)
 }
 } // namespace
 
-TWnMessageDlg::TWnMessageDlg(QWidget *parent)
+TWnMessageDlg::TWnMessageDlg(QWidget *parent, ProgramIni *ini)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_ini(ini)
 {
     setFixedSize(kWidth, kHeight);
     auto *background = new touch::TTiledBitmap(this);
@@ -189,8 +190,10 @@ void TWnMessageDlg::setPicture(int index)
 
 void TWnMessageDlg::armSound()
 {
-    const QString path = IniValuePath(TouchDialogSettings::GetPathSuonoErrori());
-    const int interval = TouchDialogSettings::GetIntervalloSecondiSuonoErrori();
+    if (!m_ini)
+        return;
+    const QString path = IniValuePath(TouchDialogSettings::GetPathSuonoErrori(*m_ini));
+    const int interval = TouchDialogSettings::GetIntervalloSecondiSuonoErrori(*m_ini);
     if (path.isEmpty() || !QFileInfo(path).isFile() || interval == 0)
         return;
     if (!m_player) {
@@ -228,12 +231,12 @@ void TWnMessageDlg::reject()
     done(m_no->isVisibleTo(this) ? mrNo : mrOk);
 }
 
-ModalResult ShowTouchMessage(
-    MessageLogSink *log, TouchMessageKind kind, const QString &text, QWidget *parent)
+ModalResult ShowTouchMessage(MessageLogSink *log, TouchMessageKind kind, const QString &text,
+    QWidget *parent, ProgramIni *ini)
 {
     ModalResult result = mrNone;
     {
-        TWnMessageDlg dlg(parent);
+        TWnMessageDlg dlg(parent, ini);
         dlg.SetKind(kind);
         dlg.SetMessage(text);
         result = modalResult(dlg.exec());

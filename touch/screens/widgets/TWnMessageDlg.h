@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class MessageLogSink;
+class ProgramIni;
 class QLabel;
 class QMediaPlayer;
 class QTimer;
@@ -12,11 +13,13 @@ class TColor95Button;
 class TNetGradient;
 
 // The touch message box, of one of the kinds of TouchMessageKind. "Ok" gives mrOk,
-// "Annulla" mrNo.
+// "Annulla" mrNo. The blinking warning sounds as the back-office INI of ini (the run's
+// INI files, not owned) says ([Personalizzazioni] PathSuonoErrori and
+// IntervalloSecondiSuonoErrori); without ini it does not sound.
 class TWnMessageDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TWnMessageDlg(QWidget *parent = nullptr);
+    explicit TWnMessageDlg(QWidget *parent = nullptr, ProgramIni *ini = nullptr);
     ~TWnMessageDlg() override;
 
     void SetKind(TouchMessageKind kind);
@@ -46,6 +49,7 @@ private:
     void armSound();
     void stopSound();
 
+    ProgramIni *m_ini = nullptr;
     TouchMessageKind m_kind = TouchMessageKind::Avvertimento;
     QString m_caption;
     QString m_text;
@@ -63,6 +67,6 @@ private:
 
 // Shows a message of the given kind and returns mrOk ("Ok") or mrNo ("Annulla"). Warnings,
 // errors and questions are written to log (not owned; nullptr writes no row), as errors only
-// the errors.
-ModalResult ShowTouchMessage(
-    MessageLogSink *log, TouchMessageKind kind, const QString &text, QWidget *parent = nullptr);
+// the errors. ini: the run's INI files, for the blinking warning's sound (nullptr: none).
+ModalResult ShowTouchMessage(MessageLogSink *log, TouchMessageKind kind, const QString &text,
+    QWidget *parent = nullptr, ProgramIni *ini = nullptr);

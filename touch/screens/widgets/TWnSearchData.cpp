@@ -4,14 +4,14 @@
 
 #include <QCalendarWidget>
 
-TWnSearchData::TWnSearchData(QWidget *parent)
-    : TMdWnSearchData(parent)
+TWnSearchData::TWnSearchData(QWidget *parent, bool schermoIntero)
+    : TMdWnSearchData(parent, schermoIntero)
 {
 }
 
-ModalResult ShowSearchData(QDate &date, const QString &title, QWidget *parent)
+ModalResult ShowSearchData(QDate &date, const QString &title, QWidget *parent, bool schermoIntero)
 {
-    TWnSearchData dlg(parent);
+    TWnSearchData dlg(parent, schermoIntero);
     dlg.SetTitolo(title);
     if (date.isValid())
         dlg.Calendario()->setSelectedDate(date);

@@ -1,7 +1,6 @@
 #include "TouchButtons.h"
 
 #include "TableHint.h"
-#include "TouchDialogSettings.h"
 
 namespace {
 void dropMouseFocus(TColor95Button *button)
@@ -20,7 +19,7 @@ TTavoloColor95Button::TTavoloColor95Button(QWidget *parent)
 void TTavoloColor95Button::enterEvent(QEnterEvent *event)
 {
     TColor95Button::enterEvent(event);
-    if (TouchDialogSettings::GetVisualizzaHintTavolo() && flStato != QLatin1String("L")) {
+    if (hintAttivo && hintAttivo() && flStato != QLatin1String("L")) {
         CreateTableHint(this);
         QString hint;
         if (hintText)
@@ -32,7 +31,7 @@ void TTavoloColor95Button::enterEvent(QEnterEvent *event)
 void TTavoloColor95Button::leaveEvent(QEvent *event)
 {
     TColor95Button::leaveEvent(event);
-    if (TouchDialogSettings::GetVisualizzaHintTavolo())
+    if (hintAttivo && hintAttivo())
         HideTableHint();
 }
 

@@ -30,6 +30,9 @@ public:
     QLabel *lbParcheggiato = nullptr;
     // Where the hint's text comes from (the rooms screen's table queries).
     TableHintText hintText;
+    // Whether the hint shows ([Generale] VisualizzaHintTavolo), asked at each entry; unset:
+    // no hint.
+    std::function<bool()> hintAttivo;
 
 protected:
     void enterEvent(QEnterEvent *event) override;

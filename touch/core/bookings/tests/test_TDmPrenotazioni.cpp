@@ -2,6 +2,7 @@
 #include "PrenotazioniDatiTavolo.h"
 #include "RecordedMessages.h"
 #include "TDmPrenotazioni.h"
+#include "UApplication.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -317,7 +318,8 @@ TEST_F(BookingsTest, TableDataDialogBookingIsTakenUpAtTheNextTick)
 TEST_F(BookingsTest, TableDataDialogReadsTheTableAndItsOrdersBookings)
 {
     crea();
-    PrenotazioniDatiTavolo dati(db.cuvo(), *dm);
+    ProgramIni ini;
+    PrenotazioniDatiTavolo dati(ini, db.cuvo(), *dm);
     db.exec(db.cuvo(),
         QStringLiteral(
             "UPDATE T_tavolo SET ID_ALTERNATIVO = 'B2', DESCRIZIONE = 'Finestra' WHERE ID = 2"));

@@ -82,7 +82,7 @@ protected:
     {
         actions.reset();
         module.reset();
-        ResetApplicationIni();
+        ini = ProgramIni();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -95,12 +95,12 @@ protected:
                   "[Esporta Comanda]\r\nParamPathFileExport=PathExport\r\nNomeFile=COM\r\n"
                   "EstensioneFile=TXT\r\nIDEN_TAVOLO=T\r\nIDEN_ARTICOLO="
                 + idenArticolo + "\r\nIDEN_VARIANTE=V\r\nIDEN_MESSAGGIO=M\r\n" + extra);
-        ResetApplicationIni();
+        ini = ProgramIni();
     }
     void start()
     {
-        module = std::make_unique<TouchExportModule>(db.dm());
-        actions = std::make_unique<TouchExportActions>(db.dm(), module->Esporta(), ui);
+        module = std::make_unique<TouchExportModule>(ini, db.dm());
+        actions = std::make_unique<TouchExportActions>(ini, db.dm(), module->Esporta(), ui);
     }
     QString file(const QString &name) const { return QDir(db.folder()).filePath(name); }
     QByteArray exportFile(int n) const
@@ -142,10 +142,12 @@ protected:
     {
         TestSupport::writeFile(file("Obri.ini"), "[Nuvex]\r\nPathExport=blocco\r\n");
         TestSupport::writeFile(file("blocco"), "x");
-        ResetApplicationIni();
+        ini = ProgramIni();
     }
 
     OrderTestDb db;
+    // The INI files of the run; a fresh object is the program started again.
+    ProgramIni ini;
     ScriptedExportUi ui;
     TFieldsVenditat testata;
     std::unique_ptr<TouchExportModule> module;
@@ -373,7 +375,7 @@ TEST_F(ExportActions, ClosedSaleReadFromTheSaleTablesByteForByte)
     // The voucher is article 2 (Birra, forced to the bar sector 7).
     TestSupport::writeFile(file("Tessarino.ini"),
         "[Generale]\r\nGestione Sale=1\r\n[Esportazione]\r\nArticoloBuono=2\r\n");
-    ResetApplicationIni();
+    ini = ProgramIni();
     // Lines stored out of order: the file follows RIGA, then the variant and message IDs.
     closedSale(db, 40, {{4, 1, -1}, {1, 1, 2}, {2, 3, 1}, {3, 2, 1}});
     variant(db, 40, 1, 12, 0);

@@ -16,13 +16,9 @@ SaleTestVenue::SaleTestVenue()
     TestSupport::DemoVenueCopy venue(path());
     ProgramFolder::setPath(path());
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    ResetApplicationIni();
 }
 
-SaleTestVenue::~SaleTestVenue()
-{
-    ResetApplicationIni();
-}
+SaleTestVenue::~SaleTestVenue() = default;
 
 void SaleTestVenue::setSale(const QString &section, const QString &key, const QString &value)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UApplication.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -7,7 +9,8 @@
 class Database;
 
 // A demo venue (the trattoria) in a temporary folder, as the program folder: its
-// dbengine.ini is the session's, the INI cache starts afresh, the locale is Italian.
+// dbengine.ini is the session's, its INI files read by a run of its own (ini()), the
+// locale is Italian.
 class SaleTestVenue {
 public:
     SaleTestVenue();
@@ -20,9 +23,13 @@ public:
     void setBackOffice(const QString &section, const QString &key, const QString &value);
     // The engine configuration's [Engine] key.
     void setEngine(const QString &key, const QString &value);
+    // The INI files of the run the test stands for; assigning ProgramIni() to it starts
+    // the run afresh.
+    ProgramIni &ini() { return m_ini; }
 
 private:
     QTemporaryDir m_dir;
+    ProgramIni m_ini;
 };
 
 #include "TouchMessageKind.h"
@@ -55,7 +62,8 @@ public:
     void endStockProgress() override { calls << "progress end"; }
     void setMessageLog(MessageLogSink *log) override { messageLog = log; }
     void installExceptionHandler() override { calls << "exception handler"; }
-    void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) override
+    void runMainForm(
+        ProgramIni &, TDmDatabase &databases, const QString &passwordCipherKey) override
     {
         calls << "main form";
         mainFormDatabases = &databases;

@@ -20,7 +20,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
 {
     SaleTestVenue venue;
     ScriptedStartupUi ui;
-    TDmStartup startup(TestSupport::session(), ui);
+    TDmStartup startup(TestSupport::session(), venue.ini(), ui);
     ui.mainForm = [&] {
         EXPECT_NE(ui.messageLog, nullptr);
         EXPECT_EQ(ui.mainFormDatabases, startup.database());
@@ -55,7 +55,7 @@ TEST(TDmStartup, EventLogLastsAsLongAsTheStartup)
     ScriptedStartupUi ui;
     MessageLogSink *atMainForm = nullptr;
     {
-        TDmStartup startup(TestSupport::session(), ui);
+        TDmStartup startup(TestSupport::session(), venue.ini(), ui);
         ui.mainForm = [&] { atMainForm = ui.messageLog; };
         ASSERT_TRUE(startup.RunStartup());
         ASSERT_NE(atMainForm, nullptr);
@@ -68,7 +68,7 @@ TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)
 {
     SaleTestVenue venue;
     ScriptedStartupUi ui;
-    TDmStartup startup(TestSupport::session(), ui);
+    TDmStartup startup(TestSupport::session(), venue.ini(), ui);
     bool openBefore = true;
     ui.mainForm = [&] {
         openBefore = ui.mainFormDatabases->openedAliases().contains("CUVORCONFIGEURO");
@@ -86,7 +86,7 @@ TEST(TDmStartup, TablePasswordCipherKeyAndStockRefreshFromTheSettings)
     venue.setEngine("PasswordCipherKey", "ChiaveXY");
     venue.setBackOffice("Personalizzazioni", "GestioneGiacenza", "1");
     ScriptedStartupUi ui;
-    TDmStartup startup(TestSupport::session(), ui);
+    TDmStartup startup(TestSupport::session(), venue.ini(), ui);
     ASSERT_TRUE(startup.RunStartup());
     EXPECT_EQ(startup.tablePassword(), "abcd");
     EXPECT_EQ(startup.passwordCipherKey(), "ChiaveXY");
@@ -104,7 +104,7 @@ TEST(TDmStartup, RefusingLocalDataEndsBeforeAnythingIsCreated)
     venue.setEngine("NetDir", venue.file("rete-assente"));
     ScriptedStartupUi ui;
     ui.answerYes = false;
-    TDmStartup startup(TestSupport::session(), ui);
+    TDmStartup startup(TestSupport::session(), venue.ini(), ui);
     EXPECT_FALSE(startup.RunStartup());
     EXPECT_EQ(ui.calls,
         QStringList({"ask: Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla "
@@ -119,7 +119,7 @@ TEST(TDmStartup, MissingBackOfficeIniStopsTheStartup)
     QFile::remove(venue.file("Cuvodesk.ini"));
     venue.setSale("Generale", "IniCuvodesk", "");
     ScriptedStartupUi ui;
-    TDmStartup startup(TestSupport::session(), ui);
+    TDmStartup startup(TestSupport::session(), venue.ini(), ui);
     try {
         startup.RunStartup();
         ADD_FAILURE() << "no exception";
@@ -135,7 +135,7 @@ TEST(TDmStartup, AFailedDatabaseStopsTheStartupAndRestoresTheCursor)
     SaleTestVenue venue;
     DbEngineConfig(venue.file("dbengine.ini")).setAliasParam("CUVOPROVAEURO", "DRIVER", "NESSUNO");
     ScriptedStartupUi ui;
-    TDmStartup startup(TestSupport::session(), ui);
+    TDmStartup startup(TestSupport::session(), venue.ini(), ui);
     EXPECT_ANY_THROW(startup.RunStartup());
     EXPECT_EQ(ui.calls, QStringList({"busy", "idle"}));
 }

@@ -51,7 +51,7 @@ protected:
 
     QDateTime run(const QDateTime &now)
     {
-        TdmGiacenza giacenza(&cuvoro, ui);
+        TdmGiacenza giacenza(venue.ini(), &cuvoro, ui);
         giacenza.setClock([now] { return now; });
         giacenza.RefreshGiacenza();
         return now;
@@ -132,7 +132,7 @@ TEST_F(Giacenza, RefreshServesNoInputAndWritesInOneTransaction)
 {
     venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
     ClickProbe probe(0);
-    TdmGiacenza giacenza(&cuvoro, ui);
+    TdmGiacenza giacenza(venue.ini(), &cuvoro, ui);
     QList<int> steps;
     bool alwaysInTransaction = true;
     QObject::connect(&giacenza, &TdmGiacenza::stockProgress, [&](int done, int total) {
@@ -156,7 +156,7 @@ TEST_F(Giacenza, RefreshServesNoInputAndWritesInOneTransaction)
 TEST_F(Giacenza, AFailureHalfWayWritesNothing)
 {
     venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
-    TdmGiacenza giacenza(&cuvoro, ui);
+    TdmGiacenza giacenza(venue.ini(), &cuvoro, ui);
     QObject::connect(&giacenza, &TdmGiacenza::stockProgress, [&](int done, int) {
         if (done == 1)
             giacenza.dbMagaz()->exec("DROP TABLE A_LINK_CUVODESK_MAGAZZINO");

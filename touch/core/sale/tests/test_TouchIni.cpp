@@ -16,7 +16,7 @@ struct Key {
     File file;
     const char *section;
     const char *key;
-    std::function<QVariant()> get;
+    std::function<QVariant(ProgramIni &)> get;
     QVariant def;
     const char *written; // a stored value other than the default
     QVariant read; // what the getter gives for it
@@ -24,15 +24,18 @@ struct Key {
 
 #define S(section, key, fn, def, written, read)                                                    \
     {                                                                                              \
-        File::Sale, section, key, [] { return QVariant(fn()); }, def, written, read                \
+        File::Sale, section, key, [](ProgramIni &ini) { return QVariant(fn(ini)); }, def, written, \
+            read                                                                                   \
     }
 #define B(section, key, fn, def, written, read)                                                    \
     {                                                                                              \
-        File::BackOffice, section, key, [] { return QVariant(fn()); }, def, written, read          \
+        File::BackOffice, section, key, [](ProgramIni &ini) { return QVariant(fn(ini)); }, def,    \
+            written, read                                                                          \
     }
 #define B_N(section, key, fn, n, def, written, read)                                               \
     {                                                                                              \
-        File::BackOffice, section, key, [] { return QVariant(fn(n)); }, def, written, read         \
+        File::BackOffice, section, key, [](ProgramIni &ini) { return QVariant(fn(ini, n)); }, def, \
+            written, read                                                                          \
     }
 
 const QList<Key> &keys()
@@ -180,9 +183,9 @@ const QList<Key> &keys()
     return table;
 }
 
-IniFile *iniOf(File f)
+IniFile *iniOf(ProgramIni &ini, File f)
 {
-    return f == File::Sale ? GetSaleIni() : GetBackOfficeIni();
+    return f == File::Sale ? ini.GetSaleIni() : ini.GetBackOfficeIni();
 }
 
 QString name(const Key &k)
@@ -198,10 +201,10 @@ TEST(TouchIni, EveryKeyHasItsDefaultAndAChangeIsSeenAtTheNextCall)
     TouchFolder folder;
     folder.writeBackOfficeIni("[Vendita]\r\n");
     for (const Key &k : keys()) {
-        EXPECT_EQ(k.get(), k.def) << qPrintable(name(k)) << " default";
-        iniOf(k.file)->writeString(
-            QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.written));
-        EXPECT_EQ(k.get(), k.read) << qPrintable(name(k)) << " after the change";
+        EXPECT_EQ(k.get(folder.ini()), k.def) << qPrintable(name(k)) << " default";
+        iniOf(folder.ini(), k.file)
+            ->writeString(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.written));
+        EXPECT_EQ(k.get(folder.ini()), k.read) << qPrintable(name(k)) << " after the change";
     }
 }
 
@@ -212,35 +215,42 @@ TEST(TouchIni, OutOfRangeAndUnreadableValuesGiveTheirFallback)
         const char *section;
         const char *key;
         const char *value;
-        std::function<QVariant()> get;
+        std::function<QVariant(ProgramIni &)> get;
         QVariant expected;
     };
     const Case cases[] = {
-        {"Scontrino", "DriverCassa", "10", [] { return QVariant(GetDriverCassa()); }, 0},
-        {"Scontrino", "DriverCassa", "-1", [] { return QVariant(GetDriverCassa()); }, 0},
-        {"Scontrino", "DriverCassa", "1", [] { return QVariant(GetDriverCassa()); }, 1},
-        {"Generale", "GestioneUtente", "5", [] { return QVariant(GetGestioneUtente()); }, 0},
-        {"Generale", "GestioneUtente", "0x3", [] { return QVariant(GetGestioneUtente()); }, 3},
-        {"Generale", "MinBuono", "dieci", [] { return QVariant(GetMinBuono()); }, 0.0},
-        {"Generale", "TipoDocumento", "due", [] { return QVariant(GetTipoDocumento()); }, 1},
+        {"Scontrino", "DriverCassa", "10",
+            [](ProgramIni &ini) { return QVariant(GetDriverCassa(ini)); }, 0},
+        {"Scontrino", "DriverCassa", "-1",
+            [](ProgramIni &ini) { return QVariant(GetDriverCassa(ini)); }, 0},
+        {"Scontrino", "DriverCassa", "1",
+            [](ProgramIni &ini) { return QVariant(GetDriverCassa(ini)); }, 1},
+        {"Generale", "GestioneUtente", "5",
+            [](ProgramIni &ini) { return QVariant(GetGestioneUtente(ini)); }, 0},
+        {"Generale", "GestioneUtente", "0x3",
+            [](ProgramIni &ini) { return QVariant(GetGestioneUtente(ini)); }, 3},
+        {"Generale", "MinBuono", "dieci",
+            [](ProgramIni &ini) { return QVariant(GetMinBuono(ini)); }, 0.0},
+        {"Generale", "TipoDocumento", "due",
+            [](ProgramIni &ini) { return QVariant(GetTipoDocumento(ini)); }, 1},
     };
     for (const Case &c : cases) {
-        GetSaleIni()->writeString(
+        folder.ini().GetSaleIni()->writeString(
             QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
-        EXPECT_EQ(c.get(), c.expected) << c.key << "=" << c.value;
+        EXPECT_EQ(c.get(folder.ini()), c.expected) << c.key << "=" << c.value;
     }
 }
 
 TEST(TouchIni, DataMenuReadsTheLocaleDateOrGivesNoDate)
 {
     TouchFolder folder;
-    EXPECT_FALSE(GetDataMenu().isValid());
+    EXPECT_FALSE(GetDataMenu(folder.ini()).isValid());
     for (const auto &[text, date] :
         {std::pair {"25/03/2013", QDate(2013, 3, 25)}, std::pair {"5/1/2024", QDate(2024, 1, 5)},
             std::pair {"32/13/2013", QDate()}, std::pair {"domani", QDate()}}) {
-        GetBackOfficeIni()->writeString(
+        folder.ini().GetBackOfficeIni()->writeString(
             QStringLiteral("Vendita"), QStringLiteral("DataMenu"), QLatin1String(text));
-        EXPECT_EQ(GetDataMenu(), date) << text;
+        EXPECT_EQ(GetDataMenu(folder.ini()), date) << text;
     }
 }
 
@@ -249,15 +259,16 @@ TEST(TouchIni, NumeratoreAdvancesAndWrapsAtItsMaximum)
     TouchFolder folder;
     folder.writeBackOfficeIni("[Esporta Comanda]\r\nNumeratore=5\r\nMaxNumeratore=5\r\n");
     QString text;
-    EXPECT_EQ(GetNextNumeratore(text), 1);
+    EXPECT_EQ(GetNextNumeratore(folder.ini(), text), 1);
     EXPECT_EQ(text, "1");
-    EXPECT_EQ(GetNumeratore(), 1);
+    EXPECT_EQ(GetNumeratore(folder.ini()), 1);
     folder.writeBackOfficeIni("[Esporta Comanda]\r\nNumeratore=5\r\nMaxNumeratore=0\r\n");
-    EXPECT_EQ(GetNextNumeratore(text), 6);
+    EXPECT_EQ(GetNextNumeratore(folder.ini(), text), 6);
     EXPECT_EQ(text, "6");
-    SetListino(3);
-    EXPECT_EQ(
-        GetBackOfficeIni()->readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino")), 3);
+    SetListino(folder.ini(), 3);
+    EXPECT_EQ(folder.ini().GetBackOfficeIni()->readInteger(
+                  QStringLiteral("Vendita"), QStringLiteral("Listino")),
+        3);
 }
 
 TEST(TouchIni, BackOfficeIniNamedBySaleIniOrFoundBesideTheProgram)
@@ -266,17 +277,17 @@ TEST(TouchIni, BackOfficeIniNamedBySaleIniOrFoundBesideTheProgram)
     // A name that does not exist falls back to the program folder's Cuvodesk.ini.
     folder.writeSaleIni("[Generale]\r\nIniCuvodesk=/nessuna/cartella/Cuvodesk.ini\r\n");
     folder.writeBackOfficeIni("[Vendita]\r\nCassa=4\r\n");
-    EXPECT_EQ(TouchIni::GetCassa(), 4);
+    EXPECT_EQ(TouchIni::GetCassa(folder.ini()), 4);
 }
 
 TEST(TouchIni, MissingBackOfficeIniThrowsOnEveryCall)
 {
     TouchFolder folder;
     QFile::remove(folder.path() + QStringLiteral("/Cuvodesk.ini"));
-    ResetApplicationIni();
+    ProgramIni ini; // the program started again, without the file
     for (int n = 0; n < 2; ++n) {
         try {
-            TouchIni::GetCassa();
+            TouchIni::GetCassa(ini);
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
@@ -285,5 +296,5 @@ TEST(TouchIni, MissingBackOfficeIniThrowsOnEveryCall)
         }
     }
     // The sale INI's keys still read.
-    EXPECT_EQ(GetTipoDocumento(), 1);
+    EXPECT_EQ(GetTipoDocumento(ini), 1);
 }

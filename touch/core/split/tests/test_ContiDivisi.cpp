@@ -22,7 +22,7 @@ protected:
              "VALUES (:OP, 0, 2, 8, 'fredda')");
         apriModuli();
         TFieldsVenditat conto;
-        InitFieldsVenditat(conto);
+        InitFieldsVenditat(conto, false);
         model->Imposta(conto, 5);
     }
     void exec(const char *sql) { t.db.cuvo().exec(QString::fromLatin1(sql), {{"OP", operazione}}); }
@@ -363,7 +363,7 @@ TEST_F(ContiDivisiTest, PartsOfTablesFrom1000UpGetNoServiceSurcharge)
     EXPECT_DOUBLE_EQ(double(model->Parte().IMPCONTANTI), 27.5);
 
     TFieldsVenditat conto;
-    InitFieldsVenditat(conto);
+    InitFieldsVenditat(conto, false);
     model->Imposta(conto, 1000);
     model->PreparaParte(25);
     EXPECT_DOUBLE_EQ(double(model->Parte().MAGGIORAZIONEIMP), 0.0);

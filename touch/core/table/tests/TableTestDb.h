@@ -9,6 +9,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TempAliases.h"
+#include "UApplication.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,11 +49,12 @@ public:
         , dm({&station->touch(), &station->cuvo(), &station->temp(), &station->prova()}, lookup,
               settings, ui)
         , numeri(&station->cuvo())
-        , store(dm, lookup, station->cuvo(), numeri, cassa)
+        , store(ini, dm, lookup, station->cuvo(), numeri, cassa)
     {
     }
 
     std::unique_ptr<TestSupport::SaleStation> station;
+    ProgramIni ini;
     FixedOrderSettings settings;
     ScriptedOrderUi ui;
     TDmTouchLookup lookup;

@@ -22,7 +22,7 @@ protected:
         db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
             {{"ID", 6}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
         numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
-        store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
+        store = std::make_unique<TDmOpenOrder>(ini, db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
         store->cameriereTav1000 = [this] { return cameriere1000; };
         store->gestionePunti = [this] { return db.settings.gestionePunti; };
     }
@@ -57,6 +57,7 @@ protected:
     }
 
     TableTestDb db;
+    ProgramIni ini;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
     int course = 0;
@@ -512,6 +513,7 @@ TEST_F(OpenOrderTest, DeleteRemovesTheWholeOpenOrder)
 
 #include "FieldKind.h"
 #include "MemTable.h"
+#include "UApplication.h"
 
 namespace {
 

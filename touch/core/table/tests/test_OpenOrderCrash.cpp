@@ -9,6 +9,7 @@
 #include "TDmOpenOrder.h"
 #include "TableTestDb.h"
 #include "TempAliases.h"
+#include "UApplication.h"
 
 #include <QProcess>
 #include <QSqlField>
@@ -90,7 +91,8 @@ protected:
         TDmTouchTables dm(
             {&m_station->touch(), &cuvo, &temp, &m_station->prova()}, lookup, settings, ui);
         TDmModificaTavolo numeri(&cuvo);
-        TDmOpenOrder store(dm, lookup, cuvo, numeri, 1);
+        ProgramIni ini;
+        TDmOpenOrder store(ini, dm, lookup, cuvo, numeri, 1);
         store.cameriereTav1000 = [] { return 0; };
         store.gestionePunti = [] { return false; };
         int course = 0;

@@ -622,11 +622,11 @@ POS_HELPER_ROLE(stazione)
 {
     ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    ResetApplicationIni();
-    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    ProgramIni ini;
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir(ini));
     TDmDatabase databases {TestSupport::session()};
     Database *cuvo = databases.DbCuvo();
-    TouchIniOrderSettings settings;
+    TouchIniOrderSettings settings(ini);
     ScriptedOrderUi ui;
     const int cassa = settings.Cassa();
     TDmTouchLookup lookup(cuvo, settings);
@@ -635,7 +635,7 @@ POS_HELPER_ROLE(stazione)
         settings, ui);
     TDmModificaTavolo numeri(cuvo);
     numeri.SetPostazione(cassa);
-    TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
+    TDmOpenOrder store(ini, tables, lookup, *cuvo, numeri, cassa);
     tables.SetOrderStore(&store);
     TouchTableLock lock(numeri);
     TestBillStore sondeo(databases.DbCuvoProva(), false);
@@ -758,7 +758,7 @@ POS_HELPER_ROLE(stazione)
                 tavolo = cmd.at(1).toInt();
                 tables.contiDivisi = true;
                 TFieldsVenditat conto;
-                InitFieldsVenditat(conto);
+                InitFieldsVenditat(conto, false);
                 split.Imposta(conto, tavolo);
                 TestSupport::say(
                     "DIVIDI " + QByteArray::number(qsizetype(split.Restante().size())));
@@ -852,8 +852,8 @@ namespace {
 POS_HELPER_ROLE(mappa)
 {
     ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
-    ResetApplicationIni();
-    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    ProgramIni ini;
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir(ini));
     TDmDatabase databases {TestSupport::session()};
     Database *cuvo = databases.DbCuvo();
     TDmModificaTavolo numeri(cuvo);

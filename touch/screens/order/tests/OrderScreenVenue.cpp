@@ -11,7 +11,9 @@
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
 #include "TempAliases.h"
+#include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
+#include "UApplication.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -22,14 +24,14 @@ OrderScreenVenue::OrderScreenVenue(const std::function<void(OrderScreenVenue &)>
     m_databases = std::make_unique<TDmDatabase>(TestSupport::session());
     if (prepare)
         prepare(*this);
-    m_settings = std::make_unique<TouchIniOrderSettings>();
+    m_settings = std::make_unique<TouchIniOrderSettings>(venue.ini());
     m_lookup = std::make_unique<TDmTouchLookup>(m_databases->DbCuvo(), *m_settings);
     TouchOrderDatabases dbs {m_databases->DbTouch(), m_databases->DbCuvo(),
         m_databases->DbCuvoTemp(), m_databases->DbCuvoProva()};
     m_dm = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_settings, ui);
     m_numeri = std::make_unique<TDmModificaTavolo>(m_databases->DbCuvo());
-    m_openOrder
-        = std::make_unique<TDmOpenOrder>(*m_dm, *m_lookup, *m_databases->DbCuvo(), *m_numeri, 1);
+    m_openOrder = std::make_unique<TDmOpenOrder>(
+        venue.ini(), *m_dm, *m_lookup, *m_databases->DbCuvo(), *m_numeri, 1);
     m_openOrder->cameriereTav1000 = [] { return 0; };
     m_dm->SetOrderStore(m_openOrder.get());
 }
@@ -65,10 +67,13 @@ QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)
 
 TouchComandaEnv OrderScreenVenue::env()
 {
-    TouchComandaEnv e {*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
+    TouchComandaEnv e {
+        *m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(venue.ini()), {}};
     e.services.message = [this](TouchMessageKind kind, const QString &text) {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return mrOk;
     };
+    // As the program wires it: the price list chosen goes to the venue's back-office INI.
+    e.services.scriviListino = [this](int listino) { TouchIni::SetListino(venue.ini(), listino); };
     return e;
 }

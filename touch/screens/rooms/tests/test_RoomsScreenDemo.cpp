@@ -28,17 +28,17 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
     LocalBus::setFolder(bus.path());
     TDmDatabase db {TestSupport::session()};
     const TouchOrderDatabases dbs {db.DbTouch(), db.DbCuvo(), db.DbCuvoTemp(), db.DbCuvoProva()};
-    TouchIniOrderSettings orderSettings;
+    TouchIniOrderSettings orderSettings(venue.ini());
     TouchOrderDialogs orderUi(nullptr);
     NoRoomsUi roomsUi;
     TDmTouchLookup lookup(dbs.cuvo, orderSettings);
     TDmTouchTables tables(dbs, lookup, orderSettings, orderUi);
     TDmModificaTavolo numeri(dbs.cuvo);
-    TDmSaleTouch rooms(*dbs.cuvo, numeri, TouchIni::GetCassa(), roomsUi);
+    TDmSaleTouch rooms(*dbs.cuvo, numeri, TouchIni::GetCassa(venue.ini()), roomsUi);
 
     for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {
         SCOPED_TRACE(size.width());
-        RoomsScreenSettings settings = RoomsScreenSettings::FromIni();
+        RoomsScreenSettings settings = RoomsScreenSettings::FromIni(venue.ini());
         settings.risoluzione800x600 = size.width() == 800;
         settings.pulisciSale = true;
         RoomsScreenModules modules(tables, rooms, settings);

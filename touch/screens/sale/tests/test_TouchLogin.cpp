@@ -171,7 +171,7 @@ TEST_F(TouchLogin, TheOnScreenInvioInThePasswordDoesNotLogIn)
 TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
 {
     venue.setBackOffice("Vendita", "Cassa", "2");
-    TouchMessageLog log(&cuvoro);
+    TouchMessageLog log(venue.ini(), &cuvoro);
     QStringList messages;
     whenShown<TfmUtente>([&messages](TfmUtente *form) {
         form->edtUtente()->setText("GESTORE");
@@ -209,7 +209,7 @@ TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
 
 TEST_F(TouchLogin, MessageKindsWriteTheirLogRows)
 {
-    TouchMessageLog log(&cuvoro);
+    TouchMessageLog log(venue.ini(), &cuvoro);
     const struct {
         TouchMessageKind kind;
         bool ok;
@@ -237,6 +237,6 @@ TEST_F(TouchLogin, LogFailuresAreSilent)
 {
     cuvoro.exec("DROP TABLE M_LOG");
     cuvoro.invalidateSchemaCache();
-    TouchMessageLog log(&cuvoro);
+    TouchMessageLog log(venue.ini(), &cuvoro);
     EXPECT_NO_THROW(log.RegistraLog("testo", true, 1));
 }

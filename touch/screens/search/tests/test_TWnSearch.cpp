@@ -9,6 +9,7 @@
 #include "TWnSearchArticolo.h"
 #include "TWnSearchBadge.h"
 #include "TouchFolder.h"
+#include "TouchIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,7 +161,9 @@ TEST_F(SearchDialogTest, ContainsModeSearchesOnTrova)
         click(dlg->BtnSuccessivo());
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0, nullptr), mrOk);
+    TSetWnSearchComponents r = articoli(db.cuvo());
+    r.RicercaPerContenuto = TouchIni::GetRicercaPerContenuto(folder.ini());
+    EXPECT_EQ(ShowSearch(selected, r, 0, nullptr), mrOk);
     EXPECT_EQ(selected, QVariant(3));
 }
 

@@ -29,7 +29,7 @@ protected:
     int mostra(const std::function<void(TfmContiDivisi &)> &passi)
     {
         TFieldsVenditat conto;
-        InitFieldsVenditat(conto);
+        InitFieldsVenditat(conto, false);
         bool eseguiti = false;
         ModalDriver::whenShown<TfmContiDivisi>([&](TfmContiDivisi *f) {
             passi(*f);

@@ -132,7 +132,7 @@ TEST_F(MessageBox, LayoutFontAndBand)
 TEST_F(MessageBox, BlinkingWarningAndItsSound)
 {
     {
-        TWnMessageDlg dlg;
+        TWnMessageDlg dlg(nullptr, &folder.ini());
         dlg.SetKind(TouchMessageKind::AvvertimentoLampeggiante);
         EXPECT_TRUE(dlg.isBlinking());
         EXPECT_EQ(dlg.pictureIndex(), 2);
@@ -163,7 +163,7 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
     };
     for (const Case &c : cases) {
         folder.writeBackOfficeIni(c.ini);
-        TWnMessageDlg dlg;
+        TWnMessageDlg dlg(nullptr, &folder.ini());
         dlg.SetKind(TouchMessageKind::AvvertimentoLampeggiante);
         EXPECT_EQ(dlg.isSoundArmed(), c.armed) << c.ini.constData();
         EXPECT_TRUE(dlg.isBlinking());

@@ -1,5 +1,6 @@
 #include "TableHint.h"
 #include "TouchButtons.h"
+#include "TouchDialogSettings.h"
 #include "TouchFolder.h"
 
 #include <QEnterEvent>
@@ -75,6 +76,8 @@ protected:
             asked.append(tavolo);
             hint += "Tavolo " + nome + "\r\n 2  Acqua";
         };
+        b->hintAttivo
+            = [this] { return TouchDialogSettings::GetVisualizzaHintTavolo(folder.ini()); };
         return b;
     }
     TouchFolder folder;

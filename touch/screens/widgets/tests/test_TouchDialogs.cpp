@@ -6,6 +6,7 @@
 #include "TWnOra.h"
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
+#include "TouchDialogSettings.h"
 #include "TouchFolder.h"
 
 #include <QCalendarWidget>
@@ -125,10 +126,10 @@ TEST_F(TouchDialogs, ShowSearchDataReturnsTheCalendarDate)
 TEST_F(TouchDialogs, SearchDataIsMaximisedAt800x600)
 {
     folder.writeSaleIni("[Generale]\r\nRisoluzione800x600=1\r\n");
-    TWnSearchData maximised;
+    TWnSearchData maximised(nullptr, TouchDialogSettings::GetRisoluzione800x600(folder.ini()));
     EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
     folder.writeSaleIni("[Generale]\r\nRisoluzione800x600=0\r\n");
-    TWnSearchData normal;
+    TWnSearchData normal(nullptr, TouchDialogSettings::GetRisoluzione800x600(folder.ini()));
     EXPECT_FALSE(normal.windowState() & Qt::WindowMaximized);
 }
 
@@ -151,6 +152,9 @@ public:
     {
         saves.append({bookingId, nome, tavolo, dataOra});
     }
+    bool GestioneAsporto() override { return ini && TouchDialogSettings::GetGestioneAsporto(*ini); }
+    // The run whose sale INI says whether take-away is managed.
+    ProgramIni *ini = nullptr;
     struct Save {
         int bookingId;
         QString nome;
@@ -166,6 +170,11 @@ public:
 
 class DatiTavoloTest : public TouchDialogs {
 protected:
+    void SetUp() override
+    {
+        TouchDialogs::SetUp();
+        source.ini = &folder.ini();
+    }
     FakeTables source;
 };
 
