@@ -19,6 +19,12 @@ struct ListingOptions {
 // The page set-up and the page bands that the back office's listings share.
 namespace ListingBands {
 
+// The type of the A4 listings: the values at 7 points, headings and totals in bold, the
+// report's title at 12.
+inline const ReportFont Value = ReportFont::sans(7);
+inline const ReportFont Bold = ReportFont::sans(7, true);
+inline const ReportFont Title = ReportFont::sans(12, true);
+
 // The company name on the first line; the report's title under it on the left and
 // "Data e ora stampa: " with the print time on the right. 14 mm high.
 ReportBand companyOverTitle(double width, const QString &company, const QString &title,

@@ -32,3 +32,19 @@ protected:
     const Data &m_data;
     Options m_options;
 };
+
+// A listing in one level of groups whose group footer and summary are one band of totals:
+// each group's totals under the group, the whole listing's at its end. The subclass gives
+// the groups' key and header and the totals band.
+template<class Data, class Options = ListingOptions>
+class GroupTotalsListing : public ListingReport<Data, Options> {
+protected:
+    using ListingReport<Data, Options>::ListingReport;
+
+    // The totals of a group (group true) or of the whole listing.
+    virtual ReportBand totals(const ReportTotals &totals, bool group) = 0;
+
+    int groupCount() const override { return 1; }
+    ReportBand groupFooter(int, int, const ReportTotals &t) override { return totals(t, true); }
+    ReportBand summary(const ReportTotals &t) override { return totals(t, false); }
+};
