@@ -1,20 +1,10 @@
 #pragma once
 
+#include "ListingOptions.h"
 #include "ReportLayout.h"
 #include "ReportPages.h"
-#include "SystemClock.h"
 
-#include <QColor>
 #include <QDateTime>
-
-// What a listing takes from the back office's print settings ([Stampa Default]), and
-// when it is printed.
-struct ListingOptions {
-    QString companyName;
-    QColor bandColor; // ColorBandeIntesta; invalid: no background
-    double frameWidth = 0.2; // FrameWidth, in millimetres
-    QDateTime printedAt = SystemClock::now();
-};
 
 // The page set-up and the page bands that the back office's listings share.
 namespace ListingBands {

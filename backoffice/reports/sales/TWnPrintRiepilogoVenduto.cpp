@@ -142,10 +142,5 @@ void TWnPrintRiepilogoVenduto::Execute(int tag)
         m_textPrint->PrintSoldAsText(data, d, *m_port, gruppo);
         return;
     }
-    const DeskReportLook look = DeskReportLook::of(settings());
-    TRpRiepilogoVenduto::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
-    sendPages(TRpRiepilogoVenduto::Execute(data, d, o), tag, false);
+    sendPages(TRpRiepilogoVenduto::Execute(data, d, listingOptions()), tag, false);
 }
