@@ -9,8 +9,6 @@
 // split, grouped by cash desk with the desk's totals, and the totals of the period.
 class TRpListatoConti : public GroupTotalsListing<TDmListatoConti> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoConti(
         const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options);
 

@@ -44,8 +44,6 @@ private:
 // header on the first page, the page number on the last.
 class TRpListatoCarteCredito : public GroupTotalsListing<TDmListatoCarteCredito> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoCarteCredito(
         const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options);
 
