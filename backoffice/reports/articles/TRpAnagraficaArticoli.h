@@ -9,8 +9,6 @@
 // articles, grouped by print sector or by class when ordered by them.
 class TRpAnagraficaArticoli : public ListingReport<TDmRpAnagraficaArticoli> {
 public:
-    using Options = ListingOptions;
-
     TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
         const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options);
 

@@ -14,8 +14,6 @@ struct TRpListaBadgeOptions : ListingOptions {
 // customer when asked.
 class TRpListaBadge : public ListingReport<TDmListaBadge, TRpListaBadgeOptions> {
 public:
-    using Options = TRpListaBadgeOptions;
-
     TRpListaBadge(const TDmListaBadge &data, Options options);
 
     // The document of the module's list; empty (no page) when the list is.

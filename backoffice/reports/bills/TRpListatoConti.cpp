@@ -7,9 +7,9 @@
 namespace F = SalesReportFormats;
 
 namespace {
-const ReportFont Value = ReportFont::sans(7);
-const ReportFont Bold = ReportFont::sans(7, true);
-const ReportFont Title = ReportFont::sans(12, true);
+using ListingBands::Bold;
+using ListingBands::Title;
+using ListingBands::Value;
 constexpr double RowHeight = 4;
 
 // Left to right; the headings break at their line feeds.
@@ -44,8 +44,8 @@ QString zeroBlank(double v)
 
 TRpListatoConti::TRpListatoConti(
     const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options)
-    : ListingReport(A4Page(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)), data,
-        std::move(options))
+    : GroupTotalsListing(A4Page(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)),
+        data, std::move(options))
     , m_dati(dati)
 {
 }
@@ -134,16 +134,6 @@ ReportBand TRpListatoConti::totals(const ReportTotals &t, bool desk)
         if (item.text == QLatin1String(" Totali"))
             item.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     return band;
-}
-
-ReportBand TRpListatoConti::groupFooter(int, int, const ReportTotals &t)
-{
-    return totals(t, true);
-}
-
-ReportBand TRpListatoConti::summary(const ReportTotals &t)
-{
-    return totals(t, false);
 }
 
 ReportBand TRpListatoConti::pageFooter(const ReportPageInfo &)

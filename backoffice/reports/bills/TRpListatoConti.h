@@ -7,10 +7,8 @@
 
 // "Listato conti", A4 landscape: one line per closed sale with its amounts and payment
 // split, grouped by cash desk with the desk's totals, and the totals of the period.
-class TRpListatoConti : public ListingReport<TDmListatoConti> {
+class TRpListatoConti : public GroupTotalsListing<TDmListatoConti> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoConti(
         const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options);
 
@@ -23,14 +21,11 @@ protected:
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
     ReportBand pageFooter(const ReportPageInfo &info) override;
-    ReportBand summary(const ReportTotals &totals) override;
-    int groupCount() const override { return 1; }
     QVariant groupKey(int level, int row) const override;
     ReportBand groupHeader(int level, int firstRow) override;
-    ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
+    // A desk's totals or the period's.
+    ReportBand totals(const ReportTotals &totals, bool desk) override;
 
 private:
-    ReportBand totals(const ReportTotals &totals, bool desk);
-
     TDatiStampaListatoConti m_dati;
 };

@@ -20,8 +20,7 @@ TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *
     , m_saveTestBills(saveTestBills)
 {
     setObjectName(QStringLiteral("WnRpListatoConti"));
-    addPeriodRow(QStringLiteral("Periodo dal"), m_dataIni, m_oraIni, QStringLiteral("00.00"));
-    addPeriodRow(QStringLiteral("al"), m_dataFine, m_oraFine, QStringLiteral("23.59"));
+    m_period = addPeriod(QStringLiteral("00.00"));
     m_cassa = addDecodeField(1, QStringLiteral("Cassa"), 3, true);
     m_operatore = addDecodeField(2, QStringLiteral("Operatore"), 38, true);
     m_tipo = new QComboBox(this);
@@ -39,7 +38,7 @@ TWnRpListatoConti::~TWnRpListatoConti() = default;
 TDatiStampaListatoConti TWnRpListatoConti::Selections()
 {
     TDatiStampaListatoConti d;
-    std::tie(d.DataInizio, d.DataFine) = checkedPeriod(m_dataIni, m_oraIni, m_dataFine, m_oraFine);
+    std::tie(d.DataInizio, d.DataFine) = checkedPeriod(m_period);
     d.Cassa = m_cassa->text().toInt();
     d.Operatore = m_operatore->text().toInt();
     d.NomeOperatore = decodeLabel(2)->text();

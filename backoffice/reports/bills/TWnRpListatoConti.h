@@ -24,10 +24,10 @@ public:
     TDatiStampaListatoConti Selections();
     void setTestBillDatabase(Database *prova) { m_prova = prova; }
 
-    QLineEdit *EdDataInizio() const { return m_dataIni; }
-    QLineEdit *MeOraIni() const { return m_oraIni; }
-    QLineEdit *EdDataFine() const { return m_dataFine; }
-    QLineEdit *MeOraFine() const { return m_oraFine; }
+    QLineEdit *EdDataInizio() const { return m_period.fromDate; }
+    QLineEdit *MeOraIni() const { return m_period.fromTime; }
+    QLineEdit *EdDataFine() const { return m_period.toDate; }
+    QLineEdit *MeOraFine() const { return m_period.toTime; }
     QLineEdit *Field(int n) const { return n == 1 ? m_cassa : m_operatore; }
     QComboBox *CbTipoDoc() const { return m_tipo; }
     QRadioButton *RbImporto() const { return m_importo; }
@@ -37,10 +37,7 @@ private:
     Database *m_prova = nullptr;
     std::unique_ptr<Database> m_ownProva;
     bool m_saveTestBills;
-    QLineEdit *m_dataIni;
-    QLineEdit *m_oraIni;
-    QLineEdit *m_dataFine;
-    QLineEdit *m_oraFine;
+    PeriodEdits m_period;
     QLineEdit *m_cassa;
     QLineEdit *m_operatore;
     QComboBox *m_tipo;

@@ -111,7 +111,7 @@ ReportPageSetup pageFor(int colonne)
 
 TRpListatoCarteCredito::TRpListatoCarteCredito(
     const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options)
-    : ListingReport(pageFor(dati.Colonne), data, std::move(options))
+    : GroupTotalsListing(pageFor(dati.Colonne), data, std::move(options))
     , m_dati(dati)
 {
 }
@@ -179,8 +179,9 @@ ReportBand TRpListatoCarteCredito::detail(int row)
     return band;
 }
 
-ReportBand TRpListatoCarteCredito::totals(const QString &caption, const ReportTotals &t)
+ReportBand TRpListatoCarteCredito::totals(const ReportTotals &t, bool group)
 {
+    const QString caption = group ? QStringLiteral(" Totali") : QStringLiteral(" Totali generali");
     ReportBand band(7);
     band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
     const ListingColumns &columns = columnsFor(twoColumns());
@@ -188,16 +189,6 @@ ReportBand TRpListatoCarteCredito::totals(const QString &caption, const ReportTo
     columns.addCell(band, columns.column("netto"), 1, 5, F::Money(t.value("netto")), Bold);
     columns.addCell(band, columns.column("carta"), 1, 5, F::Money(t.value("carta")), Bold);
     return band;
-}
-
-ReportBand TRpListatoCarteCredito::groupFooter(int, int, const ReportTotals &t)
-{
-    return totals(QStringLiteral(" Totali"), t);
-}
-
-ReportBand TRpListatoCarteCredito::summary(const ReportTotals &t)
-{
-    return totals(QStringLiteral(" Totali generali"), t);
 }
 
 ReportBand TRpListatoCarteCredito::pageFooter(const ReportPageInfo &info)

@@ -42,10 +42,8 @@ private:
 // "Listato Carte di Credito", A4 portrait in one or two page columns: the sales by card
 // kind with the net and card amounts, the kinds' totals and the general totals; the page
 // header on the first page, the page number on the last.
-class TRpListatoCarteCredito : public ListingReport<TDmListatoCarteCredito> {
+class TRpListatoCarteCredito : public GroupTotalsListing<TDmListatoCarteCredito> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoCarteCredito(
         const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options);
 
@@ -58,15 +56,13 @@ protected:
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
     ReportBand pageFooter(const ReportPageInfo &info) override;
-    ReportBand summary(const ReportTotals &totals) override;
-    int groupCount() const override { return 1; }
     QVariant groupKey(int level, int row) const override;
     ReportBand groupHeader(int level, int firstRow) override;
-    ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
+    // " Totali" of a card kind (group), " Totali generali" of the period.
+    ReportBand totals(const ReportTotals &totals, bool group) override;
 
 private:
     bool twoColumns() const { return m_dati.Colonne == 2; }
-    ReportBand totals(const QString &caption, const ReportTotals &totals);
     // Two page columns: the half pages laid side by side, the page number on the last.
     ReportDocument pairColumns(const ReportDocument &halves) const;
 

@@ -12,8 +12,6 @@ class Database;
 // page header on the first page, the page footer on the last.
 class TRpUscite : public ListingReport<TDmRpUscite> {
 public:
-    using Options = ListingOptions;
-
     TRpUscite(const TDmRpUscite &data, Options options);
 
     // The query and the document; an empty document (no page) when no row qualifies.

@@ -19,12 +19,11 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
     m_operatore = addDecodeField(4, QStringLiteral("Operatore"), 38, true);
     m_operatore->setToolTip(
         QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti"));
-    addPeriodRow(QStringLiteral("Periodo dal"), m_dataIni, m_oraIni, QStringLiteral("00.01"));
-    addPeriodRow(QStringLiteral("al"), m_dataFine, m_oraFine, QStringLiteral("23.59"));
-    m_dataIni->setObjectName(QStringLiteral("DEInizio"));
-    m_oraIni->setObjectName(QStringLiteral("MeOraInizio"));
-    m_dataFine->setObjectName(QStringLiteral("DEFine"));
-    m_oraFine->setObjectName(QStringLiteral("MeOraFine"));
+    m_period = addPeriod(QStringLiteral("00.01"));
+    m_period.fromDate->setObjectName(QStringLiteral("DEInizio"));
+    m_period.fromTime->setObjectName(QStringLiteral("MeOraInizio"));
+    m_period.toDate->setObjectName(QStringLiteral("DEFine"));
+    m_period.toTime->setObjectName(QStringLiteral("MeOraFine"));
     m_causale = new QComboBox(this);
     m_causale->setObjectName(QStringLiteral("EtCausale"));
     // The empty entry takes the choice back to every movement once a cause was picked.
@@ -42,7 +41,7 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
 TDatiStampaUscite TWnRpUscite::Selections()
 {
     TDatiStampaUscite d;
-    std::tie(d.DataInizio, d.DataFine) = checkedPeriod(m_dataIni, m_oraIni, m_dataFine, m_oraFine);
+    std::tie(d.DataInizio, d.DataFine) = checkedPeriod(m_period);
     d.Cassa = m_cassa->text().toInt();
     d.Operatore = m_operatore->text().toInt();
     d.Causale = m_causale->currentData().toString();

@@ -20,19 +20,16 @@ public:
     // The selections; a bad date or time throws the message.
     TDatiStampaUscite Selections();
 
-    QLineEdit *DEInizio() const { return m_dataIni; }
-    QLineEdit *MeOraInizio() const { return m_oraIni; }
-    QLineEdit *DEFine() const { return m_dataFine; }
-    QLineEdit *MeOraFine() const { return m_oraFine; }
+    QLineEdit *DEInizio() const { return m_period.fromDate; }
+    QLineEdit *MeOraInizio() const { return m_period.fromTime; }
+    QLineEdit *DEFine() const { return m_period.toDate; }
+    QLineEdit *MeOraFine() const { return m_period.toTime; }
     QLineEdit *Field(int n) const { return n == 3 ? m_cassa : m_operatore; }
     QComboBox *EtCausale() const { return m_causale; }
 
 private:
     Database *m_db;
-    QLineEdit *m_dataIni;
-    QLineEdit *m_oraIni;
-    QLineEdit *m_dataFine;
-    QLineEdit *m_oraFine;
+    PeriodEdits m_period;
     QLineEdit *m_cassa;
     QLineEdit *m_operatore;
     QComboBox *m_causale;

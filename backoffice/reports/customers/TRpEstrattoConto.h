@@ -12,8 +12,6 @@ struct TRpEstrattoContoOptions : ListingOptions {
 // tickets) and, when nothing is filtered out, the opening and running balance.
 class TRpEstrattoConto : public ListingReport<TDmEstrattoConto, TRpEstrattoContoOptions> {
 public:
-    using Options = TRpEstrattoContoOptions;
-
     TRpEstrattoConto(
         const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options);
     static ReportDocument Execute(
@@ -38,8 +36,6 @@ private:
 // the last official journal holds.
 class TRpListatoControllo : public ListingReport<TDmEstrattoConto> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoControllo(
         const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options);
     static ReportDocument Execute(TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati,

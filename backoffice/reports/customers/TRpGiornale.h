@@ -50,8 +50,6 @@ private:
 // "Giornale clienti", A4 portrait.
 class TRpGiornale : public ListingReport<TDmGiornale> {
 public:
-    using Options = ListingOptions;
-
     TRpGiornale(const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options);
 
     // The journal and the document; an empty document (no page) without movements.

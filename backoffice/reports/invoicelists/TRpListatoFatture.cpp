@@ -7,9 +7,9 @@
 namespace F = SalesReportFormats;
 
 namespace {
-const ReportFont Value = ReportFont::sans(7);
-const ReportFont Bold = ReportFont::sans(7, true);
-const ReportFont Title = ReportFont::sans(12, true);
+using ListingBands::Bold;
+using ListingBands::Title;
+using ListingBands::Value;
 constexpr double RowHeight = 4;
 
 // Left to right; 190 mm, the width of the page inside its margins.

@@ -11,8 +11,6 @@ class Database;
 // VAT and taxable amount, and their totals.
 class TRpListatoFatture : public ListingReport<TDmRpListatoFatture> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoFatture(
         const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options);
 

@@ -7,8 +7,6 @@
 // issuer's count and total.
 class TRpListatoTicket : public ListingReport<TDmRpListatoTicket> {
 public:
-    using Options = ListingOptions;
-
     TRpListatoTicket(
         const TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, Options options);
 

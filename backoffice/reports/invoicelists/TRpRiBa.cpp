@@ -7,8 +7,8 @@
 namespace F = SalesReportFormats;
 
 namespace {
-const ReportFont Value = ReportFont::sans(7);
-const ReportFont Bold = ReportFont::sans(7, true);
+using ListingBands::Bold;
+using ListingBands::Value;
 const ReportFont Title = ReportFont::sans(11, true);
 constexpr double Line = 3.5;
 

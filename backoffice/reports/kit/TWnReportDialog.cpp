@@ -145,6 +145,14 @@ void TWnReportDialog::addPeriodRow(
     form()->addRow(caption, row);
 }
 
+TWnReportDialog::PeriodEdits TWnReportDialog::addPeriod(const QString &fromTime)
+{
+    PeriodEdits p;
+    addPeriodRow(QStringLiteral("Periodo dal"), p.fromDate, p.fromTime, fromTime);
+    addPeriodRow(QStringLiteral("al"), p.toDate, p.toTime, QStringLiteral("23.59"));
+    return p;
+}
+
 QLineEdit *TWnReportDialog::addMerchClassField(int n)
 {
     // The lookup needs the edit that addDecodeField is about to make.
@@ -198,19 +206,18 @@ void TWnReportDialog::addDateRows(QLineEdit *&from, QLineEdit *&to)
     form()->addRow(QStringLiteral("al"), to);
 }
 
-std::pair<QDateTime, QDateTime> TWnReportDialog::checkedPeriod(
-    QLineEdit *fromDate, QLineEdit *fromTime, QLineEdit *toDate, QLineEdit *toTime)
+std::pair<QDateTime, QDateTime> TWnReportDialog::checkedPeriod(const PeriodEdits &p)
 {
-    const QDate inizio = checkedDate(fromDate);
-    const QDate fine = checkedDate(toDate);
-    for (QLineEdit *e : {fromTime, toTime})
+    const QDate inizio = checkedDate(p.fromDate);
+    const QDate fine = checkedDate(p.toDate);
+    for (QLineEdit *e : {p.fromTime, p.toTime})
         if (!readTime(e->text())) {
             QApplication::beep();
             e->setFocus();
             throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
         }
-    return {
-        QDateTime(inizio, *readTime(fromTime->text())), QDateTime(fine, *readTime(toTime->text()))};
+    return {QDateTime(inizio, *readTime(p.fromTime->text())),
+        QDateTime(fine, *readTime(p.toTime->text()))};
 }
 
 ListingOptions DeskReportLook::listing() const

@@ -64,6 +64,15 @@ protected:
     // A date edit (today) and a time edit side by side.
     void addPeriodRow(
         const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm);
+    // The date and time edits of a period.
+    struct PeriodEdits {
+        QLineEdit *fromDate = nullptr;
+        QLineEdit *fromTime = nullptr;
+        QLineEdit *toDate = nullptr;
+        QLineEdit *toTime = nullptr;
+    };
+    // "Periodo dal" today at `fromTime` and "al" today at 23.59, as two period rows.
+    PeriodEdits addPeriod(const QString &fromTime);
     // "Periodo dal" with the empty date edits EdDataInizio "al" EdDataFine on one row.
     void addDateRange(QLineEdit *&from, QLineEdit *&to);
     // "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
@@ -78,10 +87,9 @@ protected:
     // The code typed in a decode field; 0 (no selection) when it is empty or no whole
     // number.
     static int typedCode(const QLineEdit *edit);
-    // The period of two date edits and two time edits: the dates checked first, then the
-    // times ("Ora errata o mancante", the bad one taking the focus).
-    static std::pair<QDateTime, QDateTime> checkedPeriod(
-        QLineEdit *fromDate, QLineEdit *fromTime, QLineEdit *toDate, QLineEdit *toTime);
+    // The period of the edits: the dates checked first, then the times ("Ora errata o
+    // mancante", the bad one taking the focus).
+    static std::pair<QDateTime, QDateTime> checkedPeriod(const PeriodEdits &period);
     // A listing's look from the settings; printed now.
     ListingOptions listingOptions() const;
     // "hh.mm" or "hh:mm"; nullopt when it does not convert.

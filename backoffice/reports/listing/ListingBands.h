@@ -1,23 +1,19 @@
 #pragma once
 
+#include "ListingOptions.h"
 #include "ReportLayout.h"
 #include "ReportPages.h"
-#include "SystemClock.h"
 
-#include <QColor>
 #include <QDateTime>
-
-// What a listing takes from the back office's print settings ([Stampa Default]), and
-// when it is printed.
-struct ListingOptions {
-    QString companyName;
-    QColor bandColor; // ColorBandeIntesta; invalid: no background
-    double frameWidth = 0.2; // FrameWidth, in millimetres
-    QDateTime printedAt = SystemClock::now();
-};
 
 // The page set-up and the page bands that the back office's listings share.
 namespace ListingBands {
+
+// The type of the A4 listings: the values at 7 points, headings and totals in bold, the
+// report's title at 12.
+inline const ReportFont Value = ReportFont::sans(7);
+inline const ReportFont Bold = ReportFont::sans(7, true);
+inline const ReportFont Title = ReportFont::sans(12, true);
 
 // The company name on the first line; the report's title under it on the left and
 // "Data e ora stampa: " with the print time on the right. 14 mm high.

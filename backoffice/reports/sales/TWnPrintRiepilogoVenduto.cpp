@@ -30,8 +30,7 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
     , m_ini(std::move(ini))
 {
     setObjectName(QStringLiteral("WnPrintRiepilogoVenduto"));
-    addPeriodRow(QStringLiteral("Periodo dal"), m_deInizio, m_oraIni, QStringLiteral("00.00"));
-    addPeriodRow(QStringLiteral("al"), m_deFine, m_oraFine, QStringLiteral("23.59"));
+    m_period = addPeriod(QStringLiteral("00.00"));
     m_fields[0] = addDecodeField(1, QStringLiteral("Articolo"), 4, true, [this] {
         lookups().results().FoundArticleId = 0;
         TFRM_READART &search = lookups().ReadArt();
@@ -91,12 +90,12 @@ void TWnPrintRiepilogoVenduto::usaContiChanged()
 
 TDatiStampaRiepilogoVenduto TWnPrintRiepilogoVenduto::Parameters()
 {
-    const QDate inizio = checkedDate(m_deInizio);
-    const QDate fine = checkedDate(m_deFine);
-    const auto oraIni = readTime(m_oraIni->text());
-    const auto oraFine = readTime(m_oraFine->text());
+    const QDate inizio = checkedDate(m_period.fromDate);
+    const QDate fine = checkedDate(m_period.toDate);
+    const auto oraIni = readTime(m_period.fromTime->text());
+    const auto oraFine = readTime(m_period.toTime->text());
     if (!oraIni || !oraFine) {
-        (oraIni ? m_oraFine : m_oraIni)->setFocus();
+        (oraIni ? m_period.toTime : m_period.fromTime)->setFocus();
         throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
     }
     TDatiStampaRiepilogoVenduto d;
@@ -143,10 +142,5 @@ void TWnPrintRiepilogoVenduto::Execute(int tag)
         m_textPrint->PrintSoldAsText(data, d, *m_port, gruppo);
         return;
     }
-    const DeskReportLook look = DeskReportLook::of(settings());
-    TRpRiepilogoVenduto::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
-    sendPages(TRpRiepilogoVenduto::Execute(data, d, o), tag, false);
+    sendPages(TRpRiepilogoVenduto::Execute(data, d, listingOptions()), tag, false);
 }

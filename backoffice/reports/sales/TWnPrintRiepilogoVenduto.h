@@ -29,10 +29,10 @@ public:
     // The parameters of the edits; bad dates or times throw their message.
     TDatiStampaRiepilogoVenduto Parameters();
 
-    QLineEdit *DEInizio() const { return m_deInizio; }
-    QLineEdit *MeOraIni() const { return m_oraIni; }
-    QLineEdit *DEFine() const { return m_deFine; }
-    QLineEdit *MeOraFine() const { return m_oraFine; }
+    QLineEdit *DEInizio() const { return m_period.fromDate; }
+    QLineEdit *MeOraIni() const { return m_period.fromTime; }
+    QLineEdit *DEFine() const { return m_period.toDate; }
+    QLineEdit *MeOraFine() const { return m_period.toTime; }
     QLineEdit *Field(int n) const { return m_fields[n - 1]; }
     QCheckBox *CbTempoEvasione() const { return m_tempo; }
     QCheckBox *CbPerMaturato() const { return m_maturato; }
@@ -49,10 +49,7 @@ private:
     Database *m_db;
     std::unique_ptr<IniFile> m_ini;
     bool m_maturatoPerCam = false;
-    QLineEdit *m_deInizio;
-    QLineEdit *m_oraIni;
-    QLineEdit *m_deFine;
-    QLineEdit *m_oraFine;
+    PeriodEdits m_period;
     QLineEdit *m_fields[4];
     QCheckBox *m_tempo;
     QCheckBox *m_maturato;

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingOptions.h"
 #include "TDmRpRiepilogoVenduto.h"
-
-#include <QColor>
-#include <QDateTime>
 
 class ReportDevices;
 struct ReportDestination;
@@ -15,12 +12,8 @@ struct ReportDestination;
 // average service time and the share a waiter accrues on each class.
 class TRpRiepilogoVenduto : public BandReport {
 public:
-    struct Options {
-        QString companyName; // empty: not printed
-        QColor bandColor; // invalid: no background
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    // A company name left empty is not printed.
+    using Options = ListingOptions;
 
     // The module's rows must be loaded (LoadSoldItems).
     TRpRiepilogoVenduto(const TDmRpRiepilogoVenduto &data, const TDatiStampaRiepilogoVenduto &dati,

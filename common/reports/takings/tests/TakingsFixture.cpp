@@ -165,3 +165,11 @@ TDatiStampaRiepIncassi TakingsFixture::periodo()
     d.fine = QDateTime(QDate(2026, 4, 1), QTime(23, 59, 59));
     return d;
 }
+
+TDatiStampaRiepIncassi TakingsFixture::periodoLungo()
+{
+    TDatiStampaRiepIncassi d;
+    d.inizio = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
+    d.fine = QDateTime(QDate(2026, 5, 2), QTime(23, 59, 59));
+    return d;
+}

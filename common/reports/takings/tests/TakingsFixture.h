@@ -26,6 +26,8 @@ protected:
 
     // The whole period, 30/03 00:00 to 01/04 23:59:59.
     static TDatiStampaRiepIncassi periodo();
+    // Two months around it, 03/03 00:00 to 02/05 23:59:59: long enough to be read in parts.
+    static TDatiStampaRiepIncassi periodoLungo();
 
     std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;

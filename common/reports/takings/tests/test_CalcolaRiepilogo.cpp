@@ -235,9 +235,7 @@ TEST_P(Takings, TestBillDatabaseWithTheVenuesTables)
 TEST_P(Takings, ALongPeriodReadInPartsCountsEachSaleOnce)
 {
     const FonteIncassi fonte = FonteIncassi::Sede(db.get());
-    TDatiStampaRiepIncassi lungo;
-    lungo.inizio = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
-    lungo.fine = QDateTime(QDate(2026, 5, 2), QTime(23, 59, 59));
+    TDatiStampaRiepIncassi lungo = periodoLungo();
 
     const RiepilogoIncassi breve = CalcolaRiepilogo(fonte, periodo(), true).first();
     const RiepilogoIncassi r = CalcolaRiepilogo(fonte, lungo, true).first();

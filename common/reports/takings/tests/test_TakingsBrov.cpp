@@ -21,18 +21,23 @@ protected:
         // A bill of neither kind counts nowhere.
         d.exec("UPDATE Venditat SET DD_TIPO_CONTO = '' WHERE PROGRESSIVO = 5");
         d.exec("UPDATE Venditat SET CLIENTEBADGE = 11 WHERE PROGRESSIVO = 3");
-        d.exec(
-            "INSERT INTO M_USCITE (ID_CODICE, CD_CAUSALE, DT_MOV, CT_CASSA, IM_IMPORTO, IM_EURO) "
-            "VALUES (1, 'U', :D, 1, 0, -20)",
-            {{"D", QDateTime(QDate(2026, 3, 31), QTime(18, 0))}});
-        d.exec(
-            "INSERT INTO M_USCITE (ID_CODICE, CD_CAUSALE, DT_MOV, CT_CASSA, IM_IMPORTO, IM_EURO) "
-            "VALUES (2, 'D', :D, 2, 0, 1.5)",
-            {{"D", QDateTime(QDate(2026, 4, 1), QTime(18, 0))}});
-        d.exec(
-            "INSERT INTO M_USCITE (ID_CODICE, CD_CAUSALE, DT_MOV, CT_CASSA, IM_IMPORTO, IM_EURO) "
-            "VALUES (3, 'U', :D, 1, 0, -99)",
-            {{"D", QDateTime(QDate(2026, 4, 5), QTime(18, 0))}});
+        // A cash-out and a cash difference in the period, a cash-out after it.
+        const struct {
+            int id;
+            const char *causale;
+            QDate giorno;
+            int cassa;
+            double euro;
+        } uscite[] = {
+            {1, "U", QDate(2026, 3, 31), 1, -20},
+            {2, "D", QDate(2026, 4, 1), 2, 1.5},
+            {3, "U", QDate(2026, 4, 5), 1, -99},
+        };
+        for (const auto &u : uscite)
+            d.exec("INSERT INTO M_USCITE (ID_CODICE, CD_CAUSALE, DT_MOV, CT_CASSA, IM_IMPORTO, "
+                   "IM_EURO) VALUES (:ID, :C, :D, :CS, 0, :E)",
+                {{"ID", u.id}, {"C", u.causale}, {"D", QDateTime(u.giorno, QTime(18, 0))},
+                    {"CS", u.cassa}, {"E", u.euro}});
         d.exec(
             "INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI) VALUES (10, :D, 40)",
             {{"D", QDateTime(QDate(2026, 3, 31), QTime(11, 0))}});
@@ -84,10 +89,7 @@ TEST_P(TakingsBrov, ALongPeriodReadInPartsCountsEachSaleOnce)
              "WHERE PROGRESSIVO = 8");
     const AliquoteIva a = AliquoteIva::Leggi(*db);
     const RiepilogoBrov breve = RiepilogoBrov::Calcola(*db, periodo(), 1, a);
-    TDatiStampaRiepIncassi lungo;
-    lungo.inizio = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
-    lungo.fine = QDateTime(QDate(2026, 5, 2), QTime(23, 59, 59));
-    const RiepilogoBrov r = RiepilogoBrov::Calcola(*db, lungo, 1, a);
+    const RiepilogoBrov r = RiepilogoBrov::Calcola(*db, periodoLungo(), 1, a);
     EXPECT_DOUBLE_EQ(r.ATTIVITA_LORDO[0], breve.ATTIVITA_LORDO[0] + 1000);
     EXPECT_EQ(r.ATTIVITA_NR_COPERTI[0], breve.ATTIVITA_NR_COPERTI[0] + 3);
     EXPECT_DOUBLE_EQ(r.CONTANTE[0], breve.CONTANTE[0] + 1000);
