@@ -339,8 +339,14 @@ void TDataForm::setMasterDataset(Dataset *dataset, DatasetMapper *mapper)
     m_master = dataset;
     m_mapper = mapper;
     m_inserting = dataset && dataset->state() == DatasetState::Insert;
-    if (m_master)
+    if (m_master) {
         connect(m_master, &Dataset::stateChanged, this, &TDataForm::masterStateChanged);
+        // The decode labels name the codes of the record shown.
+        connect(m_master, &Dataset::dataChanged, this, [this] {
+            if (isVisible())
+                DecodeFields(0);
+        });
+    }
 }
 
 void TDataForm::masterStateChanged()
@@ -451,6 +457,7 @@ void TDataForm::showEvent(QShowEvent *event)
     const int menuArea = DeskWorkAreaHeight();
     const int workArea = menuArea > 0 ? menuArea : screen.height();
     move(DeskGlobals::CentredLeft(screen.width(), width()), (workArea - height()) / 2);
+    DecodeFields(0);
     QDialog::showEvent(event);
 }
 

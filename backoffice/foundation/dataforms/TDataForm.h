@@ -25,8 +25,9 @@ class TDmUtilsBDE;
 //   consumed key going no further;
 // - the edit with the focus is painted aqua and its hint shown in the status panel;
 // - decode fields: the edit FIELD_DECOD<n> (Tag n), the label LBL_DECOD<n> (Tag the
-//   catalogue table) and the button BTN_DECOD<n>: the label names the code, the button
-//   (or Ctrl+T) opens the table lookup, leaving a changed edit names the new code;
+//   catalogue table) and the button BTN_DECOD<n>: the label names the code (when the form
+//   shows and whenever the master dataset's record or values change), the button (or
+//   Ctrl+T) opens the table lookup, leaving a changed edit names the new code;
 // - with a master dataset: while a record is inserted the tool panel's controls and the
 //   pop-up menu's entries tagged 0 are disabled (tagged 1 meanwhile), tagged 3 come back
 //   after; closing with a pending change asks whether to save it.

@@ -195,6 +195,16 @@ TEST_F(DataFormTest, ClosingWithAPendingChangeAsksWhetherToSaveIt)
     EXPECT_EQ(form->table.state(), DatasetState::Browse);
 }
 
+TEST_F(DataFormTest, DecodeLabelsNameTheCodesOfTheRecordShown)
+{
+    // Shown on the first till: its code is named without being typed or asked for.
+    EXPECT_EQ(form->label->text(), "cassa sala");
+    form->table.next();
+    EXPECT_EQ(form->label->text(), "....");
+    form->table.first();
+    EXPECT_EQ(form->label->text(), "cassa sala");
+}
+
 TEST_F(DataFormTest, DecodeLabelsNameTheCodeFromTheCatalogue)
 {
     EXPECT_EQ(form->code->text(), "1");
