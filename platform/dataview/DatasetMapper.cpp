@@ -17,15 +17,6 @@
 
 namespace {
 
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
-        return a.toBool() == b.toBool();
-    return a.toString() == b.toString();
-}
-
 bool comboHasData(const QComboBox *box)
 {
     for (int i = 0; i < box->count(); ++i) {
@@ -277,7 +268,7 @@ void DatasetMapper::show(Binding &b)
             t->setPlainText(v.toString());
     } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
         if (b.checked.isValid())
-            c->setChecked(sameValue(v, b.checked));
+            c->setChecked(DatasetValueText::sameValue(v, b.checked));
         else if (kind == FieldKind::Logical)
             c->setChecked(v.toBool());
         else
@@ -286,7 +277,7 @@ void DatasetMapper::show(Binding &b)
         int index = -1;
         if (comboHasData(box)) {
             for (int i = 0; i < box->count() && index < 0; ++i) {
-                if (sameValue(box->itemData(i), v))
+                if (DatasetValueText::sameValue(box->itemData(i), v))
                     index = i;
             }
         } else {

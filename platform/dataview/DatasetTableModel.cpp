@@ -34,15 +34,6 @@ QVariant typedNull(FieldKind kind)
     }
 }
 
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
-        return a.toBool() == b.toBool();
-    return a.toString() == b.toString();
-}
-
 } // namespace
 
 DatasetTableModel::DatasetTableModel(QObject *parent)
@@ -306,7 +297,7 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
         if (!check)
             return {};
         const QVariant v = value(index.row(), index.column());
-        const bool on = c.isCheck() ? sameValue(v, c.checkedValue) : v.toBool();
+        const bool on = c.isCheck() ? DatasetValueText::sameValue(v, c.checkedValue) : v.toBool();
         return on ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::TextAlignmentRole:

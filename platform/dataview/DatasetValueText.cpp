@@ -48,6 +48,15 @@ QDate parseDate(const QString &text)
 
 } // namespace
 
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
+        return a.toBool() == b.toBool();
+    return a.toString() == b.toString();
+}
+
 bool isNumeric(FieldKind kind)
 {
     switch (kind) {

@@ -21,4 +21,9 @@ QVariant parse(const QString &text, FieldKind kind);
 
 bool isNumeric(FieldKind kind);
 
+// Whether two values read the same (a check box's checked value against a field's, a
+// combo item's data against it): nulls only match nulls, booleans by truth, the rest
+// by their text.
+bool sameValue(const QVariant &a, const QVariant &b);
+
 } // namespace DatasetValueText

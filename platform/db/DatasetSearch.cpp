@@ -7,6 +7,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// The key set in the key buffer: its values up to the first one not set, a null of
+// any type read as plain null.
+QVariantList bufferedKey(const QVariantList &keyBuf)
+{
+    int count = 0;
+    while (count < keyBuf.size() && keyBuf.at(count).isValid())
+        ++count;
+    QVariantList key = keyBuf.mid(0, count);
+    for (QVariant &v : key) {
+        if (v.isNull())
+            v = QVariant();
+    }
+    return key;
+}
+
+} // namespace
+
 // --- order, view, filter, range -------------------------------------------------
 
 QVector<int> Dataset::resolveFields(const QString &fields, const QString &operation) const
@@ -395,16 +414,10 @@ bool Dataset::gotoKey()
 {
     checkActive(QStringLiteral("gotoKey"));
     m_state = DatasetState::Browse;
-    int count = 0;
-    while (count < m_keyBuf.size() && m_keyBuf.at(count).isValid())
-        ++count;
+    const QVariantList key = bufferedKey(m_keyBuf);
+    const int count = int(key.size());
     if (count == 0)
         return false;
-    QVariantList key = m_keyBuf.mid(0, count);
-    for (QVariant &v : key) {
-        if (v.isNull())
-            v = QVariant();
-    }
     const qsizetype pos = lowerBound(key, count);
     if (pos < m_view.size() && compareKey(m_rows[size_t(m_view.at(pos))], key, count) == 0) {
         checkForward(QStringLiteral("gotoKey"), pos);
@@ -418,14 +431,8 @@ void Dataset::gotoNearest()
 {
     checkActive(QStringLiteral("gotoNearest"));
     m_state = DatasetState::Browse;
-    int count = 0;
-    while (count < m_keyBuf.size() && m_keyBuf.at(count).isValid())
-        ++count;
-    QVariantList key = m_keyBuf.mid(0, count);
-    for (QVariant &v : key) {
-        if (v.isNull())
-            v = QVariant();
-    }
+    const QVariantList key = bufferedKey(m_keyBuf);
+    const int count = int(key.size());
     const qsizetype pos = lowerBound(key, count);
     checkForward(QStringLiteral("gotoNearest"), pos);
     fire(m_events.beforeScroll);

@@ -39,6 +39,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,20 @@ QSpinBox *spinBox(int max = 255)
     auto *s = new QSpinBox;
     s->setRange(0, max);
     return s;
+}
+
+// Two buttons at the start of a row of their own, added at the end of into.
+std::pair<QPushButton *, QPushButton *> buttonPair(
+    QBoxLayout *into, const QString &first, const QString &second)
+{
+    auto *row = new QHBoxLayout;
+    auto *a = new QPushButton(first);
+    auto *b = new QPushButton(second);
+    row->addWidget(a);
+    row->addWidget(b);
+    row->addStretch(1);
+    into->addLayout(row);
+    return {a, b};
 }
 
 QPlainTextEdit *readOnlyText(const QString &text)
@@ -1050,13 +1065,8 @@ void TFmWzdMain::buildSectors()
         m_sectorGrid31->setColumns(sectorColumns() + QList<DatasetColumn> {stampa, prezzi});
         m_sectorGrid31->setErrorHandler([this](const QString &text) { m.prompter.Errore(text); });
         p.body->addWidget(m_sectorGrid31);
-        auto *row = new QHBoxLayout;
-        auto *add = new QPushButton(QStringLiteral("Aggiungi un nuovo settore"));
-        auto *del = new QPushButton(QStringLiteral("Elimina il settore selezionato settore"));
-        row->addWidget(add);
-        row->addWidget(del);
-        row->addStretch(1);
-        p.body->addLayout(row);
+        const auto [add, del] = buttonPair(p.body, QStringLiteral("Aggiungi un nuovo settore"),
+            QStringLiteral("Elimina il settore selezionato settore"));
         connect(add, &QPushButton::clicked, this,
             [this] { run([this] { m_settore->NuovoSettore(); }); });
         connect(del, &QPushButton::clicked, this, [this] {
@@ -1087,13 +1097,8 @@ void TFmWzdMain::buildSectors()
                 DatasetColumn(QStringLiteral("Stampante"), QStringLiteral("Stampante"), 300)});
         m_associations->setReadOnly(true);
         al->addWidget(m_associations);
-        auto *buttons = new QHBoxLayout;
-        auto *add = new QPushButton(QStringLiteral("Aggiungi"));
-        auto *del = new QPushButton(QStringLiteral("Elimina"));
-        buttons->addWidget(add);
-        buttons->addWidget(del);
-        buttons->addStretch(1);
-        al->addLayout(buttons);
+        const auto [add, del]
+            = buttonPair(al, QStringLiteral("Aggiungi"), QStringLiteral("Elimina"));
         p.body->addWidget(assoc);
         auto *lower = new QHBoxLayout;
         auto *printers = new QGroupBox(QStringLiteral("Stampanti disponibili "));
@@ -1245,13 +1250,8 @@ void TFmWzdMain::buildSectors()
         p.body->addWidget(group);
         auto *assoc = new QGroupBox(QStringLiteral("Sale associate a Settori"));
         auto *al = new QVBoxLayout(assoc);
-        auto *buttons = new QHBoxLayout;
-        auto *associa = new QPushButton(QStringLiteral("Associa"));
-        auto *elimina = new QPushButton(QStringLiteral("Elimina associazione"));
-        buttons->addWidget(associa);
-        buttons->addWidget(elimina);
-        buttons->addStretch(1);
-        al->addLayout(buttons);
+        const auto [associa, elimina]
+            = buttonPair(al, QStringLiteral("Associa"), QStringLiteral("Elimina associazione"));
         m_roomAssociations = new DatasetGrid;
         m_roomAssociations->setDataset(&s.tblT_SalaSettore());
         m_roomAssociations->setColumns(

@@ -1,22 +1,23 @@
 #include "ZelvarFixture.h"
 
 #include "Database.h"
-#include "LocalBus.h"
-#include "ProgramFolder.h"
 #include "Session.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QTcpServer>
+
+ZelvarFixture::ZelvarFixture()
+    : ProgramFolderFixture(QStringLiteral("Zelvar"))
+{
+}
 
 void ZelvarFixture::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
-    ASSERT_TRUE(m_busDir.isValid());
-    ProgramFolder::setPath(m_dir.path());
-    ProgramFolder::setProgramName(QStringLiteral("Zelvar"));
-    LocalBus::setFolder(m_busDir.path());
+    ProgramFolderFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     m_oldCurrent = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
 }
@@ -24,12 +25,7 @@ void ZelvarFixture::SetUp()
 void ZelvarFixture::TearDown()
 {
     QDir::setCurrent(m_oldCurrent);
-    LocalBus::setFolder({});
-}
-
-void ZelvarFixture::writeIni(const QByteArray &text)
-{
-    TestSupport::writeFile(file(QStringLiteral("Zelvar.ini")), text);
+    ProgramFolderFixture::TearDown();
 }
 
 void ZelvarFixture::createVenue()
@@ -40,11 +36,6 @@ void ZelvarFixture::createVenue()
     db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE, "
                            "FL_TIPOCONTO) VALUES (12, 'U', 4, 10, 3)"));
     db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI) VALUES (13, 'CT', 2)"));
-}
-
-bool ZelvarFixture::waitFor(const std::function<bool()> &pred, int ms)
-{
-    return TestSupport::waitFor(pred, ms);
 }
 
 quint16 ZelvarFixture::freePort()

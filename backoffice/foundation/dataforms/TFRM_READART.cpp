@@ -29,16 +29,14 @@ int chars(const QWidget *w, int n)
 } // namespace
 
 TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
-    : TDataForm(
-        parent, QStringLiteral("FRM_READART"), QStringLiteral("Ricerca Articoli"), HelpContext)
+    : TArticleSearchForm(parent, QStringLiteral("FRM_READART"))
     , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
 {
     m_arti->setObjectName(QStringLiteral("TB_ARTI"));
     m_arti->setParent(this);
     m_arti->setIndexFieldNames(QStringLiteral("DESCRIZIONEBREVE;ID"));
 
-    const LookupFrame frame = AddLookupFrame(this, m_arti.get(), [this] { Conferma(); });
-    m_grid = frame.grid;
+    const LookupFrame frame = addFrame(m_arti.get());
     DatasetColumn tipo(QStringLiteral("TIPOPRODOTTO"));
     tipo.visible = false;
     m_grid->setColumns(
@@ -55,13 +53,9 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
     m_label = new QLabel(QStringLiteral("Descr. breve"), bottom.search);
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
     m_edit = AddLookupSearchEdit(bottom, QStringLiteral("Edit1"), m_label);
-    m_group = AddLookupGroupSearch(bottom);
+    addGroupAndOrders(bottom);
     m_group.code->setFixedWidth(chars(this, 7));
     m_group.button->setFixedWidth(28);
-    m_orders = AddLookupOrders(bottom,
-        {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
-            QStringLiteral("&Class. Merc.")},
-        true, [this](int i) { SetOrder(Order(i)); });
     m_orders.searchLabel = m_label;
     m_orders.searchCaptions = {
         QStringLiteral("Codice"), QStringLiteral("Descr. breve"), QStringLiteral("Class. Merc.")};
@@ -79,7 +73,7 @@ TFRM_READART::~TFRM_READART() = default;
 
 void TFRM_READART::showEvent(QShowEvent *event)
 {
-    TDataForm::showEvent(event);
+    TArticleSearchForm::showEvent(event);
     UtilsDataSet::OpenOrRefresh(*m_arti);
     if (m_order != DescrBreve || !m_orders.radios.at(DescrBreve)->isChecked())
         SetOrder(DescrBreve);
@@ -112,15 +106,12 @@ void TFRM_READART::SetOrder(Order order)
     } else {
         m_arti->setIndexFieldNames(QString::fromLatin1(indexes[order]));
     }
-    const bool group = order == ClassMerc;
-    m_edit->setVisible(!group);
-    m_group.setVisible(group);
-    m_edit->setFixedWidth(order == Codice ? 56 : 157);
+    showSearchOf(order);
     QSignalBlocker blockEdit(m_edit);
     QSignalBlocker blockGroup(m_group.code);
     m_edit->clear();
     m_group.code->clear();
-    if (group) {
+    if (order == ClassMerc) {
         m_group.name->clear();
         m_group.code->setFocus();
     } else {
@@ -156,15 +147,7 @@ void TFRM_READART::groupSearch()
 
 void TFRM_READART::ScegliGruppo()
 {
-    EnableToolPanel(false);
-    struct Enable {
-        TFRM_READART *form;
-        ~Enable() { form->EnableToolPanel(true); }
-    } enable {this};
-    const QString chosen = ChooseProductGroup(lookups(), m_groupLookup);
-    if (!chosen.isEmpty())
-        m_group.code->setText(chosen);
-    DecodeFields(3);
+    chooseGroup();
     m_group.code->setFocus();
 }
 
@@ -211,5 +194,5 @@ void TFRM_READART::done(int result)
     m_group.code->clear();
     m_group.name->clear();
     m_grid->setFocus();
-    TDataForm::done(result);
+    TArticleSearchForm::done(result);
 }

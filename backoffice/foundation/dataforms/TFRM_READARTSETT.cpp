@@ -22,14 +22,12 @@
 #include <tuple>
 
 TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
-    : TDataForm(
-        parent, QStringLiteral("FRM_READARTSETT"), QStringLiteral("Ricerca Articoli"), HelpContext)
+    : TArticleSearchForm(parent, QStringLiteral("FRM_READARTSETT"))
     , m_query(std::make_unique<Query>(cuvoro))
 {
     m_query->setObjectName(QStringLiteral("QR_ARTSETT"));
     m_query->setParent(this);
-    const LookupFrame frame = AddLookupFrame(this, m_query.get(), [this] { Conferma(); });
-    m_grid = frame.grid;
+    const LookupFrame frame = addFrame(m_query.get());
     auto hidden = [](const char *f) {
         DatasetColumn c(QString::fromLatin1(f));
         c.visible = false;
@@ -43,21 +41,10 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
 
     const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
     m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"));
-    m_group = AddLookupGroupSearch(bottom);
-    m_orders = AddLookupOrders(bottom,
-        {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
-            QStringLiteral("&Class. Merc.")},
-        true, [this](int i) { SetOrder(Order(i)); });
+    addGroupAndOrders(bottom);
 
-    connect(m_group.button, &QPushButton::clicked, this, [this] {
-        // The new code is searched at the next Enter.
-        EnableToolPanel(false);
-        const QString chosen = ChooseProductGroup(lookups(), m_groupLookup);
-        if (!chosen.isEmpty())
-            m_group.code->setText(chosen);
-        DecodeFields(3);
-        EnableToolPanel(true);
-    });
+    // The new code is searched at the next Enter.
+    connect(m_group.button, &QPushButton::clicked, this, [this] { chooseGroup(); });
     SearchEditKeys::install(m_edit, [this] { return m_query.get(); });
     resize(760, 480);
 }
@@ -77,7 +64,7 @@ QPair<QString, QString> TFRM_READARTSETT::GroupRange(int code)
 
 void TFRM_READARTSETT::showEvent(QShowEvent *event)
 {
-    TDataForm::showEvent(event);
+    TArticleSearchForm::showEvent(event);
     SetOrder(DescrBreve);
     m_edit->setFocus();
     DecodeFields(0);
@@ -87,10 +74,7 @@ void TFRM_READARTSETT::SetOrder(Order order)
 {
     m_order = order;
     m_orders.check(order);
-    const bool group = order == ClassMerc;
-    m_edit->setVisible(!group);
-    m_group.setVisible(group);
-    m_edit->setFixedWidth(order == Codice ? 56 : 157);
+    showSearchOf(order);
     Cerca();
 }
 

@@ -2,8 +2,6 @@
 
 #include "Database.h"
 #include "DemoVenueCopy.h"
-#include "LocalBus.h"
-#include "ProgramFolder.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TDmImportComande.h"
@@ -23,17 +21,14 @@
 
 void ProtocolFixture::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
-    ProgramFolder::setPath(m_dir.path());
-    ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
-    QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
-    LocalBus::setFolder(m_busDir.path());
+    GorvikFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     TestSupport::DemoVenueCopy venue(m_dir.path());
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
-        "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\nAggiornaClient=0\n"
-        "[Generale]\nPrivateDir=PrivataGorvik\nGestioneHotel=1\n"
-            + generale());
+    writeIni("[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\nAggiornaClient=0\n"
+             "[Generale]\nPrivateDir=PrivataGorvik\nGestioneHotel=1\n"
+        + generale());
     dm = std::make_unique<TDmImportComande>(TestSupport::session(), settings);
     monitor = std::make_unique<TWnMonitor>(settings);
     dm->setTableMessageId(monitor->tableMessageId());
@@ -55,7 +50,7 @@ void ProtocolFixture::TearDown()
     op.reset();
     monitor.reset();
     dm.reset();
-    LocalBus::setFolder({});
+    GorvikFixture::TearDown();
 }
 
 Database &ProtocolFixture::db()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GorvikFixture.h"
 #include "TDmImportComande.h"
 #include "TDmOperazioniPalmare.h"
 #include "TProtocolloPalmari.h"
@@ -20,14 +21,13 @@ class QTcpSocket;
 // The handheld server on a demo venue in a temporary folder: import module,
 // monitor window listening on a free port, the table operations and the
 // protocol plugged in. Handhelds are client sockets on loopback.
-class ProtocolFixture : public ::testing::Test {
+class ProtocolFixture : public GorvikFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Gorvik.ini's [Generale] lines beyond the defaults of the tests.
     virtual QByteArray generale() const { return {}; }
 
-    QString file(const QString &name) const { return m_dir.filePath(name); }
     Database &db();
     static bool waitFor(const std::function<bool()> &pred, int ms = 10000);
     static void pump(int ms);
@@ -43,10 +43,6 @@ protected:
     QVariant valore(const QString &sql);
     void exec(const QString &sql);
 
-    QTemporaryDir m_dir;
-    QTemporaryDir m_busDir;
-    // The run's INI files, read by the modules below.
-    ProgramIni settings;
     std::unique_ptr<TDmImportComande> dm;
     std::unique_ptr<TWnMonitor> monitor;
     std::unique_ptr<TDmOperazioniPalmare> op;

@@ -14,9 +14,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -231,6 +234,34 @@ TEST_F(ArticleLookupTest, SectorArticlesAreSearchedWithParametersAtEnter)
     artsett.first();
     while (!artsett.isEmpty())
         artsett.deleteRecord();
+}
+
+// The group button's work, reached without throwing through the button's signal.
+class SectorSearch : public TFRM_READARTSETT {
+public:
+    using TFRM_READARTSETT::chooseGroup;
+    using TFRM_READARTSETT::TFRM_READARTSETT;
+};
+
+// Both article searches: a group tree that fails leaves the tool panel usable again.
+TEST_F(ArticleLookupTest, AFailedGroupTreeGivesTheToolPanelBack)
+{
+    TFRM_READART search(cuvoro());
+    SectorSearch sector(cuvoro());
+    const std::pair<TArticleSearchForm *, std::function<void()>> forms[]
+        = {{&search, [&search] { search.ScegliGruppo(); }},
+            {&sector, [&sector] { sector.chooseGroup(); }}};
+    for (const auto &[form, choose] : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->setCatalogue(catalogue());
+        form->setGroupLookup([]() -> QString { throw DbError(QStringLiteral("albero guasto")); });
+        form->show();
+        form->SetOrder(TArticleSearchForm::ClassMerc);
+        auto *ok = form->findChild<QPushButton *>(QStringLiteral("BTN_OK"));
+        ASSERT_TRUE(ok);
+        EXPECT_THROW(choose(), DbError);
+        EXPECT_TRUE(ok->isEnabled());
+    }
 }
 
 TEST_F(ArticleLookupTest, SupplierPriceListSearch)
