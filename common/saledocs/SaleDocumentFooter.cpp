@@ -333,14 +333,8 @@ void SaleDocumentLayout::AppendCustomerBlock(QStringList &footer)
     } else if (v.paidByBadge) {
         if (affiliated) {
             footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
-        } else if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
-            const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-            const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-            if (lastInvoice != 0 && lastDate.isValid())
-                footer << margin() + QStringLiteral("Corr. gia' risc. rif.fatt.n.")
-                        + QString::number(lastInvoice) + QStringLiteral(" del ") + date(lastDate);
-            footer << margin() + QStringLiteral("SALDO ")
-                    + amount(c.value(QStringLiteral("LIQUIDITA")).toDouble());
+        } else {
+            footer << badgeBalanceLines(c, margin());
         }
     }
 }

@@ -479,16 +479,7 @@ void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
         footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
     } else if (v.paidByBadge) {
         if (!affiliated || hotel) {
-            const double balance = c.value(QStringLiteral("LIQUIDITA")).toDouble();
-            if (balance > 0) {
-                const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-                const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-                if (lastInvoice != 0 && lastDate.isValid())
-                    footer << margin() + QStringLiteral("Corr. gia' risc. rif.fatt.n.")
-                            + QString::number(lastInvoice) + QStringLiteral(" del ")
-                            + date(lastDate);
-                footer << margin() + QStringLiteral("SALDO ") + amount(balance);
-            }
+            footer << badgeBalanceLines(c, margin());
         } else {
             footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
         }
