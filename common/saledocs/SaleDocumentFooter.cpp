@@ -308,11 +308,9 @@ void SaleDocumentLayout::AppendCustomerAndPayments(QStringList &footer)
 void SaleDocumentLayout::AppendCustomerBlock(QStringList &footer)
 {
     const SaleDocumentValues &v = m_values;
-    footer << QString();
-    const QVariantMap c = customerRow(v.customer);
+    const QVariantMap c = appendCustomerHeading(footer);
     if (c.isEmpty())
         return;
-    footer << customerLines(c, margin());
     footer << TaxLine(c);
     if (Dataset *booking = m_input.booking) {
         const QVariantMap t = tableRow(v.tableText.toInt());

@@ -77,6 +77,15 @@ QVariantMap SaleDocumentLayout::customerRow(int customer)
     return customer == 0 ? QVariantMap() : rowByKey(m_module.database(), "Tab_cli", "ID", customer);
 }
 
+QVariantMap SaleDocumentLayout::appendCustomerHeading(QStringList &footer)
+{
+    footer << QString();
+    const QVariantMap c = customerRow(m_values.customer);
+    if (!c.isEmpty())
+        footer << customerLines(c, margin());
+    return c;
+}
+
 QVariantMap SaleDocumentLayout::tableRow(int table)
 {
     return rowByKey(m_module.database(), "T_tavolo", "ID", table);

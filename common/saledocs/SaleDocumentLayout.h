@@ -120,6 +120,9 @@ protected:
     // The venue's row (Cliente 1), field names in upper case; empty when there is none.
     QVariantMap venueRow();
     QVariantMap customerRow(int customer);
+    // The start of the customer block: a blank line, then the sale's customer's name and
+    // address. The customer's row; empty, with nothing more written, when there is none.
+    QVariantMap appendCustomerHeading(QStringList &footer);
     QVariantMap tableRow(int table);
     QVariantMap badgeRow(int badge);
     QString tableNumberText() const;

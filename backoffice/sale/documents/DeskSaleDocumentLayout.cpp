@@ -467,11 +467,9 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
 void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
 {
     const SaleDocumentValues &v = m_values;
-    footer << QString();
-    const QVariantMap c = customerRow(v.customer);
+    const QVariantMap c = appendCustomerHeading(footer);
     if (c.isEmpty())
         return;
-    footer << customerLines(c, margin());
     footer << customerTaxLine(c);
     const bool affiliated = text(c, "RAPPORTO") == v.affiliatedRelation;
     const bool hotel = v.customer == m_hotelCustomer;
