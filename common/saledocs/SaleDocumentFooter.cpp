@@ -372,16 +372,7 @@ void SaleDocumentLayout::AppendContinuousCustomerLines(QStringList &footer)
             }
             const QVariantMap badge = badgeRow(v.badgeNumber);
             if (!badge.isEmpty() && (laRova || custom)) {
-                QString badgeLine = margin() + QString::number(v.badgeNumber);
-                placeLeft(badgeLine, text(badge, "NOME"),
-                    w.MargineSinistro + w.DistDescri + (custom ? 2 : 0));
-                if (laRova) {
-                    footer << margin() << margin() + text(c, "RAGIONESOCIALE") << badgeLine
-                           << margin() << margin();
-                } else {
-                    footer << margin() << margin() + text(c, "RAGIONESOCIALE") << TaxLine(c)
-                           << margin() << badgeLine;
-                }
+                footer << continuousBadgeLines(c, badge, laRova, w.MargineSinistro + w.DistDescri);
                 badgeLines = true;
                 appended = true;
             }

@@ -86,6 +86,17 @@ QVariantMap SaleDocumentLayout::appendCustomerHeading(QStringList &footer)
     return c;
 }
 
+QStringList SaleDocumentLayout::continuousBadgeLines(
+    const QVariantMap &customer, const QVariantMap &badge, bool laRova, int descriptionColumn) const
+{
+    QString badgeLine = margin() + QString::number(m_values.badgeNumber);
+    placeLeft(badgeLine, text(badge, "NOME"), descriptionColumn + (laRova ? 0 : 2));
+    const QString name = margin() + text(customer, "RAGIONESOCIALE");
+    if (laRova)
+        return {margin(), name, badgeLine, margin(), margin()};
+    return {margin(), name, TaxLine(customer), margin(), badgeLine};
+}
+
 QVariantMap SaleDocumentLayout::tableRow(int table)
 {
     return rowByKey(m_module.database(), "T_tavolo", "ID", table);

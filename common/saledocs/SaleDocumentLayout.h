@@ -123,6 +123,12 @@ protected:
     // The start of the customer block: a blank line, then the sale's customer's name and
     // address. The customer's row; empty, with nothing more written, when there is none.
     QVariantMap appendCustomerHeading(QStringList &footer);
+    // The La Rova and custom continuous forms' lines of a customer whose badge paid: a
+    // blank line and the name, then the badge number and its holder between blank lines
+    // (La Rova) or the tax line, a blank line and the badge (custom). The holder's name
+    // starts at descriptionColumn, two further on the custom form.
+    QStringList continuousBadgeLines(const QVariantMap &customer, const QVariantMap &badge,
+        bool laRova, int descriptionColumn) const;
     QVariantMap tableRow(int table);
     QVariantMap badgeRow(int badge);
     QString tableNumberText() const;

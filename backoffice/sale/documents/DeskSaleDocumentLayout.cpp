@@ -435,14 +435,7 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
         bool badgeLines = false;
         const QVariantMap badge = v.paidByBadge ? badgeRow(v.badgeNumber) : QVariantMap();
         if (!badge.isEmpty() && (rova || custom)) {
-            QString badgeLine = margin() + QString::number(v.badgeNumber);
-            placeLeft(badgeLine, text(badge, "NOME"), m + doc.DistDescri + (custom ? 2 : 0));
-            if (rova)
-                footer << margin() << margin() + text(c, "RAGIONESOCIALE") << badgeLine << margin()
-                       << margin();
-            else
-                footer << margin() << margin() + text(c, "RAGIONESOCIALE") << TaxLine(c) << margin()
-                       << badgeLine;
+            footer << continuousBadgeLines(c, badge, rova, m + doc.DistDescri);
             badgeLines = true;
             appended = true;
         }
