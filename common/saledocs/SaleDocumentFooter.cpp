@@ -361,14 +361,9 @@ void SaleDocumentLayout::AppendContinuousCustomerLines(QStringList &footer)
         } else if (v.paidByBadge) {
             if (affiliated) {
                 insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
-            } else if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
-                const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-                const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-                if (lastInvoice != 0 && lastDate.isValid())
-                    insert(margin() + QStringLiteral("Corr. gia' risc.fatt.n.")
-                        + QString::number(lastInvoice) + QLatin1Char(' ') + date(lastDate));
-                insert(labelLine(QStringLiteral("SALDO "),
-                    amount(c.value(QStringLiteral("LIQUIDITA")).toDouble()), w.DistValImporto));
+            } else {
+                for (const QString &line : continuousBalanceLines(c, w.DistValImporto))
+                    insert(line);
             }
             const QVariantMap badge = badgeRow(v.badgeNumber);
             if (!badge.isEmpty() && (laRova || custom)) {
@@ -378,10 +373,7 @@ void SaleDocumentLayout::AppendContinuousCustomerLines(QStringList &footer)
             }
         }
         if ((laRova || custom) && !badgeLines) {
-            footer << margin() << margin() + text(c, "RAGIONESOCIALE") << margin() + text(c, "VIA")
-                   << margin() + text(c, "COMUNE") + QLatin1Char(' ')
-                    + cap5(c.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(c, "PROVINCIA")
-                   << margin() << TaxLine(c);
+            footer << continuousAddressLines(c) << margin() << TaxLine(c);
             appended = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "Table.h"
 #include "UtilsStr.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
@@ -84,6 +85,30 @@ QVariantMap SaleDocumentLayout::appendCustomerHeading(QStringList &footer)
     if (!c.isEmpty())
         footer << customerLines(c, margin());
     return c;
+}
+
+QStringList SaleDocumentLayout::continuousAddressLines(const QVariantMap &customer) const
+{
+    return {margin(), margin() + text(customer, "RAGIONESOCIALE"), margin() + text(customer, "VIA"),
+        margin() + text(customer, "COMUNE") + QLatin1Char(' ')
+            + cap5(customer.value(QStringLiteral("CAP"))) + QLatin1Char(' ')
+            + text(customer, "PROVINCIA")};
+}
+
+QStringList SaleDocumentLayout::continuousBalanceLines(
+    const QVariantMap &customer, int valueColumn) const
+{
+    const double balance = customer.value(QStringLiteral("LIQUIDITA")).toDouble();
+    if (balance <= 0)
+        return {};
+    QStringList lines;
+    const int lastInvoice = customer.value(QStringLiteral("NR_LASTFATTURA")).toInt();
+    const QDate lastDate = customer.value(QStringLiteral("DT_LASTFATTURA")).toDate();
+    if (lastInvoice != 0 && lastDate.isValid())
+        lines << margin() + QStringLiteral("Corr. gia' risc.fatt.n.") + QString::number(lastInvoice)
+                + QLatin1Char(' ') + date(lastDate);
+    lines << labelLine(QStringLiteral("SALDO "), amount(balance), valueColumn);
+    return lines;
 }
 
 QStringList SaleDocumentLayout::continuousBadgeLines(

@@ -127,6 +127,13 @@ protected:
     // blank line and the name, then the badge number and its holder between blank lines
     // (La Rova) or the tax line, a blank line and the badge (custom). The holder's name
     // starts at descriptionColumn, two further on the custom form.
+    // The continuous forms' name and address of a customer: a blank line, the name, the
+    // street, then town, postcode and province.
+    QStringList continuousAddressLines(const QVariantMap &customer) const;
+    // The continuous forms' balance of a badge customer still to be invoiced: the last
+    // invoice that took in its takings, when it has one, and "SALDO" with the balance
+    // ending at valueColumn; no lines when the balance is not above zero.
+    QStringList continuousBalanceLines(const QVariantMap &customer, int valueColumn) const;
     QStringList continuousBadgeLines(const QVariantMap &customer, const QVariantMap &badge,
         bool laRova, int descriptionColumn) const;
     QVariantMap tableRow(int table);

@@ -417,17 +417,8 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
             insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
         } else if (v.paidByBadge) {
             if (!affiliated || hotel) {
-                if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
-                    const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-                    const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-                    if (lastInvoice != 0 && lastDate.isValid())
-                        insert(margin() + QStringLiteral("Corr. gia' risc.fatt.n.")
-                            + QString::number(lastInvoice) + QLatin1Char(' ') + date(lastDate));
-                    QString saldo = margin() + QStringLiteral("SALDO ");
-                    placeRight(saldo, amount(c.value(QStringLiteral("LIQUIDITA")).toDouble()),
-                        m + doc.DistValImporto);
-                    insert(saldo);
-                }
+                for (const QString &line : continuousBalanceLines(c, doc.DistValImporto))
+                    insert(line);
             } else {
                 insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
             }
@@ -440,10 +431,7 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
             appended = true;
         }
         if ((rova || custom) && !badgeLines) {
-            footer << margin() << margin() + text(c, "RAGIONESOCIALE") << margin() + text(c, "VIA")
-                   << margin() + text(c, "COMUNE") + QLatin1Char(' ')
-                    + cap5(c.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(c, "PROVINCIA")
-                   << TaxLine(c);
+            footer << continuousAddressLines(c) << TaxLine(c);
             appended = true;
         }
     }
