@@ -332,7 +332,7 @@ void SaleDocumentLayout::AppendCustomerBlock(QStringList &footer)
         if (affiliated) {
             footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
         } else {
-            footer << badgeBalanceLines(c, margin());
+            footer << badgeBalanceLines(c);
         }
     }
 }
@@ -362,7 +362,7 @@ void SaleDocumentLayout::AppendContinuousCustomerLines(QStringList &footer)
             if (affiliated) {
                 insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
             } else {
-                for (const QString &line : continuousBalanceLines(c, w.DistValImporto))
+                for (const QString &line : badgeBalanceLines(c, w.DistValImporto))
                     insert(line);
             }
             const QVariantMap badge = badgeRow(v.badgeNumber);

@@ -95,8 +95,8 @@ QStringList SaleDocumentLayout::continuousAddressLines(const QVariantMap &custom
             + text(customer, "PROVINCIA")};
 }
 
-QStringList SaleDocumentLayout::continuousBalanceLines(
-    const QVariantMap &customer, int valueColumn) const
+QStringList SaleDocumentLayout::badgeBalanceLines(
+    const QVariantMap &customer, std::optional<int> valueColumn) const
 {
     const double balance = customer.value(QStringLiteral("LIQUIDITA")).toDouble();
     if (balance <= 0)
@@ -105,9 +105,15 @@ QStringList SaleDocumentLayout::continuousBalanceLines(
     const int lastInvoice = customer.value(QStringLiteral("NR_LASTFATTURA")).toInt();
     const QDate lastDate = customer.value(QStringLiteral("DT_LASTFATTURA")).toDate();
     if (lastInvoice != 0 && lastDate.isValid())
-        lines << margin() + QStringLiteral("Corr. gia' risc.fatt.n.") + QString::number(lastInvoice)
-                + QLatin1Char(' ') + date(lastDate);
-    lines << labelLine(QStringLiteral("SALDO "), amount(balance), valueColumn);
+        lines << margin()
+                + (valueColumn ? QStringLiteral("Corr. gia' risc.fatt.n.")
+                               : QStringLiteral("Corr. gia' risc. rif.fatt.n."))
+                + QString::number(lastInvoice)
+                + (valueColumn ? QStringLiteral(" ") : QStringLiteral(" del ")) + date(lastDate);
+    if (valueColumn)
+        lines << labelLine(QStringLiteral("SALDO "), amount(balance), *valueColumn);
+    else
+        lines << margin() + QStringLiteral("SALDO ") + amount(balance);
     return lines;
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 class Dataset;
 class SaleDocPrinters;
@@ -130,10 +131,12 @@ protected:
     // The continuous forms' name and address of a customer: a blank line, the name, the
     // street, then town, postcode and province.
     QStringList continuousAddressLines(const QVariantMap &customer) const;
-    // The continuous forms' balance of a badge customer still to be invoiced: the last
-    // invoice that took in its takings, when it has one, and "SALDO" with the balance
-    // ending at valueColumn; no lines when the balance is not above zero.
-    QStringList continuousBalanceLines(const QVariantMap &customer, int valueColumn) const;
+    // A badge customer's balance still to be invoiced: the last invoice that took in its
+    // takings, when it has one, and "SALDO"; no lines when the balance is not above zero.
+    // The sheet writes the balance after its label; a continuous form (valueColumn given)
+    // shortens the invoice's words and ends the balance at valueColumn.
+    QStringList badgeBalanceLines(
+        const QVariantMap &customer, std::optional<int> valueColumn = std::nullopt) const;
     QStringList continuousBadgeLines(const QVariantMap &customer, const QVariantMap &badge,
         bool laRova, int descriptionColumn) const;
     QVariantMap tableRow(int table);

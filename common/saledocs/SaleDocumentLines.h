@@ -14,10 +14,6 @@ namespace SaleDocumentFormat {
 QStringList customerLines(const QVariantMap &customer, const QString &margin);
 // The venue's town in its heading: "CAP COMUNE PROVINCIA", the postcode of five digits.
 QString townLine(const QVariantMap &venue);
-// A badge customer's balance still to be invoiced, each line after the margin: the last
-// invoice that took in its takings, when it has one, and "SALDO"; no lines when the
-// balance is not above zero.
-QStringList badgeBalanceLines(const QVariantMap &customer, const QString &margin);
 // The start of an article line: the quantity ending at the quantity column, cut to fit
 // before it.
 QString quantityColumn(double quantity, const PrinterSettings &w);

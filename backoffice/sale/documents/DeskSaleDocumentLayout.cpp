@@ -417,7 +417,7 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
             insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
         } else if (v.paidByBadge) {
             if (!affiliated || hotel) {
-                for (const QString &line : continuousBalanceLines(c, doc.DistValImporto))
+                for (const QString &line : badgeBalanceLines(c, doc.DistValImporto))
                     insert(line);
             } else {
                 insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
@@ -458,7 +458,7 @@ void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
         footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
     } else if (v.paidByBadge) {
         if (!affiliated || hotel) {
-            footer << badgeBalanceLines(c, margin());
+            footer << badgeBalanceLines(c);
         } else {
             footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
         }
