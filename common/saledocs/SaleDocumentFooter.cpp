@@ -308,11 +308,9 @@ void SaleDocumentLayout::AppendCustomerAndPayments(QStringList &footer)
 void SaleDocumentLayout::AppendCustomerBlock(QStringList &footer)
 {
     const SaleDocumentValues &v = m_values;
-    footer << QString();
-    const QVariantMap c = customerRow(v.customer);
+    const QVariantMap c = appendCustomerHeading(footer);
     if (c.isEmpty())
         return;
-    footer << customerLines(c, margin());
     footer << TaxLine(c);
     if (Dataset *booking = m_input.booking) {
         const QVariantMap t = tableRow(v.tableText.toInt());
@@ -333,14 +331,8 @@ void SaleDocumentLayout::AppendCustomerBlock(QStringList &footer)
     } else if (v.paidByBadge) {
         if (affiliated) {
             footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
-        } else if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
-            const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-            const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-            if (lastInvoice != 0 && lastDate.isValid())
-                footer << margin() + QStringLiteral("Corr. gia' risc. rif.fatt.n.")
-                        + QString::number(lastInvoice) + QStringLiteral(" del ") + date(lastDate);
-            footer << margin() + QStringLiteral("SALDO ")
-                    + amount(c.value(QStringLiteral("LIQUIDITA")).toDouble());
+        } else {
+            footer << badgeBalanceLines(c);
         }
     }
 }
@@ -369,36 +361,19 @@ void SaleDocumentLayout::AppendContinuousCustomerLines(QStringList &footer)
         } else if (v.paidByBadge) {
             if (affiliated) {
                 insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
-            } else if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
-                const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-                const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-                if (lastInvoice != 0 && lastDate.isValid())
-                    insert(margin() + QStringLiteral("Corr. gia' risc.fatt.n.")
-                        + QString::number(lastInvoice) + QLatin1Char(' ') + date(lastDate));
-                insert(labelLine(QStringLiteral("SALDO "),
-                    amount(c.value(QStringLiteral("LIQUIDITA")).toDouble()), w.DistValImporto));
+            } else {
+                for (const QString &line : badgeBalanceLines(c, w.DistValImporto))
+                    insert(line);
             }
             const QVariantMap badge = badgeRow(v.badgeNumber);
             if (!badge.isEmpty() && (laRova || custom)) {
-                QString badgeLine = margin() + QString::number(v.badgeNumber);
-                placeLeft(badgeLine, text(badge, "NOME"),
-                    w.MargineSinistro + w.DistDescri + (custom ? 2 : 0));
-                if (laRova) {
-                    footer << margin() << margin() + text(c, "RAGIONESOCIALE") << badgeLine
-                           << margin() << margin();
-                } else {
-                    footer << margin() << margin() + text(c, "RAGIONESOCIALE") << TaxLine(c)
-                           << margin() << badgeLine;
-                }
+                footer << continuousBadgeLines(c, badge, laRova, w.MargineSinistro + w.DistDescri);
                 badgeLines = true;
                 appended = true;
             }
         }
         if ((laRova || custom) && !badgeLines) {
-            footer << margin() << margin() + text(c, "RAGIONESOCIALE") << margin() + text(c, "VIA")
-                   << margin() + text(c, "COMUNE") + QLatin1Char(' ')
-                    + cap5(c.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(c, "PROVINCIA")
-                   << margin() << TaxLine(c);
+            footer << continuousAddressLines(c) << margin() << TaxLine(c);
             appended = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "Table.h"
 #include "UtilsStr.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
@@ -75,6 +76,56 @@ QVariantMap SaleDocumentLayout::venueRow()
 QVariantMap SaleDocumentLayout::customerRow(int customer)
 {
     return customer == 0 ? QVariantMap() : rowByKey(m_module.database(), "Tab_cli", "ID", customer);
+}
+
+QVariantMap SaleDocumentLayout::appendCustomerHeading(QStringList &footer)
+{
+    footer << QString();
+    const QVariantMap c = customerRow(m_values.customer);
+    if (!c.isEmpty())
+        footer << customerLines(c, margin());
+    return c;
+}
+
+QStringList SaleDocumentLayout::continuousAddressLines(const QVariantMap &customer) const
+{
+    return {margin(), margin() + text(customer, "RAGIONESOCIALE"), margin() + text(customer, "VIA"),
+        margin() + text(customer, "COMUNE") + QLatin1Char(' ')
+            + cap5(customer.value(QStringLiteral("CAP"))) + QLatin1Char(' ')
+            + text(customer, "PROVINCIA")};
+}
+
+QStringList SaleDocumentLayout::badgeBalanceLines(
+    const QVariantMap &customer, std::optional<int> valueColumn) const
+{
+    const double balance = customer.value(QStringLiteral("LIQUIDITA")).toDouble();
+    if (balance <= 0)
+        return {};
+    QStringList lines;
+    const int lastInvoice = customer.value(QStringLiteral("NR_LASTFATTURA")).toInt();
+    const QDate lastDate = customer.value(QStringLiteral("DT_LASTFATTURA")).toDate();
+    if (lastInvoice != 0 && lastDate.isValid())
+        lines << margin()
+                + (valueColumn ? QStringLiteral("Corr. gia' risc.fatt.n.")
+                               : QStringLiteral("Corr. gia' risc. rif.fatt.n."))
+                + QString::number(lastInvoice)
+                + (valueColumn ? QStringLiteral(" ") : QStringLiteral(" del ")) + date(lastDate);
+    if (valueColumn)
+        lines << labelLine(QStringLiteral("SALDO "), amount(balance), *valueColumn);
+    else
+        lines << margin() + QStringLiteral("SALDO ") + amount(balance);
+    return lines;
+}
+
+QStringList SaleDocumentLayout::continuousBadgeLines(
+    const QVariantMap &customer, const QVariantMap &badge, bool laRova, int descriptionColumn) const
+{
+    QString badgeLine = margin() + QString::number(m_values.badgeNumber);
+    placeLeft(badgeLine, text(badge, "NOME"), descriptionColumn + (laRova ? 0 : 2));
+    const QString name = margin() + text(customer, "RAGIONESOCIALE");
+    if (laRova)
+        return {margin(), name, badgeLine, margin(), margin()};
+    return {margin(), name, TaxLine(customer), margin(), badgeLine};
 }
 
 QVariantMap SaleDocumentLayout::tableRow(int table)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 class Dataset;
 class SaleDocPrinters;
@@ -120,6 +121,24 @@ protected:
     // The venue's row (Cliente 1), field names in upper case; empty when there is none.
     QVariantMap venueRow();
     QVariantMap customerRow(int customer);
+    // The start of the customer block: a blank line, then the sale's customer's name and
+    // address. The customer's row; empty, with nothing more written, when there is none.
+    QVariantMap appendCustomerHeading(QStringList &footer);
+    // The La Rova and custom continuous forms' lines of a customer whose badge paid: a
+    // blank line and the name, then the badge number and its holder between blank lines
+    // (La Rova) or the tax line, a blank line and the badge (custom). The holder's name
+    // starts at descriptionColumn, two further on the custom form.
+    // The continuous forms' name and address of a customer: a blank line, the name, the
+    // street, then town, postcode and province.
+    QStringList continuousAddressLines(const QVariantMap &customer) const;
+    // A badge customer's balance still to be invoiced: the last invoice that took in its
+    // takings, when it has one, and "SALDO"; no lines when the balance is not above zero.
+    // The sheet writes the balance after its label; a continuous form (valueColumn given)
+    // shortens the invoice's words and ends the balance at valueColumn.
+    QStringList badgeBalanceLines(
+        const QVariantMap &customer, std::optional<int> valueColumn = std::nullopt) const;
+    QStringList continuousBadgeLines(const QVariantMap &customer, const QVariantMap &badge,
+        bool laRova, int descriptionColumn) const;
     QVariantMap tableRow(int table);
     QVariantMap badgeRow(int badge);
     QString tableNumberText() const;

@@ -19,6 +19,30 @@ Fields numbered(const char *name, int count, FieldKind kind, const char *suffix 
     return fields;
 }
 
+// An invoice line's key, its customer and its date, as both kinds of invoice lines
+// (sales, cash deposits) begin.
+Fields invoiceLineHead()
+{
+    return {
+        number("ANNO"),
+        longInt("NUMEROFATTURA"),
+        longInt("NR_RIGA"),
+        longInt("CLIENTE"),
+        date("DATAOPERAZIONE"),
+    };
+}
+
+// The receipt an invoice line takes in, with its amount and VAT.
+Fields invoicedReceipt()
+{
+    return {
+        longInt("NR_RICEVUTA"),
+        date("DATARICEVUTA"),
+        number("IMPORTO"),
+        number("IVA"),
+    };
+}
+
 void addInvoiceTables(Catalogue &catalogue)
 {
     addMat(catalogue, "M_FatturaT", {"ANNO", "NUMEROFATTURA"},
@@ -46,23 +70,16 @@ void addInvoiceTables(Catalogue &catalogue)
         {indexOn("DATAOPERAZIONE", {"DATAOPERAZIONE"})});
 
     addMat(catalogue, "M_FatturaD", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
-        Fields {
-            number("ANNO"),
-            longInt("NUMEROFATTURA"),
-            longInt("NR_RIGA"),
-            longInt("CLIENTE"),
-            date("DATAOPERAZIONE"),
-            longInt("NR_RICEVUTA"),
-            date("DATARICEVUTA"),
-            number("IMPORTO"),
-            number("IVA"),
-            longInt("CODICEBADGE"),
-            longInt("NUMEROPERAZIONE"),
-            longInt("QUANTITA"),
-            number("NR_RICEVUTAEURO"),
-            number("IMPORTOEURO"),
-            memo("BL_NOTA", 2000),
-        } + auditStamp());
+        invoiceLineHead() + invoicedReceipt()
+            + Fields {
+                longInt("CODICEBADGE"),
+                longInt("NUMEROPERAZIONE"),
+                longInt("QUANTITA"),
+                number("NR_RICEVUTAEURO"),
+                number("IMPORTOEURO"),
+                memo("BL_NOTA", 2000),
+            }
+            + auditStamp());
 
     // Invoices of cash deposits. The invoice print reads and marks them like
     // M_FatturaT, so the header also carries that table's further VAT groups
@@ -93,21 +110,13 @@ void addInvoiceTables(Catalogue &catalogue)
 
     // NR_RIGA of a deposit line is the deposit amount rounded to a whole number.
     addMat(catalogue, "M_FatturaDVersa", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
-        Fields {
-            number("ANNO"),
-            longInt("NUMEROFATTURA"),
-            longInt("NR_RIGA"),
-            longInt("CLIENTE"),
-            date("DATAOPERAZIONE"),
-            longInt("QUANTITA"),
-            longInt("NR_RICEVUTA"),
-            date("DATARICEVUTA"),
-            number("IMPORTO"),
-            number("IVA"),
-            longInt("CODICE"),
-            number("NR_RICEVUTAEURO"),
-            number("IMPORTOEURO"),
-        } + auditStamp());
+        invoiceLineHead() + Fields {longInt("QUANTITA")} + invoicedReceipt()
+            + Fields {
+                longInt("CODICE"),
+                number("NR_RICEVUTAEURO"),
+                number("IMPORTOEURO"),
+            }
+            + auditStamp());
 
     // Customer-invoice numerator: the runs use its last row, so it has no key.
     addMat(catalogue, "T_numfatture", {},

@@ -417,17 +417,8 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
             insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
         } else if (v.paidByBadge) {
             if (!affiliated || hotel) {
-                if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
-                    const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-                    const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-                    if (lastInvoice != 0 && lastDate.isValid())
-                        insert(margin() + QStringLiteral("Corr. gia' risc.fatt.n.")
-                            + QString::number(lastInvoice) + QLatin1Char(' ') + date(lastDate));
-                    QString saldo = margin() + QStringLiteral("SALDO ");
-                    placeRight(saldo, amount(c.value(QStringLiteral("LIQUIDITA")).toDouble()),
-                        m + doc.DistValImporto);
-                    insert(saldo);
-                }
+                for (const QString &line : badgeBalanceLines(c, doc.DistValImporto))
+                    insert(line);
             } else {
                 insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
             }
@@ -435,22 +426,12 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
         bool badgeLines = false;
         const QVariantMap badge = v.paidByBadge ? badgeRow(v.badgeNumber) : QVariantMap();
         if (!badge.isEmpty() && (rova || custom)) {
-            QString badgeLine = margin() + QString::number(v.badgeNumber);
-            placeLeft(badgeLine, text(badge, "NOME"), m + doc.DistDescri + (custom ? 2 : 0));
-            if (rova)
-                footer << margin() << margin() + text(c, "RAGIONESOCIALE") << badgeLine << margin()
-                       << margin();
-            else
-                footer << margin() << margin() + text(c, "RAGIONESOCIALE") << TaxLine(c) << margin()
-                       << badgeLine;
+            footer << continuousBadgeLines(c, badge, rova, m + doc.DistDescri);
             badgeLines = true;
             appended = true;
         }
         if ((rova || custom) && !badgeLines) {
-            footer << margin() << margin() + text(c, "RAGIONESOCIALE") << margin() + text(c, "VIA")
-                   << margin() + text(c, "COMUNE") + QLatin1Char(' ')
-                    + cap5(c.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(c, "PROVINCIA")
-                   << TaxLine(c);
+            footer << continuousAddressLines(c) << TaxLine(c);
             appended = true;
         }
     }
@@ -467,11 +448,9 @@ void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
 void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
 {
     const SaleDocumentValues &v = m_values;
-    footer << QString();
-    const QVariantMap c = customerRow(v.customer);
+    const QVariantMap c = appendCustomerHeading(footer);
     if (c.isEmpty())
         return;
-    footer << customerLines(c, margin());
     footer << customerTaxLine(c);
     const bool affiliated = text(c, "RAPPORTO") == v.affiliatedRelation;
     const bool hotel = v.customer == m_hotelCustomer;
@@ -479,16 +458,7 @@ void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
         footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
     } else if (v.paidByBadge) {
         if (!affiliated || hotel) {
-            const double balance = c.value(QStringLiteral("LIQUIDITA")).toDouble();
-            if (balance > 0) {
-                const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
-                const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
-                if (lastInvoice != 0 && lastDate.isValid())
-                    footer << margin() + QStringLiteral("Corr. gia' risc. rif.fatt.n.")
-                            + QString::number(lastInvoice) + QStringLiteral(" del ")
-                            + date(lastDate);
-                footer << margin() + QStringLiteral("SALDO ") + amount(balance);
-            }
+            footer << badgeBalanceLines(c);
         } else {
             footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
         }

@@ -48,6 +48,18 @@ protected:
 private:
     std::function<bool(QObject *, QEvent *)> m_filtro;
 };
+
+// The order was given no number (the barcode pens' readings got in the way): the operation
+// is to be done again.
+void avvisaProgressivoMancante(TDeskPrompter &prompter)
+{
+    QApplication::beep();
+    prompter.showError(QStringLiteral(
+        "ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche "
+        "ha interferito con il programma nell'assegnazione del numero progressivo della "
+        "comanda.\n\rRipetere la presente operazione che verra' annullata\n\rSe il "
+        "problema sussiste contattare l'assistenza"));
+}
 } // namespace
 
 TDeskLookups &TFRM_VENDITA::lookups()
@@ -231,12 +243,7 @@ void TFRM_VENDITA::caricaComandaTavolo()
         }
     } else if (m_comanda->modo() == TVenditaComanda::ModoTavolo) {
         if (!m_comanda->inCorso()) {
-            QApplication::beep();
-            m_prompter.showError(QStringLiteral(
-                "ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche "
-                "ha interferito con il programma nell'assegnazione del numero progressivo della "
-                "comanda.\n\rRipetere la presente operazione che verra' annullata\n\rSe il "
-                "problema sussiste contattare l'assistenza"));
+            avvisaProgressivoMancante(m_prompter);
             AnnullaOperazione(true, false);
             return;
         }
@@ -250,12 +257,7 @@ void TFRM_VENDITA::AvviaOperazione()
         return;
     if (CBOp->currentIndex() == 0) {
         if (!m_comanda->NuovaOperazione()) {
-            QApplication::beep();
-            m_prompter.showError(QStringLiteral(
-                "ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche "
-                "ha interferito con il programma nell'assegnazione del numero progressivo della "
-                "comanda.\n\rRipetere la presente operazione che verra' annullata\n\rSe il "
-                "problema sussiste contattare l'assistenza"));
+            avvisaProgressivoMancante(m_prompter);
             return;
         }
         displayBenvenuto();

@@ -32,6 +32,30 @@ protected:
         f.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
                 "NumeroRigheTesto=40\r\n[Vendita]\r\nAliquotaUnica=0\r\n");
     }
+    // The documents printer on a fake port, read from the back-office INI of a temporary
+    // folder; the timer never fires on its own, the test sends the lines.
+    struct Stampante {
+        QTemporaryDir dir;
+        FakePort port;
+        QTimer timer;
+    };
+    void caricaStampante(Stampante &s)
+    {
+        ASSERT_NO_FATAL_FAILURE(iniStampante(s.dir));
+        s.timer.setInterval(3600 * 1000);
+        IniFile ini(s.dir.filePath("Cuvodesk.ini"));
+        documenti->LoadDocPrinterSettings(ini, &s.port);
+    }
+    // Sends the queued document's lines; what reached the port, which starts empty again.
+    QByteArray stampato(FakePort &port)
+    {
+        SaleDocumentPrinter &printer = documenti->printer();
+        for (int i = 0; printer.busy() && i < 10000; ++i)
+            printer.SendNextDocumentLine();
+        const QByteArray out = port.all();
+        port.writes.clear();
+        return out;
+    }
     void SetUpVenue() override
     {
         numeri = std::make_unique<TDmModificaTavolo>(&db());
@@ -330,14 +354,10 @@ TEST_P(ChiusuraTest, TheLastPartKeepsTheLinesNoPartTookAsTheTablesOrder)
 // print leaves the sale registered once, with the reason.
 TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale)
 {
-    QTemporaryDir dir;
-    ASSERT_NO_FATAL_FAILURE(iniStampante(dir));
-    FakePort port;
-    QTimer timer;
-    timer.setInterval(3600 * 1000);
-
-    IniFile ini(dir.filePath("Cuvodesk.ini"));
-    documenti->LoadDocPrinterSettings(ini, &port);
+    Stampante stampante;
+    ASSERT_NO_FATAL_FAILURE(caricaStampante(stampante));
+    FakePort &port = stampante.port;
+    QTimer &timer = stampante.timer;
     auto chiudiRicevuta = [&] {
         TVenditaComanda &c = vendita();
         const int p = c.progressivo();
@@ -361,10 +381,8 @@ TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale
     EXPECT_EQ(chiusa(p2, "NUMERORICEVUTA").toInt(), r1.numero + 1);
     EXPECT_EQ(conta("TempVenditat", p2), 0);
 
-    for (int i = 0; printer.busy() && i < 10000; ++i)
-        printer.SendNextDocumentLine();
+    const QByteArray out = stampato(port);
     EXPECT_FALSE(printer.busy());
-    const QByteArray out = port.all();
     EXPECT_TRUE(out.contains("TIRAMIS")) << out.toStdString();
     EXPECT_TRUE(out.contains("25,50")) << out.toStdString();
     EXPECT_TRUE(out.contains("RICEVUTA n. " + QByteArray::number(r1.numero)));
@@ -377,10 +395,9 @@ TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale
     const TChiusuraVendita::Risultato rr = chiusura->RistampaDocumento(p2, 1);
     ASSERT_TRUE(rr.stampato) << rr.erroreStampa.toStdString();
     EXPECT_EQ(rr.numero, r2.numero);
-    for (int i = 0; printer.busy() && i < 10000; ++i)
-        printer.SendNextDocumentLine();
-    EXPECT_TRUE(port.all().contains("RICEVUTA n. " + QByteArray::number(r2.numero)))
-        << port.all().toStdString();
+    const QByteArray ristampa = stampato(port);
+    EXPECT_TRUE(ristampa.contains("RICEVUTA n. " + QByteArray::number(r2.numero)))
+        << ristampa.toStdString();
     EXPECT_EQ(contatore("Tab_numr"), contatorePrima);
     EXPECT_EQ(conta("Venditat", p2), 1);
     EXPECT_EQ(conta("Venditad", p2), 3);
@@ -432,21 +449,10 @@ TEST_P(ChiusuraTest, ASetMenuSaleClosesWithTheMenusArticlesAndPrice)
 // F4's close later registers it with that number, printing nothing more.
 TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNumber)
 {
-    QTemporaryDir dir;
-    ASSERT_NO_FATAL_FAILURE(iniStampante(dir));
-    IniFile ini(dir.filePath("Cuvodesk.ini"));
-    FakePort port;
-    QTimer timer;
-    timer.setInterval(3600 * 1000);
-    documenti->LoadDocPrinterSettings(ini, &port);
-    SaleDocumentPrinter &printer = documenti->printer();
-    auto stampato = [&] {
-        for (int i = 0; printer.busy() && i < 10000; ++i)
-            printer.SendNextDocumentLine();
-        const QByteArray out = port.all();
-        port.writes.clear();
-        return out;
-    };
+    Stampante stampante;
+    ASSERT_NO_FATAL_FAILURE(caricaStampante(stampante));
+    FakePort &port = stampante.port;
+    QTimer &timer = stampante.timer;
 
     desk::TDmSondeo sondeo(&prova(), true);
     {
@@ -458,7 +464,7 @@ TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNum
         const TChiusuraVendita::Risultato r = z.ChiudiConto(p, TChiusuraVendita::StampaEChiudi);
         EXPECT_TRUE(r.stampato) << r.erroreStampa.toStdString();
         EXPECT_TRUE(r.registrata);
-        const QByteArray out = stampato();
+        const QByteArray out = stampato(port);
         EXPECT_TRUE(out.contains("CONTO")) << out.toStdString();
         EXPECT_TRUE(out.contains("TIRAMIS")) << out.toStdString();
         EXPECT_EQ(conta("Venditat", p, &prova()), 1);
@@ -473,7 +479,7 @@ TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNum
     const TChiusuraVendita::Risultato park = z.ChiudiConto(p, TChiusuraVendita::Parcheggia);
     EXPECT_FALSE(park.registrata);
     EXPECT_TRUE(park.stampato) << park.erroreStampa.toStdString();
-    EXPECT_TRUE(stampato().contains("RICEVUTA n. " + QByteArray::number(park.numero)));
+    EXPECT_TRUE(stampato(port).contains("RICEVUTA n. " + QByteArray::number(park.numero)));
     EXPECT_EQ(
         scalar("SELECT NUMERORICEVUTA AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}})
             .toInt(),
@@ -494,14 +500,10 @@ TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNum
 // receipt) shows its lines' variants, read from the open order.
 TEST_P(ChiusuraTest, AStepByStepPartPrintedOpenShowsItsVariants)
 {
-    QTemporaryDir dir;
-    ASSERT_NO_FATAL_FAILURE(iniStampante(dir));
-    IniFile ini(dir.filePath("Cuvodesk.ini"));
-    FakePort port;
-    QTimer timer;
-    timer.setInterval(3600 * 1000);
-    documenti->LoadDocPrinterSettings(ini, &port);
-    SaleDocumentPrinter &printer = documenti->printer();
+    Stampante stampante;
+    ASSERT_NO_FATAL_FAILURE(caricaStampante(stampante));
+    FakePort &port = stampante.port;
+    QTimer &timer = stampante.timer;
 
     TVenditaComanda &c = vendita();
     const int p = c.progressivo();
@@ -526,9 +528,7 @@ TEST_P(ChiusuraTest, AStepByStepPartPrintedOpenShowsItsVariants)
     z.setStampante(&port, &timer);
     const TChiusuraVendita::Risultato r = z.StampaParte(p, 1);
     ASSERT_TRUE(r.stampato) << r.erroreStampa.toStdString();
-    for (int i = 0; printer.busy() && i < 10000; ++i)
-        printer.SendNextDocumentLine();
-    const QString out = QString::fromLatin1(port.all());
+    const QString out = QString::fromLatin1(stampato(port));
     EXPECT_TRUE(out.contains("RICEVUTA n. " + QString::number(r.numero))) << out.toStdString();
     EXPECT_TRUE(out.contains(variante.left(12), Qt::CaseInsensitive))
         << variante.toStdString() << "\n"

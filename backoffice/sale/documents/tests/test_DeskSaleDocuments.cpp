@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "ThrownMessage.h"
 
+#include <QDate>
 #include <QDir>
 #include <QSqlQuery>
 #include <QTest>
@@ -225,6 +226,41 @@ TEST_F(DeskSaleDocumentsTest, SwitchesAndPaymentsOfAReceipt)
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Parte di conto: 1/3")));
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Pagina 1 su 1")));
     EXPECT_FALSE(hasLine(lines, QStringLiteral("1003")));
+}
+
+// A badge customer out of the affiliation: its balance still to be invoiced, after the
+// last invoice that took in its takings, on the sheet and on the continuous forms; La
+// Rova's and the custom form also print the customer's name with the badge and its holder.
+TEST_F(DeskSaleDocumentsTest, ABadgeCustomersBalanceOnEachForm)
+{
+    demo.db().db().exec(QStringLiteral("update Tab_cli set RAPPORTO = 'N', NR_LASTFATTURA = 7, "
+                                       "DT_LASTFATTURA = :D where ID = 2"),
+        {{QStringLiteral("D"), QDate(2024, 2, 29)}});
+    const auto lineOf = [](const QStringList &lines, const QString &start) {
+        for (const QString &l : lines)
+            if (l.trimmed().startsWith(start))
+                return l.trimmed();
+        return QString();
+    };
+
+    QStringList lines = documentLines(1003, QStringLiteral("RI"), layoutIni("foglio"));
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Corr. gia' risc. rif.fatt.n.7 del 29/02/2024")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("SALDO 120,00")));
+
+    for (const char *layout : {"larova", "custom"}) {
+        lines = documentLines(1003, QStringLiteral("RI"), layoutIni(QLatin1String(layout)));
+        const std::string shown = lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(hasLine(lines, QStringLiteral("Corr. gia' risc.fatt.n.7 29/02/2024")))
+            << layout << "\n"
+            << shown;
+        const QString saldo = lineOf(lines, QStringLiteral("SALDO "));
+        EXPECT_TRUE(saldo.endsWith(QStringLiteral(" 120,00"))) << layout << "\n" << shown;
+        EXPECT_TRUE(hasLine(lines, QStringLiteral("Officine Ferretti S.r.l."))) << layout << "\n"
+                                                                                << shown;
+        const QString badge = lineOf(lines, QStringLiteral("1001 "));
+        EXPECT_TRUE(badge.endsWith(QStringLiteral("Paolo Ferretti"))) << layout << "\n" << shown;
+    }
 }
 
 // An invoice with a discount: the VAT summary shares it among the rates and adds up to

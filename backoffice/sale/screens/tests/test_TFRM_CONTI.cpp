@@ -25,13 +25,23 @@ void grab(QWidget &w, const QString &name)
     EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
 }
 
-TEST(ContiDialoghi, PersonalisedBillAsksForCoversAndAnAmount)
-{
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+// The bill dialogs read and show amounts as an Italian till does.
+class ContiDialoghi : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+    // The dialog shown on the screen.
+    static void mostra(QWidget &d)
+    {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    }
     ScriptedPrompter prompter;
+};
+
+TEST_F(ContiDialoghi, PersonalisedBillAsksForCoversAndAnAmount)
+{
     TFRM_CONTOPERS d(prompter);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_NO_FATAL_FAILURE(mostra(d));
     // Letters are dropped from the covers.
     QTest::keyClicks(d.EdNumCop, "a4b");
     EXPECT_EQ(d.EdNumCop->text(), "4");
@@ -73,13 +83,10 @@ TEST(ContiDialoghi, PersonalisedBillAsksForCoversAndAnAmount)
     EXPECT_DOUBLE_EQ(d.importo(), 100.5);
 }
 
-TEST(ContiDialoghi, DividedBillShowsTheSharePerBill)
+TEST_F(ContiDialoghi, DividedBillShowsTheSharePerBill)
 {
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    ScriptedPrompter prompter;
     TFRM_CONTODIV d(prompter, 1025);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_NO_FATAL_FAILURE(mostra(d));
     EXPECT_EQ(d.EdTotLire->text(), "1.025,00");
     d.BitBtn1->click();
     EXPECT_EQ(prompter.errors, QStringList {"ATTENZIONE !!!\n\rOccorre inserire il num. conti"});
@@ -95,13 +102,10 @@ TEST(ContiDialoghi, DividedBillShowsTheSharePerBill)
 }
 
 // As a cashier types: the number, then Tab shows the share before OK.
-TEST(ContiDialoghi, TabLeavesTheNumberOfBillsAndShowsTheShare)
+TEST_F(ContiDialoghi, TabLeavesTheNumberOfBillsAndShowsTheShare)
 {
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    ScriptedPrompter prompter;
     TFRM_CONTODIV d(prompter, 25);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_NO_FATAL_FAILURE(mostra(d));
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.EdNumConti->hasFocus(); }, 10000));
     QTest::keyClicks(d.EdNumConti, "2");
@@ -122,7 +126,7 @@ TEST(ContiDialoghi, TabLeavesTheNumberOfBillsAndShowsTheShare)
     EXPECT_EQ(d.conti(), 3);
 }
 
-TEST(ContiDialoghi, PartClosingChoicesFollowThePartHeader)
+TEST_F(ContiDialoghi, PartClosingChoicesFollowThePartHeader)
 {
     MemTable h;
     for (const char *c : {"TIPODOCUMENTO", "CLIENTEBUONO", "CLIENTEBADGE", "CLIENTEINTESTA"})
@@ -140,8 +144,7 @@ TEST(ContiDialoghi, PartClosingChoicesFollowThePartHeader)
             cliente = 12;
             return true;
         });
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_NO_FATAL_FAILURE(mostra(d));
         EXPECT_TRUE(d.BtBnIntestaDoc->isVisible());
         EXPECT_TRUE(d.CBUltimaOp->isVisible());
         EXPECT_FALSE(d.CBUltimaOp->isChecked());

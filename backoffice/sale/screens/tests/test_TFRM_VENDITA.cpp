@@ -70,6 +70,19 @@ struct ChiusuraConDocumenti {
 
 class VenditaFormTest : public VenditaTest {
 protected:
+    // The form shown on the screen.
+    static void mostra(TFRM_VENDITA &f)
+    {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    }
+    // The form shown with a counter operation started and one line of article 50 (7.00).
+    static void vendita(TFRM_VENDITA &f)
+    {
+        ASSERT_NO_FATAL_FAILURE(mostra(f));
+        avvia(f);
+        riga(f, 50);
+    }
     // The form shown as the active window.
     static void attiva(TFRM_VENDITA &f)
     {
@@ -145,8 +158,7 @@ protected:
 TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 {
     auto f = form();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     EXPECT_TRUE(f->CBOp->isVisible());
     EXPECT_FALSE(f->PnNrTavolo->isVisible());
     EXPECT_FALSE(f->BbUscitaComanda->isEnabled()) << "counter mode";
@@ -243,10 +255,7 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
         return scelta;
     };
     f->setChiusura(c);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    avvia(*f);
-    riga(*f, 50);
+    ASSERT_NO_FATAL_FAILURE(vendita(*f));
     riga(*f, 70); // 7.00 + 2.50
     const int p = f->comanda().progressivo();
     EXPECT_EQ(f->DBEdContanti->text(), "9,50");
@@ -312,10 +321,7 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
 TEST_P(VenditaFormTest, ACardPaymentOverTheNetMakesTheCashZero)
 {
     auto f = form();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    avvia(*f);
-    riga(*f, 50);
+    ASSERT_NO_FATAL_FAILURE(vendita(*f));
     f->DBEdCartaCr->setFocus();
     QTest::keyClicks(f->DBEdCartaCr, "10");
     QTest::keyClick(f->DBEdCartaCr, Qt::Key_Tab);
@@ -450,8 +456,7 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
     auto f = form();
     stampaEChiude(*f, chiusura);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     auto vendi = [&] {
         // Back from the badge dialog, the form is the active window again.
         f->activateWindow();
@@ -519,10 +524,7 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
 TEST_P(VenditaFormTest, AVoucherCustomerPaysTheWholeNetOnce)
 {
     auto f = form();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    avvia(*f);
-    riga(*f, 50); // 7.00
+    ASSERT_NO_FATAL_FAILURE(vendita(*f)); // 7.00
     auto buono = [&](const char *codice) {
         ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
             d->FIELD_DECOD1->setText(codice);
@@ -553,10 +555,7 @@ TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
     exec("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (801, 'Pasto Facile'), (802, 'Buon "
          "Pranzo')");
     auto f = form();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    avvia(*f);
-    riga(*f, 50);
+    ASSERT_NO_FATAL_FAILURE(vendita(*f));
     auto riga = [](TWnTicketSelf *d, int ditta) {
         for (int r = 0; r < d->SG->rowCount(); ++r)
             if (d->SG->item(r, 12)->text().toInt() == ditta)
@@ -621,8 +620,7 @@ TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
     auto f = form();
     f->setChiusura(c);
     f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     riga(*f, 20);
     const int p = f->comanda().progressivo();
     QTest::keyClick(f->DBGVendita, Qt::Key_F2);
@@ -713,8 +711,7 @@ TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
     auto f = form();
     f->setDisplay({&pole.display, &pole.port, true});
     f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     ASSERT_TRUE(f->comanda().inCorso());
     EXPECT_TRUE(f->PnNrTavolo->isVisible());
     EXPECT_EQ(f->DBEdit4->text(), "7/7") << "the number and its alternative name";
@@ -748,8 +745,7 @@ TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
                  "PREZZOUNITARIO, DESCRIZIONE) VALUES (10030, 1, 1, 72, 3, 4.5, 'Birra')");
     desk::TDmSondeo sondeo(&prova(), true);
     auto f = form(&sondeo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
 
     // The last printed operation of the till.
     ASSERT_NO_FATAL_FAILURE(richiamaUltima(*f));
@@ -805,8 +801,7 @@ TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
     TFRM_VENDITA::Chiusura c;
     c.modulo = &banco.chiusura;
     f->setChiusura(c);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     ASSERT_NO_FATAL_FAILURE(richiamaUltima(*f));
 
     prompter.answers = {false};
@@ -831,8 +826,7 @@ TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
     exec("INSERT INTO LegameCM (ID, DESCRIZIONE, CLASSMERCEOLOGICA) VALUES ('PIZ', 'Pizze', "
          "'050000')");
     auto f = form();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     f->AvviaOperazione();
     ASSERT_TRUE(f->comanda().inCorso());
 
@@ -935,8 +929,7 @@ TEST_P(VenditaFormTest, OrderExportOffersThePartialChoiceOnlyWhenSomeLinesWereSe
         [&](int p, int fr, int r) {
             righe.append({p, fr, r});
         }});
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     EXPECT_TRUE(f->BbEsportaTutto->isVisible());
     f->AvviaOperazione();
     riga(*f, 50);
@@ -987,8 +980,7 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
             return 4;
         },
         nullptr});
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     f->AvviaOperazione();
     f->DBGVendita->setFocus();
     QTest::keyClicks(f->DBGVendita, "d");
@@ -1157,8 +1149,7 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     stampaEChiude(*f, banco.chiusura);
     f->setDisplay({&display, &polo, false});
     f->Execute(7, TVenditaComanda::ModoTavolo);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     riga(*f, 50);
     polo.writes.clear();
     QTest::keyClick(f.get(), Qt::Key_F2);
@@ -1203,8 +1194,7 @@ TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
     TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
     auto f = form();
     stampaEChiude(*f, chiusura);
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_NO_FATAL_FAILURE(mostra(*f));
     avvia(*f);
     const int p = f->comanda().progressivo();
     // The lunch menu typed in the menu field goes in on entering the lines.
