@@ -235,11 +235,7 @@ int TDmRegistraVendita::numeroTestata(TFieldsVenditat &b)
     if (numero != 0) {
         // A recalled or parked sale is written again whole.
         for (const char *t : {"Venditad", "M_Varianti"})
-            m_cuvo.exec(
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                    .arg(QLatin1String(t)),
-                {{s("P"), numero}});
+            deleteSaleRows(m_cuvo, QLatin1String(t), numero);
         return numero;
     }
     numero = GetNuovoProgressivo();
@@ -683,11 +679,7 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
             CopiaInArchivioProva(numero, prova);
         }
         for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
-            m_cuvo.exec(
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                    .arg(QLatin1String(t)),
-                {{s("P"), numero}});
+            deleteSaleRows(m_cuvo, QLatin1String(t), numero);
         if (txProva)
             txProva->commit();
         tx.commit();
