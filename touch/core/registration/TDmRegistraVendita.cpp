@@ -295,10 +295,7 @@ void TDmRegistraVendita::numeraDocumento(
     if (nuova) {
         QDateTime inserimento = SystemClock::now();
         if (m_settings.DataOperazioneComePrenotazione()) {
-            const QVariant aperta = scalar(m_cuvo,
-                s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
-                  "FRAZIONAMENTO"),
-                {{s("P"), numero}});
+            const QVariant aperta = aperturaComanda(numero);
             if (aperta.isValid())
                 inserimento = aperta.toDateTime();
         }
@@ -318,15 +315,20 @@ void TDmRegistraVendita::numeraDocumento(
     v.insert(s("NR_OPNONSTAMPATE"), b.NR_OPNONSTAMPATE);
 }
 
+QVariant TDmRegistraVendita::aperturaComanda(int numero)
+{
+    return scalar(m_cuvo,
+        s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
+          "FRAZIONAMENTO"),
+        {{s("P"), numero}});
+}
+
 // The document date when the order's opening time stands for the operation: the open
 // order's DATAINSERIMENTO (a bare date at 00.00.01), else now.
 QDateTime TDmRegistraVendita::dataEmissione(int numero)
 {
     if (m_settings.DataOperazioneComePrenotazione()) {
-        const QDateTime aperta = scalar(m_cuvo,
-            s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
-              "FRAZIONAMENTO"),
-            {{s("P"), numero}}).toDateTime();
+        const QDateTime aperta = aperturaComanda(numero).toDateTime();
         if (filled(aperta))
             return aperta.time() == QTime(0, 0) ? QDateTime(aperta.date(), QTime(0, 0, 1)) : aperta;
     }
