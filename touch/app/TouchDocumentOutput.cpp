@@ -10,8 +10,7 @@
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
 #include "TDmStampaVendita.h"
-#include "TRpRicevutaA5.h"
-#include "TRpRicevutaPers1.h"
+#include "TRpRicevuta.h"
 #include "TRrFattura.h"
 #include "Table.h"
 #include "UApplication.h"
@@ -128,10 +127,7 @@ void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, co
         t->open();
     locale.findKey({1});
     const TRpRicevutaInput input {vendita, righe, articoli, locale, clienti};
-    if (layout == QLatin1String("PERS1"))
-        StampaRicevutaPers1(*m_devices.stampa, input, *ini, m_reports, pageDestination);
-    else
-        StampaRicevutaA5(*m_devices.stampa, input, *ini, m_reports, pageDestination);
+    m_devices.StampaRicevutaPagina(layout, input, *ini, m_reports, pageDestination);
 }
 
 void TouchDocumentOutput::PrintA4Invoice(int numero)

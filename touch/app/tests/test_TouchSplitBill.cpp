@@ -39,6 +39,15 @@ double somma(ProgramOnDemo &p, const QString &sql)
     return scalar(p.cuvo(), sql).toDouble();
 }
 
+// The sales billed so far from the table, one a part.
+int venditeDelTavolo(ProgramOnDemo &p, int tavolo)
+{
+    return scalar(p.cuvo(),
+        QStringLiteral("SELECT COUNT(*) FROM Venditat WHERE FRAZIONAMENTO = 1 AND NTAVOLO = %1")
+            .arg(tavolo))
+        .toInt();
+}
+
 } // namespace
 
 TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
@@ -84,12 +93,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     });
     ModalDriver::click(w.BottoneTavolo(tavolo));
     ASSERT_TRUE(vista);
-    EXPECT_EQ(
-        scalar(p.cuvo(),
-            QStringLiteral("SELECT COUNT(*) FROM Venditat WHERE FRAZIONAMENTO = 1 AND NTAVOLO = %1")
-                .arg(tavolo))
-            .toInt(),
-        2);
+    EXPECT_EQ(venditeDelTavolo(p, tavolo), 2);
     const double pagato = somma(p, vendute);
     EXPECT_GT(pagato, 0);
     EXPECT_NEAR(pagato + somma(p, righeAperte), ordine, 1e-6);
@@ -103,12 +107,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     ModalDriver::click(w.BtnContiDivisi());
     ModalDriver::whenShown<TfmContiDivisi>([&](TfmContiDivisi *f) { pagaPrimaRiga(f, true); });
     ModalDriver::click(w.BottoneTavolo(tavolo));
-    EXPECT_EQ(
-        scalar(p.cuvo(),
-            QStringLiteral("SELECT COUNT(*) FROM Venditat WHERE FRAZIONAMENTO = 1 AND NTAVOLO = %1")
-                .arg(tavolo))
-            .toInt(),
-        3);
+    EXPECT_EQ(venditeDelTavolo(p, tavolo), 3);
     EXPECT_NEAR(somma(p, vendute), ordine, 1e-6);
     EXPECT_EQ(scalar(p.cuvo(),
                   QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = %1")

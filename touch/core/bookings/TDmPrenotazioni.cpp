@@ -363,22 +363,26 @@ bool TDmPrenotazioni::liberaTavolo(int tavolo, int operazione, int coperti)
     return true;
 }
 
+int TDmPrenotazioni::eliminaComandaPrenotazione(int operazione)
+{
+    QSqlQuery q = m_db.exec(
+        s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T ON T.ID = V.NTAVOLO "
+          "WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    if (!q.next() || q.value(QStringLiteral("FL_STATO")).toString().trimmed() != QLatin1String("R"))
+        return 0;
+    const int tavolo = q.value(QStringLiteral("ID")).toInt();
+    m_db.exec(s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    return liberaTavolo(tavolo, operazione, 0) ? tavolo : 0;
+}
+
 void TDmPrenotazioni::scaricaPrenotazione(Prenotazione &p)
 {
     p.FL_CARICATO = s("N");
     if (p.NR_OPERAZIONE != 0) {
-        QSqlQuery q = m_db.exec(
-            s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T ON T.ID = V.NTAVOLO "
-              "WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
-            {{s("OP"), p.NR_OPERAZIONE}});
-        if (q.next()
-            && q.value(QStringLiteral("FL_STATO")).toString().trimmed() == QLatin1String("R")) {
-            const int tavolo = q.value(QStringLiteral("ID")).toInt();
-            m_db.exec(s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
-                {{s("OP"), p.NR_OPERAZIONE}});
-            if (liberaTavolo(tavolo, p.NR_OPERAZIONE, 0))
-                m_ui.AggiornaTavolo(tavolo, 0, s("L"));
-        }
+        if (const int tavolo = eliminaComandaPrenotazione(p.NR_OPERAZIONE))
+            m_ui.AggiornaTavolo(tavolo, 0, s("L"));
     }
     if (p.NR_TAVOLO != 0 && liberaTavolo(p.NR_TAVOLO, p.NR_OPERAZIONE, p.NR_COPERTI))
         m_ui.AggiornaTavolo(p.NR_TAVOLO, p.NR_COPERTI, s("L"));
@@ -444,24 +448,8 @@ void TDmPrenotazioni::AnnullaPrenotazione(int id)
             Transaction tx(m_db);
             m_db.exec(
                 s("UPDATE M_Prenotazioni_T SET CT_STATO = 'A' WHERE ID = :ID"), {{s("ID"), id}});
-            if (p->NR_OPERAZIONE != 0) {
-                // The order made for the booking goes while its table is only reserved;
-                // an order taken meanwhile stays.
-                QSqlQuery q = m_db.exec(
-                    s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T "
-                      "ON T.ID = V.NTAVOLO WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
-                    {{s("OP"), p->NR_OPERAZIONE}});
-                if (q.next()
-                    && q.value(QStringLiteral("FL_STATO")).toString().trimmed()
-                        == QLatin1String("R")) {
-                    const int tavolo = q.value(QStringLiteral("ID")).toInt();
-                    m_db.exec(
-                        s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
-                        {{s("OP"), p->NR_OPERAZIONE}});
-                    if (liberaTavolo(tavolo, p->NR_OPERAZIONE, 0))
-                        tavoloLiberato = tavolo;
-                }
-            }
+            if (p->NR_OPERAZIONE != 0)
+                tavoloLiberato = eliminaComandaPrenotazione(p->NR_OPERAZIONE);
             tx.commit();
         }
         m_timer->RimuoviPrenotazione(id);

@@ -150,6 +150,9 @@ private:
     void scaricaPrenotazione(Prenotazione &p);
     // Frees the table unless it holds an open order other than the booking's own.
     bool liberaTavolo(int tavolo, int operazione, int coperti);
+    // The order made for a booking goes while its table is only reserved (an order taken
+    // meanwhile stays), and the table is set free: the table set free, 0 for none.
+    int eliminaComandaPrenotazione(int operazione);
     int CreaComandaPrenotazione(int tavolo, const QDateTime &dataOra);
     bool timerAttivo() const;
 

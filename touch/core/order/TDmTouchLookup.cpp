@@ -246,6 +246,14 @@ QVariant TDmTouchLookup::LookupDescrizioneVariante(int id) const
         {{QStringLiteral("ID"), id}});
 }
 
+bool TDmTouchLookup::IsMessaggioCancella(int id) const
+{
+    return scalar(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"),
+               {{QStringLiteral("ID"), id}})
+               .toString()
+        == QLatin1String("S");
+}
+
 QVariant TDmTouchLookup::LookupRagioneSocialeCliente(int id) const
 {
     return scalar(QStringLiteral("SELECT RAGIONESOCIALE FROM Tab_cli WHERE ID = :ID"),

@@ -56,6 +56,9 @@ public:
     QVariant LookupDescrizioneArticolo(int id) const;
     QVariant LookupDescrizioneVariante(int id) const;
     QVariant LookupRagioneSocialeCliente(int id) const;
+    // Whether the message empties the order line (T_messaggi.FL_CANCELLA "S"); false when
+    // not found.
+    bool IsMessaggioCancella(int id) const;
 
 private:
     // The first column of the first row, null when there is none.

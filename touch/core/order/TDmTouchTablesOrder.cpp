@@ -60,10 +60,7 @@ bool TDmTouchTables::isCambioPortata(const QString &code, int kindCode)
 
 bool TDmTouchTables::isMessaggioCancella(const QString &code)
 {
-    QSqlQuery q
-        = m_dbs.cuvo->exec(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"),
-            {{QStringLiteral("ID"), code.trimmed().toInt()}});
-    return q.next() && q.value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
+    return m_lookup.IsMessaggioCancella(code.trimmed().toInt());
 }
 
 void TDmTouchTables::SpostaProgressivi(int from)

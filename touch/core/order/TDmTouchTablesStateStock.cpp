@@ -23,6 +23,14 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
+// The article's stock (NR_GIACENZA); 0 without the article.
+int giacenzaArticolo(Database &cuvo, int articolo)
+{
+    QSqlQuery q
+        = cuvo.exec(s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
+    return q.next() ? q.value(QStringLiteral("NR_GIACENZA")).toInt() : 0;
+}
+
 } // namespace
 
 // ---- menus
@@ -131,9 +139,7 @@ bool TDmTouchTables::GetGiacenzaArticolo(int articolo, QString &descrizione, int
 {
     if (!isStockManaged(articolo, &descrizione))
         return false;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
-    giacenza = q.next() ? q.value(QStringLiteral("NR_GIACENZA")).toInt() : 0;
+    giacenza = giacenzaArticolo(*m_dbs.cuvo, articolo);
     return true;
 }
 
@@ -178,9 +184,7 @@ void TDmTouchTables::AggiornaGiacenza(int articolo, int quantita, bool aggiungi)
 {
     if (!isStockManaged(articolo, nullptr))
         return;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
-    const int giacenza = q.next() ? q.value(QStringLiteral("NR_GIACENZA")).toInt() : 0;
+    const int giacenza = giacenzaArticolo(*m_dbs.cuvo, articolo);
     const int nuova = aggiungi ? giacenza + quantita : std::max(giacenza - quantita, 0);
     m_dbs.cuvo->exec(s("UPDATE Tab_arti SET NR_GIACENZA = :G WHERE ID = :ID"),
         {{s("G"), nuova}, {s("ID"), articolo}});

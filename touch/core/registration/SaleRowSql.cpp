@@ -38,4 +38,12 @@ QVariantMap saleKey(int numero, int frazionamento)
         {QStringLiteral("PROGRESSIVO"), numero}, {QStringLiteral("FRAZIONAMENTO"), frazionamento}};
 }
 
+void deleteSaleRows(Database &db, const QString &table, int numero)
+{
+    db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+            .arg(table),
+        {{QStringLiteral("P"), numero}});
+}
+
 } // namespace SaleRowSql

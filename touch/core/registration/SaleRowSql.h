@@ -20,5 +20,7 @@ QVariant scalar(Database &db, const QString &sql, const QVariantMap &params = {}
 QVariantMap auditStamp();
 // PROGRESSIVO and FRAZIONAMENTO of a sale.
 QVariantMap saleKey(int numero, int frazionamento);
+// Every row of the sale (FRAZIONAMENTO 0 to 99) of one of the sale tables.
+void deleteSaleRows(Database &db, const QString &table, int numero);
 
 } // namespace SaleRowSql

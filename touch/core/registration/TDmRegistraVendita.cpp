@@ -235,11 +235,7 @@ int TDmRegistraVendita::numeroTestata(TFieldsVenditat &b)
     if (numero != 0) {
         // A recalled or parked sale is written again whole.
         for (const char *t : {"Venditad", "M_Varianti"})
-            m_cuvo.exec(
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                    .arg(QLatin1String(t)),
-                {{s("P"), numero}});
+            deleteSaleRows(m_cuvo, QLatin1String(t), numero);
         return numero;
     }
     numero = GetNuovoProgressivo();
@@ -299,10 +295,7 @@ void TDmRegistraVendita::numeraDocumento(
     if (nuova) {
         QDateTime inserimento = SystemClock::now();
         if (m_settings.DataOperazioneComePrenotazione()) {
-            const QVariant aperta = scalar(m_cuvo,
-                s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
-                  "FRAZIONAMENTO"),
-                {{s("P"), numero}});
+            const QVariant aperta = aperturaComanda(numero);
             if (aperta.isValid())
                 inserimento = aperta.toDateTime();
         }
@@ -322,15 +315,20 @@ void TDmRegistraVendita::numeraDocumento(
     v.insert(s("NR_OPNONSTAMPATE"), b.NR_OPNONSTAMPATE);
 }
 
+QVariant TDmRegistraVendita::aperturaComanda(int numero)
+{
+    return scalar(m_cuvo,
+        s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
+          "FRAZIONAMENTO"),
+        {{s("P"), numero}});
+}
+
 // The document date when the order's opening time stands for the operation: the open
 // order's DATAINSERIMENTO (a bare date at 00.00.01), else now.
 QDateTime TDmRegistraVendita::dataEmissione(int numero)
 {
     if (m_settings.DataOperazioneComePrenotazione()) {
-        const QDateTime aperta = scalar(m_cuvo,
-            s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
-              "FRAZIONAMENTO"),
-            {{s("P"), numero}}).toDateTime();
+        const QDateTime aperta = aperturaComanda(numero).toDateTime();
         if (filled(aperta))
             return aperta.time() == QTime(0, 0) ? QDateTime(aperta.date(), QTime(0, 0, 1)) : aperta;
     }
@@ -683,11 +681,7 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
             CopiaInArchivioProva(numero, prova);
         }
         for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
-            m_cuvo.exec(
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                    .arg(QLatin1String(t)),
-                {{s("P"), numero}});
+            deleteSaleRows(m_cuvo, QLatin1String(t), numero);
         if (txProva)
             txProva->commit();
         tx.commit();

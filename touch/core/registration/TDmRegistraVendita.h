@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <utility>
@@ -159,6 +160,8 @@ private:
         int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill);
     void completaChiusura(bool keep, bool stampa, TFieldsVenditat &bill, int tavolo);
     void archiviaContoProva(bool keep, TFieldsVenditat &bill);
+    // The open order's DATAINSERIMENTO (its first part's); invalid without the order.
+    QVariant aperturaComanda(int numero);
     QDateTime dataEmissione(int numero);
     bool caricaVendita(Database &db, TFieldsVenditat &bill, int numero, int &portata);
     void eliminaRigaBuono(int articolo);

@@ -226,10 +226,7 @@ void TDmRegistraVendita::EliminaRigheOperazione(const QString &tabella, int nume
     if (nome.isEmpty())
         return;
     try {
-        db.exec(QStringLiteral(
-                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                    .arg(nome),
-            {{s("P"), numero}});
+        deleteSaleRows(db, nome, numero);
     } catch (const std::exception &e) {
         throwOperationError(s("TDmRegistraVendita"), s("EliminaRigheOperazione"),
             QStringLiteral("Righe della vendita nr. %1 non eliminate da %2").arg(numero).arg(nome),

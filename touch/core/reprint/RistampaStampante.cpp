@@ -6,11 +6,11 @@
 #include "OperationError.h"
 #include "PrinterPort.h"
 #include "Query.h"
+#include "ReportOutput.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
 #include "TDmStampaVendita.h"
-#include "TRpRicevutaA5.h"
-#include "TRpRicevutaPers1.h"
+#include "TRpRicevuta.h"
 #include "Table.h"
 #include "UApplication.h"
 
@@ -75,10 +75,8 @@ void RistampaStampante::PrintPageReceipt(const QString &layout, int numero, int 
     m_articoli->refresh();
     const TRpRicevutaInput input {m_devices.stampa->qryVenditat(), m_devices.stampa->tblVenditad(),
         *m_articoli, m_devices.stampa->TtCliente(), m_devices.stampa->tblClienti()};
-    if (layout == QLatin1String("PERS1"))
-        StampaRicevutaPers1(*m_devices.stampa, input, *ini, m_reports);
-    else
-        StampaRicevutaA5(*m_devices.stampa, input, *ini, m_reports);
+    m_devices.StampaRicevutaPagina(
+        layout, input, *ini, m_reports, ReportDestination::defaultPrinter());
 }
 
 void RistampaStampante::PrintSerialDocument(

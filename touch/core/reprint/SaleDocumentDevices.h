@@ -4,10 +4,15 @@
 
 class CustomerDisplay;
 class Database;
+class IniFile;
 class PrinterPort;
+class QString;
+class ReportDevices;
 class SaleDocPrinters;
 class SaleDocumentPrinter;
 class TDmStampaVendita;
+struct ReportDestination;
+struct TRpRicevutaInput;
 
 // What a touch station prints its sale documents with: the sale reader over CUVORO, the
 // printers' settings, the serial document printer over both, and the customer pole
@@ -17,6 +22,11 @@ class TDmStampaVendita;
 struct SaleDocumentDevices {
     explicit SaleDocumentDevices(Database &cuvo);
     ~SaleDocumentDevices();
+
+    // The page-printer receipt of the sale in `input`: layout "PERS1" the customised
+    // receipt, any other the A5 receipt.
+    void StampaRicevutaPagina(const QString &layout, const TRpRicevutaInput &input,
+        const IniFile &backOfficeIni, ReportDevices &reports, const ReportDestination &destination);
 
     std::unique_ptr<TDmStampaVendita> stampa;
     std::unique_ptr<SaleDocPrinters> printers;

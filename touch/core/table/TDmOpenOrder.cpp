@@ -339,10 +339,7 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                 const int messaggio = e.value(QStringLiteral("ID_MESSAGGIO%1").arg(n)).toInt();
                 if (messaggio == 0)
                     continue;
-                QSqlQuery canc = m_cuvo.exec(
-                    s("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"), {{s("ID"), messaggio}});
-                if (canc.next()
-                    && canc.value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S"))
+                if (m_lookup.IsMessaggioCancella(messaggio))
                     continue;
                 if (presente("W_Messaggi", "ID_MESSAGGIO", messaggio))
                     continue;

@@ -5,6 +5,7 @@
 #include "SqlHelpers.h"
 #include "TableTestDb.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -328,6 +329,33 @@ TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
     TFieldsVenditat missing;
     EXPECT_FALSE(vendita->reg.RichiamaOperazione(missing, 4242, course, true));
     EXPECT_EQ(db.ui.messages.last(), "1:ATTENZIONE!!!\n\rComanda nr. 4242 inesistente");
+}
+
+// With the order's opening time standing for the operation, the sale takes the open
+// order's insertion time, and its document the same time, 00.00.01 for a bare date.
+TEST_F(SaleRegistrationTest, TheOpenOrdersTimeStandsForTheOperationWhenAsked)
+{
+    settings.dataOperazioneComePrenotazione = true;
+    const struct {
+        QTime apertura;
+        QTime emissione;
+    } cases[] = {{QTime(0, 0), QTime(0, 0, 1)}, {QTime(20, 15), QTime(20, 15)}};
+    for (const auto &c : cases) {
+        const int numero = openOrder();
+        const QDate giorno(2026, 3, 5);
+        db.exec(db.cuvo(), "UPDATE TempVenditat SET DATAINSERIMENTO = :D WHERE PROGRESSIVO = :P",
+            {{"D", QDateTime(giorno, c.apertura)}, {"P", numero}});
+        TFieldsVenditat b = bill(numero, "RI");
+        vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        const QSqlRecord r = row(db.cuvo(),
+            "SELECT DATAINSERIMENTO, DATAEMISSIONEDOC FROM Venditat WHERE PROGRESSIVO = :P",
+            {{"P", numero}});
+        EXPECT_EQ(r.value("DATAINSERIMENTO").toDateTime(), QDateTime(giorno, c.apertura))
+            << c.apertura.toString().toStdString();
+        EXPECT_EQ(r.value("DATAEMISSIONEDOC").toDateTime(), QDateTime(giorno, c.emissione))
+            << c.apertura.toString().toStdString();
+        db.dm().SvuotaComanda();
+    }
 }
 
 TEST_F(SaleRegistrationTest, BadgeCreditLastSwipeAndPointsAfterTheClose)
