@@ -1,11 +1,8 @@
 #include "ZelvarIni.h"
 
 #include "IniFile.h"
+#include "IniSections.h"
 #include "ProgramFolder.h"
-
-namespace {
-const QString Generale = QStringLiteral("Generale");
-}
 
 ZelvarIni ZelvarIni::read()
 {
@@ -18,9 +15,10 @@ ZelvarIni ZelvarIni::read()
     const QString portaServer = server.readString(
         QStringLiteral("Client"), QStringLiteral("PortClient"), QStringLiteral("4097"));
     ZelvarIni z;
-    z.portaTcp = ini.readString(Generale, QStringLiteral("PortaTCP"), portaServer);
-    z.ipServer = ini.readString(Generale, QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
-    z.privateDir = ini.readString(Generale, QStringLiteral("PrivateDir"));
+    z.portaTcp = ini.readString(IniSections::Generale, QStringLiteral("PortaTCP"), portaServer);
+    z.ipServer = ini.readString(
+        IniSections::Generale, QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
+    z.privateDir = ini.readString(IniSections::Generale, QStringLiteral("PrivateDir"));
     return z;
 }
 

@@ -3,6 +3,7 @@
 #include "DbEngineConfig.h"
 #include "DbError.h"
 #include "IniFile.h"
+#include "IniSections.h"
 #include "ProgramFolder.h"
 #include "Session.h"
 #include "TDeskPrompter.h"
@@ -14,8 +15,6 @@
 #include <stdexcept>
 
 namespace {
-const QString sNet = QStringLiteral("NetConnection");
-const QString sDatabase = QStringLiteral("Database");
 const QString sLocal = QStringLiteral("LOCAL ALIAS");
 const QString sNetAlias = QStringLiteral("NET ALIAS");
 const QString kFlag = QStringLiteral("UltimoAvvioInLocale");
@@ -68,8 +67,11 @@ int TDbFailOver::runCommand(const QString &program, const QStringList &arguments
 
 bool TDbFailOver::ConnettiUnitaRete()
 {
-    QString local = m_ini.readString(sNet, QStringLiteral("LetteraConnessione")).trimmed();
-    const QString remote = m_ini.readString(sNet, QStringLiteral("PathConnessione")).trimmed();
+    QString local
+        = m_ini.readString(IniSections::NetConnection, QStringLiteral("LetteraConnessione"))
+              .trimmed();
+    const QString remote
+        = m_ini.readString(IniSections::NetConnection, QStringLiteral("PathConnessione")).trimmed();
     if (local.isEmpty() || remote.isEmpty())
         return true;
     // A drive letter carried over from an older installation names the same mount either way.
@@ -78,8 +80,8 @@ bool TDbFailOver::ConnettiUnitaRete()
     const QString localPath = IniValuePath(local);
     if (folderInUse(localPath))
         return true;
-    const QStringList command
-        = QProcess::splitCommand(m_ini.readString(sNet, QStringLiteral("ComandoConnessione")));
+    const QStringList command = QProcess::splitCommand(
+        m_ini.readString(IniSections::NetConnection, QStringLiteral("ComandoConnessione")));
     if (command.isEmpty())
         return true;
     QStringList args;
@@ -117,11 +119,12 @@ QString TDbFailOver::networkControlFolder() const
 bool TDbFailOver::CheckReteDisponibile()
 {
     ConnettiUnitaRete();
-    if (m_ini.readInteger(sDatabase, QStringLiteral("ControlloReteDisponibile"), 0) == 0)
+    if (m_ini.readInteger(IniSections::Database, QStringLiteral("ControlloReteDisponibile"), 0)
+        == 0)
         return true;
     const QString folder = networkControlFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        if (m_ini.readInteger(sDatabase, kFlag, 0) != 0)
+        if (m_ini.readInteger(IniSections::Database, kFlag, 0) != 0)
             RipristinaAliasRete();
         return true;
     }
@@ -151,9 +154,9 @@ void TDbFailOver::SalvaAliasRete()
 
 void TDbFailOver::PassaAliasLocali()
 {
-    if (m_ini.readInteger(sDatabase, kFlag, 0) == 0)
+    if (m_ini.readInteger(IniSections::Database, kFlag, 0) == 0)
         SalvaAliasRete();
-    m_ini.writeInteger(sDatabase, kFlag, 1);
+    m_ini.writeInteger(IniSections::Database, kFlag, 1);
     m_localControlFolder = ProgramFolder::path();
     for (const QString &alias : m_ini.keys(sLocal)) {
         const QString value = m_ini.readString(sLocal, alias);
@@ -164,7 +167,7 @@ void TDbFailOver::PassaAliasLocali()
 
 void TDbFailOver::RipristinaAliasRete()
 {
-    m_ini.writeInteger(sDatabase, kFlag, 0);
+    m_ini.writeInteger(IniSections::Database, kFlag, 0);
     for (const QString &alias : m_ini.keys(sNetAlias)) {
         const QString value = m_ini.readString(sNetAlias, alias);
         if (value.isEmpty())

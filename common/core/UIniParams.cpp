@@ -1,6 +1,7 @@
 #include "UIniParams.h"
 
 #include "IniFile.h"
+#include "IniSections.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
 #include "UApplication.h"
@@ -10,11 +11,6 @@
 #include <stdexcept>
 
 namespace {
-const QString Generale = QStringLiteral("Generale");
-const QString Vendita = QStringLiteral("Vendita");
-const QString EsportaComanda = QStringLiteral("Esporta Comanda");
-const QString TabelleDaEsportare = QStringLiteral("Tabelle da esportare");
-const QString Client = QStringLiteral("Client");
 
 QString settore(int n)
 {
@@ -47,13 +43,14 @@ bool GetStampaNrTavolo(ProgramIni &ini)
 
 int GetListino(ProgramIni &ini)
 {
-    return ini.GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Listino"), 0);
+    return ini.GetBackOfficeIni()->readInteger(IniSections::Vendita, QStringLiteral("Listino"), 0);
 }
 
 int GetCassa(ProgramIni &ini)
 {
     try {
-        return ini.GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Cassa"), 1);
+        return ini.GetBackOfficeIni()->readInteger(
+            IniSections::Vendita, QStringLiteral("Cassa"), 1);
     } catch (...) {
         return 1;
     }
@@ -61,12 +58,14 @@ int GetCassa(ProgramIni &ini)
 
 bool GetUtilizzoPrezzoSt(ProgramIni &ini)
 {
-    return ini.GetBackOfficeIni()->readBool(Vendita, QStringLiteral("UtilizzoPrezzoSt"), true);
+    return ini.GetBackOfficeIni()->readBool(
+        IniSections::Vendita, QStringLiteral("UtilizzoPrezzoSt"), true);
 }
 
 QString GetEstensioneFile(ProgramIni &ini)
 {
-    return ini.GetBackOfficeIni()->readString(EsportaComanda, QStringLiteral("EstensioneFile"));
+    return ini.GetBackOfficeIni()->readString(
+        IniSections::EsportaComanda, QStringLiteral("EstensioneFile"));
 }
 
 int AdvanceNumeratore(IniFile &ini, QString *text)
@@ -79,12 +78,13 @@ int AdvanceNumeratore(IniFile &ini, QString *text)
         throw OperationError(
             QStringLiteral("UIniParams.GetNextNumeratore: impossibile bloccare il numeratore di %1")
                 .arg(ini.fileName()));
-    int n = ini.readInteger(EsportaComanda, QStringLiteral("Numeratore"), 0);
-    const int max = ini.readInteger(EsportaComanda, QStringLiteral("MaxNumeratore"), 0);
+    int n = ini.readInteger(IniSections::EsportaComanda, QStringLiteral("Numeratore"), 0);
+    const int max
+        = ini.readInteger(IniSections::EsportaComanda, QStringLiteral("MaxNumeratore"), 0);
     if (max > 0 && n >= max)
         n = 0;
     ++n;
-    ini.writeInteger(EsportaComanda, QStringLiteral("Numeratore"), n);
+    ini.writeInteger(IniSections::EsportaComanda, QStringLiteral("Numeratore"), n);
     if (text)
         *text = QString::number(n);
     return n;
@@ -97,7 +97,8 @@ int GetNextNumeratore(ProgramIni &ini, QString &text)
 
 void SetNumeratore(ProgramIni &ini, int value)
 {
-    ini.GetBackOfficeIni()->writeInteger(EsportaComanda, QStringLiteral("Numeratore"), value);
+    ini.GetBackOfficeIni()->writeInteger(
+        IniSections::EsportaComanda, QStringLiteral("Numeratore"), value);
 }
 
 QString GetPathFileExport(ProgramIni &ini)
@@ -109,10 +110,11 @@ QString GetPathFileExport(const IniFile &backOffice)
 {
     const IniFile *ini = &backOffice;
     const QString monitorIni = ProgramFolder::nativePath(
-        ini->readString(TabelleDaEsportare, QStringLiteral("MonitorFileIni")));
+        ini->readString(IniSections::TabelleDaEsportare, QStringLiteral("MonitorFileIni")));
     const QString section
-        = ini->readString(TabelleDaEsportare, QStringLiteral("MonitorFileIniSection"));
-    const QString key = ini->readString(EsportaComanda, QStringLiteral("ParamPathFileExport"));
+        = ini->readString(IniSections::TabelleDaEsportare, QStringLiteral("MonitorFileIniSection"));
+    const QString key
+        = ini->readString(IniSections::EsportaComanda, QStringLiteral("ParamPathFileExport"));
 
     const QString folder = monitorIni.left(monitorIni.lastIndexOf(QLatin1Char('/')) + 1);
     QString value;
@@ -248,22 +250,23 @@ QString GetPortaTcp(ProgramIni &ini)
 QString GetPortClient(ProgramIni &ini)
 {
     return ini.GetServerIni()->readString(
-        Client, QStringLiteral("PortClient"), QStringLiteral("4097"));
+        IniSections::Client, QStringLiteral("PortClient"), QStringLiteral("4097"));
 }
 
 int GetNrClient(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readInteger(Client, QStringLiteral("NrClient"), 0);
+    return ini.GetServerIni()->readInteger(IniSections::Client, QStringLiteral("NrClient"), 0);
 }
 
 QString GetIpClient(ProgramIni &ini, const QString &key)
 {
-    return ini.GetServerIni()->readString(Client, key);
+    return ini.GetServerIni()->readString(IniSections::Client, key);
 }
 
 bool GetAggiornaClient(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Client, QStringLiteral("AggiornaClient"), false);
+    return ini.GetServerIni()->readBool(
+        IniSections::Client, QStringLiteral("AggiornaClient"), false);
 }
 
 QString GetIdenTavoloMancante(ProgramIni &ini)
@@ -274,8 +277,8 @@ QString GetIdenTavoloMancante(ProgramIni &ini)
 
 QString GetIniTessaro(ProgramIni &ini)
 {
-    const QString configured
-        = IniValuePath(ini.GetServerIni()->readString(Generale, QStringLiteral("IniTessaro")));
+    const QString configured = IniValuePath(
+        ini.GetServerIni()->readString(IniSections::Generale, QStringLiteral("IniTessaro")));
     if (!configured.isEmpty() && QFileInfo(ProgramFolder::findPath(configured)).isFile())
         return ProgramFolder::findPath(configured);
     const QString folder = ProgramFolder::path();
@@ -286,53 +289,60 @@ QString GetIniTessaro(ProgramIni &ini)
 
 int GetBaseSommaTavoloErrore(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readInteger(Generale, QStringLiteral("BaseSommaTavoloErrore"), 0);
+    return ini.GetServerIni()->readInteger(
+        IniSections::Generale, QStringLiteral("BaseSommaTavoloErrore"), 0);
 }
 
 QString GetServerPrivateDir(ProgramIni &ini)
 {
     return ProgramFolder::nativePath(
-        ini.GetServerIni()->readString(Generale, QStringLiteral("PrivateDir")));
+        ini.GetServerIni()->readString(IniSections::Generale, QStringLiteral("PrivateDir")));
 }
 
 bool GetStampaContoProva(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("StampaContoProva"), false);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("StampaContoProva"), false);
 }
 
 bool GetStampaScontrino(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("StampaScontrino"), false);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("StampaScontrino"), false);
 }
 
 bool GetStampaRiepilogo(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("StampaRiepilogo"), false);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("StampaRiepilogo"), false);
 }
 
 bool GetServerGestioneHotel(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("GestioneHotel"), true);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("GestioneHotel"), true);
 }
 
 QString GetServerPathFileHotel(ProgramIni &ini)
 {
     return ProgramFolder::nativePath(ini.GetServerIni()->readString(
-        Generale, QStringLiteral("PathFileHotel"), ProgramFolder::pathWithSlash()));
+        IniSections::Generale, QStringLiteral("PathFileHotel"), ProgramFolder::pathWithSlash()));
 }
 
 QString GetServerEstensioneHotel(ProgramIni &ini)
 {
     return ini.GetServerIni()->readString(
-        Generale, QStringLiteral("EstensioneHotel"), QStringLiteral("HOT"));
+        IniSections::Generale, QStringLiteral("EstensioneHotel"), QStringLiteral("HOT"));
 }
 
 int GetServerClienteDiretto(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readInteger(Generale, QStringLiteral("ClienteDiretto"), 0);
+    return ini.GetServerIni()->readInteger(
+        IniSections::Generale, QStringLiteral("ClienteDiretto"), 0);
 }
 
 int GetServerClienteAlbergo(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readInteger(Generale, QStringLiteral("ClienteAlbergo"), 0);
+    return ini.GetServerIni()->readInteger(
+        IniSections::Generale, QStringLiteral("ClienteAlbergo"), 0);
 }

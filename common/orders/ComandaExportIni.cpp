@@ -1,13 +1,9 @@
 #include "ComandaExportIni.h"
 
 #include "IniFile.h"
+#include "IniSections.h"
 #include "UApplication.h"
 #include "UIniParams.h"
-
-namespace {
-const QString EsportaComanda = QStringLiteral("Esporta Comanda");
-const QString Esportazione = QStringLiteral("Esportazione");
-} // namespace
 
 IniFile &ComandaExportIni::BackOffice() const
 {
@@ -23,52 +19,55 @@ const IniFile *ComandaExportIni::sale() const
 
 QString ComandaExportIni::NomeFile() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("NomeFile"));
+    return BackOffice().readString(IniSections::EsportaComanda, QStringLiteral("NomeFile"));
 }
 
 QString ComandaExportIni::EstensioneFile() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("EstensioneFile"));
+    return BackOffice().readString(IniSections::EsportaComanda, QStringLiteral("EstensioneFile"));
 }
 
 QString ComandaExportIni::IdenTavolo() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_TAVOLO"));
+    return BackOffice().readString(IniSections::EsportaComanda, QStringLiteral("IDEN_TAVOLO"));
 }
 
 QString ComandaExportIni::IdenArticolo() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_ARTICOLO"));
+    return BackOffice().readString(IniSections::EsportaComanda, QStringLiteral("IDEN_ARTICOLO"));
 }
 
 QString ComandaExportIni::IdenVariante() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_VARIANTE"));
+    return BackOffice().readString(IniSections::EsportaComanda, QStringLiteral("IDEN_VARIANTE"));
 }
 
 QString ComandaExportIni::IdenMessaggio() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_MESSAGGIO"));
+    return BackOffice().readString(IniSections::EsportaComanda, QStringLiteral("IDEN_MESSAGGIO"));
 }
 
 bool ComandaExportIni::ForzaTavolo() const
 {
-    return BackOffice().readBool(EsportaComanda, QStringLiteral("ForzaTavolo"), false);
+    return BackOffice().readBool(IniSections::EsportaComanda, QStringLiteral("ForzaTavolo"), false);
 }
 
 QString ComandaExportIni::Personalizzazione() const
 {
-    return BackOffice().readString(EsportaComanda, QStringLiteral("Personalizzazione"));
+    return BackOffice().readString(
+        IniSections::EsportaComanda, QStringLiteral("Personalizzazione"));
 }
 
 int ComandaExportIni::TavoloPartenza() const
 {
-    return BackOffice().readInteger(EsportaComanda, QStringLiteral("TavoloPartenza"), 0);
+    return BackOffice().readInteger(
+        IniSections::EsportaComanda, QStringLiteral("TavoloPartenza"), 0);
 }
 
 int ComandaExportIni::TavoloFine() const
 {
-    return BackOffice().readInteger(EsportaComanda, QStringLiteral("TavoloFine"), 1000);
+    return BackOffice().readInteger(
+        IniSections::EsportaComanda, QStringLiteral("TavoloFine"), 1000);
 }
 
 int ComandaExportIni::NextNumeratore(QString &text) const
@@ -90,11 +89,13 @@ bool ComandaExportIni::UsaStampaSettori() const
 int ComandaExportIni::ArticoloSconto() const
 {
     const IniFile *ini = sale();
-    return ini ? ini->readInteger(Esportazione, QStringLiteral("ArticoloSconto"), 0) : 0;
+    return ini ? ini->readInteger(IniSections::Esportazione, QStringLiteral("ArticoloSconto"), 0)
+               : 0;
 }
 
 int ComandaExportIni::ArticoloBuono() const
 {
     const IniFile *ini = sale();
-    return ini ? ini->readInteger(Esportazione, QStringLiteral("ArticoloBuono"), 0) : 0;
+    return ini ? ini->readInteger(IniSections::Esportazione, QStringLiteral("ArticoloBuono"), 0)
+               : 0;
 }

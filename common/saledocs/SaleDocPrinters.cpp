@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "IniFile.h"
+#include "IniSections.h"
 #include "OperationError.h"
 #include "PrinterCodes.h"
 #include "PrinterText.h"
@@ -17,9 +18,6 @@
 namespace {
 
 constexpr int DefaultPacingInterval = 150;
-
-const QString DocSection = QStringLiteral("Stampe documenti vendita");
-const QString CpSection = QStringLiteral("Stampe vendita CP");
 
 // The port leads to a printer: a serial port COMn with n above 0, a device, a file or a
 // print queue.
@@ -55,7 +53,7 @@ void SaleDocPrinters::load(
     const IniFile &ini, SerialPort *port, Database &db, DocPrinter which, PortKind kind)
 {
     const bool documents = which == DocPrinter::Documents;
-    const QString &s = documents ? DocSection : CpSection;
+    const QString &s = documents ? IniSections::StampeDocumenti : IniSections::StampeVenditaCP;
     PrinterSettings &p = printer(which);
     const auto i
         = [&](const char *key, int def) { return ini.readInteger(s, QLatin1String(key), def); };

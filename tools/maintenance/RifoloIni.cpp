@@ -1,36 +1,37 @@
 #include "RifoloIni.h"
 
 #include "IniFile.h"
+#include "IniSections.h"
 #include "UApplication.h"
-
-namespace {
-const QString Generale = QStringLiteral("Generale");
-} // namespace
 
 bool SalvataggioDati(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("SalvataggioDati"), true);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("SalvataggioDati"), true);
 }
 
 bool CopiaCampione(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("CopiaCampione"), true);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("CopiaCampione"), true);
 }
 
 bool EseguiPdxrbld(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("EseguiPdxrbld"), true);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("EseguiPdxrbld"), true);
 }
 
 bool WaitRebuild(ProgramIni &ini)
 {
-    return ini.GetServerIni()->readBool(Generale, QStringLiteral("WaitRebuild"), false);
+    return ini.GetServerIni()->readBool(
+        IniSections::Generale, QStringLiteral("WaitRebuild"), false);
 }
 
 QString IniNameFile(ProgramIni &ini)
 {
     return ini.GetServerIni()->readString(
-        Generale, QStringLiteral("IniNameFile"), QStringLiteral("Gorvik.Ini"));
+        IniSections::Generale, QStringLiteral("IniNameFile"), QStringLiteral("Gorvik.Ini"));
 }
 
 bool CancellaLCK(ProgramIni &ini, const QString &alias)

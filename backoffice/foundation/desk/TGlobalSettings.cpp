@@ -1,6 +1,7 @@
 #include "TGlobalSettings.h"
 
 #include "IniFile.h"
+#include "IniSections.h"
 #include "ProgramFolder.h"
 #include "TDeskPrompter.h"
 #include "UApplication.h"
@@ -12,18 +13,9 @@
 #include <QtDebug>
 
 namespace {
-const QString sLogo = QStringLiteral("Logo");
-const QString sIdent = QStringLiteral("Identificazione");
-const QString sDatabase = QStringLiteral("Database");
-const QString sStampaDefault = QStringLiteral("Stampa Default");
-const QString sVendita = QStringLiteral("Vendita");
-const QString sPersonal = QStringLiteral("Personalizzazioni");
-const QString sDesktop = QStringLiteral("Desktop");
-const QString sTurni = QStringLiteral("Turni");
 const QString sFerie = QStringLiteral("Ferie");
 const QString sInail = QStringLiteral("Stampa vidimato INAIL");
 const QString sPalmare = QStringLiteral("Palmare");
-const QString sExport = QStringLiteral("Tabelle da esportare");
 
 bool readFlag(const IniFile &ini, const QString &s, const QString &k, bool def)
 {
@@ -53,9 +45,9 @@ const CalendarColor kCalendarColors[] = {
     {&sFerie, "Colore Festivo", &TGlobalSettings::FerieColoreFestivo, "clred"},
     {&sFerie, "Programmate", &TGlobalSettings::FerieProgrammate, "clblue"},
     {&sFerie, "Riprogrammate", &TGlobalSettings::FerieRiprogrammate, "clblue"},
-    {&sTurni, "Colore Turno", &TGlobalSettings::TurniColoreTurno, "clbtnface"},
-    {&sTurni, "Colore Assenza", &TGlobalSettings::TurniColoreAssenza, "clbtnface"},
-    {&sTurni, "Colore Elaborati", &TGlobalSettings::TurniColoreElaborati, "clbtnface"},
+    {&IniSections::Turni, "Colore Turno", &TGlobalSettings::TurniColoreTurno, "clbtnface"},
+    {&IniSections::Turni, "Colore Assenza", &TGlobalSettings::TurniColoreAssenza, "clbtnface"},
+    {&IniSections::Turni, "Colore Elaborati", &TGlobalSettings::TurniColoreElaborati, "clbtnface"},
 };
 
 const char *const kBands[]
@@ -178,35 +170,41 @@ void TGlobalSettings::LoadSettings(TDeskPrompter *prompter)
 
 void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
 {
-    Rivenditore = ini.readString(sLogo, QStringLiteral("Rivenditore")).left(40);
+    Rivenditore = ini.readString(IniSections::Logo, QStringLiteral("Rivenditore")).left(40);
 
     bool ok = false;
-    CodiceDitta = ini.readString(sIdent, QStringLiteral("Codice Ditta")).trimmed().toInt(&ok);
+    CodiceDitta = ini.readString(IniSections::Identificazione, QStringLiteral("Codice Ditta"))
+                      .trimmed()
+                      .toInt(&ok);
     if (!ok) {
         CodiceDitta = 0;
-        const QString msg = IniReadErrorText(ini, sIdent, QStringLiteral("Codice Ditta"));
+        const QString msg
+            = IniReadErrorText(ini, IniSections::Identificazione, QStringLiteral("Codice Ditta"));
         if (prompter)
             prompter->showError(msg);
         else
             qWarning().noquote() << msg;
     }
 
-    DBName = ini.readString(sDatabase, QStringLiteral("DBName"), QStringLiteral("ZARP"));
-    ColorBandeIntesta = readColor(
-        ini, sStampaDefault, QStringLiteral("ColorBandeIntesta"), QStringLiteral("clWindow"));
-    FrameWidth = ini.readInteger(sStampaDefault, QStringLiteral("FrameWidth"), 1);
-    UtilizzoPrezzoSt = readFlag(ini, sVendita, QStringLiteral("UtilizzoPrezzoSt"), true);
-    GestioneSale = readFlag(ini, sPersonal, QStringLiteral("Gestione Sale"), true);
-    Cassa = ini.readInteger(sVendita, QStringLiteral("Cassa"), 0);
+    DBName
+        = ini.readString(IniSections::Database, QStringLiteral("DBName"), QStringLiteral("ZARP"));
+    ColorBandeIntesta = readColor(ini, IniSections::StampaDefault,
+        QStringLiteral("ColorBandeIntesta"), QStringLiteral("clWindow"));
+    FrameWidth = ini.readInteger(IniSections::StampaDefault, QStringLiteral("FrameWidth"), 1);
+    UtilizzoPrezzoSt
+        = readFlag(ini, IniSections::Vendita, QStringLiteral("UtilizzoPrezzoSt"), true);
+    GestioneSale
+        = readFlag(ini, IniSections::Personalizzazioni, QStringLiteral("Gestione Sale"), true);
+    Cassa = ini.readInteger(IniSections::Vendita, QStringLiteral("Cassa"), 0);
 
-    BitmapSfondo = ini.readString(sDesktop, QStringLiteral("Bitmap Sfondo")).left(80);
-    NascondiMenu = ini.readInteger(sDesktop, QStringLiteral("Nascondi Menu"), 0);
-    MenuSinistra = ini.readInteger(sDesktop, QStringLiteral("Menu Sinistra"), 0);
-    BalloonHint = ini.readInteger(sDesktop, QStringLiteral("BalloonHint"), 0);
+    BitmapSfondo = ini.readString(IniSections::Desktop, QStringLiteral("Bitmap Sfondo")).left(80);
+    NascondiMenu = ini.readInteger(IniSections::Desktop, QStringLiteral("Nascondi Menu"), 0);
+    MenuSinistra = ini.readInteger(IniSections::Desktop, QStringLiteral("Menu Sinistra"), 0);
+    BalloonHint = ini.readInteger(IniSections::Desktop, QStringLiteral("BalloonHint"), 0);
 
-    TurniCalcolaCosti = readFlag(ini, sTurni, QStringLiteral("CalcolaCosti"), true);
+    TurniCalcolaCosti = readFlag(ini, IniSections::Turni, QStringLiteral("CalcolaCosti"), true);
     TurniGiornoInizioSettimana
-        = ini.readInteger(sTurni, QStringLiteral("Giorno Inizio Settimana"), 1);
+        = ini.readInteger(IniSections::Turni, QStringLiteral("Giorno Inizio Settimana"), 1);
     for (const CalendarColor &c : kCalendarColors)
         this->*c.field
             = readColor(ini, *c.section, QLatin1String(c.key), QLatin1String(c.fallback));
@@ -215,14 +213,20 @@ void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
     StampaAvanzata.read(ini, QStringLiteral("Stampa Avanzata"));
     StampaNormale.read(ini, QStringLiteral("Stampa Normale"));
 
-    GestionePunti = readFlag(ini, sPersonal, QStringLiteral("GestionePunti"), false);
-    DefaultPuntiPerEuro
-        = ReadIniFloat(ini, sPersonal, QStringLiteral("DefaultPuntiPerEuro"), 0, prompter);
-    GestioneGiacenza = readFlag(ini, sPersonal, QStringLiteral("GestioneGiacenza"), false);
-    SalvaSondeo = readFlag(ini, sPersonal, QStringLiteral("SalvaSondeo"), false);
+    GestionePunti
+        = readFlag(ini, IniSections::Personalizzazioni, QStringLiteral("GestionePunti"), false);
+    DefaultPuntiPerEuro = ReadIniFloat(
+        ini, IniSections::Personalizzazioni, QStringLiteral("DefaultPuntiPerEuro"), 0, prompter);
+    GestioneGiacenza
+        = readFlag(ini, IniSections::Personalizzazioni, QStringLiteral("GestioneGiacenza"), false);
+    SalvaSondeo
+        = readFlag(ini, IniSections::Personalizzazioni, QStringLiteral("SalvaSondeo"), false);
     ConfiguraPalmare = readFlag(ini, sPalmare, QStringLiteral("ConfiguraPalmare"), false);
-    ExportConfigured = !ini.readString(sExport, QStringLiteral("MonitorFileIni")).isEmpty();
-    StampanteDefault = ini.readString(sStampaDefault, QStringLiteral("StampanteDefault"));
+    ExportConfigured
+        = !ini.readString(IniSections::TabelleDaEsportare, QStringLiteral("MonitorFileIni"))
+               .isEmpty();
+    StampanteDefault
+        = ini.readString(IniSections::StampaDefault, QStringLiteral("StampanteDefault"));
 }
 
 void TGlobalSettings::SaveSettings()
@@ -233,21 +237,24 @@ void TGlobalSettings::SaveSettings()
 
 void TGlobalSettings::SaveSettings(IniFile &ini) const
 {
-    ini.writeInteger(sVendita, QStringLiteral("Cassa"), Cassa);
-    ini.writeInteger(sTurni, QStringLiteral("CalcolaCosti"), TurniCalcolaCosti ? 1 : 0);
+    ini.writeInteger(IniSections::Vendita, QStringLiteral("Cassa"), Cassa);
+    ini.writeInteger(IniSections::Turni, QStringLiteral("CalcolaCosti"), TurniCalcolaCosti ? 1 : 0);
     ini.writeString(sInail, QStringLiteral("FileINAIL"), FileINAIL);
     ini.writeString(sInail, QStringLiteral("PortaStampante"), PortaStampante);
-    ini.writeString(sDatabase, QStringLiteral("DBName"), DBName);
-    writeColor(ini, sStampaDefault, QStringLiteral("ColorBandeIntesta"), ColorBandeIntesta);
-    ini.writeInteger(sStampaDefault, QStringLiteral("FrameWidth"), FrameWidth);
-    ini.writeInteger(sVendita, QStringLiteral("UtilizzoPrezzoSt"), UtilizzoPrezzoSt ? 1 : 0);
-    ini.writeInteger(sPersonal, QStringLiteral("Gestione Sale"), GestioneSale ? 1 : 0);
-    ini.writeString(sLogo, QStringLiteral("Rivenditore"), Rivenditore);
-    ini.writeInteger(sIdent, QStringLiteral("Codice Ditta"), CodiceDitta);
-    ini.writeString(sDesktop, QStringLiteral("Bitmap Sfondo"), BitmapSfondo.left(80));
-    ini.writeInteger(sDesktop, QStringLiteral("Nascondi Menu"), NascondiMenu);
-    ini.writeInteger(sDesktop, QStringLiteral("Menu Sinistra"), MenuSinistra);
-    ini.writeInteger(sDesktop, QStringLiteral("BalloonHint"), BalloonHint);
+    ini.writeString(IniSections::Database, QStringLiteral("DBName"), DBName);
+    writeColor(
+        ini, IniSections::StampaDefault, QStringLiteral("ColorBandeIntesta"), ColorBandeIntesta);
+    ini.writeInteger(IniSections::StampaDefault, QStringLiteral("FrameWidth"), FrameWidth);
+    ini.writeInteger(
+        IniSections::Vendita, QStringLiteral("UtilizzoPrezzoSt"), UtilizzoPrezzoSt ? 1 : 0);
+    ini.writeInteger(
+        IniSections::Personalizzazioni, QStringLiteral("Gestione Sale"), GestioneSale ? 1 : 0);
+    ini.writeString(IniSections::Logo, QStringLiteral("Rivenditore"), Rivenditore);
+    ini.writeInteger(IniSections::Identificazione, QStringLiteral("Codice Ditta"), CodiceDitta);
+    ini.writeString(IniSections::Desktop, QStringLiteral("Bitmap Sfondo"), BitmapSfondo.left(80));
+    ini.writeInteger(IniSections::Desktop, QStringLiteral("Nascondi Menu"), NascondiMenu);
+    ini.writeInteger(IniSections::Desktop, QStringLiteral("Menu Sinistra"), MenuSinistra);
+    ini.writeInteger(IniSections::Desktop, QStringLiteral("BalloonHint"), BalloonHint);
     for (const CalendarColor &c : kCalendarColors)
         writeColor(ini, *c.section, QLatin1String(c.key), this->*c.field);
     StampaAvanzata.write(ini, QStringLiteral("Stampa Avanzata"));

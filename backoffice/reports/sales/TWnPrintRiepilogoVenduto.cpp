@@ -3,6 +3,7 @@
 #include "DeskLookups.h"
 #include "FiscalJobFileDriver.h"
 #include "IniFile.h"
+#include "IniSections.h"
 #include "OperationError.h"
 #include "PrinterPort.h"
 #include "ProgramFolder.h"
@@ -18,10 +19,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <stdexcept>
-
-namespace {
-const QString Personalizzazioni = QStringLiteral("Personalizzazioni");
-}
 
 TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
     Database *db, std::unique_ptr<IniFile> ini, QWidget *parent)
@@ -50,11 +47,13 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
 
     m_tempo = new QCheckBox(QStringLiteral("Media tempo evasione"), this);
     m_tempo->setVisible(m_ini
-        && m_ini->readBool(Personalizzazioni, QStringLiteral("CalcolaMediaTempoEvasione"), false));
+        && m_ini->readBool(
+            IniSections::Personalizzazioni, QStringLiteral("CalcolaMediaTempoEvasione"), false));
     m_maturato = new QCheckBox(QStringLiteral("Calcola % maturato per cameriere"), this);
     m_maturato->setVisible(false);
     m_maturatoPerCam = m_ini
-        && m_ini->readBool(Personalizzazioni, QStringLiteral("CalcolaMaturatoPerCam"), false);
+        && m_ini->readBool(
+            IniSections::Personalizzazioni, QStringLiteral("CalcolaMaturatoPerCam"), false);
     m_usaConti = new QCheckBox(QStringLiteral("Usa stampante conti"), this);
     m_crf = new QCheckBox(QStringLiteral("Stampa su CRF"), this);
     m_crf->setVisible(false);

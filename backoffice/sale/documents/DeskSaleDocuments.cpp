@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DocumentPages.h"
 #include "IniFile.h"
+#include "IniSections.h"
 #include "InvoiceCounter.h"
 #include "MLogWriter.h"
 #include "ProgramFolder.h"
@@ -27,8 +28,6 @@ namespace desk {
 
 namespace {
 
-const QString DocSection = QStringLiteral("Stampe documenti vendita");
-const QString CpSection = QStringLiteral("Stampe vendita CP");
 constexpr qint64 CounterRetryMs = 5000;
 
 } // namespace
@@ -61,7 +60,8 @@ DeskSaleDocuments::~DeskSaleDocuments() = default;
 
 void DeskSaleDocuments::applyDeskRules(const IniFile &ini, DocPrinter which)
 {
-    const QString &section = which == DocPrinter::Documents ? DocSection : CpSection;
+    const QString &section = which == DocPrinter::Documents ? IniSections::StampeDocumenti
+                                                            : IniSections::StampeVenditaCP;
     PrinterSettings &p = m_printers.printer(which);
     if (!ini.valueExists(section, QStringLiteral("StampaRichiestaFiscale")))
         p.StampaRichiestaFiscale = false;
@@ -87,7 +87,7 @@ void DeskSaleDocuments::LoadCPPrinterSettings(const IniFile &ini, SerialPort *po
 {
     m_printers.LoadCPPrinterSettings(ini, port, m_db);
     PrinterSettings &cp = m_printers.cpPrinter();
-    if (!ini.valueExists(CpSection, QStringLiteral("PortaStampante"))) {
+    if (!ini.valueExists(IniSections::StampeVenditaCP, QStringLiteral("PortaStampante"))) {
         cp.PortaStampante = QStringLiteral("COM1");
         if (port)
             cp.ready = m_printers.ApplyPortSettings(*port, DocPrinter::Bill, PortKind::Timed);

@@ -1,6 +1,7 @@
 #include "TSoldTextPrint.h"
 
 #include "IniFile.h"
+#include "IniSections.h"
 #include "OperationError.h"
 #include "PrinterText.h"
 #include "SaleDocPrinters.h"
@@ -16,8 +17,6 @@
 #include <stdexcept>
 
 namespace {
-const QString SectionCP = QStringLiteral("Stampe vendita CP");
-const QString SectionDoc = QStringLiteral("Stampe documenti vendita");
 
 // The text ending at column width (nothing to place when width is 0).
 QString endingAt(QString line, const QString &text, int width)
@@ -82,8 +81,10 @@ bool TSoldTextPrint::PrintSoldAsText(TDmRpRiepilogoVenduto &data,
     data.OpenSoldQuery(dati);
     data.LoadSoldByClass();
 
-    const bool cp = !m_ini.readString(SectionCP, QStringLiteral("PortaStampante")).isEmpty();
-    const QString section = cp ? SectionCP : SectionDoc;
+    const bool cp
+        = !m_ini.readString(IniSections::StampeVenditaCP, QStringLiteral("PortaStampante"))
+               .isEmpty();
+    const QString section = cp ? IniSections::StampeVenditaCP : IniSections::StampeDocumenti;
     const int width = m_ini.readInteger(section, QStringLiteral("DistValImporto"), 0);
     SaleDocPrinters printers;
     if (cp)
@@ -107,7 +108,7 @@ bool TSoldTextPrint::PrintSoldAsText(TDmRpRiepilogoVenduto &data,
         printers.ResetCPPrintTimer(m_timer);
     else
         printers.ResetDocPrintTimer(m_timer);
-    if (!cp && m_ini.readBool(SectionDoc, QStringLiteral("ModuloContinuo"), false)
+    if (!cp && m_ini.readBool(IniSections::StampeDocumenti, QStringLiteral("ModuloContinuo"), false)
         && !m_prompter.askConfirmYesNo(QStringLiteral(
             "Verificare che sia presente un rotolo non fiscale nella stampante. Continuare?")))
         return false;

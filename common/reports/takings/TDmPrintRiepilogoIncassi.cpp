@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
 #include "IniFile.h"
+#include "IniSections.h"
 #include "OperationError.h"
 #include "PrinterCodes.h"
 #include "PrinterPort.h"
@@ -15,11 +16,6 @@
 #include "TScontrino.h"
 
 #include <QSqlQuery>
-
-namespace {
-const QString DocSection = QStringLiteral("Stampe documenti vendita");
-const QString CpSection = QStringLiteral("Stampe vendita CP");
-} // namespace
 
 TDmPrintRiepilogoIncassi::TDmPrintRiepilogoIncassi(
     Database *cuvo, const QString &settingsIni, TDeskPrompter &prompter, QObject *parent)
@@ -58,13 +54,15 @@ void TDmPrintRiepilogoIncassi::stampaConti(const TDatiStampaRiepIncassi &dati)
 {
     m_timer.stop();
     const IniFile ini(m_settingsIni);
-    const bool cp = !ini.readString(CpSection, QStringLiteral("PortaStampante")).isEmpty();
-    const QString s = cp ? CpSection : DocSection;
+    const bool cp
+        = !ini.readString(IniSections::StampeVenditaCP, QStringLiteral("PortaStampante")).isEmpty();
+    const QString s = cp ? IniSections::StampeVenditaCP : IniSections::StampeDocumenti;
     const int codStampante = ini.readInteger(s, QStringLiteral("CodStampante"), 1);
     const int colNr = ini.readInteger(s, QStringLiteral("DistValPrezzo"), 0);
     const int colImporto = ini.readInteger(s, QStringLiteral("DistValImporto"), 0);
     m_righePerModulo = ini.readInteger(s, QStringLiteral("NumeroRigheTesto"), 40);
-    const bool moduloContinuo = ini.readBool(DocSection, QStringLiteral("ModuloContinuo"), false);
+    const bool moduloContinuo
+        = ini.readBool(IniSections::StampeDocumenti, QStringLiteral("ModuloContinuo"), false);
 
     QByteArray primaRiga, compresso, taglio;
     QString ragioneSociale;

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "IniSections.h"
 #include "TouchDialogSettings.h"
 #include "TouchIni.h"
 #include "TouchIniInteger.h"
@@ -12,11 +13,6 @@
 namespace TouchIni {
 
 namespace {
-const QString Vendita = QStringLiteral("Vendita");
-const QString Personalizzazioni = QStringLiteral("Personalizzazioni");
-const QString Badge = QStringLiteral("Badge");
-const QString EsportaComanda = QStringLiteral("Esporta Comanda");
-const QString StampeDocumenti = QStringLiteral("Stampe documenti vendita");
 
 bool b(ProgramIni &ini, const QString &section, const char *key, bool def)
 {
@@ -34,15 +30,15 @@ QString s(ProgramIni &ini, const QString &section, const char *key, const QStrin
 }
 } // namespace
 
-// [Vendita]
+// [IniSections::Vendita]
 int GetCassa(ProgramIni &ini)
 {
-    return i(ini, Vendita, "Cassa", 0);
+    return i(ini, IniSections::Vendita, "Cassa", 0);
 }
 
 QDate GetDataMenu(ProgramIni &ini)
 {
-    const QString text = s(ini, Vendita, "DataMenu").trimmed();
+    const QString text = s(ini, IniSections::Vendita, "DataMenu").trimmed();
     if (text.isEmpty())
         return {};
     // The locale's short order with a four-digit year first, so that "25/03/2013" is
@@ -65,34 +61,34 @@ QDate GetDataMenu(ProgramIni &ini)
 
 bool GetModificaPrezzi(ProgramIni &ini)
 {
-    return b(ini, Vendita, "ModificaPrezzi", true);
+    return b(ini, IniSections::Vendita, "ModificaPrezzi", true);
 }
 
 void SetListino(ProgramIni &ini, int listino)
 {
-    ini.GetBackOfficeIni()->writeInteger(Vendita, QStringLiteral("Listino"), listino);
+    ini.GetBackOfficeIni()->writeInteger(IniSections::Vendita, QStringLiteral("Listino"), listino);
 }
 
-// [Personalizzazioni]
+// [IniSections::Personalizzazioni]
 int GetClienteBuono(ProgramIni &ini)
 {
-    return i(ini, Personalizzazioni, "ClienteBuono", 0);
+    return i(ini, IniSections::Personalizzazioni, "ClienteBuono", 0);
 }
 bool GetGestioneGiacenza(ProgramIni &ini)
 {
-    return b(ini, Personalizzazioni, "GestioneGiacenza", false);
+    return b(ini, IniSections::Personalizzazioni, "GestioneGiacenza", false);
 }
 bool GetGestionePunti(ProgramIni &ini)
 {
-    return b(ini, Personalizzazioni, "GestionePunti", false);
+    return b(ini, IniSections::Personalizzazioni, "GestionePunti", false);
 }
 QString GetPersonalizzazione(ProgramIni &ini)
 {
-    return s(ini, Personalizzazioni, "Personalizzazione");
+    return s(ini, IniSections::Personalizzazioni, "Personalizzazione");
 }
 bool GetSalvaSondeo(ProgramIni &ini)
 {
-    return b(ini, Personalizzazioni, "SalvaSondeo", false);
+    return b(ini, IniSections::Personalizzazioni, "SalvaSondeo", false);
 }
 
 QString GetPathSuonoErrori(ProgramIni &ini)
@@ -109,25 +105,25 @@ int GetIntervalloSecondiSuonoErrori(ProgramIni &ini)
 
 bool GetPrintFatturaSuA4(ProgramIni &ini)
 {
-    return b(ini, Personalizzazioni, "PrintFatturaSuA4", false);
+    return b(ini, IniSections::Personalizzazioni, "PrintFatturaSuA4", false);
 }
 
-// [Badge]
+// [IniSections::Badge]
 bool GetStrutturaFromArchivi(ProgramIni &ini)
 {
-    return b(ini, Badge, "StrutturaFromArchivi", false);
+    return b(ini, IniSections::Badge, "StrutturaFromArchivi", false);
 }
 QString GetStartCharControl(ProgramIni &ini)
 {
-    return s(ini, Badge, "StartCharControl");
+    return s(ini, IniSections::Badge, "StartCharControl");
 }
 QString GetEndCharControl(ProgramIni &ini)
 {
-    return s(ini, Badge, "EndCharControl", QStringLiteral("?"));
+    return s(ini, IniSections::Badge, "EndCharControl", QStringLiteral("?"));
 }
 int GetNumeroChar(ProgramIni &ini)
 {
-    return i(ini, Badge, "NumeroChar", -1);
+    return i(ini, IniSections::Badge, "NumeroChar", -1);
 }
 
 // [Menu del giorno]
@@ -153,51 +149,51 @@ bool GetVisualizzaTotaleSubito(ProgramIni &ini)
 // [Esporta Comanda]
 int GetNumeratore(ProgramIni &ini)
 {
-    return i(ini, EsportaComanda, "Numeratore", 0);
+    return i(ini, IniSections::EsportaComanda, "Numeratore", 0);
 }
 int GetMaxNumeratore(ProgramIni &ini)
 {
-    return i(ini, EsportaComanda, "MaxNumeratore", 0);
+    return i(ini, IniSections::EsportaComanda, "MaxNumeratore", 0);
 }
 int GetTavoloPartenza(ProgramIni &ini)
 {
-    return i(ini, EsportaComanda, "TavoloPartenza", 0);
+    return i(ini, IniSections::EsportaComanda, "TavoloPartenza", 0);
 }
 int GetTavoloFine(ProgramIni &ini)
 {
-    return i(ini, EsportaComanda, "TavoloFine", 1000);
+    return i(ini, IniSections::EsportaComanda, "TavoloFine", 1000);
 }
 QString GetParamPathFileExport(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "ParamPathFileExport");
+    return s(ini, IniSections::EsportaComanda, "ParamPathFileExport");
 }
 QString GetNomeFile(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "NomeFile");
+    return s(ini, IniSections::EsportaComanda, "NomeFile");
 }
 QString GetIDEN_ARTICOLO(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "IDEN_ARTICOLO");
+    return s(ini, IniSections::EsportaComanda, "IDEN_ARTICOLO");
 }
 QString GetIDEN_TAVOLO(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "IDEN_TAVOLO");
+    return s(ini, IniSections::EsportaComanda, "IDEN_TAVOLO");
 }
 QString GetIDEN_VARIANTE(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "IDEN_VARIANTE");
+    return s(ini, IniSections::EsportaComanda, "IDEN_VARIANTE");
 }
 QString GetIDEN_MESSAGGIO(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "IDEN_MESSAGGIO");
+    return s(ini, IniSections::EsportaComanda, "IDEN_MESSAGGIO");
 }
 bool GetForzaTavolo(ProgramIni &ini)
 {
-    return b(ini, EsportaComanda, "ForzaTavolo", false);
+    return b(ini, IniSections::EsportaComanda, "ForzaTavolo", false);
 }
 QString GetEsportaPersonalizzazione(ProgramIni &ini)
 {
-    return s(ini, EsportaComanda, "Personalizzazione");
+    return s(ini, IniSections::EsportaComanda, "Personalizzazione");
 }
 
 // [Tabelle da esportare]
@@ -213,15 +209,15 @@ QString GetMonitorFileIniSection(ProgramIni &ini)
 // [Stampe documenti vendita]
 bool GetStampaConTimer(ProgramIni &ini)
 {
-    return b(ini, StampeDocumenti, "StampaConTimer", true);
+    return b(ini, IniSections::StampeDocumenti, "StampaConTimer", true);
 }
 bool GetStampaDatiPrenotazione(ProgramIni &ini)
 {
-    return b(ini, StampeDocumenti, "StampaDatiPrenotazione", false);
+    return b(ini, IniSections::StampeDocumenti, "StampaDatiPrenotazione", false);
 }
 QString GetStampePersonalizzazione(ProgramIni &ini)
 {
-    return s(ini, StampeDocumenti, "Personalizzazione");
+    return s(ini, IniSections::StampeDocumenti, "Personalizzazione");
 }
 
 // [Stampa Settori], [Log Conti]

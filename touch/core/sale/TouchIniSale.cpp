@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "IniSections.h"
 #include "TouchDialogSettings.h"
 #include "TouchIni.h"
 #include "TouchIniInteger.h"
@@ -10,12 +11,6 @@
 namespace TouchIni {
 
 namespace {
-const QString Generale = QStringLiteral("Generale");
-const QString Scontrino = QStringLiteral("Scontrino");
-const QString Esportazione = QStringLiteral("Esportazione");
-const QString Prenotazioni = QStringLiteral("Prenotazioni");
-const QString Hotel = QStringLiteral("Hotel");
-const QString Magazzino = QStringLiteral("Magazzino");
 
 bool b(ProgramIni &ini, const QString &section, const char *key, bool def)
 {
@@ -33,268 +28,268 @@ QString s(ProgramIni &ini, const QString &section, const char *key, const QStrin
 }
 } // namespace
 
-// [Generale]
+// [IniSections::Generale]
 QString GetIniCuvodesk(ProgramIni &ini)
 {
-    return s(ini, Generale, "IniCuvodesk");
+    return s(ini, IniSections::Generale, "IniCuvodesk");
 }
 bool GetControlloPrevInstance(ProgramIni &ini)
 {
-    return b(ini, Generale, "ControlloPrevInstance", true);
+    return b(ini, IniSections::Generale, "ControlloPrevInstance", true);
 }
 bool GetGestioneSale(ProgramIni &ini)
 {
-    return b(ini, Generale, "Gestione Sale", false);
+    return b(ini, IniSections::Generale, "Gestione Sale", false);
 }
 QString GetPrivateDir(ProgramIni &ini)
 {
-    return s(ini, Generale, "PrivateDir");
+    return s(ini, IniSections::Generale, "PrivateDir");
 }
 bool GetVisualizzaScontrino(ProgramIni &ini)
 {
-    return b(ini, Generale, "VisualizzaScontrino", true);
+    return b(ini, IniSections::Generale, "VisualizzaScontrino", true);
 }
 bool GetConfermaChiusura(ProgramIni &ini)
 {
-    return b(ini, Generale, "ConfermaChiusura", true);
+    return b(ini, IniSections::Generale, "ConfermaChiusura", true);
 }
 int GetAltezzaRigaCliente(ProgramIni &ini)
 {
-    return i(ini, Generale, "AltezzaRigaCliente", 20);
+    return i(ini, IniSections::Generale, "AltezzaRigaCliente", 20);
 }
 bool GetVisualizzaCalcolatrice(ProgramIni &ini)
 {
-    return b(ini, Generale, "VisualizzaCalcolatrice", false);
+    return b(ini, IniSections::Generale, "VisualizzaCalcolatrice", false);
 }
 bool GetSalvaCopia(ProgramIni &ini)
 {
-    return b(ini, Generale, "SalvaCopia", false);
+    return b(ini, IniSections::Generale, "SalvaCopia", false);
 }
 int GetClienteImpostabile(ProgramIni &ini)
 {
-    return i(ini, Generale, "ClienteImpostabile", 0);
+    return i(ini, IniSections::Generale, "ClienteImpostabile", 0);
 }
 int GetTicketPerTagli(ProgramIni &ini)
 {
-    return i(ini, Generale, "TicketPerTagli", 0);
+    return i(ini, IniSections::Generale, "TicketPerTagli", 0);
 }
 bool GetDocumentoInComanda(ProgramIni &ini)
 {
-    return b(ini, Generale, "DocumentoInComanda", false);
+    return b(ini, IniSections::Generale, "DocumentoInComanda", false);
 }
 int GetTipoDocumento(ProgramIni &ini)
 {
-    return i(ini, Generale, "TipoDocumento", 1);
+    return i(ini, IniSections::Generale, "TipoDocumento", 1);
 }
 
 int GetGestioneUtente(ProgramIni &ini)
 {
-    const int v = i(ini, Generale, "GestioneUtente", 0);
+    const int v = i(ini, IniSections::Generale, "GestioneUtente", 0);
     return v >= 1 && v <= 4 ? v : 0;
 }
 
 double GetMinBuono(ProgramIni &ini)
 {
-    return StrToFloatDefault(s(ini, Generale, "MinBuono", QStringLiteral("0")), 0.0);
+    return StrToFloatDefault(s(ini, IniSections::Generale, "MinBuono", QStringLiteral("0")), 0.0);
 }
 
 QString GetCategoriaRicerca(ProgramIni &ini)
 {
-    return s(ini, Generale, "CategoriaRicerca", QStringLiteral("1"));
+    return s(ini, IniSections::Generale, "CategoriaRicerca", QStringLiteral("1"));
 }
 int GetCameriereTav1000(ProgramIni &ini)
 {
-    return i(ini, Generale, "CameriereTav1000", 0);
+    return i(ini, IniSections::Generale, "CameriereTav1000", 0);
 }
 bool GetControllaCPNonPagati(ProgramIni &ini)
 {
-    return b(ini, Generale, "ControllaCPNonPagati", false);
+    return b(ini, IniSections::Generale, "ControllaCPNonPagati", false);
 }
 bool GetRicercaPerContenuto(ProgramIni &ini)
 {
-    return b(ini, Generale, "RicercaPerContenuto", false);
+    return b(ini, IniSections::Generale, "RicercaPerContenuto", false);
 }
 bool GetCalcolaMancia(ProgramIni &ini)
 {
-    return b(ini, Generale, "CalcolaMancia", false);
+    return b(ini, IniSections::Generale, "CalcolaMancia", false);
 }
 bool GetGestioneBanchetti(ProgramIni &ini)
 {
-    return b(ini, Generale, "GestioneBanchetti", false);
+    return b(ini, IniSections::Generale, "GestioneBanchetti", false);
 }
 bool GetGestioneVendita(ProgramIni &ini)
 {
-    return b(ini, Generale, "GestioneVendita", false);
+    return b(ini, IniSections::Generale, "GestioneVendita", false);
 }
 int GetIdSalaAsporto(ProgramIni &ini)
 {
-    return i(ini, Generale, "IdSalaAsporto", 0);
+    return i(ini, IniSections::Generale, "IdSalaAsporto", 0);
 }
 bool GetBtnCameriere(ProgramIni &ini)
 {
-    return b(ini, Generale, "BtnCameriere", true);
+    return b(ini, IniSections::Generale, "BtnCameriere", true);
 }
 bool GetRicercaVarianti(ProgramIni &ini)
 {
-    return b(ini, Generale, "RicercaVarianti", false);
+    return b(ini, IniSections::Generale, "RicercaVarianti", false);
 }
 bool GetPulisciSale(ProgramIni &ini)
 {
-    return b(ini, Generale, "PulisciSale", true);
+    return b(ini, IniSections::Generale, "PulisciSale", true);
 }
 bool GetContiDivisiGenerico(ProgramIni &ini)
 {
-    return b(ini, Generale, "ContiDivisiGenerico", false);
+    return b(ini, IniSections::Generale, "ContiDivisiGenerico", false);
 }
 int GetCodArticoloPastoGenerico(ProgramIni &ini)
 {
-    return i(ini, Generale, "CodArticoloPastoGenerico", 1);
+    return i(ini, IniSections::Generale, "CodArticoloPastoGenerico", 1);
 }
 bool GetVisualizzaDataOra(ProgramIni &ini)
 {
-    return b(ini, Generale, "VisualizzaDataOra", false);
+    return b(ini, IniSections::Generale, "VisualizzaDataOra", false);
 }
 bool GetDocumentoInSala(ProgramIni &ini)
 {
-    return b(ini, Generale, "DocumentoInSala", false);
+    return b(ini, IniSections::Generale, "DocumentoInSala", false);
 }
 QString GetPulsanteDiInizio(ProgramIni &ini)
 {
-    return s(ini, Generale, "PulsanteDiInizio", QStringLiteral("Conto"));
+    return s(ini, IniSections::Generale, "PulsanteDiInizio", QStringLiteral("Conto"));
 }
 bool GetRicevutaInStampante(ProgramIni &ini)
 {
-    return b(ini, Generale, "RicevutaInStampante", false);
+    return b(ini, IniSections::Generale, "RicevutaInStampante", false);
 }
 bool GetStampaBuonoConsumazione(ProgramIni &ini)
 {
-    return b(ini, Generale, "StampaBuonoConsumazione", false);
+    return b(ini, IniSections::Generale, "StampaBuonoConsumazione", false);
 }
 bool GetVisualizzaBtnGiacenza(ProgramIni &ini)
 {
-    return b(ini, Generale, "VisualizzaBtnGiacenza", false);
+    return b(ini, IniSections::Generale, "VisualizzaBtnGiacenza", false);
 }
 int GetBtnAperturaCassetto(ProgramIni &ini)
 {
-    return i(ini, Generale, "BtnAperturaCassetto", 0);
+    return i(ini, IniSections::Generale, "BtnAperturaCassetto", 0);
 }
 bool GetDataOperazioneComePrenotazione(ProgramIni &ini)
 {
-    return b(ini, Generale, "DataOperazioneComePrenotazione", false);
+    return b(ini, IniSections::Generale, "DataOperazioneComePrenotazione", false);
 }
 bool GetBtnRaggruppaComanda(ProgramIni &ini)
 {
-    return b(ini, Generale, "BtnRaggruppaComanda", false);
+    return b(ini, IniSections::Generale, "BtnRaggruppaComanda", false);
 }
 bool GetWindowsBarVisible(ProgramIni &ini)
 {
-    return b(ini, Generale, "WindowsBarVisible", false);
+    return b(ini, IniSections::Generale, "WindowsBarVisible", false);
 }
 
-// [Scontrino]
+// [IniSections::Scontrino]
 int GetDriverCassa(ProgramIni &ini)
 {
-    const int v = i(ini, Scontrino, "DriverCassa", 0);
+    const int v = i(ini, IniSections::Scontrino, "DriverCassa", 0);
     return v >= 1 && v <= 9 ? v : 0;
 }
 
 QString GetPathFile(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "PathFile");
+    return s(ini, IniSections::Scontrino, "PathFile");
 }
 QString GetEstensioneFileOk(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "EstensioneFileOk");
+    return s(ini, IniSections::Scontrino, "EstensioneFileOk");
 }
 QString GetEstensioneFileErr(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "EstensioneFileErr");
+    return s(ini, IniSections::Scontrino, "EstensioneFileErr");
 }
 int GetSecondiAttesaStampa(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "SecondiAttesaStampa", 0);
+    return i(ini, IniSections::Scontrino, "SecondiAttesaStampa", 0);
 }
 QString GetPathPrgStampa(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "PathPrgStampa");
+    return s(ini, IniSections::Scontrino, "PathPrgStampa");
 }
 QString GetParametriStampa(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "ParametriStampa");
+    return s(ini, IniSections::Scontrino, "ParametriStampa");
 }
 int GetIntervalloMinimoStampa(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "IntervalloMinimoStampa", 0);
+    return i(ini, IniSections::Scontrino, "IntervalloMinimoStampa", 0);
 }
 QString GetNameDriverCassaMed(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "NameDriverCassaMed");
+    return s(ini, IniSections::Scontrino, "NameDriverCassaMed");
 }
 QString GetEstensioneFileScontrino(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "EstensioneFileScontrino");
+    return s(ini, IniSections::Scontrino, "EstensioneFileScontrino");
 }
 QString GetIdentificativoScontrino(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "IdentificativoScontrino");
+    return s(ini, IniSections::Scontrino, "IdentificativoScontrino");
 }
 QString GetCOM(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "COM", QStringLiteral("1"));
+    return s(ini, IniSections::Scontrino, "COM", QStringLiteral("1"));
 }
 int GetBitPerSecondo(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "BitPerSecondo", 19200);
+    return i(ini, IniSections::Scontrino, "BitPerSecondo", 19200);
 }
 QString GetParita(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "Parita", QStringLiteral("N"));
+    return s(ini, IniSections::Scontrino, "Parita", QStringLiteral("N"));
 }
 int GetBitDiDati(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "BitDiDati", 8);
+    return i(ini, IniSections::Scontrino, "BitDiDati", 8);
 }
 int GetBitDiStop(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "BitDiStop", 1);
+    return i(ini, IniSections::Scontrino, "BitDiStop", 1);
 }
 int GetIntFile(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "IntFile", 0);
+    return i(ini, IniSections::Scontrino, "IntFile", 0);
 }
 int GetTimeOut(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "TimeOut", 5000);
+    return i(ini, IniSections::Scontrino, "TimeOut", 5000);
 }
 QString GetParamImpostazione(ProgramIni &ini)
 {
-    return s(ini, Scontrino, "ParamImpostazione");
+    return s(ini, IniSections::Scontrino, "ParamImpostazione");
 }
 int GetArtNonPagato(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "ArtNonPagato", 1999);
+    return i(ini, IniSections::Scontrino, "ArtNonPagato", 1999);
 }
 int GetTempoattesa(ProgramIni &ini)
 {
-    return i(ini, Scontrino, "Tempoattesa", 1000);
+    return i(ini, IniSections::Scontrino, "Tempoattesa", 1000);
 }
 bool GetCPInCRF(ProgramIni &ini)
 {
-    return b(ini, Scontrino, "CPInCRF", false);
+    return b(ini, IniSections::Scontrino, "CPInCRF", false);
 }
 bool GetUsaDisplayCRF(ProgramIni &ini)
 {
-    return b(ini, Scontrino, "UsaDisplayCRF", false);
+    return b(ini, IniSections::Scontrino, "UsaDisplayCRF", false);
 }
 
-// [Esportazione]
+// [IniSections::Esportazione]
 QString GetTipoDocDaEsp(ProgramIni &ini)
 {
-    return s(ini, Esportazione, "TipoDocDaEsp");
+    return s(ini, IniSections::Esportazione, "TipoDocDaEsp");
 }
 int GetArticoloSconto(ProgramIni &ini)
 {
-    return i(ini, Esportazione, "ArticoloSconto", 0);
+    return i(ini, IniSections::Esportazione, "ArticoloSconto", 0);
 }
 
 // [File Log]
@@ -307,30 +302,30 @@ QString GetLogDir(ProgramIni &ini)
     return s(ini, QStringLiteral("File Log"), "LogDir");
 }
 
-// [Prenotazioni]
+// [IniSections::Prenotazioni]
 bool GetGestionePrenotazioni(ProgramIni &ini)
 {
-    return b(ini, Prenotazioni, "GestionePrenotazioni", false);
+    return b(ini, IniSections::Prenotazioni, "GestionePrenotazioni", false);
 }
 bool GetConteggioAutomatico(ProgramIni &ini)
 {
-    return b(ini, Prenotazioni, "ConteggioAutomatico", false);
+    return b(ini, IniSections::Prenotazioni, "ConteggioAutomatico", false);
 }
 int GetDefaultIntervall(ProgramIni &ini)
 {
-    return i(ini, Prenotazioni, "DefaultIntervall", 1000);
+    return i(ini, IniSections::Prenotazioni, "DefaultIntervall", 1000);
 }
 int GetMinAnticipo(ProgramIni &ini)
 {
-    return i(ini, Prenotazioni, "MinAnticipo", 30);
+    return i(ini, IniSections::Prenotazioni, "MinAnticipo", 30);
 }
 int GetMinRipeti(ProgramIni &ini)
 {
-    return i(ini, Prenotazioni, "MinRipeti", 15);
+    return i(ini, IniSections::Prenotazioni, "MinRipeti", 15);
 }
 int GetRangeOraPrenotazione(ProgramIni &ini)
 {
-    return i(ini, Prenotazioni, "RangeOraPrenotazione", 3);
+    return i(ini, IniSections::Prenotazioni, "RangeOraPrenotazione", 3);
 }
 
 // [Tempi Ordinazione]
@@ -345,32 +340,32 @@ QString GetTempoLimiteUltimaOrdinazione(ProgramIni &ini)
         QStringLiteral("01.00.00"));
 }
 
-// [Hotel]
+// [IniSections::Hotel]
 bool GetGestioneHotelSemplificata(ProgramIni &ini)
 {
-    return b(ini, Hotel, "GestioneHotelSemplificata", false);
+    return b(ini, IniSections::Hotel, "GestioneHotelSemplificata", false);
 }
 QString GetPathFileHotel(ProgramIni &ini)
 {
-    return s(ini, Hotel, "PathFileHotel");
+    return s(ini, IniSections::Hotel, "PathFileHotel");
 }
 QString GetEstensioneHotel(ProgramIni &ini)
 {
-    return s(ini, Hotel, "EstensioneHotel");
+    return s(ini, IniSections::Hotel, "EstensioneHotel");
 }
 int GetClienteAlbergo(ProgramIni &ini)
 {
-    return i(ini, Hotel, "ClienteAlbergo", 0);
+    return i(ini, IniSections::Hotel, "ClienteAlbergo", 0);
 }
 
-// [Magazzino]
+// [IniSections::Magazzino]
 int GetProssimoAggQtaGG(ProgramIni &ini)
 {
-    return i(ini, Magazzino, "ProssimoAggQtaGG", -1);
+    return i(ini, IniSections::Magazzino, "ProssimoAggQtaGG", -1);
 }
 QString GetAliasMagazzino(ProgramIni &ini)
 {
-    return s(ini, Magazzino, "AliasMagazzino");
+    return s(ini, IniSections::Magazzino, "AliasMagazzino");
 }
 
 // [Debug]
