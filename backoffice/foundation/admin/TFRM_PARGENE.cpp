@@ -1,6 +1,5 @@
 #include "TFRM_PARGENE.h"
 
-#include "AdminFormParts.h"
 #include "ColumnFlow.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
@@ -124,7 +123,7 @@ const QList<FormField> &MoreFields()
 void UpperCaseFields(const FormFields &fields, std::initializer_list<const char *> names)
 {
     for (const char *name : names)
-        AdminFormParts::TypeUpperCase(fields.edit(QLatin1String(name)));
+        FormBase::TypeUpperCase(fields.edit(QLatin1String(name)));
 }
 } // namespace
 

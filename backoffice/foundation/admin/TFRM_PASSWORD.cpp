@@ -1,6 +1,5 @@
 #include "TFRM_PASSWORD.h"
 
-#include "AdminFormParts.h"
 #include "FormBase.h"
 #include "TCurrentUser.h"
 #include "TDmPassword.h"
@@ -47,7 +46,7 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(18);
         e->setEchoMode(QLineEdit::Password);
-        AdminFormParts::TypeUpperCase(e);
+        FormBase::TypeUpperCase(e);
         return e;
     };
     m_orig = edit("ED_ORIG");

@@ -1,6 +1,5 @@
 #include "TFRM_PROFILI.h"
 
-#include "AdminFormParts.h"
 #include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
@@ -120,7 +119,7 @@ void TFRM_PROFILI::buildUsersPage()
     QLineEdit *login = AddEdit(
         page, grid, 0, 0, QStringLiteral("Login:"), QStringLiteral("LOGIN"), m_userMapper);
     login->setMaxLength(20);
-    AdminFormParts::TypeUpperCase(login);
+    FormBase::TypeUpperCase(login);
     AddEdit(page, grid, 1, 0, QStringLiteral("Nome Utente:"), QStringLiteral("NOMEUTENTE"),
         m_userMapper, 3)
         ->setMaxLength(50);

@@ -281,6 +281,17 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
     return e;
 }
 
+void TypeUpperCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
+        if (t == t.toUpper())
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(t.toUpper());
+        edit->setCursorPosition(pos);
+    });
+}
+
 QString MoneyText(const QVariant &value)
 {
     const double v = value.toDouble();

@@ -167,6 +167,9 @@ QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, con
 QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
     const QString &field, DatasetMapper *mapper, int n, int table);
 
+// What the operator types into edit is written in capitals, the cursor where it was.
+void TypeUpperCase(QLineEdit *edit);
+
 // --- money ------------------------------------------------------------------------------
 
 // Money: "€ " and the amount with thousands separators and two decimals, empty for 0.

@@ -199,12 +199,7 @@ QGroupBox *TFRM_CLIENTI::buildAnagrafica(QWidget *page, DatasetMapper *mapper)
         return value.isNull() ? QString()
                               : QStringLiteral("%1").arg(value.toInt(), 5, 10, QLatin1Char('0'));
     });
-    QLineEdit *cf = fields.edit(QStringLiteral("CD_CODICE_FISCALE"));
-    connect(cf, &QLineEdit::textEdited, cf, [cf](const QString &text) {
-        const int pos = cf->cursorPosition();
-        cf->setText(text.toUpper());
-        cf->setCursorPosition(pos);
-    });
+    TypeUpperCase(fields.edit(QStringLiteral("CD_CODICE_FISCALE")));
     g->setRowStretch(15, 1);
     return ana;
 }

@@ -134,11 +134,7 @@ QGridLayout *TWnPrintRiepIncassi::buildSelection()
     addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
     m_utente = hintedEdit(this, QStringLiteral("EtUtente"),
         QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
-    connect(m_utente, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = m_utente->cursorPosition();
-        m_utente->setText(t.toUpper());
-        m_utente->setCursorPosition(pos);
-    });
+    FormBase::TypeUpperCase(m_utente);
     grid->addWidget(new QLabel(QStringLiteral("Utente"), this), 2, 0);
     grid->addWidget(m_utente, 2, 1, 1, 2);
     m_cassa = decodeField(grid, 3, 3, 3, QStringLiteral("Cassa"),

@@ -1,5 +1,6 @@
 #include "TFRM_CONTOPERS.h"
 
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
@@ -13,13 +14,7 @@
 namespace {
 QLineEdit *maiuscolo(QLineEdit *e)
 {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        }
-    });
+    FormBase::TypeUpperCase(e);
     return e;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AppendingLineEdit.h"
 #include "BottoniOkAnnulla.h"
+#include "FormBase.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,11 +15,7 @@ TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
     setObjectName(QStringLiteral("WnRicercaTavolo"));
     setWindowTitle(QStringLiteral("Ricerca tavolo"));
     EdNrTavolo = new AppendingLineEdit(this);
-    connect(EdNrTavolo, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdNrTavolo->cursorPosition();
-        EdNrTavolo->setText(t.toUpper());
-        EdNrTavolo->setCursorPosition(pos);
-    });
+    FormBase::TypeUpperCase(EdNrTavolo);
     QDialogButtonBox *bottoni = bottoniOkAnnulla(this);
     auto *l = new QFormLayout(this);
     l->addRow(QStringLiteral("Nr. tavolo: "), EdNrTavolo);
