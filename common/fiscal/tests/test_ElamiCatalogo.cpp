@@ -155,19 +155,19 @@ TEST(TKvoElamiHeader, SendReceiptHeaderEscapesTypedText)
     for (const QString &c : log)
         if (c.startsWith("<PRESETTING>"))
             presets << c;
-    ASSERT_EQ(presets.size(), 4);
-    EXPECT_EQ(presets.at(0),
+    const QStringList expected = {
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>1</ROW><DESCRIPTION>Bar &lt;Tom&gt; &amp; "
-        "Jerry</DESCRIPTION><ATTRIBUTE>10</ATTRIBUTE><FONT>1</FONT></PRESETTING>");
-    EXPECT_EQ(presets.at(1),
+        "Jerry</DESCRIPTION><ATTRIBUTE>10</ATTRIBUTE><FONT>1</FONT></PRESETTING>",
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>2</ROW><DESCRIPTION>&lt;/DESCRIPTION&gt;"
-        "&lt;FISCALREPORT/&gt;</DESCRIPTION><ATTRIBUTE>0</ATTRIBUTE><FONT>1</FONT></PRESETTING>");
-    EXPECT_EQ(presets.at(2),
+        "&lt;FISCALREPORT/&gt;</DESCRIPTION><ATTRIBUTE>0</ATTRIBUTE><FONT>1</FONT></PRESETTING>",
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>3</ROW><DESCRIPTION/><ATTRIBUTE/><FONT/>"
-        "</PRESETTING>");
-    EXPECT_EQ(presets.at(3),
+        "</PRESETTING>",
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>4</ROW><DESCRIPTION>P.IVA 01234567890 "
-        "&quot;x&quot;</DESCRIPTION><ATTRIBUTE/><FONT/></PRESETTING>");
+        "&quot;x&quot;</DESCRIPTION><ATTRIBUTE/><FONT/></PRESETTING>",
+    };
+    ASSERT_EQ(presets.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(presets.at(i), expected.at(i)) << "header row " << i + 1;
     for (const QString &c : log)
         EXPECT_FALSE(c.startsWith("<FISCALREPORT")) << c.toStdString();
     EXPECT_TRUE(printer.journal().closures().isEmpty());
