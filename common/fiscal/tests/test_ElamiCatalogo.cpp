@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "MemTable.h"
 #include "ProgramFolder.h"
+#include "SimulatedCrf.h"
 #include "TDmElami.h"
 #include "TKvoElami.h"
 #include "ThrownMessage.h"
@@ -127,22 +128,16 @@ TEST(TDmElami, FillAndReadTheHeaderLines)
 // [CRF Intestazione] stored afterwards.
 TEST(TKvoElamiHeader, SendReceiptHeaderEscapesTypedText)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
-    ProgramFolder::setPath(dir.path());
-    const QString folder = QDir(dir.path()).filePath("crf");
-    FiscalPrinterSimulator printer(folder);
-    printer.settings().headerLines = 4;
-    printer.start(5);
-    FiscalJobFileDriver driver(folder);
-    driver.setTimeoutMs(30000);
-    const QString iniName = QDir(dir.path()).filePath("Cuvodesk.ini");
+    SimulatedCrf crf;
+    crf.printer.settings().headerLines = 4;
+    ASSERT_NO_FATAL_FAILURE(crf.start());
+    const QString iniName = QDir(crf.dir.path()).filePath("Cuvodesk.ini");
     {
         IniFile ini(iniName);
         ini.writeString("CRF Intestazione", "1", "Bar <Tom> & Jerry|2|2|1");
         ini.writeString("CRF Intestazione", "2", "</DESCRIPTION><FISCALREPORT/>|0|0|1");
     }
-    TKvoElami kvo(&driver);
+    TKvoElami kvo(&crf.driver);
     kvo.setObjectName("KvoElami");
     kvo.SetIniFileName(iniName);
     Dataset *lines = kvo.HeaderLines();
@@ -150,7 +145,7 @@ TEST(TKvoElamiHeader, SendReceiptHeaderEscapesTypedText)
     EXPECT_EQ(lines->recordCount(), 3);
 
     kvo.SendReceiptHeader("P.IVA 01234567890 \"x\"");
-    const QStringList log = printer.commandLog();
+    const QStringList log = crf.printer.commandLog();
     QStringList presets;
     for (const QString &c : log)
         if (c.startsWith("<PRESETTING>"))
@@ -170,7 +165,7 @@ TEST(TKvoElamiHeader, SendReceiptHeaderEscapesTypedText)
         EXPECT_EQ(presets.at(i), expected.at(i)) << "header row " << i + 1;
     for (const QString &c : log)
         EXPECT_FALSE(c.startsWith("<FISCALREPORT")) << c.toStdString();
-    EXPECT_TRUE(printer.journal().closures().isEmpty());
+    EXPECT_TRUE(crf.printer.journal().closures().isEmpty());
 
     IniFile ini(iniName);
     EXPECT_EQ(ini.sectionValues("CRF Intestazione"),
