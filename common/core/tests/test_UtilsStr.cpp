@@ -5,7 +5,14 @@
 
 namespace {
 const QChar bar = QLatin1Char('|');
-}
+
+// A '|' separated string, a field number and what comes out.
+struct FieldCase {
+    const char *s;
+    int n;
+    const char *expected;
+};
+} // namespace
 
 TEST(UtilsStr, NextSeparator)
 {
@@ -19,12 +26,7 @@ TEST(UtilsStr, NextSeparator)
 
 TEST(UtilsStr, GetField)
 {
-    struct Case {
-        const char *s;
-        int n;
-        const char *expected;
-    };
-    const Case cases[] = {
+    const FieldCase cases[] = {
         {"a|b", 1, "b"},
         {"a|b|", 2, ""},
         {"a|b", 5, ""},
@@ -34,18 +36,13 @@ TEST(UtilsStr, GetField)
         {"||c|", 2, "c"},
         {"abc", 0, "abc"},
     };
-    for (const Case &c : cases)
+    for (const FieldCase &c : cases)
         EXPECT_EQ(GetField(c.s, c.n, bar), QString(c.expected)) << c.s << " field " << c.n;
 }
 
 TEST(UtilsStr, SetFieldAndReadBack)
 {
-    struct Case {
-        const char *s;
-        int n;
-        const char *expected;
-    };
-    const Case cases[] = {
+    const FieldCase cases[] = {
         {"a|b|c|", 1, "a|X|c|"},
         {"a|b", 1, "a|X|"},
         {"abc", 0, "X|"},
@@ -54,7 +51,7 @@ TEST(UtilsStr, SetFieldAndReadBack)
         {"a|b|c|", 0, "X|b|c|"},
         {"a|b|c|", 3, "a|b|c|X|"},
     };
-    for (const Case &c : cases) {
+    for (const FieldCase &c : cases) {
         const QString result = SetField(c.s, "X", c.n, bar);
         EXPECT_EQ(result, QString(c.expected)) << c.s << " field " << c.n;
         EXPECT_EQ(GetField(result, c.n, bar), "X") << c.s << " field " << c.n;
@@ -70,21 +67,24 @@ TEST(UtilsStr, SetFieldWithOtherSeparatorTerminates)
 
 TEST(UtilsStr, SplitAtWidth)
 {
-    QString s = "abc def";
-    EXPECT_EQ(SplitAtWidth(s, QLatin1Char(' '), 4), "abc");
-    EXPECT_EQ(s, "def");
-
-    s = "abc def";
-    EXPECT_EQ(SplitAtWidth(s, QLatin1Char(' '), 3), "ab");
-    EXPECT_EQ(s, "c def");
-
-    s = "abcd";
-    EXPECT_EQ(SplitAtWidth(s, QLatin1Char(' '), 4), "abcd");
-    EXPECT_EQ(s, "");
-
-    s = "ab cd ef gh";
-    EXPECT_EQ(SplitAtWidth(s, QLatin1Char(' '), 8), "ab cd");
-    EXPECT_EQ(s, "ef gh");
+    struct Case {
+        const char *s;
+        int width;
+        const char *piece;
+        const char *rest;
+    };
+    const Case cases[] = {
+        {"abc def", 4, "abc", "def"},
+        {"abc def", 3, "ab", "c def"},
+        {"abcd", 4, "abcd", ""},
+        {"ab cd ef gh", 8, "ab cd", "ef gh"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.s << " width " << c.width);
+        QString s = c.s;
+        EXPECT_EQ(SplitAtWidth(s, QLatin1Char(' '), c.width), QString(c.piece));
+        EXPECT_EQ(s, QString(c.rest));
+    }
 }
 
 TEST(UtilsStr, SplitAtWidthLoopEndsForEveryWidth)

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "MemTable.h"
 #include "ProgramFolder.h"
+#include "SimulatedCrf.h"
 #include "TDmElami.h"
 #include "TKvoElami.h"
 #include "ThrownMessage.h"
@@ -127,22 +128,16 @@ TEST(TDmElami, FillAndReadTheHeaderLines)
 // [CRF Intestazione] stored afterwards.
 TEST(TKvoElamiHeader, SendReceiptHeaderEscapesTypedText)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
-    ProgramFolder::setPath(dir.path());
-    const QString folder = QDir(dir.path()).filePath("crf");
-    FiscalPrinterSimulator printer(folder);
-    printer.settings().headerLines = 4;
-    printer.start(5);
-    FiscalJobFileDriver driver(folder);
-    driver.setTimeoutMs(30000);
-    const QString iniName = QDir(dir.path()).filePath("Cuvodesk.ini");
+    SimulatedCrf crf;
+    crf.printer.settings().headerLines = 4;
+    ASSERT_NO_FATAL_FAILURE(crf.start());
+    const QString iniName = QDir(crf.dir.path()).filePath("Cuvodesk.ini");
     {
         IniFile ini(iniName);
         ini.writeString("CRF Intestazione", "1", "Bar <Tom> & Jerry|2|2|1");
         ini.writeString("CRF Intestazione", "2", "</DESCRIPTION><FISCALREPORT/>|0|0|1");
     }
-    TKvoElami kvo(&driver);
+    TKvoElami kvo(&crf.driver);
     kvo.setObjectName("KvoElami");
     kvo.SetIniFileName(iniName);
     Dataset *lines = kvo.HeaderLines();
@@ -150,27 +145,27 @@ TEST(TKvoElamiHeader, SendReceiptHeaderEscapesTypedText)
     EXPECT_EQ(lines->recordCount(), 3);
 
     kvo.SendReceiptHeader("P.IVA 01234567890 \"x\"");
-    const QStringList log = printer.commandLog();
+    const QStringList log = crf.printer.commandLog();
     QStringList presets;
     for (const QString &c : log)
         if (c.startsWith("<PRESETTING>"))
             presets << c;
-    ASSERT_EQ(presets.size(), 4);
-    EXPECT_EQ(presets.at(0),
+    const QStringList expected = {
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>1</ROW><DESCRIPTION>Bar &lt;Tom&gt; &amp; "
-        "Jerry</DESCRIPTION><ATTRIBUTE>10</ATTRIBUTE><FONT>1</FONT></PRESETTING>");
-    EXPECT_EQ(presets.at(1),
+        "Jerry</DESCRIPTION><ATTRIBUTE>10</ATTRIBUTE><FONT>1</FONT></PRESETTING>",
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>2</ROW><DESCRIPTION>&lt;/DESCRIPTION&gt;"
-        "&lt;FISCALREPORT/&gt;</DESCRIPTION><ATTRIBUTE>0</ATTRIBUTE><FONT>1</FONT></PRESETTING>");
-    EXPECT_EQ(presets.at(2),
+        "&lt;FISCALREPORT/&gt;</DESCRIPTION><ATTRIBUTE>0</ATTRIBUTE><FONT>1</FONT></PRESETTING>",
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>3</ROW><DESCRIPTION/><ATTRIBUTE/><FONT/>"
-        "</PRESETTING>");
-    EXPECT_EQ(presets.at(3),
+        "</PRESETTING>",
         "<PRESETTING><LINETYPE>HEADER</LINETYPE><ROW>4</ROW><DESCRIPTION>P.IVA 01234567890 "
-        "&quot;x&quot;</DESCRIPTION><ATTRIBUTE/><FONT/></PRESETTING>");
+        "&quot;x&quot;</DESCRIPTION><ATTRIBUTE/><FONT/></PRESETTING>",
+    };
+    ASSERT_EQ(presets.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(presets.at(i), expected.at(i)) << "header row " << i + 1;
     for (const QString &c : log)
         EXPECT_FALSE(c.startsWith("<FISCALREPORT")) << c.toStdString();
-    EXPECT_TRUE(printer.journal().closures().isEmpty());
+    EXPECT_TRUE(crf.printer.journal().closures().isEmpty());
 
     IniFile ini(iniName);
     EXPECT_EQ(ini.sectionValues("CRF Intestazione"),

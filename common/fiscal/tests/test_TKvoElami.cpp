@@ -4,6 +4,7 @@
 #include "FiscalPrinterSimulator.h"
 #include "FiscalPrompter.h"
 #include "ProgramFolder.h"
+#include "SimulatedCrf.h"
 #include "TKvoElami.h"
 #include "TScontrino.h"
 #include "TestSupport.h"
@@ -33,15 +34,11 @@ bool attendi(const std::function<bool()> &condizione)
 }
 
 // The fiscal layer on the simulated printer, in a program folder with a Temp folder.
-class KvoElamiTest : public ::testing::Test {
+class KvoElamiTest : public ::testing::Test, protected SimulatedCrf {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
-        ProgramFolder::setPath(dir.path());
-        printer.start(5);
-        // Generous: the simulated printer answers from a timer of its own on a busy machine.
-        driver.setTimeoutMs(30000);
+        ASSERT_NO_FATAL_FAILURE(start());
         kvo = std::make_unique<TKvoElami>(&driver);
         kvo->setObjectName("KvoElami");
         kvo->SetIniFileName(QDir(dir.path()).filePath("Cuvodesk.ini"));
@@ -54,10 +51,6 @@ protected:
         return QDir(dir.filePath("Temp")).entryList(QDir::Files, QDir::Name);
     }
 
-    QTemporaryDir dir;
-    QString cartella = QDir(dir.path()).filePath("crf");
-    FiscalPrinterSimulator printer {cartella};
-    FiscalJobFileDriver driver {cartella};
     ScriptedPrompter prompter;
     std::unique_ptr<TKvoElami> kvo;
 };

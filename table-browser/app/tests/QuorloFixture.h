@@ -25,6 +25,14 @@ inline std::unique_ptr<TestSupport::DemoVenueCopy> create(
 
 } // namespace QuorloVenue
 
+// The SQLite demo venue of one test, in a temporary folder that goes with it.
+struct QuorloSqliteVenue {
+    QTemporaryDir dir;
+    std::unique_ptr<TestSupport::DemoVenueCopy> copy
+        = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    QString folder = copy->folder();
+};
+
 // Runs each test on both engines (the PostgreSQL run skipped without POS_PG_PORT).
 class QuorloDbTest : public ::testing::TestWithParam<DriverKind> {
 protected:

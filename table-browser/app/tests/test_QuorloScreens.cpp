@@ -392,9 +392,8 @@ POS_INSTANTIATE_ON_ENGINES(QuorloWindowTest);
 
 TEST(QuorloWindow, FolderSourceAndVisitedFolders)
 {
-    QTemporaryDir dir;
-    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
-    const QString venue = copy->folder();
+    const QuorloSqliteVenue local;
+    const QString &venue = local.folder;
     Window win;
     win.w.Avvia();
     win.w.DirectoryEdit1->clear();
@@ -442,8 +441,7 @@ TEST(QuorloWindow, FolderSourceAndVisitedFolders)
 
 TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
 {
-    QTemporaryDir dir;
-    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QuorloSqliteVenue local;
     {
         Database db {TestSupport::session()};
         db.open(QStringLiteral("CUVORCONFIGEURO"));
@@ -497,9 +495,8 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
 
 TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
 {
-    QTemporaryDir dir;
-    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
-    const QString venue = copy->folder();
+    const QuorloSqliteVenue local;
+    const QString &venue = local.folder;
     // Two aliases with a table of the same name.
     {
         Database db {TestSupport::session()};
@@ -650,8 +647,7 @@ TEST(QuorloCellPaint, CellsAreFilledFramedAndWritten)
 
 TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
 {
-    QTemporaryDir dir;
-    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QuorloSqliteVenue local;
     Window win;
     QList<TabellaScelta> told;
     win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };

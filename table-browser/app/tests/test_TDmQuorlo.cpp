@@ -660,9 +660,8 @@ POS_INSTANTIATE_ON_ENGINES(TDmQuorloTest);
 
 TEST(TDmQuorloFolder, FolderSourceIsTheSqliteFileInIt)
 {
-    QTemporaryDir dir;
-    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
-    const QString venue = copy->folder();
+    const QuorloSqliteVenue local;
+    const QString &venue = local.folder;
     ScriptedPrompter ui;
     TDmQuorlo dm(TestSupport::session(), ui);
     const QString folder = venue + QStringLiteral("/data/cuvomateuro");

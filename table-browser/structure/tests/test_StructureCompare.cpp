@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <functional>
+#include <initializer_list>
 
 using namespace quorlo;
 
@@ -132,13 +133,11 @@ TEST(StructureCompare, RenamedFieldAndChangedTypesInTheDetail)
     const QString text = lines.join('\n');
     const auto after = [&](const QString &title) { return lines.mid(lines.indexOf(title) + 1); };
 
-    EXPECT_TRUE(lines.contains("  Nomi o sequenza campi\t: diversi")) << text.toStdString();
-    EXPECT_TRUE(lines.contains("  Tipo campi\t\t: diversi"));
-    EXPECT_TRUE(lines.contains("  Dimensioni campi\t: OK"));
-    EXPECT_TRUE(lines.contains("  Default campi\t\t: diversi"));
-    EXPECT_TRUE(lines.contains("  Nomi indici\t\t: diversi"));
-    EXPECT_TRUE(lines.contains("  Opzioni indici\t: diversi"));
-    EXPECT_TRUE(lines.contains("  Lista campi in chiave\t: OK"));
+    for (const char *summary : {"  Nomi o sequenza campi\t: diversi", "  Tipo campi\t\t: diversi",
+             "  Dimensioni campi\t: OK", "  Default campi\t\t: diversi",
+             "  Nomi indici\t\t: diversi", "  Opzioni indici\t: diversi",
+             "  Lista campi in chiave\t: OK"})
+        EXPECT_TRUE(lines.contains(summary)) << summary << "\n" << text.toStdString();
 
     EXPECT_EQ(after("NOMI INDICE: elenco dei nomi degli indici differenti").mid(0, 3),
         QStringList({"  Indice [2]", "  \tTabella1\tART_DESCR", "  \tTabella2\tART_D"}));
