@@ -262,6 +262,23 @@ void fermaAlMessaggio(TDmImportComande &dm, const QString &folder, int n)
     });
 }
 
+// A helper process's import on the test's program folder, stopped at its Nth message.
+struct ImportFermato {
+    ImportFermato(const QString &folder, int n)
+        : dm(sessioneDi(folder), settings)
+    {
+        fermaAlMessaggio(dm, folder, n);
+    }
+    static Session &sessioneDi(const QString &folder)
+    {
+        ImportFixture::attach(folder);
+        return TestSupport::session();
+    }
+
+    ProgramIni settings;
+    TDmImportComande dm;
+};
+
 // Runs the helper process of `role` on the program folder and kills it once it has
 // stopped half way ("pronto" in the folder).
 void killWhenStopped(const QString &folder, const QString &role)
@@ -282,12 +299,8 @@ void killWhenStopped(const QString &folder, const QString &role)
 // imports an order and stops for good half way (two lines written), to be killed there.
 POS_HELPER_ROLE(import_kill)
 {
-    const QString folder = arguments.at(0);
-    ImportFixture::attach(folder);
-    ProgramIni settings;
-    TDmImportComande dm(TestSupport::session(), settings);
-    fermaAlMessaggio(dm, folder, 2);
-    dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
+    ImportFermato import(arguments.at(0), 2);
+    import.dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
     throw OperationError(QStringLiteral("the import was not stopped"));
 }
 
@@ -404,16 +417,12 @@ TEST_P(ImportLotto, ACommitThatFailsStoresNothingOfTheGroup)
 // group whole, then stops for good in the middle of the second, to be killed.
 POS_HELPER_ROLE(import_lotto_kill)
 {
-    const QString folder = arguments.at(0);
-    ImportFixture::attach(folder);
-    ProgramIni settings;
-    TDmImportComande dm(TestSupport::session(), settings);
     // Two lines in the first order, the first line of the second.
-    fermaAlMessaggio(dm, folder, 3);
-    dm.ApriLotto();
-    if (!dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|")))
+    ImportFermato import(arguments.at(0), 3);
+    import.dm.ApriLotto();
+    if (!import.dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|")))
         throw OperationError(QStringLiteral("the first order was not imported"));
-    dm.DoImportComande(QStringLiteral("TESSARO2"), QStringLiteral("x|005|T10|A14|A12|"));
+    import.dm.DoImportComande(QStringLiteral("TESSARO2"), QStringLiteral("x|005|T10|A14|A12|"));
     throw OperationError(QStringLiteral("the import was not stopped"));
 }
 

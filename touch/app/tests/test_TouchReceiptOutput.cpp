@@ -52,6 +52,13 @@ int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
     return bill.PROGRESSIVO;
 }
 
+// The bill printer of the venue writing to a file.
+void billPrinterOnFile(SaleTestVenue &v, const QString &file)
+{
+    v.setBackOffice(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
+        QStringLiteral("file:") + file);
+}
+
 } // namespace
 
 // With [Generale] RicevutaInStampante a receipt closed at the till comes out as the page
@@ -145,7 +152,7 @@ TEST(TouchReceipts, ATextDocumentOnAFileAndTheTotalsOnThePoleDisplay)
         const auto set = [&v](const char *section, const char *key, const QString &value) {
             v.setBackOffice(QLatin1String(section), QLatin1String(key), value);
         };
-        set("Stampe vendita CP", "PortaStampante", QStringLiteral("file:") + conto);
+        billPrinterOnFile(v, conto);
         set("Stampe vendita CP", "NumeroRighePP", QStringLiteral("2"));
         // A short sheet, whose heading leaves room for one body line a page.
         set("Stampe documenti vendita", "MargineAlto", QStringLiteral("20"));
@@ -185,10 +192,7 @@ TEST(TouchReceipts, VouchersGoOutOnTheBillPrinterOneRunAfterTheOther)
 {
     QTemporaryDir out;
     const QString buoni = out.filePath(QStringLiteral("buoni.txt"));
-    ProgramOnDemo p([&](SaleTestVenue &v) {
-        v.setBackOffice(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
-            QStringLiteral("file:") + buoni);
-    });
+    ProgramOnDemo p([&](SaleTestVenue &v) { billPrinterOnFile(v, buoni); });
     ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
     ordina(p);
     p.modules->stampaBuoni().StampaBuoni();
@@ -365,8 +369,7 @@ TEST(TouchReceipts, ATestBillOfFourLinesOnTheDemosTestBillPrinterIsOnePage)
     QTemporaryDir out;
     const QString conti = out.filePath(QStringLiteral("conti.txt"));
     ProgramOnDemo p([&](SaleTestVenue &v) {
-        v.setBackOffice(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
-            QStringLiteral("file:") + conti);
+        billPrinterOnFile(v, conti);
         v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
             QStringLiteral("0"));
     });

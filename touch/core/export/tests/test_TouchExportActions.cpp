@@ -137,6 +137,14 @@ protected:
         EXPECT_EQ(esportata, ok && lastExportAsked) << "esportata";
         return ok;
     }
+    // Pizza and beer on the order, sent whole once.
+    void pizzaEBirraInviate()
+    {
+        add("1", 1, 1, 6);
+        add("2", 1, 1, 4);
+        ui.scelte = {{1, true}};
+        ASSERT_TRUE(chiedi());
+    }
     // A plain file where the export folder should be: nothing can be written inside.
     void blockExportFolder()
     {
@@ -199,10 +207,7 @@ TEST_F(ExportActions, EspTuttoAsksWholeOrderOrUnsentOnly)
 TEST_F(ExportActions, EverythingSentAsksBeforeSendingItAgain)
 {
     start();
-    add("1", 1, 1, 6);
-    add("2", 1, 1, 4);
-    ui.scelte = {{1, true}};
-    ASSERT_TRUE(chiedi());
+    ASSERT_NO_FATAL_FAILURE(pizzaEBirraInviate());
     ui.messages.clear();
 
     // "Annulla": no new file, no choice asked.
@@ -223,10 +228,7 @@ TEST_F(ExportActions, EverythingSentAsksBeforeSendingItAgain)
 TEST_F(ExportActions, BillClosingSendsTheWholeOrderWithoutAsking)
 {
     start();
-    add("1", 1, 1, 6);
-    add("2", 1, 1, 4);
-    ui.scelte = {{1, true}};
-    ASSERT_TRUE(chiedi());
+    ASSERT_NO_FATAL_FAILURE(pizzaEBirraInviate());
     add("3", 1, 1, 1.5);
     ui.messages.clear();
     EXPECT_TRUE(chiedi(true));

@@ -41,6 +41,13 @@ protected:
             {.code = codice, .kind = 1, .quantity = qta, .price = prezzo, .vat = 10, .waiter = 4},
             course);
     }
+    // Set menu 50 on the covers of table 5: whether the menus were loaded.
+    bool generaMenu()
+    {
+        bool caricati = false;
+        db.dm().GeneraMenuCoperti(course, caricati, 5, "50");
+        return caricati;
+    }
     // The article rows as "id qta prezzo" in table order.
     QStringList righe()
     {
@@ -62,9 +69,7 @@ TEST_F(MenuCopertiTest, FourCoversGetFourMenusMadeOfTheOrderedCourses)
     ordina("30", 4, 9.0);
     ordina("40", 4, 12.0);
     ordina("60", 1, 5.0);
-    bool caricati = false;
-    db.dm().GeneraMenuCoperti(course, caricati, 5, "50");
-    EXPECT_TRUE(caricati);
+    EXPECT_TRUE(generaMenu());
     EXPECT_EQ(db.ui.messages,
         QStringList({"3:Verranno caricati 4 menù sui 4 coperti presenti.\r\nProseguire?"}));
     // The menus at their price, the courses inside them at price 0; the dessert ordered
@@ -109,9 +114,7 @@ TEST_F(MenuCopertiTest, TheMenusProposedFollowTheCountsOfTheMandatoryCourses)
         ordina("40", c.secondi, 12.0);
         const QStringList prima = righe();
         base.ui.answers = {mrNo};
-        bool caricati = false;
-        base.dm().GeneraMenuCoperti(course, caricati, 5, "50");
-        EXPECT_FALSE(caricati);
+        EXPECT_FALSE(generaMenu());
         EXPECT_EQ(righe(), prima) << "refused or nothing to load: the order stays";
         if (c.domanda)
             EXPECT_EQ(base.ui.messages,
@@ -124,9 +127,7 @@ TEST_F(MenuCopertiTest, TheMenusProposedFollowTheCountsOfTheMandatoryCourses)
 TEST_F(MenuCopertiTest, NoCoversNoMenus)
 {
     ordina("30", 4, 9.0);
-    bool caricati = false;
-    db.dm().GeneraMenuCoperti(course, caricati, 5, "50");
-    EXPECT_FALSE(caricati);
+    EXPECT_FALSE(generaMenu());
     EXPECT_EQ(db.ui.messages,
         QStringList({"0:Impossibile caricare menù per il mancato inserimento dei coperti"}));
     EXPECT_EQ(righe(), QStringList({"30 4 9"}));

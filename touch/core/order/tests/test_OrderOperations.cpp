@@ -28,6 +28,13 @@ void touch(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, do
         c);
 }
 
+// A pizza (article 1 at 6.00) with its variant 10 (1.00 a pizza).
+void pizzaConVariante(TDmTouchTables &dm, double qty = 1)
+{
+    touch(dm, "1", 1, qty, 6);
+    touch(dm, "10", 2, 0, 1);
+}
+
 bool goTo(TDmTouchTables &dm, int numero)
 {
     return dm.TtMComandaTouch().locate("NR_PROGRESSIVO", {numero});
@@ -100,8 +107,7 @@ TEST(OrderOperations, MergeOfTheArticleAddedLast)
     // A pizza with a variant of its own, another waiter, or a line already sent are
     // never merged.
     dm.SvuotaComanda();
-    touch(dm, "1", 1, 1, 6);
-    touch(dm, "10", 2, 0, 1);
+    pizzaConVariante(dm);
     touch(dm, "1", 1, 1, 6);
     touch(dm, "1", 1, 1, 6, nullptr, 9);
     touch(dm, "3", 1, 1, 1.5);
@@ -148,8 +154,7 @@ TEST(OrderOperations, InsertingAnArticleInAnEarlierCourseRenumbers)
 {
     OrderTestDb db;
     TDmTouchTables &dm = db.dm();
-    touch(dm, "1", 1, 1, 6);
-    touch(dm, "10", 2, 0, 1);
+    pizzaConVariante(dm);
     touch(dm, "2", 1, 1, 4);
     db.exec(db.temp(), "UPDATE M_COMANDA_TOUCH SET NR_LIVELLO = 1 WHERE NR_PROGR_PADRE = 3");
     dm.TtMComandaTouch().refresh();
@@ -167,10 +172,8 @@ TEST(OrderOperations, VoidAsksTheSoldQuantityAndNegatesChildren)
 {
     OrderTestDb db;
     TDmTouchTables &dm = db.dm();
-    touch(dm, "1", 1, 2, 6);
-    touch(dm, "10", 2, 0, 1);
-    touch(dm, "1", 1, 1, 6);
-    touch(dm, "10", 2, 0, 1);
+    pizzaConVariante(dm, 2);
+    pizzaConVariante(dm);
     ASSERT_TRUE(goTo(dm, 1));
     db.ui.answers = {mrOk, mrNo}; // confirm the void, refuse the sold-quantity question
     EXPECT_FALSE(dm.StornaElemento());

@@ -4,6 +4,19 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The menu of the day of 2 May 2024, the look-up's menu date: article 1 in menu 50 at 4.25.
+void menuDelGiorno(OrderTestDb &db)
+{
+    db.insert(db.cuvo(), "A_MenuD_GG",
+        {{"DT_VALIDITA", QDate(2024, 5, 2)}, {"ID_ARTICOLO", 50}, {"CT_ARTICOLO_LEGATO", 1},
+            {"IM_ARTICOLO", 4.25}});
+    db.lookup().SetDataMenu(QDate(2024, 5, 2));
+}
+
+} // namespace
+
 TEST(TDmTouchLookup, DescriptionsOfEveryKind)
 {
     OrderTestDb db;
@@ -27,10 +40,7 @@ TEST(TDmTouchLookup, ArticlePriceByListCounterMenuOfTheDayAndTakeAway)
     db.exec(db.cuvo(), "UPDATE Tab_arti SET PREZZOUNITARIOUC = 0 WHERE ID = 1");
     db.insert(db.cuvo(), "ArtCli", {{"IDART", 1}, {"IDCLI", 2}, {"PREZZO", 5.5}});
     db.insert(db.cuvo(), "ArtCli", {{"IDART", 2}, {"IDCLI", 900}, {"PREZZO", 3.5}});
-    db.insert(db.cuvo(), "A_MenuD_GG",
-        {{"DT_VALIDITA", QDate(2024, 5, 2)}, {"ID_ARTICOLO", 50}, {"CT_ARTICOLO_LEGATO", 1},
-            {"IM_ARTICOLO", 4.25}});
-    l.SetDataMenu(QDate(2024, 5, 2));
+    menuDelGiorno(db);
 
     // Counter sale: PREZZOUNITARIOUC 0 falls back to the standard price.
     EXPECT_DOUBLE_EQ(l.GetPrezzoElemento(1, "1", 0, false, true), 6.0);
@@ -86,10 +96,7 @@ TEST(TDmTouchLookup, ElementDataInOneReadMatchesTheSingleLookups)
     db.exec(db.cuvo(), "UPDATE Tab_arti SET IVA = NULL WHERE ID = 3");
     db.insert(db.cuvo(), "ArtCli", {{"IDART", 1}, {"IDCLI", 2}, {"PREZZO", 5.5}});
     db.insert(db.cuvo(), "T_varianti", {{"ID", 14}, {"PREZZO", 0.0}, {"NR_FATT_MOLT", 2}});
-    db.insert(db.cuvo(), "A_MenuD_GG",
-        {{"DT_VALIDITA", QDate(2024, 5, 2)}, {"ID_ARTICOLO", 50}, {"CT_ARTICOLO_LEGATO", 1},
-            {"IM_ARTICOLO", 4.25}});
-    l.SetDataMenu(QDate(2024, 5, 2));
+    menuDelGiorno(db);
     struct Case {
         int kind;
         const char *code;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -80,6 +81,15 @@ protected:
         ReceiptModuleTest::TearDown();
     }
     void vendita(int numero, const char *tipo) { insertPizzaSale(db, numero, tipo, 3, 2, 10); }
+    // The document printed through the fiscal layer: the one job it got (empty when it got
+    // none or more than one).
+    std::string unicoLavoroFiscale(int numero, const char *tipo)
+    {
+        doc->SetFiscalWindow(&window);
+        doc->StampaDocumento(numero, QString::fromLatin1(tipo), false, 0, QStringLiteral("NO"));
+        EXPECT_EQ(window.jobs.size(), 1);
+        return window.jobs.size() == 1 ? window.jobs[0].toStdString() : std::string();
+    }
 
     QTemporaryDir out;
     FakeOutput output;
@@ -92,10 +102,7 @@ protected:
 TEST_F(StampaDocumentoTest, FiscalReceiptThroughTheFiscalLayer)
 {
     settings.driver = 8;
-    doc->SetFiscalWindow(&window);
-    doc->StampaDocumento(12, QStringLiteral("SC"), false, 0, QStringLiteral("NO"));
-    ASSERT_EQ(window.jobs.size(), 1);
-    EXPECT_EQ(window.jobs[0].toStdString(),
+    EXPECT_EQ(unicoLavoroFiscale(12, "SC"),
         "<ECR><CMD><FISCALOPEN/></CMD>\n<CMD><PRINT><MESSAGE/></PRINT></CMD>\n"
         "<CMD><SALE><AMOUNT>6,00</AMOUNT><DESCRIPTION>' Pizza'</DESCRIPTION><VATVALUE/>"
         "<LINEOPT>'3 x  2,00'</LINEOPT></SALE></CMD>\n"
@@ -137,12 +144,10 @@ TEST_F(StampaDocumentoTest, TestBillOnTheRegisterAsText)
 {
     vendita(13, "CP");
     settings.cpInCrf = true;
-    doc->SetFiscalWindow(&window);
-    doc->StampaDocumento(13, QStringLiteral("CP"), false, 0, QStringLiteral("NO"));
-    ASSERT_EQ(window.jobs.size(), 1);
+    const std::string job = unicoLavoroFiscale(13, "CP");
     // 3 x 2.00 on a 32-character line: the quantity line, then the description with 6,00 at
     // column 32.
-    EXPECT_EQ(window.jobs[0].toStdString(),
+    EXPECT_EQ(job,
         "<ECR><CMD><NOFISCALOPEN/></CMD>\n<CMD><PRINT><MESSAGE>'3 x  "
         "2,00'</MESSAGE></PRINT></CMD>\n"
         "<CMD><PRINT><MESSAGE>' Pizza                      6,00'</MESSAGE></PRINT></CMD>\n"

@@ -30,6 +30,15 @@ void failOn(RoomsTestDb &db, const QString &trigger)
     ASSERT_TRUE(q.exec(trigger)) << q.lastError().text().toStdString();
 }
 
+// Table 2 with order 100 and table 4 (of the given state) with order 200, both headed.
+void dueOrdini(RoomsTestDb &db, const QString &statoSorgente)
+{
+    db.tavolo(2, 1, 6, QStringLiteral("C"), 100);
+    db.tavolo(4, 1, 4, statoSorgente, 200);
+    db.testata(100, 2);
+    db.testata(200, 4);
+}
+
 } // namespace
 
 TEST(RoomsJoin, FreeTableOntoTableWithOrder)
@@ -176,10 +185,7 @@ TEST(RoomsJoin, TwoOrdersMerge)
 {
     RoomsTestDb db;
     db.exec(db.cuvo(), QStringLiteral("UPDATE Tab_arti SET FL_MODIFICABILE = 'S' WHERE ID = 3"));
-    db.tavolo(2, 1, 6, QStringLiteral("C"), 100);
-    db.tavolo(4, 1, 4, QStringLiteral("T"), 200);
-    db.testata(100, 2);
-    db.testata(200, 4);
+    dueOrdini(db, QStringLiteral("T"));
     db.riga(100, 1, 1, 2, 6.0, {10}, {20});
     db.riga(100, 2, 2, 1, 4.0);
     db.riga(100, 3, 3, 1, 1.5);
@@ -227,10 +233,7 @@ TEST(RoomsJoin, TwoOrdersMerge)
 TEST(RoomsJoin, SourceWithoutLinesLeavesTablesAlone)
 {
     RoomsTestDb db;
-    db.tavolo(2, 1, 6, QStringLiteral("C"), 100);
-    db.tavolo(4, 1, 4, QStringLiteral("C"), 200);
-    db.testata(100, 2);
-    db.testata(200, 4);
+    dueOrdini(db, QStringLiteral("C"));
     db.riga(100, 1, 1, 1, 6.0);
     const QStringList prima = db.snapshot();
     unisci(db, 2, 4);
@@ -240,10 +243,7 @@ TEST(RoomsJoin, SourceWithoutLinesLeavesTablesAlone)
 TEST(RoomsJoin, FailureInTheMiddleOfAMergeLeavesBothOrders)
 {
     RoomsTestDb db;
-    db.tavolo(2, 1, 6, QStringLiteral("C"), 100);
-    db.tavolo(4, 1, 4, QStringLiteral("C"), 200);
-    db.testata(100, 2);
-    db.testata(200, 4);
+    dueOrdini(db, QStringLiteral("C"));
     db.riga(100, 1, 1, 2, 6.0);
     db.riga(200, 1, 1, 3, 6.0); // summed into line 1 first
     db.riga(200, 2, 2, 1, 4.0, {10});

@@ -31,31 +31,32 @@ protected:
     QString aperta()
     {
         QStringList r;
-        QSqlQuery q = t.db.cuvo().exec(
-            "SELECT RIGA, ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
-            "AND FRAZIONAMENTO = 0 ORDER BY RIGA",
-            {{"OP", operazione}});
-        while (q.next())
-            r << QStringLiteral("%1:%2:%3")
-                     .arg(q.value(QStringLiteral("RIGA")).toInt())
-                     .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                     .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-        QSqlQuery v = t.db.cuvo().exec("SELECT RIGA, ID_VARIANTE, PREZZO FROM W_Varianti WHERE "
-                                       "PROGRESSIVO = :OP ORDER BY RIGA, ID_VARIANTE",
-            {{"OP", operazione}});
-        while (v.next())
-            r << QStringLiteral("v%1:%2:%3")
-                     .arg(v.value(QStringLiteral("RIGA")).toInt())
-                     .arg(v.value(QStringLiteral("ID_VARIANTE")).toInt())
-                     .arg(v.value(QStringLiteral("PREZZO")).toDouble());
-        QSqlQuery m = t.db.cuvo().exec("SELECT RIGA, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO "
-                                       "= :OP AND FRAZIONAMENTO = 0 ORDER BY RIGA",
-            {{"OP", operazione}});
-        while (m.next())
-            r << QStringLiteral("m%1:%2")
-                     .arg(m.value(QStringLiteral("RIGA")).toInt())
-                     .arg(m.value(QStringLiteral("DESCRIZIONE")).toString());
+        righe(r, QString(), {"RIGA", "ARTICOLO", "QTAORDINATA"},
+            "TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 ORDER BY RIGA");
+        righe(r, QStringLiteral("v"), {"RIGA", "ID_VARIANTE", "PREZZO"},
+            "W_Varianti WHERE PROGRESSIVO = :OP ORDER BY RIGA, ID_VARIANTE");
+        righe(r, QStringLiteral("m"), {"RIGA", "DESCRIZIONE"},
+            "W_Messaggi WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 ORDER BY RIGA");
         return r.join(QLatin1Char(' '));
+    }
+    // Each row of the order's `colonne` FROM `daDove` as `prefisso` and its values joined
+    // by ':'.
+    void righe(
+        QStringList &r, const QString &prefisso, const QStringList &colonne, const char *daDove)
+    {
+        QSqlQuery q = t.db.cuvo().exec(
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(colonne.join(QStringLiteral(", ")), QString::fromLatin1(daDove)),
+            {{"OP", operazione}});
+        while (q.next()) {
+            QStringList campi;
+            for (const QString &c : colonne) {
+                const QVariant v = q.value(c);
+                campi << (v.typeId() == QMetaType::Double ? QStringLiteral("%1").arg(v.toDouble())
+                                                          : v.toString());
+            }
+            r << prefisso + campi.join(QLatin1Char(':'));
+        }
     }
     // IMPORTO of every closed sale, in order.
     QList<double> vendite()

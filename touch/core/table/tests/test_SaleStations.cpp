@@ -102,6 +102,21 @@ struct Sala : Programma {
     }
 };
 
+// `lascia` saves its table ("salva") while `prende` sends `comando` 0 to N ms after the
+// release (at 0, before it): the other station's command races the release and what the
+// server does on hearing of it. The answer to "salva"; nothing is sent after a failed save.
+QByteArray salvaInCorsa(Stazione &lascia, Stazione &prende, const QByteArray &comando, int ritardo)
+{
+    if (ritardo == 0)
+        prende.send(comando);
+    const QByteArray salvato = lascia("salva");
+    if (ritardo != 0 && salvato.startsWith("SALVATO ")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
+        prende.send(comando);
+    }
+    return salvato;
+}
+
 // The demo venue (till 1 in its folder), a second station of it (till 2 in a folder of
 // its own) and the handheld server's import, on the venue's folder.
 class SaleStationsTest : public ::testing::TestWithParam<DriverKind> {
@@ -387,15 +402,8 @@ TEST_P(SaleStationsTest, ADishParkedWhileTheTableChangesHandsLandsOnce)
         ASSERT_EQ(parcheggiate(9), 1);
         // The other station opens the table 0 to 60 ms after the release: before the
         // server hears of it, while it replays, or after.
-        const int ritardo = (giro * 17) % 61;
-        if (ritardo == 0)
-            prende.send("prendi 9");
-        const QByteArray lasciato = lascia("salva");
+        const QByteArray lasciato = salvaInCorsa(lascia, prende, "prendi 9", (giro * 17) % 61);
         ASSERT_TRUE(lasciato.startsWith("SALVATO ")) << lasciato.constData();
-        if (ritardo != 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
-            prende.send("prendi 9");
-        }
         const QByteArray preso = prende.answer();
         ASSERT_TRUE(preso.startsWith("APERTO ")) << preso.constData();
         ASSERT_TRUE(prende("salva").startsWith("SALVATO "));
@@ -428,15 +436,8 @@ TEST_P(SaleStationsTest, ParkedLinesTakenByAStationAndTheServerAtOnceLandOnce)
         for (int r = 0; r < Righe; ++r)
             palmare(QStringLiteral("p%1|001|T9|A70|").arg(giro * Righe + r));
         ASSERT_EQ(parcheggiate(9), Righe);
-        const int ritardo = (giro * 13) % 41;
-        if (ritardo == 0)
-            b.send("piglia 9");
-        const QByteArray salvato = a("salva");
+        const QByteArray salvato = salvaInCorsa(a, b, "piglia 9", (giro * 13) % 41);
         ASSERT_TRUE(salvato.startsWith("SALVATO ")) << salvato.constData();
-        if (ritardo != 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ritardo));
-            b.send("piglia 9");
-        }
         const QByteArray presa = b.answer();
         ASSERT_TRUE(presa == "PRESE" || presa == "NESSUNA") << presa.constData();
         ASSERT_TRUE(TestSupport::waitFor([&] { return parcheggiate(9) == 0; }))

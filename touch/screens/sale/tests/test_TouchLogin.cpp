@@ -41,6 +41,12 @@ protected:
         config.exec(
             "UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = :L", {{"P", password}, {"L", login}});
     }
+    // The login window shown with `name` in it and accepted: the name it gives back.
+    QString accetta(QString name = {})
+    {
+        EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
+        return name;
+    }
     QList<QVariantList> logRows()
     {
         QList<QVariantList> rows;
@@ -97,9 +103,7 @@ TEST_F(TouchLogin, ShowLoginAcceptsAndGivesTheNameAsTyped)
         form->edtPassw()->setText("CASSA1");
         click(form->BtnOk());
     });
-    QString name = "cassa";
-    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
-    EXPECT_EQ(name, "cassa");
+    EXPECT_EQ(accetta("cassa"), "cassa");
 }
 
 TEST_F(TouchLogin, KeyboardTypesIntoTheFocusedEditAndInvioMovesOn)
@@ -117,9 +121,7 @@ TEST_F(TouchLogin, KeyboardTypesIntoTheFocusedEditAndInvioMovesOn)
         EXPECT_EQ(form->edtPassw()->text(), "SALA1");
         click(form->BtnOk());
     });
-    QString name;
-    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
-    EXPECT_EQ(name, "SALA");
+    EXPECT_EQ(accetta(), "SALA");
 }
 
 // The physical keyboard alone, as a cashier types: Enter goes from the operator to the
@@ -140,9 +142,7 @@ TEST_F(TouchLogin, ThePhysicalEnterMovesToThePasswordAndLogsIn)
         if (form->isVisible())
             form->done(mrCancel);
     });
-    QString name;
-    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
-    EXPECT_EQ(name, "sala");
+    EXPECT_EQ(accetta(), "sala");
 }
 
 // The on-screen Invio in the password moves the focus on, as before, without logging in.
@@ -163,9 +163,7 @@ TEST_F(TouchLogin, TheOnScreenInvioInThePasswordDoesNotLogIn)
         form->edtPassw()->setText("SALA1");
         click(form->BtnOk());
     });
-    QString name;
-    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
-    EXPECT_EQ(name, "SALA");
+    EXPECT_EQ(accetta(), "SALA");
 }
 
 TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
