@@ -301,6 +301,17 @@ protected:
     }
     Database &invoices() { return zarp ? *zarp : *db; }
 
+    // The sales' numbers of the invoices that took their vouchers, badges and tickets
+    // cleared; `where` limits it to some sales.
+    void clearInvoiceLinks(const QString &where)
+    {
+        db->exec(QStringLiteral("UPDATE Venditat SET NR_FATTURABUONO = NULL, "
+                                "NR_FATTURABUONOPRO = NULL, NR_FATTURABADGE = NULL, "
+                                "NR_FATTURABADGEPRO = NULL, NR_FATTURATICKET1 = NULL, "
+                                "NR_FATTURATICKET1PRO = NULL")
+            + where);
+    }
+
     // Every invoice and invoice number gone, the numbering back at 0.
     void resetBooks()
     {
@@ -310,10 +321,7 @@ protected:
         inv.exec(QStringLiteral("UPDATE T_numfatture SET ID = 0, IDPROVVISORIO = 0"));
         db->exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = 0"));
         db->exec(QStringLiteral("DELETE FROM Venditat WHERE TIPODOCUMENTO = 'FA'"));
-        db->exec(QStringLiteral(
-            "UPDATE Venditat SET NR_FATTURABUONO = NULL, NR_FATTURABUONOPRO = NULL, "
-            "NR_FATTURABADGE = NULL, NR_FATTURABADGEPRO = NULL, NR_FATTURATICKET1 = NULL, "
-            "NR_FATTURATICKET1PRO = NULL"));
+        clearInvoiceLinks({});
         if (zarp)
             zarp->exec(QStringLiteral(
                 "UPDATE ATTTICKET SET NR_FATTURADITTE = NULL, NR_FATTURADITTEPROVV = NULL"));
@@ -367,10 +375,7 @@ protected:
         Transaction tx(*db);
         db->exec(QStringLiteral("DELETE FROM M_FatturaD"));
         db->exec(QStringLiteral("DELETE FROM M_FatturaT"));
-        db->exec(QStringLiteral(
-            "UPDATE Venditat SET NR_FATTURABUONO = NULL, NR_FATTURABUONOPRO = NULL, "
-            "NR_FATTURABADGE = NULL, NR_FATTURABADGEPRO = NULL, NR_FATTURATICKET1 = NULL, "
-            "NR_FATTURATICKET1PRO = NULL WHERE TIPODOCUMENTO <> 'FA'"));
+        clearInvoiceLinks(QStringLiteral(" WHERE TIPODOCUMENTO <> 'FA'"));
         tx.commit();
     }
 

@@ -9,6 +9,7 @@
 #include "Table.h"
 
 #include <QDate>
+#include <initializer_list>
 
 namespace {
 
@@ -153,6 +154,14 @@ protected:
     {
         postNew(dm.TB_0(), {{"DT_VALIDITA", d}, {"DESCRIZIONE", QStringLiteral("Menù di prova")}});
     }
+    // Each dish double-clicked in turn, each placing stored.
+    void placeDishes(TDmMenuGiorno &dm, std::initializer_list<int> dishes)
+    {
+        for (const int dish : dishes) {
+            dm.MettiNelPrimoLibero(dish);
+            dm.TB_1().post();
+        }
+    }
 };
 
 TEST_F(MenuGiornoTest, ANewDateCreatesItsSlotsNoneWithoutSlotArticles)
@@ -207,12 +216,7 @@ TEST_F(MenuGiornoTest, ADoubleClickFillsTheFirstEmptySlotElseTheLast)
     auto dm = make();
     const QDate d(2031, 5, 1);
     newDate(*dm, d);
-    dm->MettiNelPrimoLibero(21);
-    dm->TB_1().post();
-    dm->MettiNelPrimoLibero(31);
-    dm->TB_1().post();
-    dm->MettiNelPrimoLibero(50);
-    dm->TB_1().post();
+    placeDishes(*dm, {21, 31, 50});
     auto dish = [&](int slot) {
         return scalar(
             "SELECT CT_ARTICOLO_LEGATO FROM A_MenuD_GG WHERE DT_VALIDITA = :D AND ID_ARTICOLO = :S",
@@ -229,8 +233,7 @@ TEST_F(MenuGiornoTest, TheReportReadsTheFilledSlotsOfADateOrOfEveryDate)
     auto dm = make();
     const QDate d(2031, 6, 1);
     newDate(*dm, d);
-    dm->MettiNelPrimoLibero(21);
-    dm->TB_1().post();
+    placeDishes(*dm, {21});
     const MenuGiornoStampa one = MenuGiornoStampa::Leggi(cuvoro(), d);
     ASSERT_EQ(one.giorni.size(), 1);
     ASSERT_EQ(one.giorni[0].piatti.size(), 1);

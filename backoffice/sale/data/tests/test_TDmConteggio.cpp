@@ -16,9 +16,9 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <cmath>
-#include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,6 +250,24 @@ protected:
             params.insert("F", f);
         return scalar(QString::fromLatin1(sql), params).toDouble();
     }
+    // An open order of table 3 divided in n parts, without the surcharge so that the
+    // parts add up to the lines.
+    int apriDiviso(const QList<std::tuple<int, double, double>> &righe, int n)
+    {
+        const int p = apri(righe);
+        exec("UPDATE TempVenditat SET MAGGIORAZIONEPERC = 0 WHERE PROGRESSIVO = :P", {{"P", p}});
+        conteggio->PreparaDiviso(p, n);
+        return p;
+    }
+    // Part k of n made and its share of the lines copied; the part's amount.
+    double parteDiviso(int p, int k, int n)
+    {
+        conteggio->NuovaParteDiviso(p, k, n);
+        conteggio->CopiaParteDiviso(p, k, n);
+        return somma("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO = :P AND "
+                     "FRAZIONAMENTO = :F",
+            p, k);
+    }
 
     std::unique_ptr<TDmConteggio> conteggio;
     std::unique_ptr<TDmModificaTavolo> numeri;
@@ -454,15 +472,9 @@ TEST_P(ConteggioTest, DividedBillEveryCentOnce)
         {{{50, 1, 7.0}, {60, 1, 6.0}}, 6, 13}, {{{75, 1, 1.0}}, 3, 1}, {{{20, 2, 10.0}}, 6, 20}};
     for (const Caso &c : casi) {
         const int n = c.n;
-        const int p = apri(c.righe);
-        exec("UPDATE TempVenditat SET MAGGIORAZIONEPERC = 0 WHERE PROGRESSIVO = :P", {{"P", p}});
-        conteggio->PreparaDiviso(p, n);
+        const int p = apriDiviso(c.righe, n);
         for (int k = 1; k <= n; ++k) {
-            conteggio->NuovaParteDiviso(p, k, n);
-            conteggio->CopiaParteDiviso(p, k, n);
-            const double importo = somma("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO "
-                                         "= :P AND FRAZIONAMENTO = :F",
-                p, k);
+            const double importo = parteDiviso(p, k, n);
             EXPECT_DOUBLE_EQ(importo, TDmConteggio::QuotaParte(c.totale, n, k)) << n << " " << k;
             EXPECT_GT(importo, 0) << c.totale << " " << n << " " << k;
             EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM TempVenditad "
@@ -540,7 +552,7 @@ TEST_P(ConteggioTest, DividedBillLinesAreRealSharesCountedOnce)
     };
     for (const Caso &c : casi) {
         const int n = c.n;
-        const int p = apri(c.righe);
+        const int p = apriDiviso(c.righe, n);
         QString nome;
         double totale = 0;
         QMap<Chiave, QPair<double, double>> atteso;
@@ -553,14 +565,8 @@ TEST_P(ConteggioTest, DividedBillLinesAreRealSharesCountedOnce)
         }
         nome += QStringLiteral("in %1").arg(n);
         const std::string caso = nome.toStdString();
-        exec("UPDATE TempVenditat SET MAGGIORAZIONEPERC = 0 WHERE PROGRESSIVO = :P", {{"P", p}});
-        conteggio->PreparaDiviso(p, n);
         for (int k = 1; k <= n; ++k) {
-            conteggio->NuovaParteDiviso(p, k, n);
-            conteggio->CopiaParteDiviso(p, k, n);
-            const double importo = somma("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO "
-                                         "= :P AND FRAZIONAMENTO = :F",
-                p, k);
+            const double importo = parteDiviso(p, k, n);
             QSqlQuery q = db().exec(
                 QStringLiteral("SELECT ARTICOLO, QTAORDINATA, PREZZOUNITARIO FROM TempVenditad "
                                "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F ORDER BY RIGA"),
@@ -724,75 +730,38 @@ TEST_P(ConteggioTest, StepByStepPartsUntilNothingRemains)
 TEST_P(ConteggioTest, ReversalCheckOnTheOrderPart)
 {
     exec("UPDATE T_messaggi SET FL_CANCELLA = 'S' WHERE ID = 2");
-    auto riga = [this](int p, int r, int articolo, const char *descr, double qta, double prezzo) {
-        exec("INSERT INTO TempVenditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, DESCRIZIONE, "
-             "QTAORDINATA, PREZZOUNITARIO) VALUES (:P, 0, :R, :A, :D, :Q, :U)",
-            {{"P", p}, {"R", r}, {"A", articolo}, {"D", descr}, {"Q", qta}, {"U", prezzo}});
-    };
-    auto variante = [this](int p, int r, int id) {
-        exec(
-            "INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE) VALUES (:P, 0, "
-            ":R, :V)",
-            {{"P", p}, {"R", r}, {"V", id}});
-    };
-    auto messaggio = [this](int p, int r, int id) {
-        exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) VALUES (:P, "
-             "0, :R, :M)",
-            {{"P", p}, {"R", r}, {"M", id}});
+    // The order part's lines, numbered from 1, each with its variants and messages.
+    struct Riga {
+        int articolo;
+        const char *descr;
+        double qta;
+        double prezzo;
+        std::vector<int> varianti;
+        std::vector<int> messaggi;
     };
     struct Caso {
         const char *nome;
-        std::function<void(int)> righe;
+        std::vector<Riga> righe;
         const char *avviso;
         int riga;
     } casi[] = {
-        {"no reversal",
-            [&](int p) {
-                riga(p, 1, 50, "Pizza", 2, 7);
-                riga(p, 2, 70, "Acqua", 1, 2.5);
-            },
-            "", 0},
+        {"no reversal", {{50, "Pizza", 2, 7, {}, {}}, {70, "Acqua", 1, 2.5, {}, {}}}, "", 0},
         {"reversal in order, an extra message no longer in use",
-            [&](int p) {
-                riga(p, 1, 50, "Pizza", 2, 7);
-                messaggio(p, 1, 1);
-                riga(p, 2, 50, "Pizza", -2, 7);
-                messaggio(p, 2, 1);
-                messaggio(p, 2, 2);
-            },
-            "", 0},
-        {"article never sold",
-            [&](int p) {
-                riga(p, 1, 50, "Pizza", 1, 7);
-                riga(p, 2, 70, "Acqua", -1, 2.5);
-            },
+            {{50, "Pizza", 2, 7, {}, {1}}, {50, "Pizza", -2, 7, {}, {1, 2}}}, "", 0},
+        {"article never sold", {{50, "Pizza", 1, 7, {}, {}}, {70, "Acqua", -1, 2.5, {}, {}}},
             "Attenzione!!! l'articolo \"Acqua\" è stato stornato \rma non è presente nella comanda",
             2},
-        {"more reversed than sold",
-            [&](int p) {
-                riga(p, 1, 50, "Pizza", 1, 7);
-                riga(p, 2, 50, "Pizza", -2, 7);
-            },
+        {"more reversed than sold", {{50, "Pizza", 1, 7, {}, {}}, {50, "Pizza", -2, 7, {}, {}}},
             "Attenzione!!! l'articolo \"Pizza\"\rè stato stornato per qta: 2\rma è stato venduto "
             "per qta: 1",
             2},
-        {"variants and price differ",
-            [&](int p) {
-                riga(p, 1, 50, "Pizza", 2, 7);
-                variante(p, 1, 1);
-                riga(p, 2, 50, "Pizza", -1, 6);
-            },
+        {"variants and price differ", {{50, "Pizza", 2, 7, {1}, {}}, {50, "Pizza", -1, 6, {}, {}}},
             "Attenzione!!! l'articolo \"Pizza\" è stato stornato\rma differisce da quello venduto "
             "per le varianti, il prezzo",
             2},
         {"all three differ, only the first mismatch",
-            [&](int p) {
-                riga(p, 1, 50, "Pizza", 2, 7);
-                messaggio(p, 1, 3);
-                riga(p, 2, 50, "Pizza", -1, 8);
-                variante(p, 2, 1);
-                riga(p, 3, 70, "Acqua", -1, 2.5);
-            },
+            {{50, "Pizza", 2, 7, {}, {3}}, {50, "Pizza", -1, 8, {1}, {}},
+                {70, "Acqua", -1, 2.5, {}, {}}},
             "Attenzione!!! l'articolo \"Pizza\" è stato stornato\rma differisce da quello venduto "
             "per le varianti, i messaggi, il prezzo",
             2},
@@ -800,7 +769,21 @@ TEST_P(ConteggioTest, ReversalCheckOnTheOrderPart)
     for (const Caso &c : casi) {
         const int p = nuovoNumero();
         ordine(p, 3, {});
-        c.righe(p);
+        int r = 0;
+        for (const Riga &l : c.righe) {
+            exec("INSERT INTO TempVenditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, "
+                 "DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO) VALUES (:P, 0, :R, :A, :D, :Q, :U)",
+                {{"P", p}, {"R", ++r}, {"A", l.articolo}, {"D", l.descr}, {"Q", l.qta},
+                    {"U", l.prezzo}});
+            for (const int v : l.varianti)
+                exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE) "
+                     "VALUES (:P, 0, :R, :V)",
+                    {{"P", p}, {"R", r}, {"V", v}});
+            for (const int m : l.messaggi)
+                exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) "
+                     "VALUES (:P, 0, :R, :M)",
+                    {{"P", p}, {"R", r}, {"M", m}});
+        }
         const ControlloStorni::Esito e
             = ControlloStorni::ControllaStorni(dm().ContoPers(), {}, p, 0);
         EXPECT_EQ(e.avviso, QString::fromUtf8(c.avviso)) << c.nome;
