@@ -3,7 +3,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "TDmBadgeClienti.h"
 #include "TFRM_READTAB.h"
 #include "TWyndxDBGrid.h"
@@ -42,8 +41,7 @@ QList<DatasetColumn> badgeColumns()
 
 TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
     : TDataForm(parent)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmBadgeClienti>(db, *m_forward))
+    , m_dm(std::make_unique<TDmBadgeClienti>(db, prompter()))
 {
     setObjectName(QStringLiteral("FRM_BADGECLIENTI"));
     m_dm->setClienti(clienti);

@@ -5,7 +5,6 @@
 #include <memory>
 
 class Database;
-class ForwardingPrompter;
 class Table;
 class TDmBadgeClienti;
 class TWyndxDBGrid;
@@ -25,7 +24,6 @@ public:
     void reject() override;
 
 private:
-    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmBadgeClienti> m_dm;
     TWyndxDBGrid *m_grid;
 };

@@ -3,7 +3,6 @@
 #include "ColumnFlow.h"
 #include "DatasetErrors.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "TDmFClienti.h"
@@ -128,8 +127,7 @@ QList<DatasetColumn> gridColumns()
 TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmFClienti>(db, *m_forward))
+    , m_dm(std::make_unique<TDmFClienti>(db, prompter()))
 {
     setObjectName(QStringLiteral("FRM_CLIENTI"));
     setWindowTitle(QStringLiteral("Anagrafica clienti"));

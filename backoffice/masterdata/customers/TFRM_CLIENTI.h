@@ -6,7 +6,6 @@
 #include <memory>
 
 class Database;
-class ForwardingPrompter;
 class DatasetMapper;
 class DatasetNavigator;
 class QComboBox;
@@ -70,7 +69,6 @@ private:
     void versamentoIdle();
 
     Database *m_db;
-    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmFClienti> m_dm;
     QTabWidget *m_pages;
     TWyndxDBGrid *m_grid;

@@ -3,7 +3,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "ForwardingPrompter.h"
 #include "TDmFornitori.h"
 #include "TFRM_READFORNI.h"
 #include "TFRM_READTAB.h"
@@ -43,8 +42,7 @@ const QList<FormField> kFornitore {
 TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
-    , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmFornitori>(db, *m_forward))
+    , m_dm(std::make_unique<TDmFornitori>(db, prompter()))
 {
     setObjectName(QStringLiteral("FRM_FORNITORI"));
     setWindowTitle(QStringLiteral("Anagrafica fornitori"));

@@ -5,7 +5,6 @@
 #include <memory>
 
 class Database;
-class ForwardingPrompter;
 class QHBoxLayout;
 class TDmFornitori;
 class QWidget;
@@ -29,6 +28,5 @@ private:
     void buildTools(QWidget *panel, QHBoxLayout *tools);
     void addShortcuts();
     Database *m_db;
-    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmFornitori> m_dm;
 };
