@@ -214,7 +214,6 @@ void TFRM_ARTICOLI::connectSignals(QAction *locali)
             m_nav2->setEnabled(page == 0);
     });
     connect(&a, &Dataset::dataChanged, this, [this, locali] {
-        DecodeFields(0);
         const bool venue = m_dm->TB_0().active()
             && m_dm->TB_0().value(QStringLiteral("TIPOPRODOTTO")).toInt() == 2;
         m_locali->setEnabled(venue);
@@ -505,7 +504,6 @@ void TFRM_ARTICOLI::showEvent(QShowEvent *event)
         if (QLineEdit *e = edit(QStringLiteral("ID")))
             e->setFocus();
     }
-    DecodeFields(0);
 }
 
 void TFRM_ARTICOLI::done(int result)
