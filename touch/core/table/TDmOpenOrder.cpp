@@ -292,6 +292,12 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                     {s("DD_TIPO_CONTO"), s("NO")}, {s("FL_DIGITATA_A_MANO"), s("S")},
                     {s("NTAVOLO"), tavolo}, {s("OPERATORE"), cameriere}});
             insertRow(m_cuvo, s("TempVenditat"), header);
+            // The table points at the new order in the same transaction: a dish taken
+            // off T_Errors is on its table at once, whether or not a save follows.
+            QVariantMap tavoloAperto = auditStamp();
+            tavoloAperto.insert({{s("NR_OP_PROGRESSIVO"), op}, {s("NR_OP_FRAZIONAMENTO"), 0},
+                {s("FL_STATO"), s("C")}});
+            (void)updateRow(m_cuvo, s("T_tavolo"), tavoloAperto, {{s("ID"), tavolo}});
         }
         const int articolo = e.value(s("ID_ARTICOLO")).toInt();
         if (articolo < 1000) {

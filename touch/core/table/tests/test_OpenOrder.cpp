@@ -282,6 +282,14 @@ TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTableOnly)
     EXPECT_EQ(count(QStringLiteral("W_Messaggi"), 16), 1);
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT ID_TAVOLO FROM T_Errors")).toInt(), 6);
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 1);
+    // The dishes taken off T_Errors are on the table before any save: a station that
+    // dies now, or takes them without a save to follow, leaves no order of no table.
+    EXPECT_EQ(one(db.cuvo(),
+                  QStringLiteral("SELECT NR_OP_PROGRESSIVO || ' ' || FL_STATO FROM T_tavolo "
+                                 "WHERE ID = 5"))
+                  .toString()
+                  .toStdString(),
+        "16 C");
     // Work table: Pizza with its variant and message, then Birra.
     const QStringList w = work();
     ASSERT_EQ(w.size(), 4);
