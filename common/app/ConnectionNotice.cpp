@@ -23,10 +23,12 @@ ConnectionNotice::ConnectionNotice(Session &session, Sink sink, QObject *parent)
     });
     // A connection may lose its server on a thread of its own: the notice changes on
     // this object's thread.
-    m_observer = m_session.addConnectionObserver([this](const QString &alias, bool lost) {
-        QMetaObject::invokeMethod(
-            this, [this, alias, lost] { connectionChanged(alias, lost); }, Qt::AutoConnection);
-    });
+    m_observer = m_session.addConnectionObserver(
+        [this](const QString &, const QString &connection, bool lost) {
+            QMetaObject::invokeMethod(
+                this, [this, connection, lost] { connectionChanged(connection, lost); },
+                Qt::AutoConnection);
+        });
 }
 
 ConnectionNotice::~ConnectionNotice()
@@ -45,13 +47,13 @@ QString ConnectionNotice::restoredText()
     return QStringLiteral("Collegamento al database ripristinato");
 }
 
-void ConnectionNotice::connectionChanged(const QString &alias, bool lost)
+void ConnectionNotice::connectionChanged(const QString &connection, bool lost)
 {
     const bool before = !m_lost.isEmpty();
     if (lost)
-        m_lost.insert(alias.toUpper());
+        m_lost.insert(connection);
     else
-        m_lost.remove(alias.toUpper());
+        m_lost.remove(connection);
     const bool now = !m_lost.isEmpty();
     if (before == now)
         return;

@@ -41,12 +41,13 @@ signals:
     void changed(bool lost, const QString &text);
 
 private:
-    void connectionChanged(const QString &alias, bool lost);
+    void connectionChanged(const QString &connection, bool lost);
     void show(const QString &text, bool stays);
 
     Session &m_session;
     Sink m_sink;
     int m_observer = 0;
+    // The connections (ids) now lost.
     QSet<QString> m_lost;
     QPointer<QLabel> m_bar;
     QTimer *m_hide = nullptr;

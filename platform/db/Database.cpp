@@ -266,7 +266,7 @@ void Database::markLost(const QString &detail)
     m_nextAttemptMs = 0;
     qWarning("Database %s: collegamento al server perso: %s", qPrintable(m_params.name),
         qPrintable(detail));
-    m_session.connectionChanged(m_params.name, true);
+    m_session.connectionChanged(m_params.name, m_connectionId, true);
 }
 
 void Database::checkConnection(const QSqlError &error)
@@ -333,7 +333,7 @@ bool Database::reconnect()
     }
     m_reconnecting = false;
     qWarning("Database %s: collegamento al server ripristinato", qPrintable(m_params.name));
-    m_session.connectionChanged(m_params.name, false);
+    m_session.connectionChanged(m_params.name, m_connectionId, false);
     emit connectionRestored();
     return true;
 }
@@ -359,6 +359,9 @@ void Database::close()
         db.close();
     }
     m_locks.reset();
+    // A closed connection is no longer one whose server is away.
+    if (m_lost)
+        m_session.connectionChanged(m_params.name, m_connectionId, false);
     m_lost = m_transactionLost = false;
     m_attached.clear();
     invalidateSchemaCache();

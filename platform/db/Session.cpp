@@ -72,7 +72,7 @@ void Session::removeConnectionObserver(int id)
     m_observers.removeIf([id](const auto &o) { return o.first == id; });
 }
 
-void Session::connectionChanged(const QString &alias, bool lost)
+void Session::connectionChanged(const QString &alias, const QString &connection, bool lost)
 {
     QList<ConnectionObserver> observers;
     {
@@ -81,7 +81,7 @@ void Session::connectionChanged(const QString &alias, bool lost)
             observers.append(o.second);
     }
     for (const ConnectionObserver &o : std::as_const(observers))
-        o(alias, lost);
+        o(alias, connection, lost);
 }
 
 QString Session::hostName()

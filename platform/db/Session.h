@@ -34,9 +34,11 @@ public:
     QList<Database *> databases() const;
 
     // Told when a connection of this program loses its server (lost true) and when it
-    // is back (lost false), on the thread of that connection, once per change. The
-    // program's notice listens here, so the user hears it once, not at every action.
-    using ConnectionObserver = std::function<void(const QString &alias, bool lost)>;
+    // is back or closed (lost false), on the thread of that connection, once per change;
+    // connection: its connectionId. The program's notice listens here, so the user hears
+    // it once, not at every action.
+    using ConnectionObserver
+        = std::function<void(const QString &alias, const QString &connection, bool lost)>;
     int addConnectionObserver(ConnectionObserver observer);
     void removeConnectionObserver(int id);
 
@@ -54,7 +56,7 @@ private:
     friend class Database;
     void registerDatabase(Database *db);
     void unregisterDatabase(Database *db);
-    void connectionChanged(const QString &alias, bool lost);
+    void connectionChanged(const QString &alias, const QString &connection, bool lost);
 
     QString m_configFile;
     QString m_privateDir;

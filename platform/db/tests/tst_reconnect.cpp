@@ -29,7 +29,8 @@ protected:
         m_aliases = std::make_unique<TestSupport::TempAliases>(DriverKind::Postgres);
         m_aliases->add(QStringLiteral("TESTDB"));
         m_session.setConfigFileName(m_aliases->iniFile());
-        m_observer = m_session.addConnectionObserver([this](const QString &alias, bool lost) {
+        m_observer = m_session.addConnectionObserver([this](const QString &alias, const QString &,
+                                                         bool lost) {
             m_told << (alias + (lost ? QStringLiteral(" perso") : QStringLiteral(" ripristinato")));
         });
         m_db = open();
