@@ -1,5 +1,6 @@
 #include "PosApplication.h"
 
+#include "ConnectionNotice.h"
 #include "DbError.h"
 #include "QtTranslations.h"
 #include "TerminationSignal.h"
@@ -51,6 +52,10 @@ bool PosApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const AbortError &) {
         // Abandoned on purpose after the operator was told why: nothing more to show.
+    } catch (const ConnectionLostError &e) {
+        // The connection notice has told it once; without one it is reported.
+        if (!m_connectionNotice)
+            report(QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         report(QString::fromUtf8(e.what()));
     } catch (...) {

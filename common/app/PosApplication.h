@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ConnectionNotice.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <functional>
 
 class TerminationSignal;
@@ -12,7 +15,8 @@ class TerminationSignal;
 //   program wires its own: a dialog, a monitor list, a log file); the program
 //   goes on. Without a reporter the message goes to the Qt log. An operation
 //   abandoned on purpose (AbortError: the operator was already told why) is
-//   not reported again.
+//   not reported again, nor is a lost database connection while a
+//   ConnectionNotice tells it.
 // - Number conventions: the Italian ones (decimal comma, dd/mm/yyyy) are the
 //   default locale from the construction on, whatever the machine's locale.
 // - SIGTERM and SIGINT reach the termination handler on the main thread, so the
@@ -30,6 +34,8 @@ public:
     ~PosApplication() override;
 
     void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
+    // The notice that tells the user of a lost database connection (none: reported).
+    void setConnectionNotice(ConnectionNotice *notice) { m_connectionNotice = notice; }
     void setTerminationHandler(std::function<void()> handler)
     {
         m_terminationHandler = std::move(handler);
@@ -52,6 +58,7 @@ private:
     void terminationRequested();
 
     ErrorReporter m_reporter;
+    QPointer<ConnectionNotice> m_connectionNotice;
     std::function<void()> m_terminationHandler;
     TerminationSignal *m_termination = nullptr;
     bool m_terminationPending = false;

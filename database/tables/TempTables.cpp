@@ -40,4 +40,12 @@ void addTempTables(Catalogue &c)
             longInt("CT_CAMERIERE"), timestamp("DT_ORDINAZIONE"), number("NR_QTAEVASA"),
             timestamp("DT_EVASIONE"), longInt("NR_CAMERA"), flag("FL_INSERITO"), number("PUNTI")},
         {"NR_PROGR_PADRE", "NR_PROGRESSIVO"}, {}});
+
+    // The save of the order above that has not reached its table yet (the database
+    // went away, the program ended): its table, the operation number it may have been
+    // stored under, the save's flags and the bill header (DD_TESTATA, JSON).
+    c.add({temp, "M_COMANDA_SOSPESA",
+        {longInt("ID"), longInt("NR_TAVOLO"), longInt("PROGRESSIVO"), flag("FL_FINE"),
+            flag("FL_STAMPATO"), memo("DD_TESTATA")},
+        {"ID"}, {}});
 }

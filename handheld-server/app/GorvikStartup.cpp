@@ -3,6 +3,7 @@
 #include "AscoltoTavoli.h"
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
+#include "ConnectionNotice.h"
 #include "FiscalJobFileDriver.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
@@ -107,6 +108,17 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
         qWarning("Gorvik: cambi dei tavoli delle postazioni non ascoltati: %s", e.what());
     }
 
+    // A database server that goes away and comes back is told once in the monitor list
+    // and the error log; meanwhile every handheld gets its command's refusal.
+    ConnectionNotice connessione(session, [&dmImportComande, &monitor](const QString &testo) {
+        if (monitor)
+            monitor->Log(ListaMonitor::LbMonitor, testo);
+        if (dmImportComande)
+            dmImportComande->ScriviErrore(
+                0, QCoreApplication::applicationName(), QStringLiteral(" ") + testo);
+    });
+    app.setConnectionNotice(&connessione);
+
     // An error that reaches the event loop (a slot, the error-check timer) is
     // listed and logged, and the server goes on.
     app.setErrorReporter([&dmImportComande, &monitor](const QString &message) {
@@ -139,6 +151,7 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
     const int code = QApplication::exec();
     app.setTerminationHandler({});
     app.setErrorReporter({});
+    app.setConnectionNotice(nullptr);
     ascolto.reset();
     // The window writes its logs as it goes.
     protocollo.reset();

@@ -266,7 +266,8 @@ void TDmImportComande::mostraAvvisi()
     if (!m_avvisoInSospeso)
         return;
     m_avvisoInSospeso = false;
-    if (m_avviso)
+    // A server that went away needs no maintenance run: the connection notice says so.
+    if (m_avviso && !m_db->connectionLost())
         m_avviso(testoAvviso());
 }
 

@@ -4,6 +4,7 @@
 
 #include "ComandaAnagrafiche.h"
 #include "ComandaParser.h"
+#include "Database.h"
 #include "DatasetHelpers.h"
 #include "EditScope.h"
 #include "ImportTesto.h"
@@ -247,7 +248,8 @@ void TDmOperazioniPalmare::errore(int numero, const QString &operazione, const s
 {
     m_dm.ScriviErrore(
         numero, operazione, QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
-    if (m_avviso)
+    // A server that went away needs no maintenance run: the connection notice says so.
+    if (m_avviso && !m_dm.DBIMPORTCOMANDE().connectionLost())
         m_avviso(TDmImportComande::testoAvviso());
 }
 

@@ -1,6 +1,7 @@
 #include "TMultiConnessione.h"
 
 #include "CodePage.h"
+#include "DbError.h"
 #include "EditScope.h"
 #include "MemTable.h"
 #include "RelayServer.h"
@@ -126,6 +127,7 @@ void TMultiConnessione::ParseRichiestaTavolo(const QString &payload, int &palmar
 
 void TMultiConnessione::Invia(const QString &testo)
 {
+    m_risposto = true;
     // Behind a reply of this connection that waits for the group's commit,
     // so the connection's replies keep their order.
     if (m_protocollo.Attende(m_numero)) {
@@ -172,6 +174,7 @@ QString TMultiConnessione::leggi(const QString &campo)
 
 void TMultiConnessione::DoComando()
 {
+    QString comandoLetto;
     try {
         if (m_testo == QLatin1String("CLOSE")) {
             if (!m_protocollo.Identificato(m_numero)) {
@@ -186,6 +189,7 @@ void TMultiConnessione::DoComando()
         }
         QString payload;
         const QString comando = GetComando(m_testo, payload);
+        comandoLetto = comando;
         // A text with no command word is not answered.
         if (comando.isEmpty())
             return;
@@ -215,6 +219,13 @@ void TMultiConnessione::DoComando()
             comandoConfermaEco(comando, payload);
         else
             comandoConfermaChecksum(comando, payload);
+    } catch (const ConnectionLostError &) {
+        // The database is away for now (the monitor says so once): the handheld gets
+        // its command's refusal, which it tries again, never silence. A command that
+        // already answered is not answered twice.
+        if (!m_risposto)
+            Invia(comandoLetto == QLatin1String("DATA::SEND") ? QStringLiteral("ERROR")
+                                                              : QStringLiteral("ERRORE"));
     } catch (const std::exception &e) {
         // The worker's own errors end it without a reply.
         m_protocollo.ImportComande().ScriviErrore(TDmImportComande::GetNumeroPalmare(m_nome),

@@ -64,4 +64,6 @@ private:
     int m_numero;
     QString m_nome;
     QString m_testo;
+    // A reply went out (or waits for the group's commit).
+    bool m_risposto = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -132,23 +133,8 @@ void Database::openConnection()
         if (!SqlDialect::isIdentifier(m_params.schema))
             throw DbError(fail(QStringLiteral("open"),
                 QStringLiteral("schema \"%1\" non valido").arg(m_params.schema)));
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-        db.setHostName(m_params.host);
-        db.setPort(m_params.port);
-        db.setDatabaseName(m_params.database);
-        db.setUserName(m_params.user);
-        db.setPassword(m_params.password);
-        // The program's name shows in the engine's user list.
-        QString program = QCoreApplication::applicationName();
-        program.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
-        // Keepalives on our side notice a server that went away.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%1;"
-                                            "keepalives_interval=%2;keepalives_count=%3")
-                                 .arg(KeepaliveIdleS)
-                                 .arg(KeepaliveIntervalS)
-                                 .arg(KeepaliveCount)
-            + (program.isEmpty() ? QString() : QStringLiteral(";application_name=") + program));
         m_params.schema = m_params.schema.toLower();
+        db = addPostgresConnection(m_connectionName, 10);
     }
     if (!db.open()) {
         const QString err = db.lastError().text();
@@ -171,6 +157,40 @@ void Database::openConnection()
             exec(m_params.stationOwn ? QStringLiteral("PRAGMA synchronous=NORMAL")
                                      : QStringLiteral("PRAGMA synchronous=FULL"));
         } else {
+            setUpPostgresSession();
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+QSqlDatabase Database::addPostgresConnection(const QString &name, int connectTimeoutS) const
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(m_params.host);
+    db.setPort(m_params.port);
+    db.setDatabaseName(m_params.database);
+    db.setUserName(m_params.user);
+    db.setPassword(m_params.password);
+    // The program's name shows in the engine's user list.
+    QString program = QCoreApplication::applicationName();
+    program.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
+    // Keepalives on our side notice a server that went away.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                                        "keepalives_interval=%3;keepalives_count=%4")
+                             .arg(connectTimeoutS)
+                             .arg(KeepaliveIdleS)
+                             .arg(KeepaliveIntervalS)
+                             .arg(KeepaliveCount)
+        + (program.isEmpty() ? QString() : QStringLiteral(";application_name=") + program));
+    return db;
+}
+
+void Database::setUpPostgresSession()
+{
+    {
+        {
             // One round trip for the whole set-up of the session.
             QStringList setup;
             setup << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema)
@@ -192,10 +212,130 @@ void Database::openConnection()
                 setup << QStringLiteral("SET TIME ZONE '%1'").arg(zone);
             execPositional(setup.join(QStringLiteral("; ")), {});
         }
-    } catch (...) {
-        close();
-        throw;
     }
+}
+
+namespace {
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+} // namespace
+
+bool Database::isConnectionLoss(const QSqlError &error) const
+{
+    if (m_params.driver != DriverKind::Postgres || m_connectionName.isEmpty())
+        return false;
+    // Connection exceptions, and the server shutting down or not yet accepting.
+    const QString code = error.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
+        || code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return true;
+    if (!code.isEmpty())
+        return false;
+    // No SQLSTATE: the client library failed by itself. The link is gone when the
+    // simplest statement fails the same way (in a spoilt transaction it fails with
+    // a SQLSTATE of its own).
+    QSqlQuery probe(QSqlDatabase::database(m_connectionName, false));
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return probe.lastError().nativeErrorCode().isEmpty();
+}
+
+void Database::throwLost(const QString &detail, bool outcomeUnknown) const
+{
+    throw ConnectionLostError(
+        ConnectionLostError::notice() + QStringLiteral("\n(%1: %2)").arg(m_params.name, detail), {},
+        outcomeUnknown);
+}
+
+void Database::markLost(const QString &detail)
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    // Nothing of an open transaction is left on the server; the caller ends it.
+    if (m_userTransaction)
+        m_transactionLost = true;
+    m_lockTransaction = false;
+    ++m_transactionEpoch;
+    m_statements.clear();
+    if (m_locks)
+        m_locks->connectionLost();
+    m_backoffMs = ReconnectFirstMs;
+    m_nextAttemptMs = 0;
+    qWarning("Database %s: collegamento al server perso: %s", qPrintable(m_params.name),
+        qPrintable(detail));
+    m_session.connectionChanged(m_params.name, m_connectionId, true);
+}
+
+void Database::checkConnection(const QSqlError &error)
+{
+    if (m_lost) {
+        throwLost(error.text());
+    }
+    if (!isConnectionLoss(error))
+        return;
+    markLost(error.text());
+    throwLost(error.text());
+}
+
+void Database::ensureConnected()
+{
+    if (!m_lost || m_reconnecting)
+        return;
+    if (m_transactionLost)
+        throwLost(QStringLiteral("transazione interrotta dalla perdita del collegamento"));
+    if (monotonicMs() < m_nextAttemptMs || !reconnect())
+        throwLost(QStringLiteral("server non raggiungibile"));
+}
+
+bool Database::reconnect()
+{
+    if (!m_lost)
+        return true;
+    if (m_transactionLost || m_reconnecting)
+        return false;
+    const qint64 started = monotonicMs();
+    const QString name = QStringLiteral("%1#%2").arg(m_connectionId).arg(++m_reconnects);
+    bool up = false;
+    {
+        QSqlDatabase db = addPostgresConnection(name, ReconnectTimeoutS);
+        up = db.open();
+    }
+    if (!up) {
+        QSqlDatabase::removeDatabase(name);
+        // A try that waits for its time-out (a network cut) is not repeated at once.
+        const qint64 took = monotonicMs() - started;
+        m_nextAttemptMs = monotonicMs() + qMax<qint64>(m_backoffMs, 2 * took);
+        m_backoffMs = qMin(m_backoffMs * 2, ReconnectMaxMs);
+        return false;
+    }
+    // The old link goes; the queries still made on it are of no more use.
+    {
+        QSqlDatabase old = QSqlDatabase::database(m_connectionName, false);
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName = name;
+    m_lost = false;
+    m_reconnecting = true;
+    try {
+        setUpPostgresSession();
+        if (m_locks)
+            m_locks->retake();
+    } catch (const DbError &e) {
+        m_reconnecting = false;
+        // Lost again at once: the next try comes after the back-off.
+        markLost(QString::fromUtf8(e.what()));
+        m_nextAttemptMs = monotonicMs() + m_backoffMs;
+        return false;
+    }
+    m_reconnecting = false;
+    qWarning("Database %s: collegamento al server ripristinato", qPrintable(m_params.name));
+    m_session.connectionChanged(m_params.name, m_connectionId, false);
+    emit connectionRestored();
+    return true;
 }
 
 void Database::close()
@@ -219,6 +359,10 @@ void Database::close()
         db.close();
     }
     m_locks.reset();
+    // A closed connection is no longer one whose server is away.
+    if (m_lost)
+        m_session.connectionChanged(m_params.name, m_connectionId, false);
+    m_lost = m_transactionLost = false;
     m_attached.clear();
     invalidateSchemaCache();
     m_schemaChangedInTransaction = false;
@@ -254,6 +398,7 @@ QSqlDatabase Database::connection() const
 {
     if (m_connectionName.isEmpty())
         throw DbError(fail(QStringLiteral("connection"), QStringLiteral("database non aperto")));
+    const_cast<Database *>(this)->ensureConnected();
     return QSqlDatabase::database(m_connectionName, false);
 }
 
@@ -373,14 +518,44 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params)
     return q;
 }
 
+namespace {
+// A statement that only reads, and takes no row lock: run once more after a lost link
+// it changes nothing twice.
+bool isPlainRead(const QString &sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    if (!head.startsWith(QLatin1String("SELECT")) && !head.startsWith(QLatin1String("WITH"))
+        && !head.startsWith(QLatin1String("SHOW")))
+        return false;
+    return !sql.contains(QLatin1String(" FOR UPDATE"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String(" FOR SHARE"), Qt::CaseInsensitive);
+}
+} // namespace
+
+template<typename Run> auto Database::withReadRetry(const QString &sql, Run run)
+{
+    // Only the statement that found the link broken tries again, at once: a use while
+    // the link is known lost waits for the back-off like any other.
+    const bool wasLost = m_lost;
+    try {
+        return run();
+    } catch (const ConnectionLostError &) {
+        if (wasLost || !isPlainRead(sql) || !reconnect())
+            throw;
+    }
+    return run();
+}
+
 QSqlQuery Database::execPositional(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(connection());
-    // A forward-only PostgreSQL result is fetched row by row and lost when the
-    // next statement runs (a savepoint, a look-up): fetch it whole there.
-    q.setForwardOnly(m_params.driver == DriverKind::Sqlite);
-    run(q, sql, values, values.isEmpty() ? RunMode::Direct : RunMode::Prepare);
-    return q;
+    return withReadRetry(sql, [&] {
+        QSqlQuery q(connection());
+        // A forward-only PostgreSQL result is fetched row by row and lost when the
+        // next statement runs (a savepoint, a look-up): fetch it whole there.
+        q.setForwardOnly(m_params.driver == DriverKind::Sqlite);
+        run(q, sql, values, values.isEmpty() ? RunMode::Direct : RunMode::Prepare);
+        return q;
+    });
 }
 
 Database::Statement Database::execCached(const QString &sql, const QVariantMap &params)
@@ -398,6 +573,12 @@ Database::Statement Database::execCached(const QString &sql, const QVariantMap &
 }
 
 Database::Statement Database::execPositionalCached(const QString &sql, const QVariantList &values)
+{
+    return withReadRetry(sql, [&] { return execPositionalCachedOnce(sql, values); });
+}
+
+Database::Statement Database::execPositionalCachedOnce(
+    const QString &sql, const QVariantList &values)
 {
     if (values.isEmpty() && m_params.driver == DriverKind::Postgres) {
         // Nothing to bind: the text runs as it is in one round trip, where keeping it
@@ -464,6 +645,16 @@ void Database::run(QSqlQuery &q, const QString &sql, const QVariantList &values,
     }
     if (!ok) {
         const QSqlError err = q.lastError();
+        if (isConnectionLoss(err)) {
+            // The statement and the server log keep the details; the user reads the notice.
+            const QString detail = err.text().trimmed().isEmpty()
+                ? QStringLiteral("nessun collegamento al server")
+                : err.text().trimmed();
+            qWarning("Database %s: %s in: %s", qPrintable(m_params.name), qPrintable(detail),
+                qPrintable(sql.left(400)));
+            markLost(detail);
+            throwLost(detail);
+        }
         if (guard) {
             QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT pos_stmt"));
             ++m_transactionEpoch;
@@ -711,8 +902,22 @@ void Database::commit()
     ++m_transactionEpoch;
     const bool schemaChanged = m_schemaChangedInTransaction;
     m_schemaChangedInTransaction = false;
+    if (m_transactionLost) {
+        // Gone with the link before it was committed: nothing of it was stored.
+        m_transactionLost = false;
+        if (schemaChanged)
+            invalidateSchemaCache();
+        emit rolledBack();
+        throwLost(QStringLiteral("transazione non confermata"));
+    }
     try {
         execPositional(QStringLiteral("COMMIT"), {});
+    } catch (const ConnectionLostError &e) {
+        // The link broke during the commit itself: stored or not, nobody can say.
+        if (schemaChanged)
+            invalidateSchemaCache();
+        emit rolledBack();
+        throw ConnectionLostError(QString::fromUtf8(e.what()), e.nativeCode(), true);
     } catch (...) {
         QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
         if (schemaChanged)
@@ -737,8 +942,18 @@ void Database::rollback()
     m_schemaChangedInTransaction = false;
     if (schemaChanged)
         invalidateSchemaCache();
+    if (m_transactionLost || m_lost) {
+        // The server dropped the transaction with the link: nothing left to undo.
+        m_transactionLost = false;
+        emit rolledBack();
+        return;
+    }
     try {
         execPositional(QStringLiteral("ROLLBACK"), {});
+    } catch (const ConnectionLostError &) {
+        m_transactionLost = false;
+        emit rolledBack();
+        return;
     } catch (...) {
         m_locks->transactionEnded();
         emit rolledBack();

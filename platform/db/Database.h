@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,21 @@ public:
     static constexpr int KeepaliveIntervalS = 10;
     static constexpr int KeepaliveCount = 3;
     static constexpr int IdleInTransactionS = 60;
+
+    // PostgreSQL: a server that goes away (a restart, a network cut). The statement that
+    // finds the link broken tells the session's connection observers once and throws
+    // ConnectionLostError; from then on every use throws it at once, except that a use
+    // due after the back-off (ReconnectFirstMs, doubling up to ReconnectMaxMs, never
+    // less than twice the last try) first connects again: the session is set up anew
+    // (schema, settings), statements are prepared again, the rows still in edit are
+    // locked again (see RecordLocks::retake) and the observers hear that it is back.
+    // A read outside a transaction whose link broke runs once more at once when the
+    // server is already back; a write never runs twice. A transaction is gone with the
+    // link: its statements and its commit throw until it is rolled back, which then
+    // needs no server. SQLite never loses its file this way.
+    static constexpr int ReconnectFirstMs = 250;
+    static constexpr int ReconnectMaxMs = 2000;
+    static constexpr int ReconnectTimeoutS = 2;
 
     // session: the engine state of the program that opens the connection; it
     // must outlive the Database.
@@ -177,7 +193,20 @@ public:
 
     RecordLocks &locks();
 
+    // True while the link to the server is lost (see above).
+    bool connectionLost() const { return m_lost; }
+    // Tries now to connect again when the link is lost and no lost transaction waits to
+    // be rolled back; true when the link is up.
+    bool reconnect();
+    // For a statement run straight on connection(): a failure that means the link is
+    // gone is noted as a lost connection and thrown as ConnectionLostError; any other
+    // failure returns here.
+    void checkConnection(const QSqlError &error);
+
 signals:
+    // The link lost earlier is up again (the session's observers are told as well).
+    void connectionRestored();
+
     // The transaction of this connection was committed (its changes are now seen by
     // the other programs) or rolled back.
     void committed();
@@ -193,9 +222,25 @@ private:
     void countTransactions();
     QString qualify(const QString &alias, const QString &table) const;
     void openConnection();
+    // A QPSQL connection of the alias under the name, not yet open.
+    QSqlDatabase addPostgresConnection(const QString &name, int connectTimeoutS) const;
+    // The set-up of a new PostgreSQL session: schema, search_path, keepalives, zone.
+    void setUpPostgresSession();
+    // PostgreSQL: the failure says the server is gone (checked with a probe when the
+    // client library gave no SQLSTATE).
+    bool isConnectionLoss(const QSqlError &error) const;
+    void markLost(const QString &detail);
+    [[noreturn]] void throwLost(const QString &detail, bool outcomeUnknown = false) const;
+    // Before a statement: a lost link is connected again when that is due; throws
+    // ConnectionLostError while it stays lost.
+    void ensureConnected();
+    // Runs a statement on a fresh query of the connection, once more when a read outside
+    // a transaction lost its link and the server was already back.
+    template<typename Run> auto withReadRetry(const QString &sql, Run run);
     QString fail(const QString &operation, const QString &text) const;
     // tableName() of a table that must be there; DbError of the operation otherwise.
     QString storedTableName(const QString &table, const char *operation) const;
+    Statement execPositionalCachedOnce(const QString &sql, const QVariantList &values);
     enum class RunMode { Direct, Prepare, Prepared };
     void run(QSqlQuery &q, const QString &sql, const QVariantList &values, RunMode mode);
     QString translatedAndBound(const QString &sql, const QVariantMap &params, QVariantList *values);
@@ -210,6 +255,12 @@ private:
     bool m_statementSavepoints = true;
     bool m_lockTransaction = false;
     bool m_counted = false;
+    bool m_lost = false;
+    bool m_transactionLost = false;
+    bool m_reconnecting = false;
+    int m_reconnects = 0;
+    int m_backoffMs = ReconnectFirstMs;
+    qint64 m_nextAttemptMs = 0;
     QStringList m_attached;
     QHash<QString, AliasParams> m_extraAliases;
     std::unique_ptr<RecordLocks> m_locks;

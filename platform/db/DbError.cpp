@@ -16,6 +16,8 @@ void throwOperationError(const QString &className, const QString &operation, con
             throw RecordLockedError(message, code);
         if (dynamic_cast<const KeyViolationError *>(db))
             throw KeyViolationError(message, code);
+        if (const auto *lost = dynamic_cast<const ConnectionLostError *>(db))
+            throw ConnectionLostError(message, code, lost->outcomeUnknown());
         if (dynamic_cast<const AbortError *>(db))
             throw AbortError(message, code);
         throw DbError(message, code);
@@ -23,6 +25,11 @@ void throwOperationError(const QString &className, const QString &operation, con
     if (dynamic_cast<const RefusedError *>(&cause))
         throw RefusedError(message);
     throw OperationError(message);
+}
+
+QString ConnectionLostError::notice()
+{
+    return QStringLiteral("Collegamento al database perso: nuovo tentativo…");
 }
 
 void closeInDestructor(const char *owner, const std::function<void()> &close) noexcept

@@ -33,6 +33,27 @@ public:
     using DbError::DbError;
 };
 
+// The server went away (a restart, a network cut): the connection noticed it, told the
+// program once (Session's connection observers) and connects again by itself on a later
+// use. Nothing of an open transaction is left on the server. outcomeUnknown: the link
+// broke during a COMMIT, so whether the work was stored is not known; the caller reads
+// back what it wrote rather than writing it twice.
+class ConnectionLostError : public DbError {
+public:
+    explicit ConnectionLostError(
+        const QString &message, const QString &nativeCode = {}, bool outcomeUnknown = false)
+        : DbError(message, nativeCode)
+        , m_outcomeUnknown(outcomeUnknown)
+    {
+    }
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    // The text the user reads first: "Collegamento al database perso: nuovo tentativo…".
+    static QString notice();
+
+private:
+    bool m_outcomeUnknown;
+};
+
 // An operation abandoned on purpose after the user was already told why (a
 // post-error handler's Abort): callers stop, and the program's error
 // boundary shows nothing more.
@@ -44,7 +65,7 @@ public:
 // Throws the failure of an operation caused by `cause`, with the message above.
 // A database error keeps its kind and native code: a RecordLockedError stays one
 // (the retry loops catch it), likewise a KeyViolationError and an AbortError;
-// likewise a RefusedError; any other cause gives an OperationError.
+// likewise a ConnectionLostError; likewise a RefusedError; any other cause gives an OperationError.
 [[noreturn]] void throwOperationError(const QString &className, const QString &operation,
     const QString &text, const std::exception &cause);
 

@@ -1,6 +1,7 @@
 #include "DbNotices.h"
 
 #include "Database.h"
+#include "DbError.h"
 
 #include <QSqlDriver>
 
@@ -34,7 +35,14 @@ DbNotices::Listener::Listener(Database &db, const QString &name, QObject *parent
 {
     if (!available(db))
         return;
-    QSqlDriver *driver = db.connection().driver();
+    // A link that came back is a new session: its LISTEN is said again.
+    connect(&db, &Database::connectionRestored, this, &Listener::subscribe);
+    subscribe();
+}
+
+void DbNotices::Listener::subscribe()
+{
+    QSqlDriver *driver = m_db.connection().driver();
     if (!driver)
         return;
     connect(driver, &QSqlDriver::notification, this,
@@ -50,8 +58,10 @@ DbNotices::Listener::Listener(Database &db, const QString &name, QObject *parent
 
 DbNotices::Listener::~Listener()
 {
-    if (!m_listening)
+    if (!m_listening || m_db.connectionLost() || !m_db.isOpen())
         return;
-    if (QSqlDriver *driver = m_db.connection().driver())
-        driver->unsubscribeFromNotification(m_channel);
+    closeInDestructor("DbNotices::Listener", [this] {
+        if (QSqlDriver *driver = m_db.connection().driver())
+            driver->unsubscribeFromNotification(m_channel);
+    });
 }

@@ -37,6 +37,9 @@ signals:
     void notice(const QString &payload, bool fromThisConnection);
 
 private:
+    // Listens on the connection's driver now (again after a lost link came back).
+    void subscribe();
+
     Database &m_db;
     QString m_channel;
     bool m_listening = false;

@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "SqlDialect.h"
 #include "SystemClock.h"
+#include "ValueCompare.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -142,6 +143,9 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
         }
         try {
             found = readRow(table, keyFields, keyValues, columns, row, true);
+        } catch (const ConnectionLostError &) {
+            // The lock transaction went with the link.
+            throw;
         } catch (const RecordLockedError &) {
             if (began && m_held.isEmpty()) {
                 m_db.setLockTransaction(false);
@@ -184,7 +188,7 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
             return false;
         }
     }
-    m_held.append(Held {table, keyFields, keyValues, key, 1});
+    m_held.append(Held {table, keyFields, keyValues, key, 1, columns, *row});
     return true;
 }
 
@@ -324,6 +328,52 @@ void RecordLocks::deleteLockRow(const QString &key)
     }
 }
 
+void RecordLocks::connectionLost()
+{
+    // The engine's row locks ended with the session; the list says what to take again.
+    m_lockTableReady = false;
+}
+
+void RecordLocks::retake()
+{
+    if (m_db.driver() != DriverKind::Postgres || m_held.isEmpty())
+        return;
+    bool began = false;
+    for (Held &h : m_held) {
+        if (h.lost)
+            continue;
+        if (!began && !m_db.inAnyTransaction()) {
+            beginLockTransaction();
+            began = true;
+        }
+        QVariantList now;
+        bool same = false;
+        try {
+            same = readRow(h.table, h.keyFields, h.keyValues, h.columns, &now, true)
+                && now.size() == h.values.size();
+            for (qsizetype i = 0; same && i < now.size(); ++i)
+                same = compareValues(now.at(i), h.values.at(i)) == 0;
+        } catch (const RecordLockedError &) {
+            same = false;
+        }
+        if (!same) {
+            h.lost = true;
+            qWarning("RecordLocks: la modifica di un record di %s non ha ripreso il suo blocco",
+                qPrintable(h.table));
+        }
+    }
+}
+
+void RecordLocks::checkHeld(const QString &table, const QVariantList &keyValues) const
+{
+    const qsizetype at = find(keyText(table, keyValues));
+    if (at >= 0 && m_held.at(at).lost)
+        throw DbError(QStringLiteral("Modifica annullata: durante l'interruzione del collegamento "
+                                     "al database il record della tabella %1 è stato modificato "
+                                     "o bloccato da un altro utente. Ripetere la modifica.")
+                          .arg(table));
+}
+
 void RecordLocks::transactionEnded()
 {
     // A lock table created inside a transaction is known to stay once that
@@ -343,6 +393,8 @@ void RecordLocks::transactionEnded()
         return;
     beginLockTransaction();
     for (const Held &h : std::as_const(m_held)) {
+        if (h.lost)
+            continue;
         QVariantList row;
         try {
             readRow(h.table, h.keyFields, h.keyValues, h.keyFields, &row, true);

@@ -29,6 +29,15 @@ public:
     void releaseAll();
     int count() const { return m_held.size(); }
 
+    // Called by Database when its PostgreSQL link broke: the engine's row locks went with
+    // it. After it connects again, retake() locks each row still in edit anew; a row that
+    // is gone, held by another or changed since it was read is an edit lost, and the
+    // post of it fails (checkHeld) rather than write over another's work.
+    void connectionLost();
+    void retake();
+    // Throws DbError when the lock of the row did not survive a lost connection.
+    void checkHeld(const QString &table, const QVariantList &keyValues) const;
+
     // Called by Database when its transaction ends: on PostgreSQL the row locks
     // ended with it and are taken again for rows still in edit.
     void transactionEnded();
@@ -42,6 +51,11 @@ private:
         QVariantList keyValues;
         QString key;
         int refs = 0;
+        // The columns read when the lock was taken, as they were then.
+        QStringList columns;
+        QVariantList values;
+        // Not taken again after a lost connection: its edit is lost.
+        bool lost = false;
     };
     QString keyText(const QString &table, const QVariantList &keyValues) const;
     QString whereClause(

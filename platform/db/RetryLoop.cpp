@@ -28,6 +28,10 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
             // no nested event loop.
             try {
                 done = attempt();
+            } catch (const ConnectionLostError &) {
+                // Waiting here would only hold the program up: the link comes back by
+                // itself on a later use.
+                throw;
             } catch (const RecordLockedError &) {
                 done = false;
             } catch (const DbError &) {

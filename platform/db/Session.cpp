@@ -58,6 +58,32 @@ void Session::unregisterDatabase(Database *db)
     m_databases.removeAll(db);
 }
 
+int Session::addConnectionObserver(ConnectionObserver observer)
+{
+    const QMutexLocker lock(&m_observersLock);
+    const int id = ++m_nextObserver;
+    m_observers.append({id, std::move(observer)});
+    return id;
+}
+
+void Session::removeConnectionObserver(int id)
+{
+    const QMutexLocker lock(&m_observersLock);
+    m_observers.removeIf([id](const auto &o) { return o.first == id; });
+}
+
+void Session::connectionChanged(const QString &alias, const QString &connection, bool lost)
+{
+    QList<ConnectionObserver> observers;
+    {
+        const QMutexLocker lock(&m_observersLock);
+        for (const auto &o : std::as_const(m_observers))
+            observers.append(o.second);
+    }
+    for (const ConnectionObserver &o : std::as_const(observers))
+        o(alias, connection, lost);
+}
+
 QString Session::hostName()
 {
     return QSysInfo::machineHostName();

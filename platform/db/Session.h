@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -32,6 +33,15 @@ public:
     // opened and closed on another thread (a read beside the caller's own work).
     QList<Database *> databases() const;
 
+    // Told when a connection of this program loses its server (lost true) and when it
+    // is back or closed (lost false), on the thread of that connection, once per change;
+    // connection: its connectionId. The program's notice listens here, so the user hears
+    // it once, not at every action.
+    using ConnectionObserver
+        = std::function<void(const QString &alias, const QString &connection, bool lost)>;
+    int addConnectionObserver(ConnectionObserver observer);
+    void removeConnectionObserver(int id);
+
     // Identity of this process for record locks: "host", pid, start time.
     static QString hostName();
     static qint64 processId();
@@ -46,9 +56,13 @@ private:
     friend class Database;
     void registerDatabase(Database *db);
     void unregisterDatabase(Database *db);
+    void connectionChanged(const QString &alias, const QString &connection, bool lost);
 
     QString m_configFile;
     QString m_privateDir;
     mutable QMutex m_databasesLock;
     QList<Database *> m_databases;
+    mutable QMutex m_observersLock;
+    QList<std::pair<int, ConnectionObserver>> m_observers;
+    int m_nextObserver = 0;
 };

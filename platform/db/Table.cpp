@@ -357,6 +357,8 @@ void Table::writeUpdate(const Row &oldValues, Row &values)
         sets << m_columns.at(i).name + QStringLiteral(" = ?");
         bind << b;
     }
+    // An edit whose record lock did not survive a lost connection writes nothing.
+    d.locks().checkHeld(m_storedName, keyValues(oldValues));
     if (sets.isEmpty())
         return;
     const QString where = whereKey(oldValues, &bind);

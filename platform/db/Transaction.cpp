@@ -94,10 +94,12 @@ void Savepoint::run(const QString &sql, const char *operation)
     // Straight on the connection: the statement guard of Database::exec would
     // release a savepoint of its own around this one, and this one with it.
     QSqlQuery q(m_db->connection());
-    if (!q.exec(sql))
+    if (!q.exec(sql)) {
+        m_db->checkConnection(q.lastError());
         throw DbError(
             QStringLiteral("%1: %2 [%3]").arg(QLatin1String(operation), q.lastError().text(), sql),
             q.lastError().nativeErrorCode());
+    }
 }
 
 void Savepoint::release()

@@ -1,5 +1,6 @@
 #include "TessarinoMain.h"
 
+#include "ConnectionNotice.h"
 #include "DbError.h"
 #include "PrevInstance.h"
 #include "Session.h"
@@ -49,6 +50,14 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
         // stops the start-up.
         ini.GetBackOfficeIni(&iniMessages);
         Session session;
+        // A database server that goes away and comes back is told once, on a bar at the top
+        // of the screen, never in a box at each action.
+        ConnectionNotice connessione(session);
+        app.setConnectionNotice(&connessione);
+        struct SenzaAvviso {
+            PosApplication &app;
+            ~SenzaAvviso() { app.setConnectionNotice(nullptr); }
+        } senzaAvviso {app};
         touch::TDmStartup startup(session, ini, dialogs);
         startup.RunStartup();
     } catch (const AbortError &) {

@@ -201,6 +201,16 @@ TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases
         tables->AggiornaGiacenzaOperazione(operazione, frazionamento, testBills);
     };
     m_tables->SetOrderStore(m_openOrder.get());
+    // An order the last run could not bring to its table (the database went away, the
+    // program was ended half way) lands now, before any table is opened. When it cannot,
+    // the operator is told; it keeps waiting.
+    try {
+        m_openOrder->RiprendiComandaSospesa();
+    } catch (const std::exception &e) {
+        m_orderUi->ShowMessage(TouchMessageKind::Errore,
+            QStringLiteral("La comanda rimasta in sospeso non è stata salvata sul suo tavolo.\n\r")
+                + QString::fromUtf8(e.what()));
+    }
     m_lock = std::make_unique<TouchTableLock>(*m_numeri);
     m_rooms = std::make_unique<TDmSaleTouch>(*cuvo, *m_numeri, cassa, *m_roomsUi);
 

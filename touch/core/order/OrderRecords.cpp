@@ -2,6 +2,8 @@
 
 #include "SystemClock.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlRecord>
 
 NuovoElemento ArticoloRigaSalvata(const QSqlRecord &r, int punti)
@@ -110,4 +112,111 @@ void ScriviTicketFieldsVenditat(const TFieldsVenditat &b, QVariantMap &values)
         values.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
         values.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
     }
+}
+
+namespace {
+
+// Every field of the bill, by name, for a visitor that reads or writes it.
+template<typename Record, typename Visit> void perOgniCampo(Record &b, Visit visit)
+{
+    visit("PROGRESSIVO", b.PROGRESSIVO);
+    visit("OPERATORE", b.OPERATORE);
+    visit("CLIENTEBUONO", b.CLIENTEBUONO);
+    visit("CLIENTEBADGE", b.CLIENTEBADGE);
+    visit("CLIENTEINTESTA", b.CLIENTEINTESTA);
+    visit("NUMEROBADGE", b.NUMEROBADGE);
+    visit("NUMEROTICKET1", b.NUMEROTICKET1);
+    visit("DITTATICKET1", b.DITTATICKET1);
+    visit("NUMEROTICKET2", b.NUMEROTICKET2);
+    visit("DITTATICKET2", b.DITTATICKET2);
+    visit("NUMEROTICKET3", b.NUMEROTICKET3);
+    visit("DITTATICKET3", b.DITTATICKET3);
+    visit("NUMEROTICKET4", b.NUMEROTICKET4);
+    visit("DITTATICKET4", b.DITTATICKET4);
+    visit("NR_OPNONSTAMPATE", b.NR_OPNONSTAMPATE);
+    visit("CT_CARTACREDITO", b.CT_CARTACREDITO);
+    visit("PROGRESSIVO_PRECHIUSURA", b.PROGRESSIVO_PRECHIUSURA);
+    visit("IMPORTONETTO", b.IMPORTONETTO);
+    visit("IMPORTO", b.IMPORTO);
+    visit("IMPBADGE", b.IMPBADGE);
+    visit("IMPBUONO", b.IMPBUONO);
+    visit("IMPTICKET", b.IMPTICKET);
+    visit("IMPCONTANTI", b.IMPCONTANTI);
+    visit("IMPCARTACREDITO", b.IMPCARTACREDITO);
+    visit("IMPEURO", b.IMPEURO);
+    visit("IMPMANCIA", b.IMPMANCIA);
+    visit("RESTO", b.RESTO);
+    visit("IMPORTOSCONTATO", b.IMPORTOSCONTATO);
+    visit("MAGGIORAZIONEIMP", b.MAGGIORAZIONEIMP);
+    visit("TICKETIMPUNITARIO1", b.TICKETIMPUNITARIO1);
+    visit("TICKETIMPUNITARIO2", b.TICKETIMPUNITARIO2);
+    visit("TICKETIMPUNITARIO3", b.TICKETIMPUNITARIO3);
+    visit("TICKETIMPUNITARIO4", b.TICKETIMPUNITARIO4);
+    visit("RESTO_BUONO", b.RESTO_BUONO);
+    visit("SCONTO", b.SCONTO);
+    visit("MAGGIORAZIONEPERC", b.MAGGIORAZIONEPERC);
+    visit("PUNTI_GUADAGNATI", b.PUNTI_GUADAGNATI);
+    visit("PUNTI_SPESI", b.PUNTI_SPESI);
+    visit("TIPODOCUMENTO", b.TIPODOCUMENTO);
+    visit("FL_CHIUSURA", b.FL_CHIUSURA);
+    visit("FL_DIGITATA_A_MANO", b.FL_DIGITATA_A_MANO);
+    visit("DD_TIPO_ATTIVITA", b.DD_TIPO_ATTIVITA);
+    visit("DD_TIPO_CONTO", b.DD_TIPO_CONTO);
+    visit("DATAEMISSIONEDOC", b.DATAEMISSIONEDOC);
+    visit("DATASCADENZABADGE", b.DATASCADENZABADGE);
+    visit("DT_ARRIVO", b.DT_ARRIVO);
+    visit("DT_PARTENZA", b.DT_PARTENZA);
+    visit("DATAINSERIMENTO", b.DATAINSERIMENTO);
+}
+
+} // namespace
+
+QByteArray TestataJson(const TFieldsVenditat &record)
+{
+    QJsonObject o;
+    struct {
+        QJsonObject &o;
+        void operator()(const char *n, const int &v) const { o.insert(QLatin1String(n), v); }
+        void operator()(const char *n, const long double &v) const
+        {
+            o.insert(QLatin1String(n), double(v));
+        }
+        void operator()(const char *n, const double &v) const { o.insert(QLatin1String(n), v); }
+        void operator()(const char *n, const QString &v) const { o.insert(QLatin1String(n), v); }
+        void operator()(const char *n, const QDateTime &v) const
+        {
+            o.insert(QLatin1String(n), v.isValid() ? v.toString(Qt::ISODateWithMs) : QString());
+        }
+    } scrivi {o};
+    perOgniCampo(record, scrivi);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+TFieldsVenditat TestataDaJson(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    TFieldsVenditat record;
+    struct {
+        const QJsonObject &o;
+        void operator()(const char *n, int &v) const { v = o.value(QLatin1String(n)).toInt(); }
+        void operator()(const char *n, long double &v) const
+        {
+            v = o.value(QLatin1String(n)).toDouble();
+        }
+        void operator()(const char *n, double &v) const
+        {
+            v = o.value(QLatin1String(n)).toDouble();
+        }
+        void operator()(const char *n, QString &v) const
+        {
+            v = o.value(QLatin1String(n)).toString();
+        }
+        void operator()(const char *n, QDateTime &v) const
+        {
+            const QString text = o.value(QLatin1String(n)).toString();
+            v = text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODateWithMs);
+        }
+    } leggi {o};
+    perOgniCampo(record, leggi);
+    return record;
 }

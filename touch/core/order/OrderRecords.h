@@ -128,6 +128,11 @@ void LeggiFieldsVenditat(const QSqlRecord &row, TFieldsVenditat &record);
 // the values of a sale header row to write.
 void ScriviTicketFieldsVenditat(const TFieldsVenditat &record, QVariantMap &values);
 
+// Every field of the bill as JSON text, and back: an order kept in the station's own
+// database until its table holds it (see TDmOpenOrder) keeps its bill this way.
+QByteArray TestataJson(const TFieldsVenditat &record);
+TFieldsVenditat TestataDaJson(const QByteArray &json);
+
 // One line of the bill screen's badge log.
 struct TBadgeLog {
     int badge = 0;

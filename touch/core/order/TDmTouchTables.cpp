@@ -94,8 +94,10 @@ TDmTouchTables::TDmTouchTables(const TouchOrderDatabases &databases, TDmTouchLoo
     m_logDir = m_settings.LogDir();
     m_stampaConTimer = m_settings.StampaConTimer();
 
-    // The work table lives in the station's own database; a new one is created empty.
-    if (!m_dbs.temp->hasTable(comandaTable()))
+    // The work table lives in the station's own database; a new one is created empty,
+    // an older one gets the tables it lacks.
+    if (!m_dbs.temp->hasTable(comandaTable())
+        || !m_dbs.temp->hasTable(QStringLiteral("M_COMANDA_SOSPESA")))
         createSchema(*m_dbs.temp, QString::fromLatin1(Alias::Temp));
 
     // The tables, in their order. A failure here stops the start-up.

@@ -3,6 +3,7 @@
 #include "AuditStamp.h"
 #include "Database.h"
 #include "Dataset.h"
+#include "DbError.h"
 #include "ESalvaComanda.h"
 #include "OperationError.h"
 #include "RowWrite.h"
@@ -398,27 +399,135 @@ void TDmOpenOrder::SalvaComanda(
     Database &temp = *m_dm.databases().temp;
     QSqlQuery count = temp.exec(s("SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH"));
     const bool vuota = !count.next() || count.value(QStringLiteral("QUANTI")).toInt() == 0;
+    count.finish();
     TFieldsVenditat nuovo = bill;
-    if (nuovo.PROGRESSIVO == 0 && !vuota) {
-        const int opTavolo = operazioneTavolo(tavolo);
-        if (opTavolo > 0)
-            nuovo.PROGRESSIVO = opTavolo;
-    }
+    const bool parcheggio
+        = stampato && (nuovo.TIPODOCUMENTO != QLatin1String("CP") || nuovo.NR_OPNONSTAMPATE > 0);
+    // Until the table holds it, the order waits in the station's own database, written
+    // there before the shared one is touched: a server that goes away or a program that
+    // ends meanwhile loses nothing (see RiprendiComandaSospesa). A parked sale is not
+    // kept so: landing it twice would give its badge payment back twice.
+    const bool sospendibile = !parcheggio;
+    // The number an earlier try of this save drew, kept beside the order.
+    const int segnato = sospendibile ? progressivoSegnato(tavolo) : 0;
+    if (sospendibile)
+        segnaSospesa(
+            bill, tavolo, fineTavolo, stampato, nuovo.PROGRESSIVO ? nuovo.PROGRESSIVO : segnato);
     bool fine = fineTavolo;
-    if (!vuota || nuovo.PROGRESSIVO != 0) {
-        Transaction tx(m_cuvo);
-        const bool parcheggio = stampato
-            && (nuovo.TIPODOCUMENTO != QLatin1String("CP") || nuovo.NR_OPNONSTAMPATE > 0);
-        nuovo.PROGRESSIVO
-            = parcheggio ? parcheggia(nuovo, tavolo) : salvaTestata(nuovo, tavolo, stampato);
-        salvaRighe(nuovo.PROGRESSIVO, fine);
-        tx.commit();
+    try {
+        // That try may have stored the order under its number: when that header is on the
+        // table, the order is that one.
+        if (nuovo.PROGRESSIVO == 0 && segnato > 0 && testataDelTavolo(segnato, tavolo))
+            nuovo.PROGRESSIVO = segnato;
+        if (nuovo.PROGRESSIVO == 0 && !vuota) {
+            const int opTavolo = operazioneTavolo(tavolo);
+            if (opTavolo > 0)
+                nuovo.PROGRESSIVO = opTavolo;
+        }
+        if (!vuota || nuovo.PROGRESSIVO != 0) {
+            Transaction tx(m_cuvo);
+            nuovo.PROGRESSIVO
+                = parcheggio ? parcheggia(nuovo, tavolo) : salvaTestata(nuovo, tavolo, stampato);
+            // The number is known before the commit, whose outcome a lost link leaves open.
+            if (sospendibile)
+                segnaProgressivoSospeso(nuovo.PROGRESSIVO);
+            salvaRighe(nuovo.PROGRESSIVO, fine);
+            tx.commit();
+            if (comandaConfermata)
+                comandaConfermata();
+        }
+        bill.PROGRESSIVO = nuovo.PROGRESSIVO;
+        stato = fine ? s("T") : (bill.PROGRESSIVO > 0 ? s("C") : s("L"));
+        // The order is safe by now; a table row that cannot be updated is put right by the
+        // next save (the update swallows its own failure).
+        m_dm.AggiornaStatoTavolo(stato, tavolo, fine, bill.PROGRESSIVO);
+    } catch (const ConnectionLostError &) {
+        // Kept for the save once the link is back, or for the next start.
+        throw;
+    } catch (...) {
+        if (sospendibile)
+            togliSospesa();
+        throw;
     }
-    bill.PROGRESSIVO = nuovo.PROGRESSIVO;
-    stato = fine ? s("T") : (bill.PROGRESSIVO > 0 ? s("C") : s("L"));
-    // The order is safe by now; a table row that cannot be updated is put right by the
-    // next save (the update swallows its own failure).
-    m_dm.AggiornaStatoTavolo(stato, tavolo, fine, bill.PROGRESSIVO);
+    if (sospendibile)
+        togliSospesa();
+}
+
+void TDmOpenOrder::segnaSospesa(
+    const TFieldsVenditat &bill, int tavolo, bool fine, bool stampato, int progressivo)
+{
+    // One row, written in one statement: a program ended here keeps the one before.
+    upsertRow(*m_dm.databases().temp, s("M_COMANDA_SOSPESA"),
+        {{s("NR_TAVOLO"), tavolo}, {s("PROGRESSIVO"), progressivo},
+            {s("FL_FINE"), fine ? s("S") : s("N")}, {s("FL_STAMPATO"), stampato ? s("S") : s("N")},
+            {s("DD_TESTATA"), QString::fromUtf8(TestataJson(bill))}},
+        {{s("ID"), 1}});
+}
+
+void TDmOpenOrder::segnaProgressivoSospeso(int operazione)
+{
+    updateRow(*m_dm.databases().temp, s("M_COMANDA_SOSPESA"), {{s("PROGRESSIVO"), operazione}},
+        {{s("ID"), 1}});
+}
+
+void TDmOpenOrder::togliSospesa()
+{
+    m_dm.databases().temp->exec(s("DELETE FROM M_COMANDA_SOSPESA"));
+}
+
+int TDmOpenOrder::progressivoSegnato(int tavolo)
+{
+    QSqlQuery q = m_dm.databases().temp->exec(
+        s("SELECT PROGRESSIVO FROM M_COMANDA_SOSPESA WHERE ID = 1 AND NR_TAVOLO = :T"),
+        {{s("T"), tavolo}});
+    return q.next() ? q.value(s("PROGRESSIVO")).toInt() : 0;
+}
+
+bool TDmOpenOrder::testataDelTavolo(int operazione, int tavolo)
+{
+    // Drawn by a save whose transaction never committed, the number is nobody's: the
+    // header must be there, on this table.
+    Database::Statement h = m_cuvo.execCached(
+        s("SELECT NTAVOLO FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    return h->next() && h->value(s("NTAVOLO")).toInt() == tavolo;
+}
+
+bool TDmOpenOrder::ComandaSospesa()
+{
+    QSqlQuery q
+        = m_dm.databases().temp->exec(s("SELECT COUNT(*) AS QUANTI FROM M_COMANDA_SOSPESA"));
+    return q.next() && q.value(s("QUANTI")).toInt() > 0;
+}
+
+bool TDmOpenOrder::RiprendiComandaSospesa()
+{
+    QSqlQuery q = m_dm.databases().temp->exec(s(
+        "SELECT NR_TAVOLO, FL_FINE, FL_STAMPATO, DD_TESTATA FROM M_COMANDA_SOSPESA WHERE ID = 1"));
+    if (!q.next())
+        return false;
+    const int tavolo = q.value(s("NR_TAVOLO")).toInt();
+    const bool fine = q.value(s("FL_FINE")).toString() == QLatin1String("S");
+    const bool stampato = q.value(s("FL_STAMPATO")).toString() == QLatin1String("S");
+    TFieldsVenditat bill = TestataDaJson(q.value(s("DD_TESTATA")).toString().toUtf8());
+    q.finish();
+    // The table is this station's while its order lands, as at the order screen: a
+    // handheld import waits meanwhile.
+    if (!m_numeri.BloccaTavolo(TDmModificaTavolo::Lato::Cassa, tavolo, -1))
+        throw ESalvaComanda(
+            QStringLiteral("TDmOpenOrder.RiprendiComandaSospesa: il tavolo %1 è occupato dai "
+                           "palmari; la comanda rimasta in sospeso sarà salvata al prossimo avvio")
+                .arg(tavolo));
+    QString stato;
+    try {
+        SalvaComanda(bill, tavolo, stato, fine, stampato);
+    } catch (...) {
+        m_numeri.SbloccaTavolo(TDmModificaTavolo::Lato::Cassa);
+        throw;
+    }
+    m_numeri.SbloccaTavolo(TDmModificaTavolo::Lato::Cassa);
+    m_dm.SvuotaComanda();
+    return true;
 }
 
 void TDmOpenOrder::RaggruppaESalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato)

@@ -51,6 +51,18 @@ public:
         TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato);
     void SalvaComandaTavolo(const TFieldsVenditat &header, QString &statoTavolo, bool stampato,
         bool fine, int tavolo) override;
+    // A save whose order did not reach its table (ConnectionLostError: the server went
+    // away; or the program ended half way) leaves the order waiting in the station's own
+    // database, its lines in the work table: the next save of that table (the order
+    // screen trying again once the link is back) or RiprendiComandaSospesa at the next
+    // start lands it, once, under the number a save may already have stored it under.
+    bool ComandaSospesa();
+    // Lands the order left waiting on its table and empties the work table; false when
+    // none waits. Called at the start, before any table is loaded. Throws what
+    // SalvaComanda throws (the order then keeps waiting), ESalvaComanda when the
+    // handhelds hold the table.
+    bool RiprendiComandaSospesa();
+
     // Merges the equal lines of the order being edited and saves it as the table's open
     // order (not printed, the end-of-meal mark from the lines). Throws ESalvaComanda
     // when the lines cannot be merged, or what SalvaComanda throws.
@@ -104,9 +116,21 @@ public:
     // Called by a save after each article line is written, inside its transaction (the
     // crash tests stop a save there); unset by default.
     std::function<void(int riga)> rigaSalvata;
+    // Called by a save right after its transaction committed (the crash tests stop it
+    // there); unset by default.
+    std::function<void()> comandaConfermata;
 
 private:
     int operazioneTavolo(int tavolo);
+    // progressivo: the number the order may be stored under (the bill keeps its own).
+    void segnaSospesa(
+        const TFieldsVenditat &bill, int tavolo, bool fine, bool stampato, int progressivo);
+    void segnaProgressivoSospeso(int operazione);
+    void togliSospesa();
+    // The number a waiting save of the table drew (0 when none did), and whether that
+    // header is stored on the table.
+    int progressivoSegnato(int tavolo);
+    bool testataDelTavolo(int operazione, int tavolo);
     void takeOverErrors(int &operazione, int tavolo, bool &modified);
     int salvaTestata(TFieldsVenditat &bill, int tavolo, bool stampato);
     int parcheggia(const TFieldsVenditat &bill, int tavolo);

@@ -2,6 +2,7 @@
 
 #include "BusWindow.h"
 #include "Dataset.h"
+#include "DbError.h"
 #include "EModificaElemento.h"
 #include "Registry.h"
 #include "SystemClock.h"
@@ -182,6 +183,11 @@ void TWnTouchComanda::connectOrderArea()
     Timer1->setSingleShot(true);
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, [this] { Conto(m_documento, false); });
+    // An exit whose save met a database that went away tries again by itself.
+    m_ritentaUscita = new QTimer(this);
+    m_ritentaUscita->setSingleShot(true);
+    m_ritentaUscita->setInterval(RitentaUscitaMs);
+    connect(m_ritentaUscita, &QTimer::timeout, this, [this] { chiudi(); });
     TmTempo = new QTimer(this);
     TmTempo->setInterval(1000);
     connect(TmTempo, &QTimer::timeout, this, &TWnTouchComanda::aggiornaTempi);
@@ -1059,6 +1065,11 @@ void TWnTouchComanda::chiudi()
     try {
         ok = m_dm.CanChiudiComanda(m_bill, m_statoTavolo, m_comandaTavolo, m_mantieniStampato,
             m_fine, m_modified, m_recalled, m_tavolo);
+    } catch (const ConnectionLostError &) {
+        // The order waits in the station's own database and the program's notice says the
+        // link is being tried again: so is the exit, until the order is on its table.
+        m_ritentaUscita->start();
+        return;
     } catch (const std::exception &e) {
         message(TouchMessageKind::Errore, QString::fromStdString(e.what()));
         return;

@@ -126,6 +126,9 @@ public:
     TColor95Button *btnRaggruppa = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *TmTempo = nullptr;
+    // The exit tried again while the database is away.
+    QTimer *m_ritentaUscita = nullptr;
+    static constexpr int RitentaUscitaMs = 2000;
 
 protected:
     void AggiungiTestoDisplay(const QString &text) override;
