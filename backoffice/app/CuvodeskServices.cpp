@@ -3,6 +3,7 @@
 #include "DeskComandaExport.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
+#include "ReportDatabase.h"
 #include "TChiusuraVendita.h"
 #include "TDeskStartup.h"
 #include "TDmVendita.h"
@@ -33,6 +34,12 @@ TChiusuraVendita &CuvodeskServices::chiusuraVendita(
 {
     if (!m_chiusura) {
         m_documenti = std::make_unique<desk::DeskSaleDocuments>(dm.database());
+        if (startup) {
+            m_fatture
+                = std::make_unique<TReportDatabase>(&dm.database(), startup->settings().DBName);
+            TReportDatabase *fatture = m_fatture.get();
+            m_documenti->setInvoiceDatabase([fatture] { return fatture->database(); });
+        }
         if (startup && startup->settingsIni())
             m_documenti->LoadDocPrinterSettings(*startup->settingsIni(), &m_portaDocumenti);
         m_chiusura = std::make_unique<TChiusuraVendita>(dm, numeri, sondeo, m_documenti.get());

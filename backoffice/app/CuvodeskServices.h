@@ -12,6 +12,7 @@
 class DeskComandaExport;
 class IniFile;
 class TDeskStartup;
+class TReportDatabase;
 
 // What the back office keeps for the whole run beside its data modules: the forms' dialogs,
 // the pole display, the documents printer with its timer, the order export and the close of
@@ -66,6 +67,9 @@ private:
     PrinterPort m_portaDocumenti;
     QTimer m_timerDocumenti;
     std::unique_ptr<DeskComandaExport> m_esportazione;
+    // The invoice database ([Database] DBName) whose numerator the counter sale's invoices
+    // share, kept as long as the documents that read it.
+    std::unique_ptr<TReportDatabase> m_fatture;
     // The documents before the close that prints with them, which goes first.
     std::unique_ptr<desk::DeskSaleDocuments> m_documenti;
     std::unique_ptr<TChiusuraVendita> m_chiusura;

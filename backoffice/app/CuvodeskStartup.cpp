@@ -32,6 +32,7 @@
 #include "TDmConteggio.h"
 #include "TDmElaboraFatture.h"
 #include "TDmExportTable.h"
+#include "TDmFClienti.h"
 #include "TDmModificaTavolo.h"
 #include "TDmPrintFatture.h"
 #include "TDmPrintRicevutePark.h"
@@ -347,6 +348,9 @@ int SearchCustomer(Database *cuvoro, int current, QWidget *parent)
 }
 } // namespace
 
+static std::shared_ptr<TReportDatabase> InvoiceDatabaseOf(
+    const StartupOf &startupOf, QObject *form);
+
 // Customers, suppliers, users and profiles, password, general parameters.
 static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
 {
@@ -360,7 +364,11 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
         const TGlobalSettings run = SettingsOf(startupOf);
         settings.gestionePunti = run.GestionePunti;
         settings.defaultPuntiPerEuro = run.DefaultPuntiPerEuro;
-        return new TFRM_CLIENTI(startup ? startup->cuvoro() : nullptr, settings, parent);
+        auto *form = new TFRM_CLIENTI(startup ? startup->cuvoro() : nullptr, settings, parent);
+        // Deposit invoices share the numerator of the invoice database under one numbering.
+        const std::shared_ptr<TReportDatabase> invoices = InvoiceDatabaseOf(startupOf, form);
+        form->dm().setInvoiceDatabase([invoices] { return invoices->database(); });
+        return form;
     });
     registerDeskForm(wiring, QStringLiteral("FRM_PROFILI"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();

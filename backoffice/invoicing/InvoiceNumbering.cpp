@@ -2,11 +2,13 @@
 
 #include "Database.h"
 #include "EditScope.h"
+#include "InvoiceCounter.h"
 #include "Query.h"
 #include "SystemClock.h"
 #include "Table.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -70,6 +72,28 @@ int NextInvoiceNumber(int number, char mode, Table &numerator)
     return next;
 }
 
+int NextInvoiceNumber(int number, char mode, Table &numerator, const QList<int> &freeNumbers)
+{
+    if (mode != ProvisionalRun || freeNumbers.isEmpty())
+        return NextInvoiceNumber(number, mode, numerator);
+    int plain = number + 1;
+    if (number == 0) {
+        plain = NextInvoiceNumber(0, mode, numerator);
+    } else {
+        // A free number in hand may lie below the numerator, which the run raised to the
+        // sale invoices: past the free numbers the run goes on after the numerator.
+        refreshed(numerator);
+        if (!numerator.isEmpty()) {
+            numerator.last();
+            plain = std::max(plain, numerator.value(kId).toInt() + 1);
+        }
+    }
+    for (int free : freeNumbers)
+        if (free > number && free < plain)
+            return free;
+    return plain;
+}
+
 int SaleInvoiceCounter(Database &db)
 {
     Query q(&db);
@@ -95,9 +119,7 @@ void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db)
 
 bool UnifiedNumbering(Database &db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
-    return q.next()
-        && q.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S");
+    return InvoiceCounter::OneNumbering(db);
 }
 
 const QString InconsistentNumeratorsText = QStringLiteral(
@@ -116,24 +138,39 @@ bool NumeratorsConsistent(Table &numerator, Database &salesDb, bool unified)
     const int sales = SaleInvoiceCounter(salesDb);
     if (id < sales && sales <= provisional)
         return false;
-    if (provisional <= id)
-        return true;
     // The counter alone does not tell every case: a sale or deposit invoice may hold a
-    // number of the range while the counter went past it. Those of the numerator's year.
+    // number of the run while the counter went past it, and a run that took free numbers
+    // back holds numbers below the numerator. Those of the numerator's year.
+    Database &invoices = *numerator.database();
     const int year = numerator.value(kAnno).toInt();
-    const QVariantMap range {{QStringLiteral("DA"), id + 1}, {QStringLiteral("A"), provisional},
-        {QStringLiteral("INIZIO"), QDate(year > 0 ? year : 1, 1, 1)},
+    QStringList numbers;
+    {
+        QSqlQuery q = invoices.exec(
+            QStringLiteral("SELECT NUMEROFATTURA FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'P' "
+                           "AND ANNO = :ANNO"),
+            {{QStringLiteral("ANNO"), year}});
+        while (q.next())
+            numbers << QString::number(q.value(QStringLiteral("NUMEROFATTURA")).toInt());
+    }
+    if (numbers.isEmpty())
+        return true;
+    const QString list = QLatin1Char('(') + numbers.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QVariantMap range {{QStringLiteral("INIZIO"), QDate(year > 0 ? year : 1, 1, 1)},
         {QStringLiteral("ANNO"), year}};
     QSqlQuery q = salesDb.exec(
         QStringLiteral("SELECT 1 AS PRESA FROM Venditat WHERE TIPODOCUMENTO = 'FA' AND "
-                       "NUMEROFATTURA BETWEEN :DA AND :A AND DATAEMISSIONEDOC >= :INIZIO LIMIT 1"),
+                       "NUMEROFATTURA IN %1 AND (DATAEMISSIONEDOC IS NULL OR DATAEMISSIONEDOC >= "
+                       ":INIZIO) LIMIT 1")
+            .arg(list),
         range);
     if (q.next())
         return false;
-    if (salesDb.hasTable(QStringLiteral("M_FatturaTVersa"))) {
-        QSqlQuery d = salesDb.exec(QStringLiteral("SELECT 1 AS PRESA FROM M_FatturaTVersa WHERE "
-                                                  "NUMEROFATTURA BETWEEN :DA AND :A AND ANNO >= "
-                                                  ":ANNO LIMIT 1"),
+    for (Database *db : {&salesDb, &invoices}) {
+        if (!db->hasTable(QStringLiteral("M_FatturaTVersa")))
+            continue;
+        QSqlQuery d = db->exec(QStringLiteral("SELECT 1 AS PRESA FROM M_FatturaTVersa WHERE "
+                                              "NUMEROFATTURA IN %1 AND ANNO >= :ANNO LIMIT 1")
+                                   .arg(list),
             range);
         if (d.next())
             return false;
@@ -222,7 +259,7 @@ bool InvoiceNumberTrack::startParty(
 bool InvoiceNumberTrack::startParty(Table &numerator, int party, int found)
 {
     m_lastParty = party;
-    m_number = NextInvoiceNumber(m_number, ProvisionalRun, numerator);
+    m_number = NextInvoiceNumber(m_number, ProvisionalRun, numerator, m_free);
     bool continued = false;
     if (found != 0) {
         m_highestAllocated = std::max(m_highestAllocated, m_number);
@@ -232,5 +269,6 @@ bool InvoiceNumberTrack::startParty(Table &numerator, int party, int found)
         m_number = m_highestAllocated;
     }
     m_highestUsed = std::max(m_highestUsed, m_number);
+    m_lowestUsed = m_lowestUsed == 0 ? m_number : std::min(m_lowestUsed, m_number);
     return continued;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <utility>
 
 class Database;
 class Table;
@@ -27,6 +29,11 @@ void EnsureNumeratorRow(Table &numerator);
 // The next invoice number. Mode 'P' with a number in hand: that number + 1, nothing
 // stored. Otherwise the numerator's ID + 1 (mode 'D' also stores it as the new ID).
 int NextInvoiceNumber(int number, char mode, Table &numerator);
+// The same for a run that takes the free numbers of one numbering first (ascending, from
+// InvoiceCounter::FreeInvoiceNumbers): the lowest free number after the one in hand when
+// there is one, else the number after the one in hand or after the numerator's ID,
+// whichever is higher.
+int NextInvoiceNumber(int number, char mode, Table &numerator, const QList<int> &freeNumbers);
 
 // The highest sale-invoice number (Tab_numf.PROGRESSIVO); 0 when there is none.
 int SaleInvoiceCounter(Database &db);
@@ -36,10 +43,10 @@ void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db);
 
 // Cliente.FL_NUM_FATT_UNICO = "S": sale invoices and customer invoices share one numbering.
 bool UnifiedNumbering(Database &db);
-// With one numbering, false when sale invoices took numbers inside the range the open
-// provisional run reserved (ID < Tab_numf.PROGRESSIVO <= IDPROVVISORIO, or a sale or
-// deposit invoice of the numerator's year numbered inside ID + 1 .. IDPROVVISORIO): its
-// invoices can no longer take their numbers. True otherwise.
+// With one numbering, false when sale invoices took numbers the open provisional run
+// reserved (ID < Tab_numf.PROGRESSIVO <= IDPROVVISORIO, or a sale or deposit invoice of
+// the numerator's year numbered as one of the run's invoices): its invoices can no longer
+// take their numbers. True otherwise. The run's invoices are read where the numerator is.
 bool NumeratorsConsistent(Table &numerator, Database &salesDb, bool unified);
 // What the operator reads when they are not.
 extern const QString InconsistentNumeratorsText;
@@ -73,12 +80,16 @@ public:
     // The same when the caller knows the party's provisional invoice (found, 0 for none),
     // as a run does for the invoices it wrote itself.
     bool startParty(Table &numerator, int party, int found);
+    // The free numbers of one numbering the run takes first, lowest first.
+    void setFreeNumbers(QList<int> numbers) { m_free = std::move(numbers); }
 
     int number() const { return m_number; }
     int lastParty() const { return m_lastParty; }
     void setLastParty(int party) { m_lastParty = party; }
     // Highest number handed out by this run (0 before the first).
     int highestNumber() const { return m_highestUsed; }
+    // Lowest number handed out by this run (0 before the first).
+    int lowestNumber() const { return m_lowestUsed; }
     void reset() { *this = InvoiceNumberTrack(); }
 
 private:
@@ -86,4 +97,6 @@ private:
     int m_lastParty = 0;
     int m_highestAllocated = 0;
     int m_highestUsed = 0;
+    int m_lowestUsed = 0;
+    QList<int> m_free;
 };

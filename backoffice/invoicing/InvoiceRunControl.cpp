@@ -221,6 +221,34 @@ void ensureNoteTable(Database &db)
     db.invalidateSchemaCache();
 }
 
+// A database made before the table of free numbers existed gets it, as the catalogue has it.
+void ensureFreeNumbersTable(Database &sales)
+{
+    if (sales.hasTable(InvoiceCounter::FreeNumbersTable))
+        return;
+    sales.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ANNO INTEGER NOT NULL, "
+                              "NUMEROFATTURA INTEGER NOT NULL, PRIMARY KEY (ANNO, NUMEROFATTURA))")
+                   .arg(InvoiceCounter::FreeNumbersTable));
+    sales.invalidateSchemaCache();
+}
+
+// With one numbering: the free numbers the open run's invoices took are no longer free.
+void forgetTakenFreeNumbers(const InvoiceDatabases &dbs)
+{
+    const InvoiceCounter::Numerator n = InvoiceCounter::ReadNumerator(*dbs.invoices);
+    if (n.found)
+        InvoiceCounter::FreeInvoiceNumbers(*dbs.sales, *dbs.invoices, n.year);
+}
+
+// The numbers of the open provisional run.
+QList<int> provisionalNumbers(Database &invoices)
+{
+    QList<int> numbers;
+    for (const ConfirmedHeader &h : ProvisionalHeaders(invoices))
+        numbers << h.number;
+    return numbers;
+}
+
 // Takes the invoicing for this transaction. PostgreSQL: the numerator's row lock, which
 // a second run finds taken (SKIP LOCKED: no error in the server's log); SQLite: the
 // write lock of the file, taken when the transaction began.
@@ -266,6 +294,8 @@ RunTransaction::RunTransaction(
     m_parts->aboutToCommit = std::move(aboutToCommit);
     if (!dbs.same())
         ensureNoteTable(*dbs.invoices);
+    if (unified)
+        ensureFreeNumbersTable(*dbs.sales);
     try {
         // The invoices' transaction first: on SQLite a second run waits for the first
         // here (and gives up after the engine's wait), on PostgreSQL it is refused below.
@@ -299,6 +329,21 @@ void RunTransaction::noteProvisional()
     inv.exec(QStringLiteral("INSERT INTO %1 (ID, PASSO) VALUES (1, :PASSO)").arg(kNote),
         {{QStringLiteral("PASSO"), kNoteProvisional}});
     m_parts->noted = true;
+}
+
+void RunTransaction::noteReleased(const QList<int> &numbers)
+{
+    if (m_parts->dbs.same())
+        return;
+    Database &inv = *m_parts->dbs.invoices;
+    QSqlQuery last = inv.exec(QStringLiteral("SELECT MAX(ID) AS ULTIMO FROM %1").arg(kNote));
+    int id = last.next() ? last.value(QStringLiteral("ULTIMO")).toInt() : 0;
+    for (int number : numbers)
+        inv.execCached(QStringLiteral("INSERT INTO %1 (ID, PASSO, NUMEROFATTURA) VALUES (:ID, "
+                                      ":PASSO, :NUMERO)")
+                           .arg(kNote),
+            {{QStringLiteral("ID"), ++id}, {QStringLiteral("PASSO"), kNoteProvisional},
+                {QStringLiteral("NUMERO"), number}});
 }
 
 void RunTransaction::noteDefinitive(
@@ -473,28 +518,40 @@ void FinishHalfDoneStep(const InvoiceDatabases &dbs)
     if (step.isEmpty())
         return;
     qInfo().noquote() << "Fatturazione: completamento del passo" << step << "lasciato a metà";
-    {
-        Transaction sales(*dbs.sales);
-        if (step == kNoteDefinitive) {
-            // The invoices became definitive: their sales take the numbers, as the step
-            // would have done. Every statement finds nothing to do when it already did.
-            const bool unified = UnifiedNumbering(*dbs.sales);
-            if (unified)
-                InvoiceCounter::LockSaleInvoiceCounter(*dbs.sales);
-            ConfirmSaleMarks(*dbs.sales, headers, activities);
-            if (unified)
-                RaiseSaleInvoiceCounter(*dbs.sales, numerator);
-        }
-        // A run or a deletion: the invoice database lost or never had the run the sales'
-        // numbers point to; they go, and the sales are offered again.
-        ClearSaleProvisionalMarks(*dbs.sales);
-        sales.commit();
-    }
+    // A run or a deletion: the invoice database lost or never had the run the sales'
+    // numbers point to; it goes, and the sales are offered again. Its numbers and those
+    // it threw away (in the note) are free again; the invoices' writes commit after the
+    // sales', as a step's.
+    QList<int> released;
+    int year = 0;
     if (step == kNoteProvisional) {
+        for (const ConfirmedHeader &h : std::as_const(headers))
+            released << h.number;
+        released += provisionalNumbers(inv);
+        year = InvoiceCounter::ReadNumerator(inv).year;
         Table numeratorTable(&inv, QStringLiteral("T_numfatture"));
         ClearProvisionalNumber(numeratorTable);
         ClearInvoiceDatabaseProvisionalMarks(inv);
         DeleteProvisionalInvoices(inv);
+    }
+    {
+        const bool unified = UnifiedNumbering(*dbs.sales);
+        if (unified)
+            ensureFreeNumbersTable(*dbs.sales);
+        Transaction sales(*dbs.sales);
+        if (unified)
+            InvoiceCounter::LockSaleInvoiceCounter(*dbs.sales);
+        if (step == kNoteDefinitive) {
+            // The invoices became definitive: their sales take the numbers, as the step
+            // would have done. Every statement finds nothing to do when it already did.
+            ConfirmSaleMarks(*dbs.sales, headers, activities);
+            if (unified)
+                RaiseSaleInvoiceCounter(*dbs.sales, numerator);
+        }
+        ClearSaleProvisionalMarks(*dbs.sales);
+        if (unified)
+            InvoiceCounter::ReleaseInvoiceNumbers(*dbs.sales, inv, year, released);
+        sales.commit();
     }
     inv.exec(QStringLiteral("DELETE FROM %1").arg(kNote));
     done.commit();
@@ -693,9 +750,11 @@ void ProvisionalRunControl::checkStamp() const
         throw RefusedError(OpenRunChangedText);
 }
 
-void ProvisionalRunControl::deleteOpenRun(TElaboraFattureUi &ui)
+void ProvisionalRunControl::deleteOpenRun(TElaboraFattureUi &ui, RunTransaction &tx)
 {
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
+    const QList<int> numbers = provisionalNumbers(*m_dbs.invoices);
+    tx.noteReleased(numbers);
     Table numerator(m_dbs.invoices, QStringLiteral("T_numfatture"));
     ClearProvisionalNumber(numerator);
     if (m_steps.deleteExtra)
@@ -704,6 +763,11 @@ void ProvisionalRunControl::deleteOpenRun(TElaboraFattureUi &ui)
     // of the other kind thrown away here must not leave its numbers on the rows.
     ClearProvisionalMarks(m_dbs);
     DeleteProvisionalInvoices(*m_dbs.invoices);
+    // With one numbering the numbers the sale invoices went past are free again: the next
+    // document takes them before any later number.
+    if (UnifiedNumbering(*m_dbs.sales))
+        InvoiceCounter::ReleaseInvoiceNumbers(*m_dbs.sales, *m_dbs.invoices,
+            InvoiceCounter::ReadNumerator(*m_dbs.invoices).year, numbers);
 }
 
 void ProvisionalRunControl::done(TElaboraFattureUi &ui, const QString &summary)
@@ -719,7 +783,7 @@ void ProvisionalRunControl::DeleteProvisionalRun(TElaboraFattureUi &ui)
         RunTransaction tx(m_dbs, UnifiedNumbering(*m_dbs.sales), m_steps.aboutToCommit);
         checkStamp();
         tx.noteProvisional();
-        deleteOpenRun(ui);
+        deleteOpenRun(ui, tx);
         tx.commit();
     } catch (const std::exception &e) {
         ThrowRunFailure(m_steps.className + QStringLiteral(".DeleteProvisionalRun"),
@@ -740,13 +804,15 @@ void ProvisionalRunControl::Run(TElaboraFattureUi &ui, bool deleteOpenRunFirst)
             throw RefusedError(OpenRunChangedText);
         tx.noteProvisional();
         if (deleteOpenRunFirst)
-            deleteOpenRun(ui);
+            deleteOpenRun(ui, tx);
         else
             // Without an open run no provisional number means anything: one left by an
             // older run must not reach this run's definitive step.
             ClearProvisionalMarks(m_dbs);
         if (m_steps.walk)
             m_steps.walk(ui);
+        if (UnifiedNumbering(*m_dbs.sales))
+            forgetTakenFreeNumbers(m_dbs);
         summary = ProvisionalRunSummary(*m_dbs.invoices);
         if (m_steps.leftOut) {
             const QString note = m_steps.leftOut();

@@ -103,6 +103,9 @@ public:
     // in the invoices' transaction; the last commit removes it. Nothing on one database.
     void noteProvisional();
     void noteDefinitive(const QList<ConfirmedHeader> &headers, int numerator, bool activities);
+    // The numbers of the provisional invoices a run or deletion threw away: should the step
+    // be undone, they are free again (one numbering). After noteProvisional.
+    void noteReleased(const QList<int> &numbers);
     // Invoices, then sales, then (two databases) the note goes.
     void commit();
 
@@ -279,7 +282,7 @@ public:
     void DeleteProvisionalRun(TElaboraFattureUi &ui);
 
 private:
-    void deleteOpenRun(TElaboraFattureUi &ui);
+    void deleteOpenRun(TElaboraFattureUi &ui, RunTransaction &tx);
     void checkStamp() const;
     void done(TElaboraFattureUi &ui, const QString &summary);
 

@@ -315,7 +315,8 @@ int AddTicketInvoiceAmount(TicketInvoiceState &state, Database &db, const Ticket
     if (company != state.lastCompany) {
         if (run.align && run.numerator)
             AlignNumeratorWithSaleInvoices(*run.numerator, run.salesDb ? *run.salesDb : db);
-        state.number = NextInvoiceNumber(state.number, ProvisionalRun, *run.numerator);
+        state.number
+            = NextInvoiceNumber(state.number, ProvisionalRun, *run.numerator, run.freeNumbers);
         if (const int found = FindProvisionalInvoice(db, run.kind, run.invoiceDate, company)) {
             state.highestAllocated = std::max(state.highestAllocated, state.number);
             state.number = found;

@@ -117,6 +117,7 @@ struct TicketInvoiceRun {
     Database *salesDb = nullptr; // where Tab_numf is; the invoices' database when null
     QString companyTable = QStringLiteral("Tab_tick");
     bool align = false; // keep up with the sale invoices' numbering
+    QList<int> freeNumbers; // of one numbering, taken first (lowest first)
     int year = 0;
     QDate invoiceDate;
     QString kind = QStringLiteral("T");

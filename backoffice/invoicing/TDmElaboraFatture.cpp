@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "InvoiceCounter.h"
 #include "InvoiceKeys.h"
 #include "InvoiceNumbering.h"
 #include "InvoiceWriters.h"
@@ -225,6 +226,10 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
     numerator.last();
     const int lastDefinitive = numerator.value(QStringLiteral("ID")).toInt();
     const int year = numerator.value(QStringLiteral("ANNO")).toInt();
+    // With one numbering the numbers a run thrown away gave back come first.
+    const QList<int> freeNumbers = settings.unifiedNumbering && !params.forceNumerator
+        ? InvoiceCounter::FreeInvoiceNumbers(db, invoices, year)
+        : QList<int>();
 
     QHash<int, Customer> affiliated;
     {
@@ -262,6 +267,7 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
 
     const int total = sales.recordCount();
     InvoiceNumberTrack track;
+    track.setFreeNumbers(freeNumbers);
     // What the run wrote so far, kept here and written in a few statements: the invoice
     // of each party, the last line of each invoice, the headers' amounts, the lines, and
     // the sales to mark per invoice (badge part, voucher part or both).
@@ -369,8 +375,8 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
     m_leftOut = int(notAffiliated.size());
     if (track.highestNumber() > 0) {
         SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
-        SumInvoiceLines(
-            lastDefinitive + 1, track.highestNumber(), params.invoiceDate, params.summingMode);
+        SumInvoiceLines(std::min(lastDefinitive + 1, track.lowestNumber()), track.highestNumber(),
+            params.invoiceDate, params.summingMode);
     }
 }
 

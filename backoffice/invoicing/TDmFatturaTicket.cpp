@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "InvoiceCounter.h"
 #include "InvoiceKeys.h"
 #include "InvoiceNumbering.h"
 #include "InvoiceWriters.h"
@@ -178,6 +179,9 @@ void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureU
     m_run.year = numerator.value(QStringLiteral("ANNO")).toInt();
     m_run.invoiceDate = params.invoiceDate;
     m_run.align = UnifiedNumbering() && !params.forceNumerator;
+    // With one numbering the numbers a run thrown away gave back come first.
+    if (m_run.align)
+        m_run.freeNumbers = InvoiceCounter::FreeInvoiceNumbers(*m_sales, *m_db, m_run.year);
 
     pass(Source::Deposits, params, ui);
     if (Zarp()) {

@@ -125,6 +125,14 @@ void addInvoiceTables(Catalogue &catalogue)
             longInt("IDPROVVISORIO"),
             longInt("ANNO"),
         });
+
+    // With one numbering of sale and customer invoices: the numbers of a provisional run
+    // thrown away that the sale-invoice counter had already passed, taken again first.
+    addMat(catalogue, "T_numfattliberi", {"ANNO", "NUMEROFATTURA"},
+        {
+            longInt("ANNO"),
+            longInt("NUMEROFATTURA"),
+        });
 }
 
 void addPaymentTables(Catalogue &catalogue)

@@ -37,6 +37,11 @@ void ShowAvviso(const QString &text)
     box->setModal(false);
     box->show();
 }
+// The messages of a missing INI file looked up at the start, shown as the warnings.
+class AvvisoIni : public IniMessageSink {
+public:
+    void showMessage(const QString &text) override { ShowAvviso(text); }
+};
 } // namespace
 
 int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
@@ -62,6 +67,15 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
     try {
         // The import module reads the server's own INI first: a missing file is told here.
         settings.GetServerIni(&iniMessages);
+        // The sale and back-office INI files are looked up now, so that a missing one is
+        // told in a message box too, one that does not stop the server: the back-office
+        // one serves only sector printing and the receipts, which say so when used.
+        AvvisoIni avvisoIni;
+        try {
+            settings.GetBackOfficeIni(&avvisoIni);
+        } catch (const std::exception &e) {
+            qWarning("Gorvik: %s", e.what());
+        }
         dmImportComande = std::make_unique<TDmImportComande>(session, settings);
         monitor = std::make_unique<TWnMonitor>(settings);
         dmImportComande->setTableMessageId(monitor->tableMessageId());
@@ -81,6 +95,13 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
     } catch (const std::exception &e) {
         CloseSplashScreen();
         qCritical("Gorvik: avvio non riuscito: %s", e.what());
+        // Told on the screen too, as the other programs do: started by the launcher, the
+        // server has no console to read.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Gorvik"),
+            QStringLiteral("Il server dei palmari non si è avviato.\n")
+                + QString::fromUtf8(e.what()),
+            QMessageBox::Ok);
+        box.exec();
         return 1;
     }
 

@@ -812,24 +812,29 @@ int TDmImportComande::InserisciArticolo(
     bool trovato = false;
     double iva = 0.0;
     QString descrizione;
-    if (const auto noto = m_noti.articoli.constFind(articolo); noto != m_noti.articoli.cend()) {
-        trovato = noto->trovato;
-        iva = noto->iva;
-        descrizione = noto->descrizione;
-    } else {
+    const auto leggiArticolo = [&](int id) {
+        if (const auto noto = m_noti.articoli.constFind(id); noto != m_noti.articoli.cend()) {
+            trovato = noto->trovato;
+            iva = noto->iva;
+            descrizione = noto->descrizione;
+            return;
+        }
         Database::Statement art
             = db.execCached(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
-                {{QStringLiteral("ID"), articolo}});
+                {{QStringLiteral("ID"), id}});
         trovato = art->next();
-        if (trovato) {
-            iva = art->value(QStringLiteral("IVA")).toDouble();
-            descrizione = art->value(QStringLiteral("DESCRIZIONE")).toString();
-        }
+        iva = trovato ? art->value(QStringLiteral("IVA")).toDouble() : 0.0;
+        descrizione = trovato ? art->value(QStringLiteral("DESCRIZIONE")).toString() : QString();
         if (m_importInCorso)
-            m_noti.articoli.insert(articolo, {trovato, iva, descrizione});
-    }
-    if (!trovato)
+            m_noti.articoli.insert(id, {trovato, iva, descrizione});
+    };
+    leggiArticolo(articolo);
+    if (!trovato) {
+        // A code the venue does not have is sold as the generic article, with its VAT
+        // rate and description: a sale line always carries both.
         articolo = intero(campoCliente(QStringLiteral("ID_ART_GENERICO")));
+        leggiArticolo(articolo);
+    }
     *articoloScritto = articolo;
     listaMonitor(QStringLiteral("Insert Articoli"));
 

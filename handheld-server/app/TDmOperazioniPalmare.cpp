@@ -21,6 +21,7 @@
 #include "UIniParams.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace OperazioniSql;
@@ -376,6 +377,16 @@ bool TDmOperazioniPalmare::tavoliInTransazione(const QString &palmare, const QSt
     }
 }
 
+namespace {
+// The seats a table brings: those of its join when it heads one (a count above 0; an
+// empty value or 0 means none), else its own.
+int postiDelTavolo(Table &t)
+{
+    const int unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger();
+    return unione > 0 ? unione : std::max(0, t.fieldByName(QStringLiteral("NR_POSTI")).asInteger());
+}
+} // namespace
+
 bool TDmOperazioniPalmare::DoUnioneTavoli(const QString &testo, const QString &palmare)
 {
     listaFile(palmare + QStringLiteral(" UNIONE ") + testo);
@@ -399,19 +410,13 @@ bool TDmOperazioniPalmare::DoUnioneTavoli(const QString &testo, const QString &p
                 modificaTavolo(tavoli.at(i), [&](Table &t) {
                     t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), principale);
                     t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("U"));
-                    const Field unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE"));
-                    posti += unione.isNull() ? t.fieldByName(QStringLiteral("NR_POSTI")).asInteger()
-                                             : unione.asInteger();
+                    posti += postiDelTavolo(t);
                     t.setValue(QStringLiteral("NR_POSTI_UNIONE"), QVariant());
                 });
             }
             if (ok) {
                 ok = modificaTavolo(principale, [&](Table &t) {
-                    const int unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger();
-                    const int base = unione != 0
-                        ? unione
-                        : t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
-                    t.setValue(QStringLiteral("NR_POSTI_UNIONE"), base + posti);
+                    t.setValue(QStringLiteral("NR_POSTI_UNIONE"), postiDelTavolo(t) + posti);
                 });
             }
             annuncio = tavoli;
@@ -423,9 +428,9 @@ void TDmOperazioniPalmare::riduciPrincipale(
     int principale, int postiLiberati, bool &ok, QList<int> &lista)
 {
     const bool trovato = modificaTavolo(principale, [&](Table &t) {
-        const int rimasti
-            = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger() - postiLiberati;
-        if (rimasti == t.fieldByName(QStringLiteral("NR_POSTI")).asInteger())
+        // Back to its own seats at most: never fewer, whatever the row held.
+        const int rimasti = postiDelTavolo(t) - postiLiberati;
+        if (rimasti <= t.fieldByName(QStringLiteral("NR_POSTI")).asInteger())
             t.setValue(QStringLiteral("NR_POSTI_UNIONE"), QVariant());
         else
             t.setValue(QStringLiteral("NR_POSTI_UNIONE"), rimasti);

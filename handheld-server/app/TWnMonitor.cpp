@@ -208,6 +208,8 @@ void TWnMonitor::buildUi()
     m_pnPortaTcp = panel();
     m_pnCom = panel();
     m_pnCom->setStyleSheet(QStringLiteral("font-weight: bold"));
+    // A long state (a port that cannot be opened) goes on a second line, not off the edge.
+    m_pnCom->setWordWrap(true);
     const QPair<QString, QLabel *> panels[] = {
         {QStringLiteral("Attivazione"), m_pnDateActivation},
         {QStringLiteral("Iterazioni"), m_pnCounter},
@@ -450,11 +452,23 @@ void TWnMonitor::openHandheldServer()
         return;
     }
     const quint16 port = portNumber(porta);
-    if (m_socketPalm->listen(QHostAddress::Any, port))
+    if (m_socketPalm->listen(QHostAddress::Any, port)) {
         m_pnCom->setText(QLatin1String(ServerReady));
-    else
-        monitorLine(QStringLiteral("Impossibile aprire la porta TCP %1: %2")
-                        .arg(porta, m_socketPalm->errorString()));
+        return;
+    }
+    // The handhelds cannot connect: the general state says so, and which port; the
+    // monitor keeps it with the system's reason.
+    const QString stato = m_socketPalm->serverError() == QAbstractSocket::AddressInUseError
+        ? QStringLiteral("PORTA TCP %1 GIÀ IN USO DA UN ALTRO PROGRAMMA: I PALMARI NON "
+                         "POSSONO COLLEGARSI")
+              .arg(port)
+        : QStringLiteral("PORTA TCP %1 NON DISPONIBILE: I PALMARI NON POSSONO COLLEGARSI")
+              .arg(port);
+    m_pnCom->setText(stato);
+    m_pnCom->setToolTip(m_socketPalm->errorString());
+    monitorLine(stato);
+    monitorLine(QStringLiteral("Impossibile aprire la porta TCP %1: %2")
+                    .arg(porta, m_socketPalm->errorString()));
 }
 
 void TWnMonitor::monitorLine(const QString &text)

@@ -5,6 +5,8 @@
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrompter.h"
 #include "IniFile.h"
+#include "IniSections.h"
+#include "InvoiceDatabase.h"
 #include "MessageLogSink.h"
 #include "OperationError.h"
 #include "OrderScreenServices.h"
@@ -229,6 +231,17 @@ TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases
         = std::make_unique<TestBillStore>(databases.DbCuvoProva(), TouchIni::GetSalvaSondeo(m_ini));
     m_registration = std::make_unique<TDmRegistraVendita>(
         *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);
+    // Under one numbering a sale invoice comes after the customer invoices, whose numerator
+    // is in the back office's invoice database.
+    {
+        const IniFile *backOffice = m_ini.GetBackOfficeIni();
+        m_invoices = std::make_unique<InvoiceDatabase>(cuvo,
+            backOffice ? backOffice->readString(
+                IniSections::Database, QStringLiteral("DBName"), QStringLiteral("ZARP"))
+                       : QString());
+        InvoiceDatabase *invoices = m_invoices.get();
+        m_registration->DatabaseFatture = [invoices] { return invoices->database(); };
+    }
     // The whole order to the order printers when a document closes it.
     TouchExportActions *actions = m_exportActions.get();
     m_registration->EsportaComanda = [actions](int tavolo, long double importoScontato,

@@ -11,6 +11,7 @@ class Database;
 class MessageLogSink;
 class FiscalDriver;
 class FiscalPrompter;
+class InvoiceDatabase;
 class TfmScontrino;
 class TDmDisplayCliente;
 class TDmStampaBuoni;
@@ -148,6 +149,9 @@ private:
     std::unique_ptr<TouchExportDialogs> m_exportUi;
     std::unique_ptr<TouchExportActions> m_exportActions;
     std::unique_ptr<TestBillStore> m_sondeo;
+    // The back office's invoice database ([Database] DBName) the sale invoices' numbering
+    // reads, kept as long as the registration.
+    std::unique_ptr<InvoiceDatabase> m_invoices;
     std::unique_ptr<TDmRegistraVendita> m_registration;
     std::unique_ptr<TDmContiDivisi> m_contiDivisi;
     // The bill window's modules and outputs, for the order screen and the split bills.

@@ -218,17 +218,22 @@ POS_HELPER_ROLE(passo)
     });
 }
 
-// Takes sale-invoice numbers as the counter sale does:  INI COUNT
+// Takes sale-invoice numbers as the counter sale does:  INI INVOICEALIAS COUNT
+// INVOICEALIAS "-" for the main database.
 POS_HELPER_ROLE(fatture_banco)
 {
     return TestSupport::runGuarded([&] {
         auto main
             = TestSupport::TempAliases::openIn(TestSupport::session(), arguments.at(0), kMain);
+        std::unique_ptr<Database> own;
+        if (arguments.at(1) != QLatin1String("-"))
+            own = TestSupport::TempAliases::openIn(
+                TestSupport::session(), arguments.at(0), arguments.at(1));
         TestSupport::say("READY");
-        for (int i = 0; i < arguments.at(1).toInt(); ++i) {
+        for (int i = 0; i < arguments.at(2).toInt(); ++i) {
             for (;;) {
                 try {
-                    const int n = InvoiceCounter::TakeSaleInvoiceNumber(*main);
+                    const int n = InvoiceCounter::TakeSaleInvoiceNumber(*main, own.get());
                     main->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, "
                                               "DATAEMISSIONEDOC, TIPODOCUMENTO, NUMEROFATTURA) "
                                               "VALUES (:P, 1, :D, 'FA', :N)"),
@@ -320,6 +325,7 @@ protected:
         inv.exec(QStringLiteral("DELETE FROM M_FatturaT"));
         inv.exec(QStringLiteral("UPDATE T_numfatture SET ID = 0, IDPROVVISORIO = 0"));
         db->exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = 0"));
+        db->exec(QStringLiteral("DELETE FROM T_numfattliberi"));
         db->exec(QStringLiteral("DELETE FROM Venditat WHERE TIPODOCUMENTO = 'FA'"));
         clearInvoiceLinks({});
         if (zarp)
@@ -354,11 +360,10 @@ protected:
         }
     }
 
-    // The customer invoices go (their numbers noted in issued) and the sales are offered
-    // again; the numbering goes on.
-    // The customer invoices thrown away, as a run given up is: the definitive ones' numbers
-    // into issued. An open run's numbers are free again once it is gone, but while it was
-    // open no sale invoice may have taken one.
+    // The definitive customer invoices go (their numbers noted in issued) and their sales
+    // and ticket days are offered again; the numbering goes on. An open run stays: the
+    // next run throws it away as the operator does ("Proseguire"), and while it is open no
+    // sale invoice may take one of its numbers.
     void dropCustomerInvoices(QSet<int> &issued)
     {
         QSet<int> held;
@@ -372,12 +377,79 @@ protected:
                 issued.insert(number);
         }
         EXPECT_EQ(saleInvoiceNumbers() & held, QSet<int>()) << "a sale took an open run's number";
-        Transaction tx(*db);
-        db->exec(QStringLiteral("DELETE FROM M_FatturaD"));
-        db->exec(QStringLiteral("DELETE FROM M_FatturaT"));
-        clearInvoiceLinks(QStringLiteral(" WHERE TIPODOCUMENTO <> 'FA'"));
+        Database &inv = invoices();
+        Transaction tx(inv);
+        inv.exec(QStringLiteral("DELETE FROM M_FatturaD WHERE NUMEROFATTURA IN (SELECT "
+                                "NUMEROFATTURA FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D')"));
+        inv.exec(QStringLiteral("DELETE FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D'"));
+        if (zarp)
+            zarp->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTE = NULL"));
         tx.commit();
+        db->exec(QStringLiteral("UPDATE Venditat SET NR_FATTURABUONO = NULL, NR_FATTURABADGE = "
+                                "NULL, NR_FATTURATICKET1 = NULL WHERE TIPODOCUMENTO <> 'FA'"));
     }
+
+    // The year's numbers as the venue's documents hold them: sale invoices, the customer
+    // invoices (and those noted in issued) and the numbers a run gave back, which the next
+    // documents must take before any later one. Afterwards every number from 1 to the
+    // highest is held once.
+    void expectOneNumberingWithoutGaps(const QSet<int> &issued)
+    {
+        QSet<int> customer = issued;
+        QSqlQuery h = invoices().exec(QStringLiteral("SELECT NUMEROFATTURA FROM M_FatturaT"));
+        while (h.next())
+            customer.insert(h.value("NUMEROFATTURA").toInt());
+        QSet<int> all = saleInvoiceNumbers();
+        EXPECT_EQ(all & customer, QSet<int>()) << "numbers issued twice";
+        all += customer;
+        // What was given back, lowest first, goes to the next sale invoices.
+        QList<int> free;
+        QSqlQuery f = db->exec(
+            QStringLiteral("SELECT NUMEROFATTURA FROM T_numfattliberi ORDER BY NUMEROFATTURA"));
+        while (f.next())
+            free << f.value("NUMEROFATTURA").toInt();
+        for (int n : std::as_const(free)) {
+            const int taken = InvoiceCounter::TakeSaleInvoiceNumber(*db, &invoices());
+            EXPECT_EQ(taken, n) << "a number given back comes first";
+            EXPECT_FALSE(all.contains(taken)) << taken;
+            all.insert(taken);
+        }
+        const int highest = all.isEmpty() ? 0 : *std::max_element(all.begin(), all.end());
+        QList<int> missing;
+        for (int n = 1; n <= highest; ++n)
+            if (!all.contains(n))
+                missing << n;
+        EXPECT_EQ(missing, QList<int>()) << "numbers issued to nothing, up to " << highest;
+        // The next one follows the highest.
+        EXPECT_EQ(InvoiceCounter::TakeSaleInvoiceNumber(*db, &invoices()), highest + 1);
+    }
+
+    // A sale invoice of the counter sale, taken here.
+    int counterSaleInvoice(int progressivo)
+    {
+        const int n = InvoiceCounter::TakeSaleInvoiceNumber(*db, &invoices());
+        db->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, "
+                                "DATAEMISSIONEDOC, TIPODOCUMENTO, NUMEROFATTURA) VALUES (:P, 1, "
+                                ":D, 'FA', :N)"),
+            {{QStringLiteral("P"), progressivo},
+                {QStringLiteral("D"), QDateTime(QDate(2026, 1, 20), QTime(12, 0))},
+                {QStringLiteral("N"), n}});
+        return n;
+    }
+
+    // The numbers of the open provisional run, lowest first.
+    QList<int> openRunNumbers()
+    {
+        QList<int> numbers;
+        QSqlQuery q = invoices().exec(QStringLiteral("SELECT NUMEROFATTURA FROM M_FatturaT WHERE "
+                                                     "FTTIPOELABORAZIONE = 'P' ORDER BY "
+                                                     "NUMEROFATTURA"));
+        while (q.next())
+            numbers << q.value("NUMEROFATTURA").toInt();
+        return numbers;
+    }
+
+    void saleInvoicesAgainstRuns();
 
     QSet<int> saleInvoiceNumbers() const
     {
@@ -464,12 +536,14 @@ TEST_P(InvoiceRunProcesses, TwoRunsAtOnceNeverDoubleAnInvoice)
     }
 }
 
-TEST_P(InvoiceRunProcesses, SaleInvoicesNeverTakeANumberOfTheRuns)
+// A station issuing sale invoices while runs are written, made definitive or thrown away
+// (the next run's "Proseguire"): no number twice, none issued to nothing.
+void InvoiceRunProcesses::saleInvoicesAgainstRuns()
 {
     constexpr int kSaleInvoices = 80;
     TestSupport::HelperProcess counter;
-    ASSERT_TRUE(counter.startRole(
-        QStringLiteral("fatture_banco"), {m_ini, QString::number(kSaleInvoices)}));
+    ASSERT_TRUE(counter.startRole(QStringLiteral("fatture_banco"),
+        {m_ini, zarp ? kInvoices : QStringLiteral("-"), QString::number(kSaleInvoices)}));
     ASSERT_EQ(counter.readLine(), "READY");
     // Runs, made definitive or left open, while the counter sale invoices.
     int steps = 0;
@@ -497,6 +571,69 @@ TEST_P(InvoiceRunProcesses, SaleInvoicesNeverTakeANumberOfTheRuns)
     EXPECT_EQ(sold & issued, QSet<int>());
     std::printf("fatture al banco %d, fatture clienti %d, passi %d, numeri doppi %d\n",
         int(sold.size()), int(issued.size()), steps, int((sold & issued).size()));
+    // The run left open goes as the operator throws it away.
+    if (HasProvisionalInvoicesOfKind(invoices())) {
+        ScriptedRunUi ui;
+        TDmElaboraFatture vouchers(db.get());
+        vouchers.setInvoiceDatabase([this] { return &invoices(); });
+        vouchers.DeleteProvisionalRun(ui);
+    }
+    expectOneNumberingWithoutGaps(issued);
+}
+
+TEST_P(InvoiceRunProcesses, SaleInvoicesNeverTakeANumberOfTheRuns)
+{
+    saleInvoicesAgainstRuns();
+}
+
+TEST_P(InvoiceRunProcesses, SaleInvoicesNeverTakeANumberOfTheRunsOnTwoDatabases)
+{
+    addInvoiceDatabase();
+    saleInvoicesAgainstRuns();
+}
+
+// The numbers of a run thrown away while a sale invoice went past them: the run made again
+// takes them back; a run deleted leaves them to the next sale invoices, before any later
+// number. In both layouts.
+TEST_P(InvoiceRunProcesses, ANumberARunGivesBackIsTakenBeforeAnyLaterOne)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "fatture nel loro database" : "un database");
+        if (own)
+            addInvoiceDatabase();
+        resetBooks();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(counterSaleInvoice(91000 + i), i + 1);
+        ASSERT_EQ(step(QStringLiteral("B"), false), InvoiceRunOutcome::Invoiced);
+        const QList<int> first = openRunNumbers();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(first.first(), 4);
+        // A sale invoice meanwhile comes after the open run.
+        const int sale = counterSaleInvoice(91010);
+        EXPECT_EQ(sale, first.last() + 1);
+        // "Proseguire": the run made again has the same numbers.
+        ASSERT_EQ(step(QStringLiteral("B"), false), InvoiceRunOutcome::Invoiced);
+        EXPECT_EQ(openRunNumbers(), first);
+        EXPECT_EQ(step(QStringLiteral("B"), true), InvoiceRunOutcome::MadeDefinitive);
+        EXPECT_EQ(counterSaleInvoice(91011), sale + 1);
+
+        // A run deleted without a new one: the sale invoices take its numbers first.
+        ASSERT_EQ(step(QStringLiteral("T"), false), InvoiceRunOutcome::Invoiced);
+        const QList<int> second = openRunNumbers();
+        ASSERT_FALSE(second.isEmpty());
+        EXPECT_EQ(second.first(), sale + 2);
+        const int after = counterSaleInvoice(91012);
+        EXPECT_EQ(after, second.last() + 1);
+        ScriptedRunUi ui;
+        TDmElaboraFatture vouchers(db.get());
+        vouchers.setInvoiceDatabase([this] { return &invoices(); });
+        vouchers.DeleteProvisionalRun(ui);
+        for (int i = 0; i < second.size(); ++i)
+            EXPECT_EQ(counterSaleInvoice(91020 + i), second.at(i));
+        EXPECT_EQ(counterSaleInvoice(91030), after + 1);
+        EXPECT_EQ(problems(*db, invoices()), QStringList());
+        expectOneNumberingWithoutGaps({});
+    }
 }
 
 TEST_P(InvoiceRunProcesses, AKillAtEachCommitOnTwoDatabasesLosesNothing)
@@ -526,6 +663,9 @@ TEST_P(InvoiceRunProcesses, AKillAtEachCommitOnTwoDatabasesLosesNothing)
                 = kind == QLatin1String("B") ? QStringLiteral("T") : QStringLiteral("B");
             const QString before = c.definitive ? kind : other;
             ASSERT_EQ(step(before, false), InvoiceRunOutcome::Invoiced);
+            // A sale invoice goes past the open run, whose numbers a run thrown away gives
+            // back.
+            counterSaleInvoice(92000);
             TestSupport::HelperProcess p;
             ASSERT_TRUE(startStep(p, kind,
                 c.definitive ? QStringLiteral("definitive") : QStringLiteral("run"), killAt,
@@ -550,6 +690,10 @@ TEST_P(InvoiceRunProcesses, AKillAtEachCommitOnTwoDatabasesLosesNothing)
             }
             EXPECT_EQ(notInvoiced(*db, invoices(), kind), 0);
             EXPECT_EQ(problems(*db, invoices()), QStringList());
+            if (HasProvisionalInvoicesOfKind(invoices())) {
+                EXPECT_EQ(step(other, true), InvoiceRunOutcome::MadeDefinitive);
+            }
+            expectOneNumberingWithoutGaps({});
         }
     }
     std::printf("uccisioni per punto di commit: %d casi x %d commit = %d\n", int(std::size(kCases)),

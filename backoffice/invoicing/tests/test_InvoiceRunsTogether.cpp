@@ -133,9 +133,15 @@ TEST_P(InvoiceRunsTogether, SaleInvoicesInsideTheReservedRangeStopTheDefinitiveS
             ASSERT_EQ(tickets.Start(params(), run), TDmFatturaTicket::Outcome::Invoiced);
         else
             ASSERT_EQ(vouchers.Start(params(), run), TDmElaboraFatture::Outcome::Invoiced);
-        // A sale invoice takes the next number meanwhile.
+        // A sale invoice of an older program takes the next number meanwhile.
         db->exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = :N"),
             {{QStringLiteral("N"), before + 1}});
+        db->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, "
+                                "DATAEMISSIONEDOC, TIPODOCUMENTO, NUMEROFATTURA) VALUES (:P, 1, "
+                                ":D, 'FA', :N)"),
+            {{QStringLiteral("P"), 95000 + before},
+                {QStringLiteral("D"), QDateTime(QDate(2026, 1, 9), QTime(13, 0))},
+                {QStringLiteral("N"), before + 1}});
         ScriptedRunUi confirm;
         confirm.choices = {1, 0};
         const auto outcome

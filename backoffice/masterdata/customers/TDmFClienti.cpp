@@ -272,7 +272,8 @@ void TDmFClienti::endTransaction()
 int TDmFClienti::nextInvoiceNumber()
 {
     // The counter that sale invoices share; the first number on an empty counter is 1.
-    return InvoiceCounter::TakeSaleInvoiceNumber(*m_db);
+    return InvoiceCounter::TakeSaleInvoiceNumber(
+        *m_db, m_invoiceDatabase ? m_invoiceDatabase() : nullptr);
 }
 
 void TDmFClienti::FatturaVersamento(double contanti)

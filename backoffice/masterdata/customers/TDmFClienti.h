@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class Database;
 class Table;
@@ -36,6 +37,12 @@ public:
     int cassa() const { return m_cassa; }
     // Loyalty points: a new customer starts with defaultPerEuro points per euro.
     void setGestionePunti(bool on, double defaultPerEuro);
+    // The invoice database ([Database] DBName), where the customer-invoice numerator that
+    // deposit invoices share under one numbering is; the customers' database when not set.
+    void setInvoiceDatabase(std::function<Database *()> invoices)
+    {
+        m_invoiceDatabase = std::move(invoices);
+    }
     // Where the status text of the invoicing shows (empty text: cleared).
     void setStatusText(std::function<void(const QString &)> show) { m_status = std::move(show); }
 
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<Table> m_versa;
     std::unique_ptr<Transaction> m_tx;
     std::function<void(const QString &)> m_status;
+    std::function<Database *()> m_invoiceDatabase;
     int m_cassa = 1;
     bool m_punti = false;
     double m_puntiPerEuro = 0;

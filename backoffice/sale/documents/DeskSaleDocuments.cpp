@@ -143,7 +143,8 @@ int DeskSaleDocuments::NextDocumentNumber(const QString &type)
         return 0;
     // A sale invoice comes after every number customer invoices hold.
     if (type == QLatin1String("FA"))
-        return InvoiceCounter::TakeSaleInvoiceNumber(m_db);
+        return InvoiceCounter::TakeSaleInvoiceNumber(
+            m_db, m_invoiceDatabase ? m_invoiceDatabase() : nullptr);
     // The last row holds the last number. Another station may take the same number at
     // the same moment: the loser's update finds no row and it tries again, for a while.
     QElapsedTimer clock;

@@ -4,7 +4,9 @@
 #include "SaleDocPrinters.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class Database;
 class Dataset;
@@ -51,6 +53,13 @@ public:
     void PrintSaleDocument(const SaleDocumentInput &input, const DeskDocumentSwitches &switches,
         SerialPort &port, QTimer &timer);
 
+    // The invoice database ([Database] DBName), where the customer-invoice numerator that
+    // sale invoices share under one numbering is; the main database when not set.
+    void setInvoiceDatabase(std::function<Database *()> invoices)
+    {
+        m_invoiceDatabase = std::move(invoices);
+    }
+
     // "RI" and "FA": the next number of the counter (1 on an empty counter); another
     // type gives 0 and changes nothing.
     int NextDocumentNumber(const QString &type);
@@ -74,6 +83,7 @@ private:
     QString counterTable(const QString &type, const char *operation) const;
 
     Database &m_db;
+    std::function<Database *()> m_invoiceDatabase;
     std::unique_ptr<TDmStampaVendita> m_module;
     SaleDocPrinters m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;

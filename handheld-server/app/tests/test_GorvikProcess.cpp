@@ -1,3 +1,4 @@
+#include "CodePage.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "GorvikFixture.h"
@@ -82,6 +83,85 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
     EXPECT_EQ(gorvik.terminate(), 0); // SIGTERM; -2 on a crash, -1 when it had to be killed
     EXPECT_TRUE(TestSupport::readFile(file("GorvikMonitor.Log"))
                     .contains("Data e ora di chiusura di cuvormonitor: "));
+}
+
+// The real server with its handhelds' port taken by another program: it runs on (the
+// relay clients are served), and its monitor names the port taken.
+TEST_F(GorvikProcess, WithItsPortTakenItSaysWhichPort)
+{
+    createVenue();
+    QTcpServer altro;
+    ASSERT_TRUE(altro.listen(QHostAddress::Any, 0));
+    writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=0\n")
+                 .arg(altro.serverPort())
+                 .toLatin1());
+    TestSupport::ProgramRun gorvik(m_busDir.path());
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
+    ASSERT_TRUE(gorvik.waitForWindow(QStringLiteral("TWnMonitor")))
+        << gorvik.output().toStdString();
+    EXPECT_EQ(gorvik.terminate(), 0);
+    const QByteArray log = TestSupport::readFile(file("GorvikMonitor.Log"));
+    // The logs are written in the single-byte code page.
+    EXPECT_TRUE(log.contains(CodePage::toSingleByte(
+        QStringLiteral("PORTA TCP %1 GIÀ IN USO DA UN ALTRO PROGRAMMA").arg(altro.serverPort()))))
+        << log.toStdString();
+}
+
+// The real server in a venue without its sale and back-office INI files: the missing files
+// are told in a message box, not on a console nobody reads, and the server runs on and
+// takes an order (whose prices would read the back-office INI).
+TEST_F(GorvikProcess, AMissingIniIsToldInAMessageBoxAndTheServerRuns)
+{
+    createVenue();
+    const auto [port, relayPort] = twoFreePorts();
+    writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")
+                 .arg(port)
+                 .arg(relayPort)
+                 .toLatin1());
+    TestSupport::ProgramRun gorvik(m_busDir.path());
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
+    ASSERT_TRUE(gorvik.waitForWindow(QStringLiteral("TWnMonitor")))
+        << gorvik.output().toStdString();
+    QTcpSocket handheld;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            handheld.abort();
+            handheld.connectToHost(QHostAddress::LocalHost, port);
+            return handheld.waitForConnected(200);
+        },
+        20000));
+    QByteArray reply;
+    const auto ask = [&](const QByteArray &text) {
+        reply.clear();
+        handheld.write(text);
+        handheld.flush();
+        return waitFor(
+            [&] {
+                handheld.waitForReadyRead(50);
+                reply += handheld.readAll();
+                return !reply.isEmpty();
+            },
+            10000);
+    };
+    ASSERT_TRUE(ask("USERTESSARO1")) << reply.toStdString();
+    ASSERT_TRUE(ask("DATA::SEND1|1001|T5|A20|")) << reply.toStdString();
+    ASSERT_TRUE(ask("DATA::SENDOK")) << reply.toStdString();
+    ASSERT_TRUE(gorvik.isRunning());
+    EXPECT_EQ(gorvik.terminate(), 0);
+    const QString output = QString::fromUtf8(gorvik.output());
+    EXPECT_FALSE(output.contains(QStringLiteral("non è stato trovato"))) << output.toStdString();
+}
+
+// A start that fails (here the venue's databases are not configured) is told on the
+// screen and waits for the operator, instead of ending with a line on the console.
+TEST_F(GorvikProcess, AFailedStartIsToldOnTheScreen)
+{
+    writeIni(QStringLiteral("[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\n").toLatin1());
+    TestSupport::ProgramRun gorvik(m_busDir.path());
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
+    ASSERT_TRUE(gorvik.waitForOutput("avvio non riuscito")) << gorvik.output().toStdString();
+    // Its message box stands until it is answered.
+    EXPECT_FALSE(gorvik.waitForExit(3000)) << gorvik.output().toStdString();
 }
 
 TEST_F(GorvikProcess, SecondStartEndsWithCode2UnlessMulti)

@@ -8,6 +8,8 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTcpServer>
 #include <memory>
 
 namespace {
@@ -35,6 +37,27 @@ TEST_F(GorvikScreenFitTest, TheMonitorFitsTheScreen)
     ASSERT_TRUE(TestSupport::settle(&monitor));
     ScreenFit::expectWhole(&monitor);
     ScreenFit::shot(&monitor, QStringLiteral("gorvik-%1.png").arg(ScreenFit::screenName()));
+}
+
+// A long general state (the handhelds' port taken) is read whole, on two lines if need be.
+TEST_F(GorvikScreenFitTest, APortTakenIsReadWholeInTheGeneralState)
+{
+    QTcpServer altro;
+    ASSERT_TRUE(altro.listen(QHostAddress::Any, 0));
+    writeIni(QStringLiteral("[Palmare]\r\nPortaTcp=%1\r\n[Client]\r\nPortClient=0\r\n")
+                 .arg(altro.serverPort())
+                 .toLatin1());
+    TWnMonitor monitor(settings);
+    monitor.show();
+    ASSERT_TRUE(TestSupport::settle(&monitor));
+    ScreenFit::expectWhole(&monitor);
+    QLabel *stato = monitor.PnCom();
+    EXPECT_TRUE(
+        stato->text().contains(QStringLiteral("PORTA TCP %1 GIÀ IN USO").arg(altro.serverPort())))
+        << stato->text().toStdString();
+    EXPECT_LE(stato->heightForWidth(stato->width()), stato->height()) << "the state is cut";
+    EXPECT_LE(stato->mapTo(&monitor, QPoint(stato->width(), 0)).x(), monitor.width());
+    ScreenFit::shot(&monitor, QStringLiteral("gorvik-porta-%1.png").arg(ScreenFit::screenName()));
 }
 
 } // namespace

@@ -72,6 +72,24 @@ TEST_P(ImportComande, AFreeTableGetsANewOrderWithItsLinesVariantsMessagesAndCove
     EXPECT_EQ(value("select FL_P1 from T_tavolo where ID = 5").toString(), "S");
 }
 
+// An article the venue does not have is sold as the generic one (98, VAT 22), with the
+// generic article's price, VAT rate and description, in one order and in the next.
+TEST_P(ImportComande, AnUnknownArticleIsSoldAsTheGenericOneWithItsVatAndDescription)
+{
+    for (const QString &ordine :
+        {QStringLiteral("x|005|T5|A9999|A12|"), QStringLiteral("y|005|T5|A9999+2|")}) {
+        SCOPED_TRACE(ordine.toStdString());
+        ASSERT_TRUE(importa(ordine));
+        const QString riga = QStringLiteral(
+            "select %1 from TempVenditad where ARTICOLO = 98 order by RIGA desc limit 1");
+        EXPECT_DOUBLE_EQ(value(riga.arg(QStringLiteral("IVA"))).toDouble(), 22);
+        EXPECT_EQ(value(riga.arg(QStringLiteral("DESCRIZIONE"))).toString(), "Generico");
+        EXPECT_DOUBLE_EQ(value(riga.arg(QStringLiteral("PREZZOUNITARIO"))).toDouble(), 1);
+    }
+    EXPECT_EQ(count("TempVenditad", "ARTICOLO = 98"), 2);
+    EXPECT_EQ(value("select IVA from TempVenditad where ARTICOLO = 12").toInt(), 10);
+}
+
 // A new line follows the order's highest line and its number of lines: a line a sale
 // station took away leaves its gap, and a line numbered below 1 still counts.
 TEST_P(ImportComande, ANewLineFollowsTheHighestAndTheCountOfTheOrdersLines)

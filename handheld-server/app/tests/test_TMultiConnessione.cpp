@@ -144,6 +144,47 @@ TEST_F(ProtocolloTest, OrderUploadDownloadAndChecksumHandshakes)
     EXPECT_EQ(chiedi(*s, "DATA::REFRESHTAV1"), stati);
 }
 
+// Joined seats as the handhelds join and divide tables, whether a row says "no joined
+// seats" with an empty value or with 0 (as the demo venue does): never negative, back to
+// empty when the table is alone again.
+TEST_F(ProtocolloTest, JoinedSeatsStayRightWhateverTheRowHolds)
+{
+    auto s = palmare();
+    const auto passo = [&](const QString &comando, const QString &tavoli) {
+        chiedi(*s, QStringLiteral("DATA::") + comando + tavoli);
+        return chiedi(*s, QStringLiteral("DATA::") + comando + QStringLiteral("OK"));
+    };
+    const auto posti = [&](int tavolo) {
+        return valore(
+            QStringLiteral("select NR_POSTI_UNIONE from T_tavolo where ID = %1").arg(tavolo));
+    };
+    for (const char *nessuno : {"0", "NULL"}) {
+        SCOPED_TRACE(nessuno);
+        exec(QStringLiteral("update T_tavolo set FL_STATO = 'L', ID_TAVOLO_UNIONE = NULL, "
+                            "NR_POSTI_UNIONE = %1 where ID in (3, 4, 5, 9, 10)")
+                 .arg(QLatin1String(nessuno)));
+        exec("update T_tavolo set NR_POSTI = 4 where ID in (3, 9)");
+        exec("update T_tavolo set NR_POSTI = 2 where ID in (4, 5, 10)");
+
+        EXPECT_EQ(passo("UNIONETAVOLI", "3|4|"), "FINE");
+        EXPECT_EQ(posti(3).toInt(), 6);
+        EXPECT_EQ(passo("UNIONETAVOLI", "3|5|"), "FINE");
+        EXPECT_EQ(posti(3).toInt(), 8);
+        EXPECT_EQ(passo("DIVISIONETAVOLI", "4|"), "FINE");
+        EXPECT_EQ(posti(3).toInt(), 6);
+        EXPECT_EQ(passo("DIVISIONETAVOLI", "5|"), "FINE");
+        EXPECT_TRUE(posti(3).isNull()) << posti(3).toInt();
+
+        // A join whose head still says "none" (written by another program): dividing it
+        // leaves the head alone, not below its own seats.
+        exec(QStringLiteral("update T_tavolo set FL_STATO = 'U', ID_TAVOLO_UNIONE = 9 where "
+                            "ID = 10"));
+        EXPECT_EQ(passo("DIVISIONETAVOLI", "10|"), "FINE");
+        EXPECT_TRUE(posti(9).isNull()) << posti(9).toInt();
+        EXPECT_EQ(valore("select count(*) from T_tavolo where NR_POSTI_UNIONE < 0").toInt(), 0);
+    }
+}
+
 TEST_F(ProtocolloTest, ParkedTableAndFailedImport)
 {
     auto s = palmare();

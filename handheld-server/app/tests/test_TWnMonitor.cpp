@@ -72,6 +72,20 @@ TEST_F(TWnMonitorTest, EmptyPortLeavesTheHandheldServerClosedButOpensTheRelay)
     EXPECT_TRUE(monitor->SocketClient().isListening());
 }
 
+TEST_F(TWnMonitorTest, APortTakenIsToldInTheGeneralStateWithItsNumber)
+{
+    QTcpServer altro;
+    ASSERT_TRUE(altro.listen(QHostAddress::Any, 0));
+    const quint16 port = altro.serverPort();
+    start(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=0\n").arg(port).toLatin1());
+    EXPECT_FALSE(monitor->SocketPalm().isListening());
+    EXPECT_EQ(pnCom(),
+        QStringLiteral(
+            "PORTA TCP %1 GIÀ IN USO DA UN ALTRO PROGRAMMA: I PALMARI NON POSSONO COLLEGARSI")
+            .arg(port));
+    EXPECT_TRUE(monitor->SocketClient().isListening()) << "the relay clients are still served";
+}
+
 TEST_F(TWnMonitorTest, BadRelayPortOpensNeitherServer)
 {
     start("[Palmare]\nPortaTcp=0\n[Client]\nPortClient=abc\n");

@@ -56,6 +56,9 @@ public:
     // The closed sale to the order-printing program.
     std::function<void(int numero, int frazionamento, long double importoBuono, int cassa)>
         EsportaVendita;
+    // The invoice database of the back office ([Database] DBName), whose customer-invoice
+    // numerator sale invoices share under one numbering; unset: CUVORO.
+    std::function<Database *()> DatabaseFatture;
 
     // ---- the close
     // print: "Stampa e Chiudi", "Intesta doc. e chiudi", "Parcheggia e stampa"; park:

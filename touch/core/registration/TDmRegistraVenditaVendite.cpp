@@ -86,7 +86,8 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
         try {
             // A sale invoice comes after every number customer invoices hold.
             if (tipoDocumento == QLatin1String("FA")) {
-                const int numero = InvoiceCounter::TakeSaleInvoiceNumber(m_cuvo);
+                const int numero = InvoiceCounter::TakeSaleInvoiceNumber(
+                    m_cuvo, DatabaseFatture ? DatabaseFatture() : nullptr);
                 tx.commit();
                 return numero;
             }
