@@ -175,6 +175,22 @@ TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
     EXPECT_EQ(g->conti().parte(), 3);
     EXPECT_EQ(g->PnComanda->title(), "Comanda divisa n. 3 di 3");
     EXPECT_FALSE(g->CBConteggio->isEnabled());
+    // The lines grid shows each line's share in this part ("Imp. cont."), which add up to
+    // the part's amount and are what the part bills.
+    QList<double> mostrate;
+    double somma3 = 0;
+    {
+        const int colonna = g->DBGVendita->tableModel()->columnOfField("PREZZOUNITARIOTOTRIC");
+        ASSERT_GE(colonna, 0);
+        for (int r = 0; r < g->DBGVendita->model()->rowCount(); ++r) {
+            const double v
+                = QLocale().toDouble(g->DBGVendita->model()->index(r, colonna).data().toString());
+            somma3 += v;
+            if (v != 0)
+                mostrate << v;
+        }
+    }
+    EXPECT_EQ(g->DBEdLireDaPag->text(), QLocale().toString(somma3, 'f', 2));
     parti.clear();
     g->DBEdContanti->setFocus();
     QTest::keyClick(g.get(), Qt::Key_F2);
@@ -183,6 +199,16 @@ TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
     EXPECT_FALSE(g->isVisible());
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 3);
+    QList<double> fatturate;
+    {
+        QSqlQuery q
+            = db().exec(QStringLiteral("SELECT PREZZOUNITARIO FROM Venditad WHERE "
+                                       "PROGRESSIVO = :P AND FRAZIONAMENTO = 3 ORDER BY RIGA"),
+                {{"P", p}});
+        while (q.next())
+            fatturate << q.value(0).toDouble();
+    }
+    EXPECT_EQ(fatturate, mostrate);
     EXPECT_NEAR(
         somma("SELECT SUM(IMPORTO) AS V FROM Venditat WHERE PROGRESSIVO = :P", p), totale, 1e-9);
     EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
