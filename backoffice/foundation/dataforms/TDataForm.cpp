@@ -402,6 +402,14 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
         if (m_filtering || (watched != this && !ownsWidget(watched)))
             break;
         auto *key = static_cast<QKeyEvent *>(event);
+        auto *at = static_cast<QWidget *>(watched);
+        // Ctrl+Ins is carried out and goes on: to the control, not again at each parent the
+        // control hands it to.
+        if (event == m_previewedKey && m_previewedAt && at != m_previewedAt
+            && at->isAncestorOf(m_previewedAt))
+            break;
+        m_previewedKey = event;
+        m_previewedAt = at;
         m_filtering = true;
         struct Done {
             bool &flag;
@@ -415,6 +423,9 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     }
+    case QEvent::KeyRelease:
+        m_previewedKey = nullptr;
+        break;
     case QEvent::FocusIn:
         if (ownsWidget(watched))
             FieldFocus(static_cast<QWidget *>(watched), m_statusPanel);
