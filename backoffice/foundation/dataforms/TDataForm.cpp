@@ -267,6 +267,9 @@ void TDataForm::DecodeFields(int n)
                 = table->lookup(QStringLiteral("ID"), {key}, QStringLiteral("DESCRIZIONE"));
             if (found.isValid() && !found.isNull())
                 text = found.toString().toLower();
+            // A label may name its code with a capital first ("Cassa").
+            if (label->property("decodeCapitalised").toBool() && !text.isEmpty())
+                text[0] = text.at(0).toUpper();
         } catch (const std::exception &) {
             // A code that cannot be an ID of the table names nothing.
         }
