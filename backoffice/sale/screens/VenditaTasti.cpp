@@ -95,6 +95,12 @@ void TFRM_VENDITA::AggiornaPulsanti()
 
 bool TFRM_VENDITA::TastoFunzione(int key)
 {
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F11) {
+        // What is being typed in a cell goes into its line first: the command then works
+        // on the lines as the cashier sees them.
+        for (DatasetGrid *grid : {DBGVendita, DgVarianti, DgMessaggi})
+            grid->commitEditor();
+    }
     switch (key) {
     case Qt::Key_F2:
     case Qt::Key_F3:

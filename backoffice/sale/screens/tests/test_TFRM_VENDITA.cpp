@@ -210,6 +210,32 @@ TEST_P(VenditaFormTest, ACodeTypedIntoTheEmptyLinesStartsTheFirstLine)
     chiudi(*f);
 }
 
+// A quantity still being typed in its cell when F2 is pressed is the line's: the receipt
+// bills it, as the cashier sees it.
+TEST_P(VenditaFormTest, AQuantityStillInItsCellIsBilledByF2)
+{
+    ChiusuraConDocumenti banco(db(), dm());
+    auto f = form();
+    stampaEChiude(*f, banco.chiusura);
+    ASSERT_NO_FATAL_FAILURE(attiva(*f));
+    avvia(*f);
+    riga(*f, 50);
+    const int p = f->comanda().progressivo();
+    f->DBGVendita->setFocus();
+    f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(3)); // "Qtà"
+    QTest::keyClick(QApplication::focusWidget(), '3');
+    ASSERT_NE(QApplication::focusWidget(), f->DBGVendita) << "the cell's editor is open";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT QTAORDINATA AS V FROM Venditad WHERE PROGRESSIVO = :P", {{"P", p}})
+            .toDouble(),
+        3.0);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPORTO AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toDouble(),
+        21.0);
+}
+
 TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 {
     auto f = form();
