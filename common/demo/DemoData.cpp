@@ -288,8 +288,8 @@ QList<DemoTable> venue()
             "027064", "027112000025250", 150, demoUser, "M"}}};
 
     // The parameter row: the venue, its defaults, the three-digit badge prefix the readers
-    // send before a badge's number (100, so badge 1001 reads 1001001), and the table lock
-    // released (-1).
+    // send before a badge's number (100, so badge 1001 reads 1001001), the table lock
+    // released (-1), and the Chianti as the wine that balances a single bill.
     t << table(mat, "Cliente",
         "ID DESCRIZIONE RAGIONESOCIALE VIA COMUNE PROVINCIA CAP PIVA TELEFONO CLIENTEVENDITABANCO "
         "CLIENTEVENDITATAVOLO CONVLIREEURO MENUSTANDARD CODICECOPERTO DEFARTITIPOPRODOTTO "
@@ -300,11 +300,11 @@ QList<DemoTable> venue()
         "FL_ESPNORMVAR "
         "FL_ESPNORMMESS FL_NEROART FL_NEROVAR FL_NEROMESS ID_TAV_MOD_CUVODESK "
         "ID_TAV_SUBORD_CUVODESK "
-        "ID_TAV_MOD_ACQUI RAPPCONVENZIONATO",
+        "ID_TAV_MOD_ACQUI RAPPCONVENZIONATO ARTICOLOVINOSPEC",
         {{1, "Trattoria da Gino", "Trattoria da Gino di Gino Fabbri", "Via del Pratello 42",
             "Bologna", "BO", "40122", "04567890371", "051 123456", 1, 1, 1936.27, "PR01", 1, 1,
             "020000", 1, 1, badgePrefix, 0.0, "N", "N", "S", "S", "S", 90, 0.05, "S", "S", "S", "S",
-            "S", "S", -1, -1, -1, "C"}});
+            "S", "S", -1, -1, -1, "C", 74}});
 
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",
         {{1, "Grazie per averci scelto. Arrivederci!"}}, false);
@@ -376,10 +376,136 @@ QList<DemoTable> handhelds(int serverPort)
     return t;
 }
 
+// The back office's catalogue of menus and functions (MENU, FUNZIONI), as its main menu
+// numbers them: function f of menu m is item (m - 1) * 10 + f.
+const char *const catalogueMenus[]
+    = {"&Vendita", "&Anagrafiche", "&Tabelle", "&Stampe", "&Fatturazione", "Ut&ilità", "A&ltre"};
+
+struct CatalogueItem {
+    int k;
+    const char *caption;
+    const char *form;
+};
+
+const CatalogueItem catalogueItems[] = {
+    {1, "Vendita al banco", "FRM_VENDITA"},
+    {2, "Gestione menù", "FRM_GESTMENU"},
+    {3, "Menu' del giorno", "WnMenuGiorno"},
+    {4, "Uscita di cassa", "WnUscite"},
+    {5, "Crediti", "WnCrediti"},
+    {6, "Stampa estratto conto cliente/Listato di controllo", "WnRpEstrattoConto"},
+    {7, "Stampa del giornale", "WnRpGiornale"},
+    {8, "Struttura Menù del Giorno", "WnStruMenu"},
+    {9, "Modifica versamenti", "FmVersamenti"},
+    {10, "Modifica operazioni di vendita", "FmModVendita"},
+    {11, "Articoli", "FRM_ARTICOLI"},
+    {12, "Clienti", "FRM_CLIENTI"},
+    {13, "Varianti", "WnVarianti"},
+    {14, "Legame articolo - messaggi", "WnArtMess"},
+    {21, "Tabelle varie", "FRM_TABELL1"},
+    {22, "Tabelle numeratori", "FRM_TABELL2"},
+    {31, "Stampa riepilogo incassi", "WnPrintRiepIncassi"},
+    {32, "Stampa riepilogativa venduto", "WnPrintRiepilogoVenduto"},
+    {33, "Stampa ricevute accantonate", "WnPrintRicevutePark"},
+    {34, "Ristampa documento", "WnRistampaComanda"},
+    {35, "Stampa anagrafica articoli", "WnRpArticoli"},
+    {36, "Stampa listato conti", "WnRpListatoConti"},
+    {37, "Stampa lista badge", "WnRpListaBadge"},
+    {38, "Stampa \"Menu' del giorno\"", "WnRpMenuGiorno"},
+    {39, "Stampa spese", "WnRpUscite"},
+    {40, "Stampa Listato Carte di Credito", "WnRpListatoCarteCredito"},
+    {41, "Elaborazione dati fatture buoni/badge", "WnElaboraFatture"},
+    {42, "Stampa fatture buoni/badge", "WnPrintFattureBadgeBuoni"},
+    {43, "Elaborazione dati fatture ticket", "FRM_ELABORAFATTURATICKET"},
+    {44, "Stampa fatture ticket", "WnPrintFattureTicket"},
+    {45, "Stampa fatture versamenti", "WnPrintFattureVersamenti"},
+    {46, "Stampa listato fatture", "WnRpListatoFatture"},
+    {47, "Stampa listato ticket", "WnRpListatoTicket"},
+    {48, "Stampa ricevute bancarie", "WnRpRiBa"},
+    {49, "Stampa dati fatturazione buoni/badge", "WnPrintFattBadge"},
+    {50, "Personalizza fatture elaborate", "fmModFatture"},
+    {51, "Parametri generali della procedura", "FRM_PARGENE"},
+    {52, "Esportazione tabelle", "WnExportDati"},
+    {53, "Informazioni su...", "WnAbout"},
+    {54, "Archiviazione/Recupero storico", "WnArchiviazione"},
+    {55, "Gestione profili utente", "FRM_PROFILI"},
+    {56, "Impostazione password", "FRM_PASSWORD"},
+    {57, "Configuratore Tessaro", "WnConfigTouch"},
+    {58, "Visualizzatore eventi", "FmViewLog"},
+    {59, "Configurazione ed esportazione dati ai palmari", "WnConfPalm"},
+    {60, "Utilità scontrini", "fmUtyScontrini"},
+    {61, "Caricamento ticket esterni", "WnCaricaTicket"},
+    {62, "Visualizzazione Tavoli", "WnVistaTavoli"},
+};
+
+const CatalogueItem &catalogueItem(int k)
+{
+    return *std::find_if(std::begin(catalogueItems), std::end(catalogueItems),
+        [k](const CatalogueItem &i) { return i.k == k; });
+}
+
+// What each profile's staff works with, menu by menu in the order of the buttons: the
+// cashier sells at the counter and at the tables, takes cash-outs, credits and customers'
+// deposits, and prints the takings and the receipts; the dining room works the tables and
+// the menu of the day. The owner's profile 0 has every function.
+struct DemoProfile {
+    int id;
+    const char *name;
+    QList<QList<int>> menus; // per button, the catalogue items in their order
+};
+
+const QList<DemoProfile> &demoProfiles()
+{
+    static const QList<DemoProfile> profiles = {
+        {1, "Cassa", {{1, 4, 5}, {12}, {31, 33, 34, 39, 40}, {56, 60, 53}, {62}}},
+        {2, "Sala", {{3}, {34, 38}, {56, 53}, {62}}},
+    };
+    return profiles;
+}
+
+QList<DemoTable> profiles()
+{
+    QList<QVariantList> menus, functions, profili, confMenu, confFunz, confFlag;
+    for (int m = 1; m <= 7; ++m)
+        menus << QVariantList {m, QString::fromUtf8(catalogueMenus[m - 1])};
+    for (const CatalogueItem &i : catalogueItems)
+        functions << QVariantList {(i.k - 1) / 10 + 1, (i.k - 1) % 10 + 1,
+            QString::fromUtf8(i.caption), QString::fromLatin1(i.form)};
+    for (const DemoProfile &p : demoProfiles()) {
+        profili << QVariantList {p.id, QString::fromLatin1(p.name)};
+        for (qsizetype b = 0; b < p.menus.size(); ++b) {
+            const QList<int> &items = p.menus.at(b);
+            const int menu = (items.first() - 1) / 10 + 1;
+            confMenu << QVariantList {p.id, menu, int(b + 1)};
+            for (qsizetype f = 0; f < items.size(); ++f) {
+                const int k = items.at(f);
+                confFunz << QVariantList {p.id, menu, (k - 1) % 10 + 1, int(b + 1), int(f + 1)};
+                // The staff may change and add what their forms show.
+                QVariantList flags {p.id, QString::fromLatin1(catalogueItem(k).form), "S", "S"};
+                for (int n = 1; n <= 12; ++n)
+                    flags << "N";
+                confFlag << flags;
+            }
+        }
+    }
+    QString flagFields = QStringLiteral("ID_PROFILO NOMEFORM VARIAZIONE INSERT");
+    for (int n = 1; n <= 12; ++n)
+        flagFields += QStringLiteral(" FLAG%1").arg(n);
+    QList<DemoTable> t;
+    t << table(cfg, "MENU", "ID_MENU DESCRIZIONE", menus, false);
+    t << table(cfg, "FUNZIONI", "ID_MENU ID_FUNZIONE DESCRIZIONE NOMEFORM", functions, false);
+    t << table(cfg, "PROFILI", "ID DESCRIZIONE", profili, false);
+    t << table(cfg, "CONFMENU", "ID_PROFILO ID_MENU POS_MENU", confMenu, false);
+    t << table(
+        cfg, "CONFFUNZ", "ID_PROFILO ID_MENU ID_FUNZIONE POS_MENU POS_FUNZIONE", confFunz, false);
+    t << DemoTable {
+        cfg, QStringLiteral("CONFFLAG"), split(flagFields.toLatin1().constData()), confFlag};
+    return t;
+}
+
 QList<DemoTable> users()
 {
-    QList<DemoTable> t;
-    t << table(cfg, "PROFILI", "ID DESCRIZIONE", {{1, "Cassa"}, {2, "Sala"}}, false);
+    QList<DemoTable> t = profiles();
     QList<QVariantList> rows;
     for (const DemoLogin &l : demoLogins())
         rows << QVariantList {

@@ -178,6 +178,18 @@ int DemoVenue::load(Database &db, const DemoTable &table)
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(def->name, table.fields.join(QStringLiteral(", ")),
                                    params.join(QStringLiteral(", ")));
+    // A column named by a reserved word (CONFFLAG's INSERT) is quoted, in the statement that
+    // goes to the engine as written; the engines keep the catalogue's columns in lower case.
+    const bool reserved = table.fields.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive);
+    QStringList quoted, marks;
+    for (const FieldDef *f : fields) {
+        quoted << QLatin1Char('"') + f->name.toLower() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    const QString insertQuoted
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(db.tableName(def->name), quoted.join(QStringLiteral(", ")),
+                  marks.join(QStringLiteral(", ")));
 
     int added = 0;
     Transaction transaction(db);
@@ -199,7 +211,10 @@ int DemoVenue::load(Database &db, const DemoTable &table)
         QSqlQuery q = db.exec(exists, key);
         if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0)
             continue;
-        db.exec(insert, values);
+        if (reserved)
+            db.execPositional(insertQuoted, row);
+        else
+            db.exec(insert, values);
         ++added;
     }
     transaction.commit();

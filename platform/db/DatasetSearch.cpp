@@ -449,10 +449,16 @@ void Dataset::setMasterSource(Dataset *master, const QString &masterFields)
 {
     if (m_masterConnection)
         disconnect(m_masterConnection);
+    if (m_master)
+        disconnect(m_master, &Dataset::stateChanged, this, &Dataset::masterChanged);
     m_master = master;
     m_masterFields = masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (master)
+    if (master) {
         m_masterConnection = connect(master, &Dataset::dataChanged, this, &Dataset::masterChanged);
+        // A master row being inserted has no details yet: the link follows the insert too,
+        // which changes the master's state and not its data.
+        connect(master, &Dataset::stateChanged, this, &Dataset::masterChanged);
+    }
     if (active())
         masterChanged();
 }

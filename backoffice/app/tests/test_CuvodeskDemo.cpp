@@ -52,6 +52,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +80,46 @@ TFRM_MENU *logIn(TFRM_STARTUP &startup, const DemoLogin &who)
     startup.login()->passwordEdit()->setText(who.password);
     startup.login()->Avanti();
     return startup.menu();
+}
+
+// Every item the menu lists, button by button ("caption|form name").
+QStringList listedItems(TFRM_MENU *menu)
+{
+    QStringList items;
+    for (int i = 1; i <= 7; ++i) {
+        if (!menu->menuButton(i)->isVisibleTo(menu))
+            continue;
+        menu->selectMenu(i);
+        for (int r = 0; r < menu->itemList()->count(); ++r)
+            items << menu->itemList()->item(r)->text();
+    }
+    return items;
+}
+
+// The item of that caption chosen in the menu's list and opened, as the operator does.
+bool openItem(TFRM_MENU *menu, const QString &caption)
+{
+    for (int i = 1; i <= 7; ++i) {
+        if (!menu->menuButton(i)->isVisibleTo(menu))
+            continue;
+        menu->selectMenu(i);
+        for (int r = 0; r < menu->itemList()->count(); ++r) {
+            if (menu->itemList()->item(r)->text().section(QLatin1Char('|'), 0, 0) == caption) {
+                menu->itemList()->setCurrentRow(r);
+                return menu->openSelectedItem();
+            }
+        }
+    }
+    return false;
+}
+
+DemoLogin demoLogin(const QString &login)
+{
+    for (const DemoLogin &l : demoLogins())
+        if (l.login == login)
+            return l;
+    ADD_FAILURE() << "no demo login " << login.toStdString();
+    return {};
 }
 
 void snapshot(QWidget *w, const QString &name)
@@ -332,6 +373,85 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_TRUE(terminated);
 }
 
+// The demo's catalogue of menus and functions is the main menu's own, item by item, so the
+// profile editor offers every function of the program.
+TEST_F(CuvodeskDemoTest, TheDemosMenusAndFunctionsAreTheMainMenusCatalogue)
+{
+    TFRM_STARTUP &startup = newRun();
+    int exitCode = -1;
+    ASSERT_TRUE(m_run->start(&exitCode));
+    Database &config = *startup.startup()->rrConfig();
+    QSqlQuery menus = config.exec(QStringLiteral("SELECT ID_MENU, DESCRIZIONE FROM MENU"));
+    int nMenus = 0;
+    while (menus.next()) {
+        ++nMenus;
+        EXPECT_EQ(menus.value(QStringLiteral("DESCRIZIONE")).toString(),
+            TMenuCatalogue::menuCaption(menus.value(QStringLiteral("ID_MENU")).toInt()));
+    }
+    EXPECT_EQ(nMenus, 7);
+    QSqlQuery functions = config.exec(
+        QStringLiteral("SELECT ID_MENU, ID_FUNZIONE, DESCRIZIONE, NOMEFORM FROM FUNZIONI"));
+    QSet<int> seen;
+    while (functions.next()) {
+        const int k = (functions.value(QStringLiteral("ID_MENU")).toInt() - 1) * 10
+            + functions.value(QStringLiteral("ID_FUNZIONE")).toInt();
+        const TMenuCatalogue::Item *item = TMenuCatalogue::item(k, true);
+        ASSERT_NE(item, nullptr) << k;
+        EXPECT_EQ(functions.value(QStringLiteral("DESCRIZIONE")).toString(), item->caption) << k;
+        EXPECT_EQ(functions.value(QStringLiteral("NOMEFORM")).toString(), item->formName) << k;
+        seen << k;
+    }
+    for (int k = 1; k <= 100; ++k)
+        EXPECT_EQ(seen.contains(k), TMenuCatalogue::item(k, true) != nullptr) << k;
+}
+
+// Each demo login, through the program's own login and main menu, finds the functions of
+// its job and no other, and each of them opens; the cashier sells at the counter and the
+// dining room opens its tables.
+TEST_F(CuvodeskDemoTest, EachDemoLoginReachesItsJobThroughTheMenu)
+{
+    const struct {
+        const char *login;
+        QStringList items;
+    } jobs[] = {
+        {"CASSA",
+            {"Vendita al banco|FRM_VENDITA", "Uscita di cassa|WnUscite", "Crediti|WnCrediti",
+                "Clienti|FRM_CLIENTI", "Stampa riepilogo incassi|WnPrintRiepIncassi",
+                "Stampa ricevute accantonate|WnPrintRicevutePark",
+                "Ristampa documento|WnRistampaComanda", "Stampa spese|WnRpUscite",
+                "Stampa Listato Carte di Credito|WnRpListatoCarteCredito",
+                "Impostazione password|FRM_PASSWORD",
+                QString::fromUtf8("Utilità scontrini|fmUtyScontrini"), "Informazioni su...|WnAbout",
+                "Visualizzazione Tavoli|WnVistaTavoli"}},
+        {"SALA",
+            {"Menu' del giorno|WnMenuGiorno", "Ristampa documento|WnRistampaComanda",
+                "Stampa \"Menu' del giorno\"|WnRpMenuGiorno", "Impostazione password|FRM_PASSWORD",
+                "Informazioni su...|WnAbout", "Visualizzazione Tavoli|WnVistaTavoli"}},
+    };
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.login);
+        TFRM_STARTUP &startup = newRun();
+        int exitCode = -1;
+        ASSERT_TRUE(m_run->start(&exitCode));
+        TFRM_MENU *menu = logIn(startup, demoLogin(QLatin1String(job.login)));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->menuButton(1)->isVisibleTo(menu));
+        EXPECT_EQ(listedItems(menu), job.items);
+        // Every function listed opens its window (the receipt utility's wants the fiscal
+        // printer, which the demo starts beside the program: it is only listed here).
+        for (const QString &item : job.items) {
+            if (item.endsWith(QLatin1String("|fmUtyScontrini")))
+                continue;
+            QString shown;
+            closeNextModal([&shown](QWidget *w) { shown = w->objectName(); });
+            EXPECT_TRUE(openItem(menu, item.section(QLatin1Char('|'), 0, 0))) << item.toStdString();
+            EXPECT_FALSE(shown.isEmpty()) << item.toStdString();
+        }
+        EXPECT_TRUE(m_prompter.errors.isEmpty())
+            << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -461,11 +581,11 @@ namespace {
 // document list), "Stampa e chiudi"; after each the form waits until `printed` holds for
 // it or a message box shows. The boxes' texts, empty without one.
 QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
-    const std::function<bool(int)> &printed, int &chiuse)
+    const std::function<bool(int)> &printed, int &chiuse,
+    const DemoLogin &who = demoLogins().first())
 {
-    const DemoLogin owner = demoLogins().first();
-    startup.login()->loginEdit()->setText(owner.login);
-    startup.login()->passwordEdit()->setText(owner.password);
+    startup.login()->loginEdit()->setText(who.login);
+    startup.login()->passwordEdit()->setText(who.password);
     startup.login()->Avanti();
     if (!startup.menu()) {
         ADD_FAILURE() << "no menu";
@@ -518,7 +638,7 @@ QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
                 avvisi << avviso;
         }
     });
-    EXPECT_TRUE(startup.menu()->openForm(QStringLiteral("FRM_VENDITA")));
+    EXPECT_TRUE(openItem(startup.menu(), QStringLiteral("Vendita al banco")));
     return avvisi;
 }
 
@@ -558,6 +678,28 @@ TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter
     EXPECT_EQ(chiuse, 3);
     TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/documenti_banco.prn"),
         TestSupport::maskDates(TestSupport::readFile(file)));
+}
+
+// The demo's cashier logs in and closes a counter sale with a receipt.
+TEST_F(CuvodeskDemoTest, TheCashierSellsAtTheCounter)
+{
+    TFRM_STARTUP &startup = newRun();
+    int exitCode = -1;
+    ASSERT_TRUE(m_run->start(&exitCode)) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    const QString file = documentsPrinterFile(m_dir.path());
+    int chiuse = 0;
+    EXPECT_EQ(
+        vendiAlBanco(
+            startup, {TChiusuraVendita::Ricevuta}, [&](int) { return documentPages(file) == 1; },
+            chiuse, demoLogin(QStringLiteral("CASSA"))),
+        QStringList());
+    EXPECT_EQ(chiuse, 1);
+    EXPECT_EQ(startup.startup()->currentUser().Login, "CASSA");
+    EXPECT_EQ(SqlHelpers::primo(*startup.startup()->cuvoro(),
+                  QStringLiteral("SELECT COUNT(*) FROM Venditat WHERE TIPODOCUMENTO = 'RI' AND "
+                                 "IMPORTO > 11.99 AND IMPORTO < 12.01"))
+                  .toInt(),
+        1);
 }
 
 // The program started, used and ended twice in one process: the second run's counter sale

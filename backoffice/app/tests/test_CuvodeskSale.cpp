@@ -20,6 +20,7 @@
 #include "TFRM_CHIUSURAFRAZ.h"
 #include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_CONTODIV.h"
+#include "TFRM_CONTOPERS.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_READFORNI.h"
@@ -49,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -71,16 +73,15 @@ protected:
         QObject::connect(&m_messaggi, &QTimer::timeout, [this] { rispondiMessaggi(); });
         m_messaggi.start(20);
     }
-    // The program started as the owner logs in.
-    void avvia()
+    // The program started as the owner (or who) logs in.
+    void avvia(const DemoLogin &who = demoLogins().first())
     {
         m_program = &newRun();
         int exitCode = -1;
         ASSERT_TRUE(m_run->start(&exitCode))
             << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
-        const DemoLogin owner = demoLogins().first();
-        m_program->login()->loginEdit()->setText(owner.login);
-        m_program->login()->passwordEdit()->setText(owner.password);
+        m_program->login()->loginEdit()->setText(who.login);
+        m_program->login()->passwordEdit()->setText(who.password);
         m_program->login()->Avanti();
         ASSERT_NE(m_program->menu(), nullptr);
         m_db = m_program->startup()->cuvoro();
@@ -513,6 +514,104 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
         venduto = v.toDouble();
     EXPECT_NEAR(riepilogo.LoadSoldItems(), venduto, 0.005);
     EXPECT_NEAR(pizzeVendute() - pizzeDemo, 25.50, 0.005);
+    EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join("; ").toStdString();
+}
+
+// The demo's cashier closes a single bill and a personalised bill of a table, from the tables
+// view of the menu: the single bill balanced with the venue's wine, the personalised one
+// made of the venue's standard menu; both right to the cent.
+TEST_P(CuvodeskSaleTest, TheCashierClosesASingleAndAPersonalisedBillOnTheDemosData)
+{
+    m_run.reset();
+    m_program = nullptr;
+    const QList<DemoLogin> logins = demoLogins();
+    const auto cassa = std::find_if(logins.begin(), logins.end(),
+        [](const DemoLogin &l) { return l.login == QLatin1String("CASSA"); });
+    ASSERT_NE(cassa, logins.end());
+    ASSERT_NO_FATAL_FAILURE(avvia(*cassa));
+    const QList<int> tavoli = [this] {
+        QList<int> t;
+        QSqlQuery q = m_db->exec(QStringLiteral(
+            "SELECT t.ID FROM T_tavolo t, T_SALA s WHERE s.ID = t.ID_SALA AND t.FL_STATO = 'L' "
+            "AND s.FL_SALAERRORI = 'N' ORDER BY t.ID"));
+        while (q.next() && t.size() < 2)
+            t << q.value(QStringLiteral("ID")).toInt();
+        return t;
+    }();
+    ASSERT_EQ(tavoli.size(), 2);
+    QList<int> operazioni;
+    double unico = 0;
+    quando<TWnVistaTavoli>([&](TWnVistaTavoli *vista) {
+        operazioni << contoTavolo(vista, tavoli[0], [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("50"), QStringLiteral("3"));
+            riga(*f, QStringLiteral("70"));
+            unico = f->comanda().TB_VENDITAT().value(QStringLiteral("IMPORTO")).toDouble();
+            f->CBConteggio->setFocus();
+            f->CBConteggio->setCurrentIndex(TVenditaComanda::Unico);
+            QTest::keyClick(f->CBConteggio, Qt::Key_F5);
+            ASSERT_TRUE(f->conti().attivo()) << messaggi.join("; ").toStdString();
+            quando<TFRM_CHIUSURASINGOLA>(
+                [](TFRM_CHIUSURASINGOLA *c) { ModalDriver::click(c->BitBtn1); });
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        operazioni << contoTavolo(vista, tavoli[1], [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("20"), QStringLiteral("2"));
+            quando<TFRM_CONTOPERS>([](TFRM_CONTOPERS *d) {
+                d->EdNumCop->setText(QStringLiteral("2"));
+                d->EdImpPers->setText(QStringLiteral("30"));
+                ModalDriver::click(d->BitBtn1);
+            });
+            f->CBConteggio->setFocus();
+            f->CBConteggio->setCurrentIndex(TVenditaComanda::Personalizzato);
+            QTest::keyClick(f->CBConteggio, Qt::Key_F5);
+            ASSERT_TRUE(f->conti().attivo()) << messaggi.join("; ").toStdString();
+            quando<TFRM_CHIUSURASINGOLA>(
+                [](TFRM_CHIUSURASINGOLA *c) { ModalDriver::click(c->BitBtn1); });
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        vista->reject();
+    });
+    ASSERT_TRUE(m_program->menu()->openForm(QStringLiteral("WnVistaTavoli")));
+    ASSERT_EQ(operazioni.size(), 2);
+    EXPECT_GT(unico, 0);
+    const auto p = [&](int i) { return QVariantMap {{QStringLiteral("P"), operazioni[i]}}; };
+    const auto importo = [&](int i) {
+        return scalar(
+            QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat WHERE PROGRESSIVO = :P"), p(i))
+            .toDouble();
+    };
+    const auto righe = [&](int i) {
+        return scalar(QStringLiteral("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) FROM Venditad "
+                                     "WHERE PROGRESSIVO = :P"),
+            p(i))
+            .toDouble();
+    };
+    // The single bill: each article once, the Chianti balancing the order's amount.
+    EXPECT_NEAR(importo(0), unico, 0.005);
+    EXPECT_NEAR(righe(0), unico, 0.005);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = :P AND "
+                                    "ARTICOLO = 74"),
+                  p(0))
+                  .toInt(),
+        1);
+    // The personalised bill: the standard menu's four dishes for two covers at a whole price
+    // a head, the discount bringing the bill back to the 30,00 agreed.
+    EXPECT_NEAR(scalar(QStringLiteral("SELECT SUM(IMPORTONETTO) FROM Venditat WHERE "
+                                      "PROGRESSIVO = :P"),
+                    p(1))
+                    .toDouble(),
+        30, 0.005);
+    EXPECT_NEAR(righe(1), importo(1), 0.005);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = :P AND "
+                                    "QTAORDINATA = 2"),
+                  p(1))
+                  .toInt(),
+        4);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = :T"),
+                      {{QStringLiteral("T"), tavoli[i]}})
+                      .toString(),
+            "L");
     EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join("; ").toStdString();
 }
 

@@ -125,6 +125,9 @@ void TFRM_PROFILI::buildUsersPage()
         ->setMaxLength(50);
     AddDecode(
         page, grid, 2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), m_userMapper, 13, 2);
+    // The profile is named with a capital first, the rest in lower case.
+    if (auto *label = page->findChild<QLabel *>(QStringLiteral("LBL_DECOD13")))
+        label->setProperty("decodeCapitalised", true);
     grid->setRowStretch(3, 1);
     m_pages->addTab(page, QStringLiteral("Utenti"));
 }

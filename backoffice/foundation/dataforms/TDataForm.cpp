@@ -267,6 +267,9 @@ void TDataForm::DecodeFields(int n)
                 = table->lookup(QStringLiteral("ID"), {key}, QStringLiteral("DESCRIZIONE"));
             if (found.isValid() && !found.isNull())
                 text = found.toString().toLower();
+            // A label may name its code with a capital first ("Cassa").
+            if (label->property("decodeCapitalised").toBool() && !text.isEmpty())
+                text[0] = text.at(0).toUpper();
         } catch (const std::exception &) {
             // A code that cannot be an ID of the table names nothing.
         }
@@ -402,6 +405,14 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
         if (m_filtering || (watched != this && !ownsWidget(watched)))
             break;
         auto *key = static_cast<QKeyEvent *>(event);
+        auto *at = static_cast<QWidget *>(watched);
+        // Ctrl+Ins is carried out and goes on: to the control, not again at each parent the
+        // control hands it to.
+        if (event == m_previewedKey && m_previewedAt && at != m_previewedAt
+            && at->isAncestorOf(m_previewedAt))
+            break;
+        m_previewedKey = event;
+        m_previewedAt = at;
         m_filtering = true;
         struct Done {
             bool &flag;
@@ -415,6 +426,9 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     }
+    case QEvent::KeyRelease:
+        m_previewedKey = nullptr;
+        break;
     case QEvent::FocusIn:
         if (ownsWidget(watched))
             FieldFocus(static_cast<QWidget *>(watched), m_statusPanel);

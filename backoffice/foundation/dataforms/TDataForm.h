@@ -151,4 +151,8 @@ private:
     bool m_inserting = false;
     bool m_keyPreview = true;
     bool m_filtering = false;
+    // The key press last previewed and where: as it goes on to the parents of a control
+    // that does not take it, it is not previewed again.
+    const QEvent *m_previewedKey = nullptr;
+    QPointer<QWidget> m_previewedAt;
 };

@@ -14,3 +14,12 @@ public:
     {
     }
 };
+
+// A deposit that cannot be stored as typed (nothing deposited).
+class EVersamento : public RefusedError {
+public:
+    explicit EVersamento(const QString &message)
+        : RefusedError(message)
+    {
+    }
+};

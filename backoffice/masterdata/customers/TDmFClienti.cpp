@@ -19,6 +19,9 @@ const QString TDmFClienti::CodiceErrato = QStringLiteral("ATTENZIONE !!!\n\rCodi
 const QString TDmFClienti::BadgeCollegati = QStringLiteral(
     "Il cliente che si sta eliminando ha dei badge collegati che verranno cancellati. Proseguire?");
 const QString TDmFClienti::ConfermaVersamento = QStringLiteral("Confermi il nuovo versamento?");
+const QString TDmFClienti::VersamentoVuoto
+    = QStringLiteral("ATTENZIONE !!!\n\rIl versamento è vuoto: inserire i contanti o i ticket "
+                     "versati");
 const QString TDmFClienti::StatoErrato
     = QStringLiteral("Attenzione confermare o annullare i dati del cliente");
 const QString TDmFClienti::FatturazioneInCorso = QStringLiteral("Fatturazione dati in corso...");
@@ -204,6 +207,9 @@ void TDmFClienti::beforePostVersamento()
 {
     if (m_versa->state() != DatasetState::Insert)
         return;
+    if (m_versa->value(QStringLiteral("CONTANTI")).toDouble() == 0
+        && m_versa->value(QStringLiteral("IMPTICKET")).toDouble() == 0)
+        throw EVersamento(VersamentoVuoto);
     if (!m_prompter.askConfirmYesNo(ConfermaVersamento))
         throw AbortError(QString());
     m_tx = std::make_unique<Transaction>(*m_db);

@@ -25,6 +25,8 @@ public:
     static const QString CodiceErrato;
     static const QString BadgeCollegati;
     static const QString ConfermaVersamento;
+    // A deposit of no cash and no tickets is refused before its confirmation.
+    static const QString VersamentoVuoto;
     static const QString StatoErrato;
     static const QString FatturazioneInCorso;
     static const QString FatturazioneTerminata;

@@ -79,7 +79,10 @@ void TFRM_BADGECLIENTI::RicercaMenu()
     lookups().results().DecodeTableNo = 29;
     lookups().results().DecodeCode = t.value(QStringLiteral("ID_MENU")).toString();
     lookups().results().DecodeResult = lookups().results().DecodeCode;
-    lookups().ReadTab().exec();
+    // The run's lookup lists the menus of this form's catalogue, also the first time.
+    TFRM_READTAB &lookup = lookups().ReadTab();
+    lookup.setCatalogue(catalogue());
+    lookup.exec();
     try {
         m_dm->SetMenu(lookups().results().DecodeResult);
     } catch (...) {

@@ -547,7 +547,7 @@ void TDmConteggio::PreparaDiviso(int progressivo, int n)
                                     "dividerlo in %1 conti")
                          .arg(n));
     const QList<Riga> lista = righe(progressivo, 0);
-    // The grid shows each line's amount in the first bill.
+    // The grid shows each line's amount in the first bill (each part then its own).
     const QList<qint64> prima = riparto(lista, progressivo, n).value(0);
     Transaction tx(m_db);
     m_dm.DeleteVariantiMessaggiConteggi(QStringLiteral("W_Varianti"), progressivo, 0);
@@ -593,8 +593,17 @@ void TDmConteggio::nuovaParte(int progressivo, int k, const QString &tipoConto, 
 void TDmConteggio::NuovaParteDiviso(int progressivo, int k, int n)
 {
     const double a = testata(progressivo, 0).value(QStringLiteral("IMPORTO")).toDouble();
+    QList<Riga> contate;
+    for (const Riga &r : righe(progressivo, 0))
+        if (r.conteggiata > 0)
+            contate << r;
+    const QList<qint64> quote = riparto(contate, progressivo, n).value(k - 1);
     Transaction tx(m_db);
     nuovaParte(progressivo, k, QStringLiteral("DI"), QuotaParte(a, n, k));
+    // The lines show what each of them carries into this part, as the part will bill it.
+    for (qsizetype i = 0; i < contate.size() && i < quote.size(); ++i)
+        aggiornaRiga(progressivo, 0, contate.at(i).riga,
+            {{QStringLiteral("PREZZOUNITARIOTOTRIC"), quote.at(i) / 100.0}});
     // What is still to bill once this part is paid.
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT SUM(IMPORTO) AS TOTALE FROM TempVenditat WHERE "
                                            "PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 1 AND 99"),

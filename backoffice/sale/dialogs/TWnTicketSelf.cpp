@@ -199,6 +199,7 @@ QHBoxLayout *TWnTicketSelf::creaBottoni()
     BbOk->setObjectName(QStringLiteral("BbOk"));
     BitBtn1 = new QPushButton(QStringLiteral("&Annulla"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false); // Enter is never the cancel
     b->addStretch(1);
     b->addWidget(BbOk);
     b->addWidget(BitBtn1);

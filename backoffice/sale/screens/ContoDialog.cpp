@@ -37,6 +37,7 @@ void ContoDialog::aggiungiBottoni(QGridLayout *g, int riga)
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false); // Enter is never the cancel
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto *b = new QHBoxLayout;
     b->addWidget(BitBtn1);

@@ -28,6 +28,8 @@ TFRM_ARTICM::TFRM_ARTICM(TVenditaComanda &comanda, const QString &legame, QWidge
     BTN_OK = new QPushButton(QStringLiteral("Conferma"), this);
     BTN_ESC = new QPushButton(QStringLiteral("Esci"), this);
     BTN_ESC->setToolTip(QStringLiteral("uscita dalla funzione"));
+    BTN_OK->setDefault(true);
+    BTN_ESC->setAutoDefault(false); // Enter is never the exit
     g->addWidget(BTN_OK, 2, 2);
     g->addWidget(BTN_ESC, 2, 3);
     connect(BTN_OK, &QPushButton::clicked, this, &TFRM_ARTICM::Conferma);

@@ -45,6 +45,7 @@ TFRM_BADGE::TFRM_BADGE(
     BbRicerca = new QPushButton(QStringLiteral("&Ricerca badge"), this);
     BbRicerca->setObjectName(QStringLiteral("BbRicerca"));
     BitBtn1->setDefault(true);
+    BitBtn2->setAutoDefault(false); // Enter is never the cancel
     for (QPushButton *p : {BitBtn1, BitBtn2, BbRicerca})
         b->addWidget(p);
     g->addLayout(b, 3, 0, 1, 3);

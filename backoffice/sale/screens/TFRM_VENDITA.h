@@ -236,6 +236,7 @@ private:
     // The grids (VenditaGriglie.cpp). A key typed in a grid that opens its search; true
     // when it was consumed.
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
+    bool primaRiga(DatasetGrid *grid, QKeyEvent *key);
     void salvaRiga(DatasetGrid *grid);
     void colonnaCodice(DatasetGrid *grid);
     bool invioCella(QObject *watched, QEvent *event);

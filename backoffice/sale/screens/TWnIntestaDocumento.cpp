@@ -32,6 +32,8 @@ TWnIntestaDocumento::TWnIntestaDocumento(
     LBL_DECOD1->setMinimumWidth(220);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
+    BitBtn1->setDefault(true);
+    BitBtn2->setAutoDefault(false); // Enter is never the cancel
     g->addWidget(LbMenu, 0, 0);
     g->addWidget(FIELD_DECOD1, 0, 1);
     g->addWidget(BTN_DECOD1, 0, 2);

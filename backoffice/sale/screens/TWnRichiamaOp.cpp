@@ -33,6 +33,7 @@ TWnRichiamaOp::TWnRichiamaOp(
     BtbnNo->setObjectName(QStringLiteral("BtbnNo"));
     BtbnNo->setDefault(true);
     BtBnAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
+    BtBnAnnulla->setAutoDefault(false); // Enter is never the cancel
     BtBnAnnulla->setObjectName(QStringLiteral("BtBnAnnulla"));
     grid->addWidget(BtbnNo, 2, 0);
     grid->addWidget(BtBnAnnulla, 2, 1);

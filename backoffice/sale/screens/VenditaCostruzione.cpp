@@ -132,6 +132,13 @@ void TFRM_VENDITA::build()
     root->addLayout(centro, 1);
 
     root->addWidget(costruisciFunzioni());
+    // The form is a dialog, but Enter in its edits only confirms the field: no button of
+    // it is pressed by Enter unless it has the focus (keyPressEvent), least of all the bill
+    // type's cancel.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     AzzeraIntestazione();
     collegaTestata();
     collegaComandi();

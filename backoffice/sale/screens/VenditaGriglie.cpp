@@ -151,6 +151,8 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     if (tastoRicerca(grid, key))
         return true;
+    if (primaRiga(grid, key))
+        return false; // the key goes on into the new line's code cell
     Dataset *ds = grid->dataset();
     const bool ultima = !ds->isEmpty() && ds->recNo() == ds->recordCount();
     const bool nuova = key->key() == Qt::Key_Insert
@@ -199,6 +201,26 @@ bool TFRM_VENDITA::invioCella(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+// A code typed into the lines of an order that has none yet starts its first line, as
+// Insert does; the key is then typed into its "Art." cell. True when the line was started.
+bool TFRM_VENDITA::primaRiga(DatasetGrid *grid, QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (grid != DBGVendita || text.isEmpty() || !text.at(0).isDigit()
+        || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    Dataset &ds = *grid->dataset();
+    if (!m_comanda->inCorso() || grid->isReadOnly() || !ds.isEmpty() || ds.isEditing())
+        return false;
+    bool iniziata = false;
+    esegui([&] {
+        m_comanda->NuovaRiga();
+        colonnaCodice(grid);
+        iniziata = true;
+    });
+    return iniziata;
 }
 
 // A grid on the code cell ("Art.", "Var.", "Mes.") of its current row: where a code typed

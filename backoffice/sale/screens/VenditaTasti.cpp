@@ -95,6 +95,12 @@ void TFRM_VENDITA::AggiornaPulsanti()
 
 bool TFRM_VENDITA::TastoFunzione(int key)
 {
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F11) {
+        // What is being typed in a cell goes into its line first: the command then works
+        // on the lines as the cashier sees them.
+        for (DatasetGrid *grid : {DBGVendita, DgVarianti, DgMessaggi})
+            grid->commitEditor();
+    }
     switch (key) {
     case Qt::Key_F2:
     case Qt::Key_F3:
@@ -247,8 +253,18 @@ void TFRM_VENDITA::keyPressEvent(QKeyEvent *event)
         MostraVariantiMessaggi(PnVariantiMessaggi->isHidden());
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && CBOp->hasFocus()) {
-        esegui([this] { AvviaOperazione(); });
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (CBOp->hasFocus()) {
+            esegui([this] { AvviaOperazione(); });
+        } else {
+            // A payment button or "&Conferma modifiche" with the focus is pressed, as Space
+            // does; in an edit the field has taken its value already. The bill type's
+            // cancel is never pressed by Enter.
+            for (QPushButton *b : {BbBadge, BbTicket, BbBuono, BtnStampa})
+                if (b->hasFocus() && b->isEnabled())
+                    b->click();
+        }
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Escape)

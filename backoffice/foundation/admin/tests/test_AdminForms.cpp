@@ -10,9 +10,12 @@
 #include "Table.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -73,6 +76,37 @@ TEST_F(AdminForms, DroppingMenusIntoAProfileAndCancellingRestoresIt)
 
     form.dm().EliminaProfilo(50);
     EXPECT_EQ(rowsOf("CONFMENU", 50) + rowsOf("CONFFUNZ", 50) + rowsOf("CONFFLAG", 50), 0);
+    form.reject();
+}
+
+// The demo's cashier: the profile named "Cassa" on the users' page, and on the profiles'
+// page the menus and functions the profile has beside the catalogue's.
+TEST_F(AdminForms, TheCashiersProfileIsNamedAndHasItsMenus)
+{
+    TFRM_PROFILI form(rrConfig());
+    form.setPrompter(&prompter);
+    form.setCatalogue(catalogue());
+    form.resize(1024, 768);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *label = form.findChild<QLabel *>(QStringLiteral("LBL_DECOD13"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(form.dm().TbUtenti().locate(QStringLiteral("LOGIN"), {QStringLiteral("CASSA")}));
+    EXPECT_EQ(label->text(), QStringLiteral("Cassa"));
+    ASSERT_TRUE(form.dm().TbUtenti().locate(QStringLiteral("LOGIN"), {QStringLiteral("SALA")}));
+    EXPECT_EQ(label->text(), QStringLiteral("Sala"));
+
+    form.pages()->setCurrentIndex(1);
+    ASSERT_TRUE(form.dm().TbProfili().locate(QStringLiteral("ID"), {1}));
+    QStringList menus;
+    for (int i = 0; i < form.Outline2()->topLevelItemCount(); ++i)
+        menus << form.Outline2()->topLevelItem(i)->text(0);
+    EXPECT_EQ(menus,
+        (QStringList {
+            "&Vendita", "&Anagrafiche", "&Stampe", QString::fromUtf8("Ut&ilità"), "A&ltre"}));
+    ASSERT_GE(form.Outline2()->topLevelItemCount(), 1);
+    EXPECT_EQ(form.Outline2()->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(form.Outline1()->topLevelItemCount(), 7) << "every menu of the catalogue";
     form.reject();
 }
 

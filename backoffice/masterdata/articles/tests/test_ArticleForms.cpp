@@ -176,6 +176,65 @@ TEST_F(ArticleFormsTest, ASetMenuBuiltInTheFormCarriesItsTotal)
     form.reject();
 }
 
+// A new set menu shows no lines while it is being inserted, not those of the menu shown
+// before; cancelled, the menu before shows its own again.
+TEST_F(ArticleFormsTest, ANewSetMenuShowsNoLinesWhileItIsInserted)
+{
+    TFRM_GESTMENU form(cuvoro(), true);
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *grid = form.findChild<DatasetGrid *>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(form.dm().TB_0().locate("ID", {"PR01"}));
+    const int righe = grid->model()->rowCount();
+    ASSERT_GT(righe, 0);
+    click(form.findChild<DatasetNavigator *>("DB_NAV3"), DatasetNavigator::Insert);
+    EXPECT_EQ(form.dm().TB_1().recordCount(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(form.totale()->text(), "");
+    click(form.findChild<DatasetNavigator *>("DB_NAV1"), DatasetNavigator::Cancel);
+    ASSERT_EQ(form.dm().TB_0().value("ID").toString(), "PR01");
+    EXPECT_EQ(grid->model()->rowCount(), righe);
+    form.reject();
+}
+
+// One Ctrl+Ins in the courses of the menu of the day starts one row, from the grid and from
+// its cell editor alike; Ctrl+Z gives it up and nothing is written.
+TEST_F(ArticleFormsTest, OneCtrlInsStartsOneCourseThatCtrlZGivesUp)
+{
+    cuvoro()->exec("DELETE FROM StruMenu");
+    cuvoro()->exec("INSERT INTO StruMenu (ID, CT_CMER, NR_QTA) VALUES (1, '020000', 1)");
+    const auto corsi = [] { return scalar("SELECT COUNT(*) FROM StruMenu").toInt(); };
+    TWnStruMenu form(cuvoro());
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    auto *grid = form.findChild<DatasetGrid *>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    Table &t = *static_cast<Table *>(grid->dataset());
+    ASSERT_EQ(t.recordCount(), 1);
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        if (editor) {
+            grid->edit(grid->currentIndex());
+            ASSERT_NE(QApplication::focusWidget(), grid);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(t.state(), DatasetState::Insert);
+        EXPECT_EQ(corsi(), 1) << "an empty course was written";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(t.state(), DatasetState::Browse);
+        EXPECT_EQ(t.recordCount(), 1);
+        EXPECT_EQ(corsi(), 1);
+    }
+    form.reject();
+    cuvoro()->exec("DELETE FROM StruMenu");
+}
+
 // Closing the set-menu form with a line being written asks about the line first: "no" drops
 // it, "yes" saves it, and a line the module refuses keeps the form open with the line in edit.
 TEST_F(ArticleFormsTest, ClosingTheSetMenuFormSettlesTheLineBeingWritten)

@@ -1,12 +1,16 @@
 #include "DataFormsFixture.h"
 #include "Database.h"
 #include "DatasetNavigator.h"
+#include "DeskLookups.h"
 #include "ModalDriver.h"
 #include "TDmFClienti.h"
 #include "TDmReadForni.h"
+#include "TFRM_BADGECLIENTI.h"
 #include "TFRM_CLIENTI.h"
 #include "TFRM_FORNITORI.h"
 #include "TFRM_READFORNI.h"
+#include "TFRM_READTAB.h"
+#include "TPicMultiListBox.h"
 #include "TWnTicketSelf.h"
 #include "TWyndxDBGrid.h"
 #include "Table.h"
@@ -16,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -134,6 +139,67 @@ TEST_F(CustomerForms, ATicketDepositIsPostedFromTheMealTicketEntry)
     EXPECT_FALSE(v.next());
     EXPECT_FALSE(form.BbTicket()->isEnabled());
     form.reject();
+}
+
+// The meal-ticket entry confirmed with no ticket, and the deposit posted with nothing typed:
+// refused with a message, no deposit is written and it stays to be entered.
+TEST_F(CustomerForms, AnEmptyDepositIsRefusedWithAMessage)
+{
+    TFRM_CLIENTI form(cuvoro(), {});
+    QStringList errori;
+    form.setErrorHandler([&errori](const QString &m) { errori << m; });
+    ASSERT_TRUE(show(form));
+    form.DB_NAV5()->button(DatasetNavigator::Insert)->click();
+    ASSERT_TRUE(form.BbTicket()->isEnabled());
+    prompter.answers = {true, true};
+    ModalDriver::whenShown<TWnTicketSelf>([](TWnTicketSelf *d) { d->BbOk->click(); });
+    form.BbTicket()->click();
+    EXPECT_EQ(errori, QStringList {TDmFClienti::VersamentoVuoto});
+    form.DB_NAV4()->button(DatasetNavigator::Post)->click();
+    EXPECT_FALSE(prompter.questions.contains(TDmFClienti::ConfermaVersamento));
+    QSqlQuery versamenti = cuvoro()->exec(QStringLiteral("SELECT COUNT(*) AS N FROM Versamenti"));
+    ASSERT_TRUE(versamenti.next());
+    EXPECT_EQ(versamenti.value(QStringLiteral("N")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(liquidita(), 30);
+    EXPECT_TRUE(form.edContanti()->isEnabled()) << "the deposit is still being entered";
+    form.DB_NAV4()->button(DatasetNavigator::Cancel)->click();
+    EXPECT_FALSE(form.edContanti()->isEnabled());
+    form.reject();
+}
+
+// The badges window's "Ricerca" of a badge's set menu lists the venue's menus at its first
+// use in the run, as the customers form that opens it gives it its catalogue.
+TEST_F(CustomerForms, TheBadgesMenuLookupListsTheMenusAtItsFirstUse)
+{
+    cuvoro()->exec(QStringLiteral("DELETE FROM Badge WHERE CLIENTE = 3"));
+    cuvoro()->exec(QStringLiteral(
+        "INSERT INTO Badge (BADGE, CLIENTE, TIPO, NOME, ID_MENU) VALUES (3001, 3, 1, 'ROSSI', "
+        "'PR01')"));
+    TFRM_CLIENTI clienti(cuvoro(), {});
+    clienti.setCatalogue(catalogue());
+    ASSERT_TRUE(show(clienti));
+    TDeskLookups lookups(cuvoro(), &prompter); // the run's, not used yet
+    Table master(cuvoro(), QStringLiteral("Tab_cli"));
+    master.open();
+    ASSERT_TRUE(master.locate(QStringLiteral("ID"), {3}));
+    TFRM_BADGECLIENTI badge(cuvoro(), &master, &clienti);
+    badge.setLookups(&lookups);
+    badge.setPrompter(&prompter);
+    badge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&badge));
+    QStringList menu;
+    ModalDriver::whenShown<TFRM_READTAB>([&menu](TFRM_READTAB *l) {
+        for (int r = 0; r < l->list()->count(); ++r)
+            menu << l->list()->item(r)->text();
+        l->reject();
+    });
+    badge.RicercaMenu();
+    EXPECT_TRUE(menu.contains(QStringLiteral("PR01|menù del pranzo")))
+        << menu.join(',').toStdString();
+    EXPECT_TRUE(menu.contains(QStringLiteral("PZ01|menù pizza"))) << menu.join(',').toStdString();
+    badge.reject();
+    clienti.reject();
+    cuvoro()->exec(QStringLiteral("DELETE FROM Badge WHERE CLIENTE = 3"));
 }
 
 TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)

@@ -185,6 +185,28 @@ TEST_P(Versamenti, DecliningOrEditingTheCustomerWritesNothing)
     dm.TtClienti().cancel();
 }
 
+// A deposit of nothing is refused before it is confirmed, and stays to be filled in or
+// cancelled; a refund (a negative amount) is a deposit.
+TEST_P(Versamenti, AnEmptyDepositIsRefusedAndWritesNothing)
+{
+    addCustomer(4, QStringLiteral("ROSSI"), 30);
+    TDmFClienti dm(db.get(), prompter);
+    try {
+        deposit(dm, 4, 0);
+        FAIL() << "an empty deposit was stored";
+    } catch (const EVersamento &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), TDmFClienti::VersamentoVuoto);
+    }
+    EXPECT_TRUE(prompter.questions.isEmpty()) << "refused before the confirmation";
+    EXPECT_EQ(dm.TbVersa().state(), DatasetState::Insert);
+    EXPECT_EQ(deposits(), 0);
+    EXPECT_DOUBLE_EQ(liquidita(4), 30);
+    dm.TbVersa().setValue(QStringLiteral("CONTANTI"), -10.0);
+    dm.TbVersa().post();
+    EXPECT_EQ(deposits(), 1);
+    EXPECT_DOUBLE_EQ(liquidita(4), 20);
+}
+
 DESK_DB_INSTANTIATE(Versamenti);
 DESK_DB_INSTANTIATE(VersamentiRiga);
 

@@ -59,6 +59,7 @@ StampaLottoDialog::StampaLottoDialog(const QString &name, const QString &title,
     setWindowTitle(title);
     m_column->addLayout(m_tools);
     auto *exit = new QPushButton(QStringLiteral("Uscita"), this);
+    exit->setAutoDefault(false); // Enter in an edit never leaves
     exit->setObjectName(QStringLiteral("BTN_ESC"));
     exit->setToolTip(QStringLiteral("uscita dalla funzione"));
     m_tools->addWidget(exit);

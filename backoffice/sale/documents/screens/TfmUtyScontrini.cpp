@@ -199,6 +199,7 @@ QHBoxLayout *TfmUtyScontrini::buildToolBar()
 {
     auto *bar = new QHBoxLayout;
     m_exit = new QPushButton(QStringLiteral("Uscita"), this);
+    m_exit->setAutoDefault(false); // Enter in an edit never leaves
     m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
     m_print = new QPushButton(QStringLiteral("Stampa rapporti selezionati"), this);
     m_print->setToolTip(QStringLiteral("Stampa"));

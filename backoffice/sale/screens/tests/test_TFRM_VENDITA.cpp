@@ -155,6 +155,87 @@ protected:
     }
 };
 
+// The warnings Qt writes while it lives.
+class AvvisiQt {
+public:
+    AvvisiQt() { s_prima = qInstallMessageHandler(&AvvisiQt::nota); }
+    ~AvvisiQt() { qInstallMessageHandler(s_prima); }
+    static QStringList avvisi;
+
+private:
+    static void nota(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+    {
+        if (type == QtWarningMsg)
+            avvisi << msg;
+        if (s_prima)
+            s_prima(type, context, msg);
+    }
+    static QtMessageHandler s_prima;
+};
+QStringList AvvisiQt::avvisi;
+QtMessageHandler AvvisiQt::s_prima = nullptr;
+
+// Lines typed as a cashier types them, the first straight into the empty grid: the code
+// starts the line, Enter stores it; the next ones with Insert, a quantity typed in its
+// cell. The grid's editors come and go without a word from Qt.
+TEST_P(VenditaFormTest, ACodeTypedIntoTheEmptyLinesStartsTheFirstLine)
+{
+    AvvisiQt::avvisi.clear();
+    AvvisiQt qt;
+    auto f = form();
+    ASSERT_NO_FATAL_FAILURE(attiva(*f));
+    avvia(*f);
+    ASSERT_TRUE(f->comanda().inCorso());
+    f->DBGVendita->setFocus();
+    digita("50");
+    Table &d = f->comanda().TB_VENDITAD();
+    ASSERT_EQ(d.recordCount(), 1) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 50);
+    EXPECT_EQ(d.state(), DatasetState::Browse);
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    digita("70");
+    f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(3));
+    digita("2");
+    ASSERT_EQ(d.recordCount(), 2);
+    d.last();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 70);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
+    EXPECT_EQ(f->DBEdit1->text(), "12,00");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    QStringList editori;
+    for (const QString &a : AvvisiQt::avvisi)
+        if (a.contains(QLatin1String("commitData")))
+            editori << a;
+    EXPECT_TRUE(editori.isEmpty()) << editori.join('\n').toStdString();
+    chiudi(*f);
+}
+
+// A quantity still being typed in its cell when F2 is pressed is the line's: the receipt
+// bills it, as the cashier sees it.
+TEST_P(VenditaFormTest, AQuantityStillInItsCellIsBilledByF2)
+{
+    ChiusuraConDocumenti banco(db(), dm());
+    auto f = form();
+    stampaEChiude(*f, banco.chiusura);
+    ASSERT_NO_FATAL_FAILURE(attiva(*f));
+    avvia(*f);
+    riga(*f, 50);
+    const int p = f->comanda().progressivo();
+    f->DBGVendita->setFocus();
+    f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(3)); // "Qtà"
+    QTest::keyClick(QApplication::focusWidget(), '3');
+    ASSERT_NE(QApplication::focusWidget(), f->DBGVendita) << "the cell's editor is open";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT QTAORDINATA AS V FROM Venditad WHERE PROGRESSIVO = :P", {{"P", p}})
+            .toDouble(),
+        3.0);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPORTO AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toDouble(),
+        21.0);
+}
+
 TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 {
     auto f = form();

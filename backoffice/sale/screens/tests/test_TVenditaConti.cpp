@@ -175,6 +175,22 @@ TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
     EXPECT_EQ(g->conti().parte(), 3);
     EXPECT_EQ(g->PnComanda->title(), "Comanda divisa n. 3 di 3");
     EXPECT_FALSE(g->CBConteggio->isEnabled());
+    // The lines grid shows each line's share in this part ("Imp. cont."), which add up to
+    // the part's amount and are what the part bills.
+    QList<double> mostrate;
+    double somma3 = 0;
+    {
+        const int colonna = g->DBGVendita->tableModel()->columnOfField("PREZZOUNITARIOTOTRIC");
+        ASSERT_GE(colonna, 0);
+        for (int r = 0; r < g->DBGVendita->model()->rowCount(); ++r) {
+            const double v
+                = QLocale().toDouble(g->DBGVendita->model()->index(r, colonna).data().toString());
+            somma3 += v;
+            if (v != 0)
+                mostrate << v;
+        }
+    }
+    EXPECT_EQ(g->DBEdLireDaPag->text(), QLocale().toString(somma3, 'f', 2));
     parti.clear();
     g->DBEdContanti->setFocus();
     QTest::keyClick(g.get(), Qt::Key_F2);
@@ -183,6 +199,16 @@ TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
     EXPECT_FALSE(g->isVisible());
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 3);
+    QList<double> fatturate;
+    {
+        QSqlQuery q
+            = db().exec(QStringLiteral("SELECT PREZZOUNITARIO FROM Venditad WHERE "
+                                       "PROGRESSIVO = :P AND FRAZIONAMENTO = 3 ORDER BY RIGA"),
+                {{"P", p}});
+        while (q.next())
+            fatturate << q.value(0).toDouble();
+    }
+    EXPECT_EQ(fatturate, mostrate);
     EXPECT_NEAR(
         somma("SELECT SUM(IMPORTO) AS V FROM Venditat WHERE PROGRESSIVO = :P", p), totale, 1e-9);
     EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
@@ -553,6 +579,63 @@ TEST_P(ContiFormTest, AParkedPersonalisedBillIsNoLongerUndone)
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         4);
+}
+
+// Enter typed in every edit and box of the form, with each bill type in force: the field
+// takes its value and nothing else happens, no cancel button fires, no dialog opens, the
+// bill and its lines stay as they were.
+TEST_P(ContiFormTest, EnterInEveryFieldNeverCancelsOrOpensAnything)
+{
+    exec("UPDATE Cliente SET ARTICOLOVINOSPEC = 60 WHERE ID = 1");
+    for (const int tipo : {TVenditaComanda::Normale, TVenditaComanda::Unico,
+             TVenditaComanda::Personalizzato, TVenditaComanda::Diviso, TVenditaComanda::Scalare}) {
+        SCOPED_TRACE(tipo);
+        std::unique_ptr<TFRM_VENDITA> f;
+        ASSERT_NO_FATAL_FAILURE(alTavolo(f));
+        f->activateWindow();
+        riga(*f, 50, 3);
+        riga(*f, 70, 1);
+        if (tipo != TVenditaComanda::Normale)
+            tipoConto(*f, tipo);
+        ASSERT_EQ(f->conti().attivo(), tipo != TVenditaComanda::Normale)
+            << prompter.errors.join("; ").toStdString();
+        const int p = f->comanda().progressivo();
+        const QStringList prima = righeOperazione(p);
+        QStringList premuti;
+        for (QPushButton *b : f->findChildren<QPushButton *>())
+            QObject::connect(
+                b, &QPushButton::clicked, f.get(), [&premuti, b] { premuti << b->objectName(); });
+        QStringList aperte;
+        ModalDriver::EveryModal finestre([&aperte](QWidget *w) {
+            aperte << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+            return true;
+        });
+        QStringList provati;
+        for (QWidget *w : f->findChildren<QWidget *>()) {
+            const bool campo = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+            // Enter in the document box issues the document: that is what it is for.
+            if (!campo || w == f->CBDocumento || !w->isVisible() || !w->isEnabled()
+                || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            QTest::keyClick(w, Qt::Key_Enter);
+            provati << w->objectName();
+        }
+        EXPECT_GE(provati.size(), tipo == TVenditaComanda::Normale ? 8 : 5)
+            << provati.join(',').toStdString();
+        EXPECT_TRUE(premuti.isEmpty()) << premuti.join(',').toStdString();
+        EXPECT_TRUE(aperte.isEmpty()) << aperte.join(',').toStdString();
+        EXPECT_TRUE(f->comanda().inCorso());
+        EXPECT_EQ(f->conti().attivo(), tipo != TVenditaComanda::Normale);
+        EXPECT_EQ(f->BtnAbortConteggio->isVisible(), tipo != TVenditaComanda::Normale);
+        EXPECT_EQ(righeOperazione(p).join('\n').toStdString(), prima.join('\n').toStdString());
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+        if (tipo != TVenditaComanda::Normale)
+            f->BtnAbortConteggio->click();
+        f->AnnullaOperazione(false, false);
+    }
 }
 
 POS_INSTANTIATE_ON_ENGINES(ContiFormTest);

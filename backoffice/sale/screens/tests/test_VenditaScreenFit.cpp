@@ -3,6 +3,7 @@
 // reachable. With POS_SHOTS_DIR set, each window is saved there as PNG.
 #include "Database.h"
 #include "DeskSaleDocuments.h"
+#include "ModalDriver.h"
 #include "ScreenFit.h"
 #include "TDmBadge.h"
 #include "TDmInserimentoArticoli.h"
@@ -33,8 +34,13 @@
 #include "VenditaFixture.h"
 #include "WindowFit.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -103,6 +109,73 @@ protected:
         ScreenFit::shot(w, QStringLiteral("vendita-%1-%2.png").arg(name, at));
     }
 
+    // The sale form, the tables view and every dialog they open, each made anew by its
+    // function.
+    struct Finestra {
+        const char *nome;
+        std::function<QWidget *()> apri;
+    };
+    QList<Finestra> finestre()
+    {
+        TFRM_BADGE::Contesto badge;
+        badge.dm = &dm();
+        badge.badge = m_badge.get();
+        badge.prompter = &prompter;
+        badge.ricerca = [](QWidget *) { return 0; };
+        badge.ricercaMenu = [](const QString &m) { return m; };
+        return {
+            {"TFRM_VENDITA",
+                [this] {
+                    auto *f = new TFRM_VENDITA(dm(), impostazioni(), prompter, nullptr);
+                    f->Execute(0, TVenditaComanda::ModoBanco);
+                    return f;
+                }},
+            // At a table, with the operation under way: the table panel and the abort button.
+            {"TFRM_VENDITA-tavolo",
+                [this] {
+                    auto *f = new TFRM_VENDITA(dm(), impostazioni(), prompter, nullptr);
+                    f->Execute(7, TVenditaComanda::ModoTavolo);
+                    return f;
+                }},
+            {"TFRM_CHIUSURASINGOLA",
+                [this] {
+                    return new TFRM_CHIUSURASINGOLA(
+                        "FA", *m_testata, true, 1, dm(), [](QWidget *) { return 0; });
+                }},
+            {"TFRM_CHIUSURAFRAZ",
+                [this] {
+                    return new TFRM_CHIUSURAFRAZ(
+                        true, true, *m_testata, [](int &, QWidget *) { return false; });
+                }},
+            {"TFRM_CONTOPERS", [this] { return new TFRM_CONTOPERS(prompter); }},
+            {"TFRM_CONTODIV", [this] { return new TFRM_CONTODIV(prompter, 1025); }},
+            {"TFRM_BADGE", [this, badge] { return new TFRM_BADGE(badge, "", true, *m_testata); }},
+            {"TWnRicercaBadge", [this] { return new TWnRicercaBadge(db(), false); }},
+            {"TWnTicketSelf",
+                [this] { return new TWnTicketSelf(db(), *m_testata, true, &prompter); }},
+            {"TWnIntestaDocumento",
+                [this] { return new TWnIntestaDocumento(dm(), [](QWidget *) { return 0; }); }},
+            {"TWnRichiamaOp", [this] { return new TWnRichiamaOp(dm(), nullptr, prompter, 1); }},
+            {"TFRM_ARTICM", [this] { return new TFRM_ARTICM(*m_comanda, "PIZ"); }},
+            {"TWnInserimentoArticoli",
+                [this] {
+                    return new TWnInserimentoArticoli(
+                        *m_articoli, [](int, const QString &, double, double) {}, prompter);
+                }},
+            {"TWnVistaTavoli",
+                [this] {
+                    return new TWnVistaTavoli(*m_vista, dm(), impostazioni(), prompter, nullptr,
+                        TFRM_VENDITA::Display {});
+                }},
+            {"TWnUnioneTavoli", [this] { return new desk::TWnUnioneTavoli(9002); }},
+            {"TWnSpostamentoComanda",
+                [this] { return new desk::TWnSpostamentoComanda(*m_vista, prompter, 9002); }},
+            {"TWnRicercaTavolo", [this] { return new TWnRicercaTavolo(); }},
+            {"TWnRistampaDocumento",
+                [this] { return new desk::TWnRistampaComanda(*m_ristampa, prompter); }},
+        };
+    }
+
     WindowFit m_fit;
     std::unique_ptr<Table> m_testata;
     std::unique_ptr<TDmModificaTavolo> m_lock;
@@ -116,69 +189,72 @@ protected:
 
 TEST_P(VenditaScreenFitTest, EveryWindowOfTheSaleFitsTheScreen)
 {
-    TFRM_BADGE::Contesto badge;
-    badge.dm = &dm();
-    badge.badge = m_badge.get();
-    badge.prompter = &prompter;
-    badge.ricerca = [](QWidget *) { return 0; };
-    badge.ricercaMenu = [](const QString &m) { return m; };
-    const struct {
-        const char *nome;
-        std::function<QWidget *()> apri;
-    } finestre[] = {
-        {"TFRM_VENDITA",
-            [&] {
-                auto *f = new TFRM_VENDITA(dm(), impostazioni(), prompter, nullptr);
-                f->Execute(0, TVenditaComanda::ModoBanco);
-                return f;
-            }},
-        // At a table, with the operation under way: the table panel and the abort button.
-        {"TFRM_VENDITA-tavolo",
-            [&] {
-                auto *f = new TFRM_VENDITA(dm(), impostazioni(), prompter, nullptr);
-                f->Execute(7, TVenditaComanda::ModoTavolo);
-                return f;
-            }},
-        {"TFRM_CHIUSURASINGOLA",
-            [&] {
-                return new TFRM_CHIUSURASINGOLA(
-                    "FA", *m_testata, true, 1, dm(), [](QWidget *) { return 0; });
-            }},
-        {"TFRM_CHIUSURAFRAZ",
-            [&] {
-                return new TFRM_CHIUSURAFRAZ(
-                    true, true, *m_testata, [](int &, QWidget *) { return false; });
-            }},
-        {"TFRM_CONTOPERS", [&] { return new TFRM_CONTOPERS(prompter); }},
-        {"TFRM_CONTODIV", [&] { return new TFRM_CONTODIV(prompter, 1025); }},
-        {"TFRM_BADGE", [&] { return new TFRM_BADGE(badge, "", true, *m_testata); }},
-        {"TWnRicercaBadge", [&] { return new TWnRicercaBadge(db(), false); }},
-        {"TWnTicketSelf", [&] { return new TWnTicketSelf(db(), *m_testata, true, &prompter); }},
-        {"TWnIntestaDocumento",
-            [&] { return new TWnIntestaDocumento(dm(), [](QWidget *) { return 0; }); }},
-        {"TWnRichiamaOp", [&] { return new TWnRichiamaOp(dm(), nullptr, prompter, 1); }},
-        {"TFRM_ARTICM", [&] { return new TFRM_ARTICM(*m_comanda, "PIZ"); }},
-        {"TWnInserimentoArticoli",
-            [&] {
-                return new TWnInserimentoArticoli(
-                    *m_articoli, [](int, const QString &, double, double) {}, prompter);
-            }},
-        {"TWnVistaTavoli",
-            [&] {
-                return new TWnVistaTavoli(
-                    *m_vista, dm(), impostazioni(), prompter, nullptr, TFRM_VENDITA::Display {});
-            }},
-        {"TWnUnioneTavoli", [&] { return new desk::TWnUnioneTavoli(9002); }},
-        {"TWnSpostamentoComanda",
-            [&] { return new desk::TWnSpostamentoComanda(*m_vista, prompter, 9002); }},
-        {"TWnRicercaTavolo", [&] { return new TWnRicercaTavolo(); }},
-        {"TWnRistampaDocumento",
-            [&] { return new desk::TWnRistampaComanda(*m_ristampa, prompter); }},
-    };
-    for (const auto &f : finestre) {
+    for (const Finestra &f : finestre()) {
         std::unique_ptr<QWidget> w(f.apri());
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         expectWhole(w.get(), QString::fromLatin1(f.nome));
+        w->close();
+    }
+}
+
+// Whether a button gives up, leaves or closes what it is on.
+bool annulla(const QAbstractButton *b)
+{
+    const QString t = b->text().remove(QLatin1Char('&')).trimmed();
+    for (const char *parola : {"Annulla", "Esci", "Uscita", "Chiudi", "Rettifica", "Cambia"})
+        if (t.startsWith(QLatin1String(parola)))
+            return true;
+    return false;
+}
+
+// Enter in any edit or box of the sale's windows confirms the field, or the dialog: it never
+// presses a cancel, exit or close button and never gives the window up.
+TEST_P(VenditaScreenFitTest, EnterInTheSaleWindowsNeverCancelsOrCloses)
+{
+    ModalDriver::EveryModal altre([](QWidget *w) {
+        w->close();
+        return true;
+    });
+    for (const Finestra &f : finestre()) {
+        SCOPED_TRACE(f.nome);
+        std::unique_ptr<QWidget> w;
+        QStringList annullati;
+        // Made anew when Enter has confirmed it.
+        const auto apri = [&] {
+            w.reset(f.apri());
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                if (annulla(b))
+                    QObject::connect(b, &QAbstractButton::clicked, w.get(),
+                        [&annullati, b] { annullati << b->text(); });
+            if (auto *d = qobject_cast<QDialog *>(w.get()))
+                QObject::connect(d, &QDialog::rejected, d, [&annullati] { annullati << "reject"; });
+            w->show();
+            return QTest::qWaitForWindowExposed(w.get());
+        };
+        ASSERT_TRUE(apri());
+        int campi = 0;
+        for (int i = 0;; ++i) {
+            QList<QWidget *> tutti;
+            for (QWidget *c : w->findChildren<QWidget *>())
+                if ((qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c)
+                        || qobject_cast<QAbstractSpinBox *>(c))
+                    && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+                    tutti << c;
+            if (i >= tutti.size())
+                break;
+            QWidget *c = tutti.at(i);
+            const QString nome = c->objectName();
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Return);
+            ++campi;
+            EXPECT_TRUE(annullati.isEmpty())
+                << nome.toStdString() << ": " << annullati.join(',').toStdString();
+            annullati.clear();
+            if (!w->isVisible()) {
+                ASSERT_TRUE(apri());
+            }
+        }
         w->close();
     }
 }

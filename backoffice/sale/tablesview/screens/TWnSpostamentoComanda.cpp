@@ -170,6 +170,7 @@ QDialogButtonBox *TWnSpostamentoComanda::creaBottoni()
     BbAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
     BbOk->setAutoDefault(false);
     BbSpostaTutto->setAutoDefault(false);
+    BbAnnulla->setAutoDefault(false); // Enter never gives the move up
     connect(BbOk, &QPushButton::clicked, this, &TWnSpostamentoComanda::Ok);
     connect(BbSpostaTutto, &QPushButton::clicked, this, &TWnSpostamentoComanda::SpostaTutto);
     connect(BbAnnulla, &QPushButton::clicked, this, &TWnSpostamentoComanda::Annulla);

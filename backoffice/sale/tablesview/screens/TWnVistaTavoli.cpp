@@ -367,6 +367,7 @@ void TWnVistaTavoli::creaMenu()
 void TWnVistaTavoli::disponi(QHBoxLayout *filtri, QFormLayout *dati)
 {
     auto *esci = new QPushButton(QStringLiteral("Esci"), this);
+    esci->setAutoDefault(false); // Enter never leaves the view
     esci->setToolTip(QStringLiteral("uscita dalla funzione"));
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(UtyScontriniCommands, ReportsByPageAndDriver)
@@ -138,6 +140,30 @@ TEST_F(UtyScontriniScreen, FileExchangeManagementReports)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(printer.runCodeJobs(exchangeIn()), 3);
     EXPECT_EQ(printer.codeLog(), (QStringList {"1080;3=0", "1080;10=0", "1081;=0"}));
+}
+
+// Enter in any of its edits confirms the field: it never presses "Uscita".
+TEST_F(UtyScontriniScreen, EnterInItsEditsNeverLeaves)
+{
+    useExchange(false);
+    TfmUtyScontrini form(nullptr, iniName);
+    form.errorHandler = [this](const QString &m) { errors << m; };
+    form.Activate();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int uscite = 0;
+    QObject::connect(&form, &QDialog::rejected, &form, [&uscite] { ++uscite; });
+    int campi = 0;
+    for (QLineEdit *e : form.findChildren<QLineEdit *>()) {
+        if (!e->isVisible() || !e->isEnabled())
+            continue;
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);
+        ++campi;
+        EXPECT_EQ(uscite, 0) << e->objectName().toStdString();
+        ASSERT_TRUE(form.isVisible()) << e->objectName().toStdString();
+    }
+    EXPECT_GT(campi, 0);
 }
 
 TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
