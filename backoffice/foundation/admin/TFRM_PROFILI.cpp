@@ -84,8 +84,8 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     Table *users = &m_dm->TbUtenti();
     Table *profiles = &m_dm->TbProfili();
     // The navigators follow the page: users or profiles. Their failures go to the
-    // program's error boundary, a delete is not asked first.
-    const MasterFrame frame = BuildMasterFrame(*this, users, {false, false});
+    // program's error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, users, {false});
     m_navs << frame.navigators.move << frame.navigators.post << frame.navigators.insertDelete;
     addExitButton(frame.tools, QStringLiteral("SpeedButton5"),
         QStringLiteral("uscita dalla funzione"), QStringLiteral("uscita dalla funzione"));
