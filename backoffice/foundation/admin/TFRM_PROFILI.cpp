@@ -313,6 +313,13 @@ void TFRM_PROFILI::paginaCambiata(int page)
     setMasterDataset(t, page == 0 ? m_userMapper : m_profileMapper);
 }
 
+QString TFRM_PROFILI::decodeText(int n, const QString &description) const
+{
+    if (n != 13 || description.isEmpty())
+        return TDataForm::decodeText(n, description);
+    return description.left(1).toUpper() + description.mid(1).toLower();
+}
+
 void TFRM_PROFILI::reject()
 {
     Table &p = m_dm->TbProfili();

@@ -297,12 +297,17 @@ void TDataForm::DecodeFields(int n)
             const QVariant found
                 = table->lookup(QStringLiteral("ID"), {key}, QStringLiteral("DESCRIZIONE"));
             if (found.isValid() && !found.isNull())
-                text = found.toString().toLower();
+                text = decodeText(n, found.toString());
         } catch (const std::exception &) {
             // A code that cannot be an ID of the table names nothing.
         }
     }
     label->setText(text);
+}
+
+QString TDataForm::decodeText(int, const QString &description) const
+{
+    return description.toLower();
 }
 
 void TDataForm::ATTIVA_DECOD(int n)

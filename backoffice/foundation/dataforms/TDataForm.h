@@ -139,6 +139,8 @@ protected:
     virtual bool previewKey(QWidget *receiver, QKeyEvent *event);
     // The focus left an edit (after the focus scheme and the decode label).
     virtual void fieldLeft(QWidget *control) { Q_UNUSED(control); }
+    // What label n shows for the description of its code (default: in lower case).
+    virtual QString decodeText(int n, const QString &description) const;
 
 private:
     class Asker;
