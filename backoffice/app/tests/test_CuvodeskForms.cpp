@@ -400,7 +400,20 @@ void CuvodeskFormsTest::checkFocusAtOpen(TDataForm &form, const FormCase &c)
     EXPECT_NE(QApplication::focusWidget(), focused);
     EXPECT_FALSE(isAqua(focused)) << "left aqua: " << nameOf(focused).toStdString();
     focused->setFocus();
-    Q_UNUSED(form);
+    // Enter confirms the field and moves on; it presses no button of the form.
+    {
+        QString opened;
+        OnNextModal next([&](QWidget *w) {
+            opened = nameOf(w);
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        });
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_TRUE(opened.isEmpty()) << "Enter opened " << opened.toStdString();
+        EXPECT_TRUE(form.isVisible()) << "Enter closed the form";
+        EXPECT_NE(QApplication::focusWidget(), focused) << "Enter stayed in the field";
+        focused->setFocus();
+    }
 }
 
 // Ctrl+T in decode field n, then its "...", each choosing in the table lookup a code other

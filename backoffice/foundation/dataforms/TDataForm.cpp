@@ -71,6 +71,19 @@ bool isEditField(const QWidget *w)
     return qobject_cast<const QComboBox *>(w) != nullptr;
 }
 
+// A one-line field of the form, not a cell being edited in a list.
+bool movesOnWithEnter(const QWidget *w)
+{
+    if (!qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QAbstractSpinBox *>(w)
+        && !qobject_cast<const QComboBox *>(w))
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return false; // Enter writes the cell
+    }
+    return true;
+}
+
 // The control shown whole in every scroll area it stands in.
 void bringIntoView(QWidget *w)
 {
@@ -500,6 +513,13 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (previewKey(static_cast<QWidget *>(watched), key))
             return true;
+        // Enter confirms the field and moves on, as Tab does; it presses no button.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && movesOnWithEnter(static_cast<QWidget *>(watched))) {
+            focusNextChild();
+            return true;
+        }
         break;
     }
     case QEvent::FocusIn:
