@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DatasetFollow.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -99,14 +100,21 @@ void DatasetNavigator::updateButtons()
         m_buttons[size_t(i)]->setEnabled(isEnabled() && isApplicable(Button(i)));
 }
 
-bool DatasetNavigator::btnClick(Button b)
+void DatasetNavigator::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        updateButtons();
+    QWidget::changeEvent(event);
+}
+
+bool DatasetNavigator::btnClick(Button b, bool askDelete)
 {
     Dataset *ds = m_dataset;
     if (!ds)
         return false;
     if (int(b) < 0 || b >= ButtonCount)
         return false;
-    if (b == Delete && m_confirmDelete && !m_confirmDelete())
+    if (b == Delete && askDelete && m_confirmDelete && !m_confirmDelete())
         return false;
     const auto action = kLooks[size_t(b)].action;
     try {

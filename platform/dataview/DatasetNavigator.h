@@ -45,14 +45,19 @@ public:
     void setConfirmDelete(std::function<bool()> confirm) { m_confirmDelete = std::move(confirm); }
 
     // Carries out a button's command as its click does (also when the button is
-    // hidden). Failures go to the error handler; false when nothing was done.
-    bool btnClick(Button b);
+    // hidden). Failures go to the error handler; false when nothing was done. With
+    // askDelete false a Delete skips the question (the caller has asked its own).
+    bool btnClick(Button b, bool askDelete = true);
     // Whether a button's command applies now.
     bool isApplicable(Button b) const;
 
 signals:
     // After a button's command was carried out.
     void clicked(DatasetNavigator::Button button);
+
+protected:
+    // Enabled again, the buttons show what applies now, not what applied while disabled.
+    void changeEvent(QEvent *event) override;
 
 private:
     void updateButtons();

@@ -84,8 +84,8 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     Table *users = &m_dm->TbUtenti();
     Table *profiles = &m_dm->TbProfili();
     // The navigators follow the page: users or profiles. Their failures go to the
-    // program's error boundary, a delete is not asked first.
-    const MasterFrame frame = BuildMasterFrame(*this, users, {false, false});
+    // program's error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, users, {false});
     m_navs << frame.navigators.move << frame.navigators.post << frame.navigators.insertDelete;
     addExitButton(frame.tools, QStringLiteral("SpeedButton5"),
         QStringLiteral("uscita dalla funzione"), QStringLiteral("uscita dalla funzione"));
@@ -125,9 +125,6 @@ void TFRM_PROFILI::buildUsersPage()
         ->setMaxLength(50);
     AddDecode(
         page, grid, 2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), m_userMapper, 13, 2);
-    // The profile is named with a capital first, the rest in lower case.
-    if (auto *label = page->findChild<QLabel *>(QStringLiteral("LBL_DECOD13")))
-        label->setProperty("decodeCapitalised", true);
     grid->setRowStretch(3, 1);
     m_pages->addTab(page, QStringLiteral("Utenti"));
 }
@@ -314,6 +311,13 @@ void TFRM_PROFILI::paginaCambiata(int page)
     for (DatasetNavigator *n : std::as_const(m_navs))
         n->setDataset(t);
     setMasterDataset(t, page == 0 ? m_userMapper : m_profileMapper);
+}
+
+QString TFRM_PROFILI::decodeText(int n, const QString &description) const
+{
+    if (n != 13 || description.isEmpty())
+        return TDataForm::decodeText(n, description);
+    return description.left(1).toUpper() + description.mid(1).toLower();
 }
 
 void TFRM_PROFILI::reject()

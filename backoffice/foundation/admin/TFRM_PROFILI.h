@@ -50,6 +50,10 @@ public:
     // Closing: a pending profile, then a pending user, are saved or dropped as asked.
     void reject() override;
 
+protected:
+    // The profile's description with its first letter in upper case.
+    QString decodeText(int n, const QString &description) const override;
+
 private:
     // "Utenti": login, name and profile.
     void buildUsersPage();

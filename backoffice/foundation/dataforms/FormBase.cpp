@@ -2,10 +2,12 @@
 
 #include "Dataset.h"
 #include "DatasetMapper.h"
+#include "OperationError.h"
 #include "TDataForm.h"
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -19,12 +21,24 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace FormBase {
 
 namespace {
+// The data form a control stands on; whoever builds a form's controls builds them on one.
+TDataForm &formOf(QWidget *control)
+{
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        if (auto *form = qobject_cast<TDataForm *>(w))
+            return *form;
+    }
+    throw OperationError(
+        QStringLiteral("%1 non sta su una finestra dati").arg(control->objectName()));
+}
+
 // Shows the plain number while the edit has the focus and drops other characters.
 class MoneyFilter : public QObject {
 public:
@@ -70,6 +84,10 @@ DatasetNavigator *AddNavigator(QWidget *panel, QBoxLayout *layout, const QString
     nav->setDataset(dataset);
     if (onError)
         nav->setErrorHandler(onError);
+    for (int b = 0; b < DatasetNavigator::ButtonCount; ++b)
+        nav->button(DatasetNavigator::Button(b))->setFocusPolicy(Qt::NoFocus);
+    if (buttons.contains(DatasetNavigator::Delete))
+        nav->setConfirmDelete([nav] { return ConfirmDelete(formOf(nav))(); });
     if (layout)
         layout->addWidget(nav);
     return nav;
@@ -125,8 +143,7 @@ MasterFrame BuildMasterFrame(TDataForm &form, Dataset *dataset, FrameOptions opt
         form.setErrorHandler(onError);
     }
     auto *column = new QVBoxLayout(&form);
-    MasterFrame frame = AddMasterPanel(form, column, dataset, onError,
-        options.askBeforeDelete ? ConfirmDelete(form) : std::function<bool()>());
+    MasterFrame frame = AddMasterPanel(form, column, dataset, onError);
     frame.column = column;
     return frame;
 }
@@ -267,6 +284,7 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
     b->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
     b->setAutoDefault(false);
     b->setFixedWidth(28);
+    ConnectDecodeButton(b, n);
     auto *d = new QLabel(QStringLiteral("...."), parent);
     d->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
     d->setProperty("Tag", table);
@@ -279,6 +297,18 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
     if (mapper)
         mapper->addMapping(e, field);
     return e;
+}
+
+void ConnectDecodeButton(QAbstractButton *button, int n)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, n] {
+        TDataForm &form = formOf(button);
+        try {
+            form.ATTIVA_DECOD(n);
+        } catch (...) {
+            DatasetErrors::report(&form, form.errorHandler());
+        }
+    });
 }
 
 void TypeUpperCase(QLineEdit *edit)

@@ -10,6 +10,7 @@
 
 class Dataset;
 class DatasetMapper;
+class QAbstractButton;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -36,14 +37,16 @@ namespace FormBase {
 
 // A navigator named name over dataset with the given buttons, added to layout; its
 // failures go to onError (none: the navigator's own report). Every navigator of the back
-// office is made here.
+// office is made here. Its buttons take no focus, so a click leaves the operator in the
+// field; one with Delete asks the common question of its form first ("Cancellare il
+// record?"), which a form with a question of its own replaces with setConfirmDelete.
 DatasetNavigator *AddNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
     Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
     const DatasetErrors::Handler &onError = {});
 
 // The navigators of a master-data form over its dataset: DB_NAV2 (move), DB_NAV1 (post and
 // cancel; Tag 2, so an insert leaves it enabled) and DB_NAV3 (insert and delete, asking
-// confirmDelete first when given), in that order.
+// confirmDelete first when given, else the common question), in that order.
 struct MasterNavigators {
     DatasetNavigator *move = nullptr;
     DatasetNavigator *post = nullptr;
@@ -58,11 +61,11 @@ std::function<bool()> ConfirmDelete(const TDataForm &form);
 DatasetErrors::Handler ShowError(const TDataForm &form);
 
 // The frame of a master-data form: its column, and on top the tool panel "Panel1" with
-// the master navigators over the dataset. With the default options the form's failures
-// go to its error dialog (the form's error handler too) and a delete is asked first.
+// the master navigators over the dataset; a delete is always asked first. With the
+// default options the form's failures go to its error dialog (the form's error handler
+// too); showErrors false leaves them to the program's error boundary.
 struct FrameOptions {
     bool showErrors = true;
-    bool askBeforeDelete = true;
 };
 struct MasterFrame {
     DatasetErrors::Handler onError;
@@ -164,8 +167,13 @@ QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, cons
     const QString &field, DatasetMapper *mapper, int span = 1);
 QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
     const QString &field, DatasetMapper *mapper);
+// A decode field n: its edit, the button "..." opening the table lookup (as Ctrl+T in
+// the edit does, through the form's ATTIVA_DECOD) and the label naming the code.
 QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
     const QString &field, DatasetMapper *mapper, int n, int table);
+// The button of decode field n opens the form's table lookup (ATTIVA_DECOD); its failures
+// go to the form's error handler.
+void ConnectDecodeButton(QAbstractButton *button, int n);
 
 // What the operator types into edit is written in capitals, the cursor where it was.
 void TypeUpperCase(QLineEdit *edit);

@@ -53,7 +53,11 @@ void FieldFocus(QWidget *control, QWidget *panel)
     if (!control)
         return;
     if (isEditBox(control)) {
-        g_editColor = control->palette().color(QPalette::Base);
+        // An edit entered twice without leaving (the window activated again) is aqua
+        // already: its own colour is the one remembered the first time.
+        const QColor current = control->palette().color(QPalette::Base);
+        if (current != QColor::fromRgb(FocusColorRgb))
+            g_editColor = current;
         setEditColor(control, QColor::fromRgb(FocusColorRgb));
     }
     if (panel)
@@ -62,8 +66,12 @@ void FieldFocus(QWidget *control, QWidget *panel)
 
 void FieldNoFocus(QWidget *control, QWidget *panel)
 {
-    if (control && isEditBox(control) && g_editColor.isValid())
-        setEditColor(control, g_editColor);
+    if (control && isEditBox(control)) {
+        // Never left aqua: without a remembered colour the edit's own comes back.
+        setEditColor(control,
+            g_editColor.isValid() ? g_editColor
+                                  : QApplication::palette(control).color(QPalette::Base));
+    }
     if (panel)
         setPanelText(panel, QString());
 }

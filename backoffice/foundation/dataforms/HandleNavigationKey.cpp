@@ -70,8 +70,10 @@ bool HandleNavigationKey(QWidget *form, QKeyEvent *event, TDeskPrompter &prompte
         return false;
     case Qt::Key_Delete:
         if (DatasetNavigator *nav = navigator(form, "DB_NAV3")) {
+            // This question stands for the navigator's own: the record is deleted once
+            // asked.
             if (prompter.askOkCancel(QStringLiteral("Elimino il Record ?")))
-                nav->btnClick(DatasetNavigator::Delete);
+                nav->btnClick(DatasetNavigator::Delete, false);
             done = true;
         }
         break;

@@ -21,16 +21,23 @@
 #include "Table.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTextEdit>
 
 const QString TDataForm::PendingChangesQuestion = QStringLiteral(
     "ATTENZIONE!!! Le modifiche non sono state confermate \n\rSalvare le modifiche in uscita?");
@@ -48,6 +55,43 @@ constexpr char OfferedPrompter[] = "deskPrompter";
 int tagOf(const QObject *o)
 {
     return o ? o->property("Tag").toInt() : 0;
+}
+
+// A control the operator types into, and may now.
+bool isEditField(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QPlainTextEdit *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QTextEdit *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QAbstractSpinBox *>(w))
+        return !e->isReadOnly();
+    return qobject_cast<const QComboBox *>(w) != nullptr;
+}
+
+// A one-line field of the form, not a cell being edited in a list.
+bool movesOnWithEnter(const QWidget *w)
+{
+    if (!qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QAbstractSpinBox *>(w)
+        && !qobject_cast<const QComboBox *>(w))
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return false; // Enter writes the cell
+    }
+    return true;
+}
+
+// The control shown whole in every scroll area it stands in.
+void bringIntoView(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w))
+            area->ensureWidgetVisible(w, 4, 4);
+    }
 }
 
 // A decode edit's number n, from its name FIELD_DECOD<n>; 0 for any other control.
@@ -266,15 +310,17 @@ void TDataForm::DecodeFields(int n)
             const QVariant found
                 = table->lookup(QStringLiteral("ID"), {key}, QStringLiteral("DESCRIZIONE"));
             if (found.isValid() && !found.isNull())
-                text = found.toString().toLower();
-            // A label may name its code with a capital first ("Cassa").
-            if (label->property("decodeCapitalised").toBool() && !text.isEmpty())
-                text[0] = text.at(0).toUpper();
+                text = decodeText(n, found.toString());
         } catch (const std::exception &) {
             // A code that cannot be an ID of the table names nothing.
         }
     }
     label->setText(text);
+}
+
+QString TDataForm::decodeText(int, const QString &description) const
+{
+    return description.toLower();
 }
 
 void TDataForm::ATTIVA_DECOD(int n)
@@ -300,8 +346,10 @@ void TDataForm::ATTIVA_DECOD(int n)
     edit->setFocus();
     if (lookups().results().DecodeResult == lookups().results().DecodeCode)
         return;
-    const QString field = m_mapper ? m_mapper->mappedField(edit) : QString();
-    Dataset *ds = m_mapper ? m_mapper->dataset() : nullptr;
+    // The dataset the edit is bound to: the master's, or that of another page's mapper.
+    DatasetMapper *mapper = mapperOf(edit);
+    const QString field = mapper ? mapper->mappedField(edit) : QString();
+    Dataset *ds = mapper ? mapper->dataset() : nullptr;
     if (ds && !field.isEmpty()) {
         if (!ds->isEditing()) {
             try {
@@ -344,11 +392,15 @@ void TDataForm::setMasterDataset(Dataset *dataset, DatasetMapper *mapper)
     m_inserting = dataset && dataset->state() == DatasetState::Insert;
     if (m_master) {
         connect(m_master, &Dataset::stateChanged, this, &TDataForm::masterStateChanged);
-        // The decode labels name the codes of the record shown.
-        connect(m_master, &Dataset::dataChanged, this, [this] {
+        // The decode labels name the codes of the record shown: after a move, a change of
+        // values, and an insert, which shows the new record's codes (empty or defaults).
+        const auto decode = [this] {
             if (isVisible())
                 DecodeFields(0);
-        });
+        };
+        connect(m_master, &Dataset::dataChanged, this, decode);
+        connect(m_master, &Dataset::stateChanged, this, decode);
+        connect(m_master, &Dataset::fieldChanged, this, decode);
     }
 }
 
@@ -385,6 +437,51 @@ void TDataForm::masterStateChanged()
             setEnabled(true);
         }
     }
+    // A new record starts in its first field.
+    if (inserting && isVisible())
+        focusField(m_insertField);
+}
+
+DatasetMapper *TDataForm::mapperOf(const QWidget *edit) const
+{
+    auto *w = const_cast<QWidget *>(edit);
+    if (m_mapper && !m_mapper->mappedField(w).isEmpty())
+        return m_mapper;
+    for (DatasetMapper *m : findChildren<DatasetMapper *>()) {
+        if (!m->mappedField(w).isEmpty())
+            return m;
+    }
+    return nullptr;
+}
+
+QWidget *TDataForm::firstField() const
+{
+    QWidget *panel = toolPanel();
+    QWidget *list = nullptr;
+    QWidget *tabs = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() != this || !w->isVisibleTo(this) || !w->isEnabled()
+            || !(w->focusPolicy() & Qt::TabFocus) || (panel && panel->isAncestorOf(w)))
+            continue;
+        if (isEditField(w))
+            return w;
+        if (!list && qobject_cast<QAbstractItemView *>(w))
+            list = w;
+        if (!tabs && qobject_cast<QTabBar *>(w))
+            tabs = w;
+    }
+    // A form of a list alone starts in the list; a page with nothing to type or choose,
+    // on the tabs of the pages.
+    return list ? list : tabs;
+}
+
+void TDataForm::focusField(QWidget *field)
+{
+    QWidget *w = field && field->isVisibleTo(this) && field->isEnabled() ? field : firstField();
+    if (!w)
+        return;
+    w->setFocus(Qt::OtherFocusReason);
+    bringIntoView(w);
 }
 
 bool TDataForm::ownsWidget(QObject *object) const
@@ -424,14 +521,23 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (previewKey(static_cast<QWidget *>(watched), key))
             return true;
+        // Enter confirms the field and moves on, as Tab does; it presses no button.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && movesOnWithEnter(static_cast<QWidget *>(watched))) {
+            focusNextChild();
+            return true;
+        }
         break;
     }
     case QEvent::KeyRelease:
         m_previewedKey = nullptr;
         break;
     case QEvent::FocusIn:
-        if (ownsWidget(watched))
+        if (ownsWidget(watched)) {
             FieldFocus(static_cast<QWidget *>(watched), m_statusPanel);
+            bringIntoView(static_cast<QWidget *>(watched));
+        }
         break;
     case QEvent::FocusOut:
         if (ownsWidget(watched)) {
@@ -472,6 +578,9 @@ void TDataForm::showEvent(QShowEvent *event)
     const int workArea = menuArea > 0 ? menuArea : screen.height();
     move(DeskGlobals::CentredLeft(screen.width(), width()), (workArea - height()) / 2);
     DecodeFields(0);
+    // The operator starts in the first field, unless the form has put the focus in one.
+    if (!isEditField(focusWidget()) && !qobject_cast<QAbstractItemView *>(focusWidget()))
+        focusField();
     QDialog::showEvent(event);
 }
 

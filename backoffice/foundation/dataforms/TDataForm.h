@@ -22,15 +22,21 @@ class TDmUtilsBDE;
 // rules:
 // - it opens centred in the work area above the main menu's status bar;
 // - it previews its controls' keys: the keyboard scheme of HandleNavigationKey first, a
-//   consumed key going no further;
+//   consumed key going no further; then the form's own previewKey; then Enter in a
+//   one-line field confirms it and moves on to the next, pressing no button;
 // - the edit with the focus is painted aqua and its hint shown in the status panel;
 // - decode fields: the edit FIELD_DECOD<n> (Tag n), the label LBL_DECOD<n> (Tag the
 //   catalogue table) and the button BTN_DECOD<n>: the label names the code (when the form
-//   shows and whenever the master dataset's record or values change), the button (or
-//   Ctrl+T) opens the table lookup, leaving a changed edit names the new code;
+//   shows and whenever the master dataset's record, state or values change, so a new
+//   record shows its own codes), the button (or Ctrl+T) opens the table lookup, leaving a
+//   changed edit names the new code;
+// - the focus: at opening and whenever the master dataset inserts, on the form's first
+//   field (the first edit, list or grid in Tab order outside the tool panel, or the
+//   insert field the form names), scrolled into view wherever it goes;
 // - with a master dataset: while a record is inserted the tool panel's controls and the
-//   pop-up menu's entries tagged 0 are disabled (tagged 1 meanwhile), tagged 3 come back
-//   after; closing with a pending change asks whether to save it.
+//   pop-up menu's entries tagged 0 are disabled (tagged 1 meanwhile), tagged 1 come back
+//   after the post or cancel (tagged 0 again), tagged 3 too; closing with a pending change
+//   asks whether to save it.
 // Tags are the controls' "Tag" property (missing: 0).
 class TDataForm : public QDialog {
     Q_OBJECT
@@ -104,6 +110,13 @@ public:
     // The table lookup a decode button opens (default: the TFRM_READTAB of the run's lookups).
     void setTableLookup(std::function<void()> show) { m_tableLookup = std::move(show); }
 
+    // The form's first field: where the focus goes at opening and at an insert.
+    QWidget *firstField() const;
+    // The field a new record starts in, when it is not the first (shown: else the first).
+    void setInsertField(QWidget *field) { m_insertField = field; }
+    // The focus on field (none: the first field), scrolled into view.
+    void focusField(QWidget *field = nullptr);
+
     // The key-violation handler of the program's TDmUtilsBDE on every table the form owns:
     // at once when the module is known (given, or that of the form it was opened from),
     // else when it is given.
@@ -127,11 +140,14 @@ protected:
     virtual bool previewKey(QWidget *receiver, QKeyEvent *event);
     // The focus left an edit (after the focus scheme and the decode label).
     virtual void fieldLeft(QWidget *control) { Q_UNUSED(control); }
+    // What label n shows for the description of its code (default: in lower case).
+    virtual QString decodeText(int n, const QString &description) const;
 
 private:
     class Asker;
     void masterStateChanged();
     bool ownsWidget(QObject *object) const;
+    DatasetMapper *mapperOf(const QWidget *edit) const;
 
     TDeskPrompter *m_prompter = nullptr;
     std::unique_ptr<Asker> m_asker;
@@ -145,6 +161,7 @@ private:
     QPointer<QWidget> m_toolPanel;
     int m_helpContext = 0;
     std::function<void()> m_tableLookup;
+    QPointer<QWidget> m_insertField;
     QPointer<Dataset> m_master;
     QPointer<DatasetMapper> m_mapper;
     DatasetErrors::Handler m_onError;

@@ -219,12 +219,8 @@ void TFRM_ARTICOLI::connectSignals(QAction *locali)
         m_locali->setEnabled(venue);
         locali->setEnabled(venue);
     });
-    connect(&a, &Dataset::stateChanged, this, [this] {
-        if (m_dm->TB_0().state() == DatasetState::Insert && m_pages->currentIndex() == 0) {
-            if (QLineEdit *d = edit(QStringLiteral("DESCRIZIONE")))
-                d->setFocus();
-        }
-    });
+    // A new article starts in its description (on the grid page, in the grid).
+    setInsertField(edit(QStringLiteral("DESCRIZIONE")));
 }
 
 QCheckBox *TFRM_ARTICOLI::styleBox(const QString &field) const

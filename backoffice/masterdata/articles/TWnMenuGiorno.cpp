@@ -96,6 +96,8 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
             m_slotGrid->setFocus();
     });
     setMasterDataset(&t, m_mapper);
+    // A new day starts in its date, as the form does at opening.
+    setInsertField(m_date);
     SetKeyViolationHandler();
     m_dm->MarcaViolazioneChiave();
 }

@@ -46,9 +46,8 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
     setObjectName(QStringLiteral("FRM_BADGECLIENTI"));
     m_dm->setClienti(clienti);
     Table *t = &m_dm->TbBadge();
-    // Without a question of the form's own before a delete; failures go to the program's
-    // error boundary.
-    const MasterFrame frame = BuildMasterFrame(*this, t, {false, false});
+    // Failures go to the program's error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, t, {false});
     QPushButton *menu = AddButton(frame.panel, frame.tools, QStringLiteral("BTN_RICERCA_ART"),
         QStringLiteral("Seleziona codice menù"));
     addExitButton(frame.tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"),

@@ -154,9 +154,9 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
 
 QVBoxLayout *TFRM_CLIENTI::buildToolPanel()
 {
-    // No question of the form's own before a delete: the data module asks when the
-    // customer has badges. Failures go to the program's error boundary.
-    const MasterFrame frame = BuildMasterFrame(*this, &m_dm->TtClienti(), {false, false});
+    // A delete is asked first, then the data module asks again when the customer has
+    // badges. Failures go to the program's error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, &m_dm->TtClienti(), {false});
     m_move = frame.navigators.move;
     QWidget *panel = frame.panel;
     QHBoxLayout *tools = frame.tools;

@@ -47,9 +47,8 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("FRM_FORNITORI"));
     setWindowTitle(QStringLiteral("Anagrafica fornitori"));
     Table *t = &m_dm->TB_0();
-    // Without a question of the form's own before a delete; failures go to the program's
-    // error boundary.
-    const MasterFrame frame = BuildMasterFrame(*this, t, {false, false});
+    // Failures go to the program's error boundary.
+    const MasterFrame frame = BuildMasterFrame(*this, t, {false});
     buildTools(frame.panel, frame.tools);
 
     auto *mapper = new DatasetMapper(this);

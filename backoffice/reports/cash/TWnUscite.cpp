@@ -64,8 +64,7 @@ void TWnUscite::buildToolPanel(QVBoxLayout *col, Table *t)
 {
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete})
-        ->setConfirmDelete(ConfirmDelete(*this));
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete});
     AddNavigator(
         panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
     AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})

@@ -7,6 +7,7 @@
 #include "TFRM_PARGENE.h"
 #include "TFRM_PASSWORD.h"
 #include "TFRM_PROFILI.h"
+#include "TLookupCatalogue.h"
 #include "Table.h"
 
 #include <QCheckBox>
@@ -108,6 +109,31 @@ TEST_F(AdminForms, TheCashiersProfileIsNamedAndHasItsMenus)
     EXPECT_EQ(form.Outline2()->topLevelItem(0)->childCount(), 3);
     EXPECT_EQ(form.Outline1()->topLevelItemCount(), 7) << "every menu of the catalogue";
     form.reject();
+}
+
+TEST_F(AdminForms, TheUsersProfileIsNamedWithItsFirstLetterInCapitals)
+{
+    Table *profiles = catalogue()->table(2);
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_FALSE(profiles->isEmpty());
+    profiles->last();
+    const QString id = profiles->value(QStringLiteral("ID")).toString();
+    const QString name = profiles->value(QStringLiteral("DESCRIZIONE")).toString();
+    ASSERT_GT(name.size(), 1);
+    TFRM_PROFILI form(rrConfig());
+    form.setPrompter(&prompter);
+    form.setCatalogue(catalogue());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *code = form.findChild<QLineEdit *>(QStringLiteral("FIELD_DECOD13"));
+    auto *label = form.findChild<QLabel *>(QStringLiteral("LBL_DECOD13"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(label, nullptr);
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, id);
+    EXPECT_EQ(label->text(), name.left(1).toUpper() + name.mid(1).toLower());
+    form.dm().TbUtenti().cancel();
 }
 
 TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
