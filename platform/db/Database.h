@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -194,6 +195,11 @@ private:
     QString qualify(const QString &alias, const QString &table) const;
     void openConnection();
     QString fail(const QString &operation, const QString &text) const;
+    // The failure of the engine: an ArchiveFileError for a SQLite file fault, else a DbError,
+    // each with the engine's text on a detail line; the statement, when there is one, goes
+    // to the log only.
+    [[noreturn]] void throwFailure(
+        const QString &operation, const QSqlError &err, const QString &sql) const;
     // tableName() of a table that must be there; DbError of the operation otherwise.
     QString storedTableName(const QString &table, const char *operation) const;
     enum class RunMode { Direct, Prepare, Prepared };

@@ -30,6 +30,9 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
                 done = attempt();
             } catch (const RecordLockedError &) {
                 done = false;
+            } catch (const ArchiveFileError &) {
+                // A read-only or damaged file stays so: waiting changes nothing.
+                throw;
             } catch (const DbError &) {
                 if (!m_retryAnyError)
                     throw;

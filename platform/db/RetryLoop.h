@@ -18,7 +18,8 @@ class Database;
 //   const bool done = loop.run([&] { table.edit(); ...; table.post(); return true; });
 //
 // An attempt that throws RecordLockedError is tried again; with
-// retryAnyError() set every DbError is (the edit is the caller's to cancel).
+// retryAnyError() set every DbError is (the edit is the caller's to cancel)
+// but an ArchiveFileError, which no wait mends.
 // One loop runs at a time per object: a second run() from inside the
 // first (through the events it serves) is refused with DbError.
 class RetryLoop {
