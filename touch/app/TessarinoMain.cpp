@@ -1,8 +1,10 @@
 #include "TessarinoMain.h"
 
 #include "DbError.h"
+#include "IniFile.h"
 #include "PrevInstance.h"
 #include "Session.h"
+#include "SettingsFileCheck.h"
 #include "TDmStartup.h"
 #include "TWnMessageDlg.h"
 #include "TouchApplication.h"
@@ -23,6 +25,14 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
     if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(ini)))
         return PrevInstance::ExitCodeRunning;
+    // A sale INI that cannot be read at all is not taken for one with every key at its
+    // default: the rooms and the login would be gone without a word.
+    if (const QString refusal = SettingsFileCheck::Refusal(*ini.GetSaleIni(), true);
+        !refusal.isEmpty()) {
+        qCritical().noquote() << refusal;
+        ShowTouchMessage(nullptr, TouchMessageKind::Errore, refusal);
+        return 1;
+    }
 
     QApplication::setApplicationDisplayName(
         QStringLiteral("Procedura per vendita diretta, gestione della sala e prenotazione tavoli"));
@@ -47,7 +57,10 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     try {
         // The start-up reads the back-office INI first; a missing file is told here, then
         // stops the start-up.
-        ini.GetBackOfficeIni(&iniMessages);
+        if (const QString refusal
+            = SettingsFileCheck::Refusal(*ini.GetBackOfficeIni(&iniMessages), false);
+            !refusal.isEmpty())
+            throwRefused(refusal);
         Session session;
         touch::TDmStartup startup(session, ini, dialogs);
         startup.RunStartup();

@@ -253,8 +253,9 @@ ModalResult ShowTouchMessage(MessageLogSink *log, TouchMessageKind kind, const Q
         dlg.SetKind(kind);
         dlg.SetMessage(text);
         // What the operator was shown, in the program's log too (also the kinds M_LOG
-        // leaves out).
-        qInfo().noquote() << dlg.caption() + QStringLiteral(": ") + dlg.messageText();
+        // leaves out), on one line.
+        qInfo().noquote() << dlg.caption() + QStringLiteral(": ")
+                + QString(dlg.messageText()).replace(QLatin1Char('\n'), QStringLiteral(" | "));
         result = modalResult(dlg.exec());
     }
     if (kind == TouchMessageKind::Avvertimento || kind == TouchMessageKind::Errore
