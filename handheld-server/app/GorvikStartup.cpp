@@ -4,11 +4,14 @@
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "FiscalJobFileDriver.h"
+#include "IniFile.h"
+#include "OperationError.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "SendTavoliInseriti.h"
 #include "Session.h"
+#include "SettingsFileCheck.h"
 #include "SplashScreen.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
@@ -60,7 +63,16 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
         // The import module reads the server's own INI first: a missing file is told here.
-        settings.GetServerIni(&iniMessages);
+        // A file that cannot be read at all is no file of defaults: the server does not start
+        // on it, nor on such a sale INI. The back-office INI, which a venue without sector
+        // printing need not have, is read on first use.
+        if (const QString refusal
+            = SettingsFileCheck::Refusal(*settings.GetServerIni(&iniMessages), true);
+            !refusal.isEmpty())
+            throwRefused(refusal);
+        if (const QString refusal = SettingsFileCheck::Refusal(*settings.GetSaleIni(), true);
+            !refusal.isEmpty())
+            throwRefused(refusal);
         dmImportComande = std::make_unique<TDmImportComande>(session, settings);
         monitor = std::make_unique<TWnMonitor>(settings);
         dmImportComande->setTableMessageId(monitor->tableMessageId());
@@ -136,6 +148,15 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
 
     CloseSplashScreen();
     monitor->showMinimized();
+    // A damaged settings file, once, with every value that did not read (each has its
+    // default): on the monitor's list and in a warning that does not stop the server.
+    if (const QString warning
+        = SettingsFileCheck::Warning({settings.GetServerIni(), settings.GetSaleIni()});
+        !warning.isEmpty()) {
+        monitor->Log(ListaMonitor::LbMonitor,
+            QString(warning).replace(QStringLiteral("\n\r"), QStringLiteral(" ")));
+        ShowAvviso(QString(warning).replace(QStringLiteral("\n\r"), QStringLiteral("\n")));
+    }
     const int code = QApplication::exec();
     app.setTerminationHandler({});
     app.setErrorReporter({});
