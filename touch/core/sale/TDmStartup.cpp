@@ -67,8 +67,8 @@ bool TDmStartup::LoginFromSettings()
 {
     // The rooms screen asks for the operator with GestioneUtente 1 or 3; with settings that
     // are sound, no login is what the venue chose.
-    const int utente = TouchIni::GetGestioneUtente(m_ini);
-    const bool roomsAsk = TouchIni::GetGestioneSale(m_ini) && (utente == 1 || utente == 3);
+    const int modo = TouchIni::GetGestioneUtente(m_ini);
+    const bool roomsAsk = TouchIni::GetGestioneSale(m_ini) && (modo == 1 || modo == 3);
     if (roomsAsk)
         return true;
     return !SettingsFileCheck::Damaged(*m_ini.GetSaleIni(),
