@@ -256,9 +256,9 @@ TEST_F(DamagedVenue, AFileThatCannotBeUsedIsRefusedAtStartAndLeftAsItIs)
         QThread::msleep(500);
         EXPECT_TRUE(p.isRunning());
         EXPECT_FALSE(p.output().contains("Login:")) << p.output().constData();
-        EXPECT_TRUE(QDir(p.busFolder())
-                        .entryList({QStringLiteral("TWnSaleTouch*")}, QDir::System)
-                        .isEmpty());
+        // Neither the rooms nor the order screen.
+        EXPECT_TRUE(
+            QDir(p.busFolder()).entryList({QStringLiteral("TWn*")}, QDir::System).isEmpty());
         EXPECT_EQ(p.terminate(), 1) << p.output().constData();
         TearDown();
         EXPECT_EQ(readAll(file(c.watched)), before);

@@ -159,23 +159,20 @@ bool TDmStartup::RunStartup()
     step(QStringLiteral("ExceptionHandler"));
 
     // A damaged settings file is told once, with every value that did not read: each of
-    // them has its default from now on.
+    // them has its default from now on. Settings that cannot be trusted never skip the
+    // login: when they would leave the main form without one, the operator logs in first.
     TouchIni::ReadTypedKeys(m_ini);
-    IniFile *sale = m_ini.GetSaleIni();
-    const QString warning = SettingsFileCheck::Warning({sale, backOffice});
+    const bool loginFirst = !LoginFromSettings();
+    const QString warning = SettingsFileCheck::Warning({m_ini.GetSaleIni(), backOffice});
     if (!warning.isEmpty()) {
         m_ui.closeSplash();
         m_ui.showMessage(TouchMessageKind::Avvertimento,
-            warning
-                + (LoginFromSettings()
-                        ? QString()
-                        : QStringLiteral(
-                            "\n\rPer sicurezza è richiesto l'accesso dell'operatore.")));
+            loginFirst ? warning
+                    + QStringLiteral("\n\rPer sicurezza è richiesto l'accesso dell'operatore.")
+                       : warning);
     }
     step(QStringLiteral("IniCheck"));
-    // Settings that cannot be trusted never skip the login: when they would leave the main
-    // form without one, the operator logs in first.
-    if (!LoginFromSettings() && !m_ui.askLogin(*m_database, m_passwordCipherKey))
+    if (loginFirst && !m_ui.askLogin(*m_database, m_passwordCipherKey))
         return false;
 
     // The main form, modal until the program ends.
