@@ -5,6 +5,7 @@
 #include <QDir>
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -37,8 +38,21 @@ bool ProgramRun::start(const QString &executable, const QString &folder, const Q
 {
     QDir().mkpath(m_bus);
     m_process.setProcessEnvironment(m_environment);
-    m_process.start(executable, QStringList {QStringLiteral("--dir"), folder} + extra);
+    const QStringList arguments = QStringList {QStringLiteral("--dir"), folder} + extra;
+    if (m_launcher.isEmpty())
+        m_process.start(executable, arguments);
+    else
+        m_process.start(
+            m_launcher.first(), m_launcher.mid(1) + QStringList {executable} + arguments);
     return m_process.waitForStarted(10000);
+}
+
+void ProgramRun::withoutPermissionOverride()
+{
+    if (::geteuid() != 0)
+        return;
+    m_launcher = {QStringLiteral("setpriv"),
+        QStringLiteral("--bounding-set=-dac_override,-dac_read_search"), QStringLiteral("--")};
 }
 
 bool ProgramRun::waitForWindow(const QString &className, int timeoutMs)

@@ -27,6 +27,10 @@ public:
         m_process.setProcessChannelMode(mode);
     }
     void setWorkingDirectory(const QString &dir) { m_process.setWorkingDirectory(dir); }
+    // Runs the program without the power to override file permissions (run as root, the
+    // tests would find every read-only file writable): through setpriv, with the two
+    // capabilities taken out of its bounding set. Nothing changes for another user.
+    void withoutPermissionOverride();
 
     // Starts the program with "--dir folder" and the extra arguments; false when it did
     // not start.
@@ -56,6 +60,7 @@ private:
     QProcess m_process;
     QProcessEnvironment m_environment;
     QByteArray m_output;
+    QStringList m_launcher; // a command the program is started through, with its arguments
 };
 
 } // namespace TestSupport

@@ -12,10 +12,13 @@ const QString Name = QStringLiteral(
     "(?:[a-z][a-z0-9_]*::)*[A-Z][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)+(?:\\(\\))?");
 
 // Replaces every match of rx by `with`, leaving a file name with its extension
-// ("Cuvodesk.ini: ...") as it is.
+// ("Cuvodesk.ini: ...") as it is. Only the extensions of the files the programs name count:
+// a short operation ("Database.exec", "Table.post") is no file.
 QString replaceNames(const QString &text, const QRegularExpression &rx, const QString &with)
 {
-    static const QRegularExpression extension(QStringLiteral("\\.[a-z0-9]{1,4}(?:\\(\\))?$"));
+    static const QRegularExpression extension(
+        QStringLiteral("\\.(?:ini|txt|log|xml|hlp|bmp|png|jpg|pdf|csv|zip|sqlite|db|dt3|wav|mp3|"
+                       "exe|lock|ok|err)$"));
     QString out;
     qsizetype from = 0;
     for (auto it = rx.globalMatch(text); it.hasNext();) {
@@ -38,8 +41,9 @@ QString withoutOperationNames(const QString &text)
     // "Errore in Class.Operation" closing its sentence or line reads "Errore".
     static const QRegularExpression inAtEnd(
         QStringLiteral("[ \\t]+in[ \\t]+(%1)(?=[ \\t]*(?:[.\\r\\n]|$))").arg(Name));
-    // "Class.Operation: text" reads "text".
-    static const QRegularExpression withColon(QStringLiteral("(?<![\\w.])(%1):[ \\t]*").arg(Name));
+    // "Class.Operation: text" reads "text", and so does "Class.Operation (table): text".
+    static const QRegularExpression withColon(
+        QStringLiteral("(?<![\\w.])(%1)(?:[ \\t]*\\([^()\\r\\n]*\\))?:[ \\t]*").arg(Name));
     QString out = replaceNames(text, inWithColon, QStringLiteral(": "));
     out = replaceNames(out, inAtEnd, QString());
     return replaceNames(out, withColon, QString());

@@ -12,6 +12,8 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <QtDebug>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -139,7 +141,14 @@ bool TDmModificaTavolo::BloccaTavolo(Lato side, int Tavolo, int SottoTavolo)
 
 bool TDmModificaTavolo::SbloccaTavolo(Lato side)
 {
-    return ScriviBloccoTavolo(side, NessunTavolo, NessunTavolo);
+    try {
+        return ScriviBloccoTavolo(side, NessunTavolo, NessunTavolo);
+    } catch (const ArchiveFileError &e) {
+        // Called on the way out of failed operations too: the failure that matters has
+        // been told there, and a claim of a program that ends is void anyway.
+        qWarning().noquote() << e.message();
+        return false;
+    }
 }
 
 bool TDmModificaTavolo::BloccaTavoloNelPasso(Lato side, int Tavolo, int SottoTavolo)
@@ -276,6 +285,9 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
             return false;
         m_rigaParametri = true;
         tabella = m_db->tableName(kCliente);
+    } catch (const ArchiveFileError &) {
+        // A file that cannot be written or read is no busy table: the caller tells it.
+        throw;
     } catch (const std::exception &) {
         return false;
     }
@@ -296,6 +308,9 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
     const QVariantList chiave {1};
 
     bool result = false;
+    // A file that cannot be written or read ends the attempt and reaches the caller, once
+    // what was taken is let go.
+    std::exception_ptr guasto;
     // Inside a transaction (the handheld import, a sale's registration) the wait
     // serves no events (RetryLoop sees it): nothing else may run inside it.
     RetryLoop loop(TimeOutMs, m_db);
@@ -315,6 +330,9 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
                     if (!m_db->locks().acquire(
                             tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
                         return true;
+                } catch (const ArchiveFileError &) {
+                    guasto = std::current_exception();
+                    return true;
                 } catch (const std::exception &) {
                     return false;
                 }
@@ -382,8 +400,10 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
                     }
                     result = true;
                 }
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 result = false;
+                if (dynamic_cast<const ArchiveFileError *>(&e))
+                    guasto = std::current_exception();
                 m_tenuta.reset();
                 if (claimsWritten) {
                     // Not granted: no claim of this station may stay behind.
@@ -403,9 +423,13 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
             }
             return true;
         });
+    } catch (const ArchiveFileError &) {
+        throw;
     } catch (const std::exception &) {
         result = false;
     }
+    if (guasto)
+        std::rethrow_exception(guasto);
     return result;
 }
 
@@ -475,12 +499,17 @@ int TDmModificaTavolo::CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool Nu
                 t.flush();
                 result = valore;
                 return true;
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 annullaModifica(t);
-                // The transaction, when ours, rolls back as it goes.
+                // The transaction, when ours, rolls back as it goes. A file that cannot be
+                // written or read is not waited on.
+                if (dynamic_cast<const ArchiveFileError *>(&e))
+                    throw;
                 return false;
             }
         });
+    } catch (const ArchiveFileError &) {
+        throw;
     } catch (const std::exception &) {
         result = -1;
     }

@@ -5,11 +5,14 @@
 #include "BusWindow.h"
 #include "ConnectionNotice.h"
 #include "FiscalJobFileDriver.h"
+#include "IniFile.h"
+#include "OperationError.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "SendTavoliInseriti.h"
 #include "Session.h"
+#include "SettingsFileCheck.h"
 #include "SplashScreen.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
@@ -66,10 +69,18 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
         // The import module reads the server's own INI first: a missing file is told here.
-        settings.GetServerIni(&iniMessages);
-        // The sale and back-office INI files are looked up now, so that a missing one is
-        // told in a message box too, one that does not stop the server: the back-office
-        // one serves only sector printing and the receipts, which say so when used.
+        // A file that cannot be read at all is no file of defaults: the server does not start
+        // on it, nor on such a sale INI. The back-office INI, which a venue without sector
+        // printing need not have, is looked up now so that a missing one is told in a
+        // message box that does not stop the server (it serves only sector printing and
+        // the receipts, which say so when used).
+        if (const QString refusal
+            = SettingsFileCheck::Refusal(*settings.GetServerIni(&iniMessages), true);
+            !refusal.isEmpty())
+            throwRefused(refusal);
+        if (const QString refusal = SettingsFileCheck::Refusal(*settings.GetSaleIni(), true);
+            !refusal.isEmpty())
+            throwRefused(refusal);
         AvvisoIni avvisoIni;
         try {
             settings.GetBackOfficeIni(&avvisoIni);
@@ -169,6 +180,15 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
 
     CloseSplashScreen();
     monitor->showMinimized();
+    // A damaged settings file, once, with every value that did not read (each has its
+    // default): on the monitor's list and in a warning that does not stop the server.
+    if (const QString warning
+        = SettingsFileCheck::Warning({settings.GetServerIni(), settings.GetSaleIni()});
+        !warning.isEmpty()) {
+        monitor->Log(ListaMonitor::LbMonitor,
+            QString(warning).replace(QStringLiteral("\n\r"), QStringLiteral(" ")));
+        ShowAvviso(QString(warning).replace(QStringLiteral("\n\r"), QStringLiteral("\n")));
+    }
     const int code = QApplication::exec();
     app.setTerminationHandler({});
     app.setErrorReporter({});

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <QtDebug>
 #include <QtGlobal>
 #include <mutex>
 #include <sqlite3.h>
@@ -69,7 +70,35 @@ void Database::countTransactions()
 
 QString Database::fail(const QString &operation, const QString &text) const
 {
-    return QStringLiteral("Database.%1 (%2): %3").arg(operation, m_params.name, text);
+    return QStringLiteral("Database.%1: archivio %2: %3").arg(operation, m_params.name, text);
+}
+
+void Database::throwFailure(
+    const QString &operation, const QSqlError &err, const QString &sql) const
+{
+    const QString code = err.nativeErrorCode();
+    QString engine = err.databaseText().isEmpty() ? err.text() : err.databaseText();
+    if (!code.isEmpty())
+        engine += QStringLiteral(" [%1]").arg(code);
+    // The statement is for the log only: the user reads what failed and the engine's reason.
+    // A record held elsewhere is an ordinary event its retry loop waits on, not a failure.
+    const bool lockWait = code == QLatin1String("55P03")
+        || (m_params.driver == DriverKind::Sqlite
+            && (code == QLatin1String("5") || code == QLatin1String("6")));
+    if (!sql.isEmpty() && !lockWait)
+        qWarning().noquote() << fail(operation, engine + QStringLiteral(" in: ") + sql.left(400));
+    if (m_params.driver == DriverKind::Sqlite) {
+        if (const auto fault = sqliteFileFault(code))
+            throw ArchiveFileError(*fault,
+                QStringLiteral("Database.%1: %2")
+                    .arg(operation,
+                        archiveFileMessage(*fault, m_params.name, m_params.filePath(), engine)),
+                code);
+    }
+    const QString what = operation == QLatin1String("open")
+        ? QStringLiteral("connessione non riuscita")
+        : QStringLiteral("operazione non riuscita");
+    throw DbError(fail(operation, what + QStringLiteral("\n\rDettaglio: ") + engine), code);
 }
 
 void Database::open(const QString &alias)
@@ -137,12 +166,11 @@ void Database::openConnection()
         db = addPostgresConnection(m_connectionName, 10);
     }
     if (!db.open()) {
-        const QString err = db.lastError().text();
+        const QSqlError err = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         m_connectionName.clear();
-        throw DbError(
-            fail(QStringLiteral("open"), QStringLiteral("connessione fallita: %1").arg(err)));
+        throwFailure(QStringLiteral("open"), err, {});
     }
     m_locks = std::make_unique<RecordLocks>(*this);
     m_session.registerDatabase(this);
@@ -659,11 +687,7 @@ void Database::run(QSqlQuery &q, const QString &sql, const QVariantList &values,
             QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT pos_stmt"));
             ++m_transactionEpoch;
         }
-        throw DbError(fail(QStringLiteral("exec"),
-                          QStringLiteral("%1 [%2] in: %3")
-                              .arg(err.databaseText().isEmpty() ? err.text() : err.databaseText(),
-                                  err.nativeErrorCode(), sql.left(400))),
-            err.nativeErrorCode());
+        throwFailure(QStringLiteral("exec"), err, sql);
     }
     if (guard)
         QSqlQuery(connection()).exec(QStringLiteral("RELEASE SAVEPOINT pos_stmt"));

@@ -238,6 +238,11 @@ private:
     // a transaction lost its link and the server was already back.
     template<typename Run> auto withReadRetry(const QString &sql, Run run);
     QString fail(const QString &operation, const QString &text) const;
+    // The failure of the engine: an ArchiveFileError for a SQLite file fault, else a DbError,
+    // each with the engine's text on a detail line; the statement, when there is one, goes
+    // to the log only.
+    [[noreturn]] void throwFailure(
+        const QString &operation, const QSqlError &err, const QString &sql) const;
     // tableName() of a table that must be there; DbError of the operation otherwise.
     QString storedTableName(const QString &table, const char *operation) const;
     Statement execPositionalCachedOnce(const QString &sql, const QVariantList &values);

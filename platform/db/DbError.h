@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A database failure: an Italian message naming the class and operation, and the
@@ -62,10 +63,39 @@ public:
     using DbError::DbError;
 };
 
+// A database file in a state the program cannot work with, as SQLite's result code
+// tells it: the message names the archive and its file and says what to do, with the
+// engine's text on a detail line. Nothing retries it, and nothing is written to repair
+// the file: a damaged one is restored from a backup by the user.
+class ArchiveFileError : public DbError {
+public:
+    enum class Fault {
+        ReadOnly, // the file or its folder cannot be written
+        CannotOpen, // the file is missing or its folder cannot be used
+        Damaged, // not a database, or its pages are damaged
+        DiskFull,
+    };
+    ArchiveFileError(Fault fault, const QString &message, const QString &nativeCode = {});
+    Fault fault() const { return m_fault; }
+
+private:
+    Fault m_fault;
+};
+
+// The file fault that a SQLite result code (primary or extended, as text) names; none
+// for any other code.
+std::optional<ArchiveFileError::Fault> sqliteFileFault(const QString &nativeCode);
+
+// What the user reads about archive `alias` whose file is `filePath`: what happened, to
+// which file, and what to do; the engine's text follows on a line of its own.
+QString archiveFileMessage(ArchiveFileError::Fault fault, const QString &alias,
+    const QString &filePath, const QString &engineText);
+
 // Throws the failure of an operation caused by `cause`, with the message above.
 // A database error keeps its kind and native code: a RecordLockedError stays one
-// (the retry loops catch it), likewise a KeyViolationError and an AbortError;
-// likewise a ConnectionLostError; likewise a RefusedError; any other cause gives an OperationError.
+// (the retry loops catch it), likewise a KeyViolationError, an AbortError, an
+// ArchiveFileError and a ConnectionLostError;
+// likewise a RefusedError; any other cause gives an OperationError.
 [[noreturn]] void throwOperationError(const QString &className, const QString &operation,
     const QString &text, const std::exception &cause);
 

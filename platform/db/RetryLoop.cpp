@@ -34,6 +34,9 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
                 throw;
             } catch (const RecordLockedError &) {
                 done = false;
+            } catch (const ArchiveFileError &) {
+                // A read-only or damaged file stays so: waiting changes nothing.
+                throw;
             } catch (const DbError &) {
                 if (!m_retryAnyError)
                     throw;

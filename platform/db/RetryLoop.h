@@ -19,7 +19,8 @@ class Database;
 //
 // An attempt that throws RecordLockedError is tried again; with
 // retryAnyError() set every DbError is (the edit is the caller's to cancel), but
-// a lost connection (ConnectionLostError), which ends the wait at once.
+// a lost connection (ConnectionLostError), which ends the wait at once, and an
+// ArchiveFileError, which no wait mends.
 // One loop runs at a time per object: a second run() from inside the
 // first (through the events it serves) is refused with DbError.
 class RetryLoop {

@@ -258,9 +258,11 @@ void Table::rethrowWrite(const DbError &e, const QString &operation) const
                            "questo codice")
                 .arg(className(), operation, m_tableName),
             e.nativeCode());
-    throw DbError(
-        QStringLiteral("%1.%2 (%3): %4").arg(className(), operation, m_tableName, e.message()),
-        e.nativeCode());
+    const QString message
+        = QStringLiteral("%1.%2 (%3): %4").arg(className(), operation, m_tableName, e.message());
+    if (const auto *file = dynamic_cast<const ArchiveFileError *>(&e))
+        throw ArchiveFileError(file->fault(), message, e.nativeCode());
+    throw DbError(message, e.nativeCode());
 }
 
 void Table::writeInsert(Row &values)

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QtDebug>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -82,6 +83,7 @@ struct Doc {
     bool bom = false;
     bool crlf = true; // new files: CRLF, as the Windows-born programs that share them expect
     bool finalEol = true;
+    bool notText = false; // bytes no text file holds
     QByteArray bytes; // as read, to skip writes that change nothing
 
     qsizetype findSection(const QString &section) const
@@ -153,10 +155,27 @@ struct Doc {
     }
 };
 
+// Binary bytes, not text: a NUL, or control characters that no text file holds (beyond
+// tabs, line and page ends and the old end-of-file mark) in more than one byte in a
+// hundred, so a stray one in a settings file still reads.
+bool looksBinary(const QByteArray &bytes)
+{
+    qsizetype controls = 0;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0)
+            return true;
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v' && u != 0x1A)
+            ++controls;
+    }
+    return controls > bytes.size() / 100;
+}
+
 Doc parse(const QByteArray &bytes)
 {
     Doc doc;
     doc.bytes = bytes;
+    doc.notText = looksBinary(bytes);
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF")) {
         doc.bom = true;
@@ -231,6 +250,8 @@ struct IniFile::Impl {
     mutable Stamp stamp;
     mutable Doc doc;
     mutable bool loaded = false;
+    mutable bool openFailed = false; // the file is there but could not be opened
+    mutable QList<IniFile::UnreadableValue> unreadable;
 
     // The file's name on disk: the given one, or the same name in another letter case.
     QString resolvePath() const
@@ -250,16 +271,33 @@ struct IniFile::Impl {
         path = now;
         stamp = s;
         loaded = true;
+        openFailed = false;
         if (!s.exists) {
             doc = Doc();
             return doc;
         }
         QFile f(now);
-        doc = f.open(QIODevice::ReadOnly) ? parse(f.readAll()) : Doc();
+        openFailed = !f.open(QIODevice::ReadOnly);
+        doc = openFailed ? Doc() : parse(f.readAll());
         // A file that changed while it was read is read again next time.
         if (!(stampOf(now) == s))
             loaded = false;
         return doc;
+    }
+
+    // Once per section and key: the read gave its default.
+    void note(const QString &section, const QString &key, const QString &value) const
+    {
+        QMutexLocker lock(&mutex);
+        for (const IniFile::UnreadableValue &u : std::as_const(unreadable)) {
+            if (u.section.compare(section, Qt::CaseInsensitive) == 0
+                && u.key.compare(key, Qt::CaseInsensitive) == 0)
+                return;
+        }
+        unreadable.append({section, key, value});
+        qWarning().noquote() << QStringLiteral(
+            "%1: valore non leggibile in [%2] %3 = \"%4\": si usa il valore predefinito")
+                                    .arg(resolvePath(), section, key, value);
     }
 
     std::optional<QString> value(const QString &section, const QString &key) const
@@ -332,8 +370,11 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
     if (!v)
         return def;
     const auto n = parseInteger(*v);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+        if (!v->isEmpty())
+            d->note(section, key, *v);
         return def;
+    }
     return static_cast<int>(*n);
 }
 
@@ -343,6 +384,8 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
     if (!v)
         return def;
     const auto n = parseInteger(*v);
+    if (!n && !v->isEmpty())
+        d->note(section, key, *v);
     return n ? *n != 0 : def;
 }
 
@@ -357,7 +400,51 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double x = t.toDouble(&ok);
-    return ok && std::isfinite(x) ? x : def;
+    if (ok && std::isfinite(x))
+        return x;
+    if (!t.isEmpty())
+        d->note(section, key, *v);
+    return def;
+}
+
+QList<IniFile::UnreadableValue> IniFile::unreadableValues() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->unreadable;
+}
+
+void IniFile::noteUnreadable(const QString &section, const QString &key, const QString &value) const
+{
+    d->note(section, key, value);
+}
+
+IniFile::Check IniFile::check() const
+{
+    QMutexLocker lock(&d->mutex);
+    const Doc &doc = d->current();
+    Check c;
+    if (!d->stamp.exists)
+        return c;
+    if (d->openFailed) {
+        c.state = State::CannotOpen;
+        return c;
+    }
+    if (doc.notText) {
+        c.state = State::NotText;
+        return c;
+    }
+    bool sections = false;
+    bool content = false;
+    for (const Line &line : doc.lines) {
+        sections = sections || line.kind == Kind::Section;
+        content = content || line.kind == Kind::Key || line.kind == Kind::Other;
+    }
+    c.state = content && !sections ? State::NoSections : State::Readable;
+    if (!doc.finalEol && !doc.lines.isEmpty()) {
+        c.cutShort = true;
+        c.lastLine = doc.lines.last().text;
+    }
+    return c;
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)

@@ -34,6 +34,38 @@ public:
     // Decimal point text ("1.5"); a value that is not a number gives def.
     double readFloat(const QString &section, const QString &key, double def = 0.0) const;
 
+    // A value a typed read met and could not read: that read gave the caller's default.
+    // An empty value counts as unset, not as unreadable.
+    struct UnreadableValue {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // The values the typed reads of this object could not read, once per section and key,
+    // in the order met; a value mended on disk later stays listed. Each is also written
+    // to the Qt log, naming file, section and key, when first met.
+    QList<UnreadableValue> unreadableValues() const;
+    // Records a value that a caller converting the text itself (a date, a number in a
+    // format of its own) could not read, as the typed reads do.
+    void noteUnreadable(const QString &section, const QString &key, const QString &value) const;
+
+    // The file as a whole, as it is now.
+    enum class State {
+        Missing, // no such file: every read gives its default
+        Readable,
+        CannotOpen, // there, but it cannot be opened (permissions)
+        NotText, // binary bytes: not a text file at all
+        NoSections, // text without a single [section]: not a settings file
+    };
+    struct Check {
+        State state = State::Missing;
+        // Readable, but the last line has no line end: the file was most likely cut
+        // short while it was written or copied.
+        bool cutShort = false;
+        QString lastLine;
+    };
+    Check check() const;
+
     // Write one key; the file and the section are created when missing.
     // Throws std::runtime_error (Italian message) when the file cannot be written.
     void writeString(const QString &section, const QString &key, const QString &value);

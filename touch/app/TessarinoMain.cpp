@@ -2,8 +2,10 @@
 
 #include "ConnectionNotice.h"
 #include "DbError.h"
+#include "IniFile.h"
 #include "PrevInstance.h"
 #include "Session.h"
+#include "SettingsFileCheck.h"
 #include "TDmStartup.h"
 #include "TWnMessageDlg.h"
 #include "TouchApplication.h"
@@ -24,6 +26,14 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
     if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance(ini)))
         return PrevInstance::ExitCodeRunning;
+    // A sale INI that cannot be read at all is not taken for one with every key at its
+    // default: the rooms and the login would be gone without a word.
+    if (const QString refusal = SettingsFileCheck::Refusal(*ini.GetSaleIni(), true);
+        !refusal.isEmpty()) {
+        qCritical().noquote() << refusal;
+        ShowTouchMessage(nullptr, TouchMessageKind::Errore, refusal);
+        return 1;
+    }
 
     QApplication::setApplicationDisplayName(
         QStringLiteral("Procedura per vendita diretta, gestione della sala e prenotazione tavoli"));
@@ -48,7 +58,10 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
     try {
         // The start-up reads the back-office INI first; a missing file is told here, then
         // stops the start-up.
-        ini.GetBackOfficeIni(&iniMessages);
+        if (const QString refusal
+            = SettingsFileCheck::Refusal(*ini.GetBackOfficeIni(&iniMessages), false);
+            !refusal.isEmpty())
+            throwRefused(refusal);
         Session session;
         // A database server that goes away and comes back is told once, on a bar at the top
         // of the screen, never in a box at each action.

@@ -8,6 +8,7 @@
 #include "TWnSaleTouch.h"
 #include "TWnSplashScreen.h"
 #include "TWnUpdateGiacenza.h"
+#include "TfmUtente.h"
 #include "TouchApplication.h"
 #include "TouchIni.h"
 #include "TouchProgramModules.h"
@@ -98,6 +99,12 @@ void TouchStartupDialogs::installExceptionHandler()
 {
     if (m_app)
         m_app->setShowErrors(true);
+}
+
+bool TouchStartupDialogs::askLogin(TDmDatabase &databases, const QString &passwordCipherKey)
+{
+    QString nome;
+    return ShowLogin(nome, databases.DbCuvoConfig(), passwordCipherKey, m_log) == mrOk;
 }
 
 void TouchStartupDialogs::runMainForm(

@@ -30,6 +30,8 @@ public:
     void endStockProgress() override;
     void setMessageLog(MessageLogSink *log) override;
     void installExceptionHandler() override;
+    // The login window of the rooms screen's operator button (TfmUtente).
+    bool askLogin(TDmDatabase &databases, const QString &passwordCipherKey) override;
     void runMainForm(
         ProgramIni &ini, TDmDatabase &databases, const QString &passwordCipherKey) override;
 

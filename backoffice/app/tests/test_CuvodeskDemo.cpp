@@ -47,6 +47,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -449,6 +450,81 @@ TEST_F(CuvodeskDemoTest, EachDemoLoginReachesItsJobThroughTheMenu)
         }
         EXPECT_TRUE(m_prompter.errors.isEmpty())
             << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(CuvodeskDemoTest, ADamagedSettingsFileOrArchiveIsToldAndNeverSkipsTheLogin)
+{
+    QByteArray random;
+    for (int i = 0; i < 2048; ++i)
+        random.append(char(1 + (i * 7919 + 13) % 255));
+    const QString ini = m_dir.filePath(QStringLiteral("Cuvodesk.ini"));
+    const QString archive = m_dir.filePath(QStringLiteral("data/cuvomateuro/CUVOMATEURO.sqlite"));
+    QFile original(ini);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    QFile db(archive);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray soundArchive = db.readAll();
+    db.close();
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    struct Case {
+        const char *name;
+        QByteArray iniBytes;
+        bool damageArchive;
+        bool starts; // the login shows
+        QStringList told; // in what the operator reads
+    };
+    QByteArray letters = sound;
+    letters.replace("Cassa=1", "Cassa=uno").replace("BalloonHint=1", "BalloonHint=si");
+    const Case cases[] = {
+        {"random bytes", random, false, false,
+            {QStringLiteral("Il file delle impostazioni %1 non si può leggere: non è un file di "
+                            "testo")
+                    .arg(ini)}},
+        {"letters for numbers", letters, false, true,
+            {QStringLiteral("Il file delle impostazioni %1 è danneggiato").arg(ini),
+                QStringLiteral("[Vendita] Cassa = \"uno\""),
+                QStringLiteral("[Desktop] BalloonHint = \"si\"")}},
+        {"cut to a third", sound.left(sound.size() / 3), false, true,
+            {QStringLiteral("Il file delle impostazioni %1 è danneggiato").arg(ini),
+                QStringLiteral("troncato")}},
+        {"archive header overwritten", sound, true, false,
+            {QStringLiteral("L'archivio CUVOMATEURO è danneggiato: il file %1").arg(archive)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(ini, c.iniBytes);
+        QByteArray damaged = soundArchive;
+        if (c.damageArchive)
+            damaged.replace(0, 100, QByteArray(100, 'Z'));
+        put(archive, damaged);
+        m_prompter = ScriptedPrompter();
+        TFRM_STARTUP &startup = newRun();
+        int exitCode = -1;
+        EXPECT_EQ(m_run->start(&exitCode), c.starts);
+        const QString said = m_prompter.said.join(QLatin1Char('\n'));
+        for (const QString &text : c.told)
+            EXPECT_TRUE(said.contains(text)) << text.toStdString() << "\n" << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("PRAGMA"))) << said.toStdString();
+        if (c.starts) {
+            ASSERT_NE(startup.login(), nullptr);
+            EXPECT_TRUE(startup.login()->isVisible());
+            EXPECT_EQ(startup.menu(), nullptr);
+        } else {
+            EXPECT_EQ(exitCode, 1);
+            EXPECT_EQ(startup.login(), nullptr);
+        }
+        endRuns();
+        // The archive is never touched.
+        QFile after(archive);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), damaged);
     }
 }
 

@@ -4,9 +4,12 @@
 #include "DbEngineConfig.h"
 #include "DeskGlobals.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PasswordCipherKey.h"
 #include "Session.h"
+#include "SettingsFileCheck.h"
 #include "TDbFailOver.h"
+#include "TDeskPrompter.h"
 #include "TGlobalSettings.h"
 #include "TLookupCatalogue.h"
 #include "Table.h"
@@ -29,6 +32,10 @@ TDeskStartup::~TDeskStartup()
 bool TDeskStartup::prepare()
 {
     m_ini = TGlobalSettings::OpenSettingsIni();
+    // A file that cannot be read at all is no file of defaults: the fail-over and the
+    // settings would all be taken from nothing.
+    if (const QString refusal = SettingsFileCheck::Refusal(*m_ini, true); !refusal.isEmpty())
+        throwRefused(refusal);
     DbEngineConfig engine(m_session.configFileName());
     TDbFailOver failOver(*m_ini, engine, m_prompter);
     if (!failOver.CheckReteDisponibile())
@@ -38,6 +45,9 @@ bool TDeskStartup::prepare()
         = PasswordCipherKey(engine.engineSetting(QStringLiteral("PasswordCipherKey")));
     DeskGlobals::InitGlobals();
     m_settings.LoadSettings(*m_ini, &m_prompter);
+    // One warning for a damaged file: every value that did not read has its default.
+    if (const QString warning = SettingsFileCheck::Warning({m_ini.get()}); !warning.isEmpty())
+        m_prompter.showMessage(warning);
     return true;
 }
 

@@ -23,7 +23,10 @@ TEST(OperatorText, TheOperationNamesInFrontOfAnErrorAreLeftOut)
         {"Errore in TDmFileIni.SalvaSezione(). Nessun record", "Errore. Nessun record"},
         {"quorlo::QuorloSqlTable.setRecNo: Operazione non consentita su un dataset unidirezionale",
             "Operazione non consentita su un dataset unidirezionale"},
+        {"Table.post (Cliente): Database.exec: archivio CUVOMATEURO: operazione non riuscita",
+            "archivio CUVOMATEURO: operazione non riuscita"},
         {"Rossi S.p.A. ha pagato", "Rossi S.p.A. ha pagato"},
+        {"Totale (coperti 4): 12,00", "Totale (coperti 4): 12,00"},
         // Not an operation: kept as typed.
         {"Totale: 12,00 - Sig. Rossi: tavolo 4", "Totale: 12,00 - Sig. Rossi: tavolo 4"},
         {"file.txt: mancante", "file.txt: mancante"},

@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 #include "Database.h"
+#include "DbError.h"
 #include "DbNotices.h"
 #include "HelperProcess.h"
 #include "MainDbTest.h"
@@ -729,3 +730,29 @@ TEST_P(ModificaTavoloTest, TheTablesAStationLetsGoAreAnnouncedThroughTheDatabase
 POS_INSTANTIATE_ON_ENGINES(ModificaTavoloTest);
 
 } // namespace
+
+TEST_P(ModificaTavoloTest, AnArchiveThatCannotBeWrittenIsNoBusyTable)
+{
+    if (m_db->driver() != DriverKind::Sqlite)
+        GTEST_SKIP() << "the state of a SQLite file";
+    // The engine refuses every write as it does on a file or folder without write permission.
+    m_db->exec(QStringLiteral("PRAGMA query_only = 1"));
+    for (const auto lato : {TDmModificaTavolo::Lato::Cassa, TDmModificaTavolo::Lato::Palmari}) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            (void)m_dm->BloccaTavolo(lato, 12, -1);
+            ADD_FAILURE() << "taken for a busy table";
+        } catch (const ArchiveFileError &e) {
+            EXPECT_EQ(e.fault(), ArchiveFileError::Fault::ReadOnly);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("non può essere scritto"))) << e.what();
+        }
+        // Told at once: no wait for a lock that will never come.
+        EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2);
+    }
+    EXPECT_THROW((void)m_dm->GetNuovoProgressivoCassa(0, 1, true), ArchiveFileError);
+    // The release on the way out of a failed operation only reports it.
+    EXPECT_FALSE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Cassa));
+    m_db->exec(QStringLiteral("PRAGMA query_only = 0"));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 12, -1));
+}

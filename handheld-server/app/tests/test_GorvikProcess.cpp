@@ -330,3 +330,21 @@ TEST_F(GorvikProcess, TwoVenuesOnOnePcRunAServerEach)
         EXPECT_EQ(s->terminate(), 0);
     }
 }
+
+TEST_F(GorvikProcess, ASettingsFileThatCannotBeReadStopsTheStartNamingIt)
+{
+    createVenue();
+    QByteArray garbage;
+    for (int i = 0; i < 618; ++i)
+        garbage.append(char(1 + (i * 7919 + 13) % 255));
+    writeIni(garbage);
+    TestSupport::ProgramRun gorvik(m_busDir.path());
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
+    ASSERT_TRUE(gorvik.waitForExit());
+    EXPECT_EQ(gorvik.process().exitCode(), 1);
+    const QString output = QString::fromUtf8(gorvik.output());
+    EXPECT_TRUE(output.contains(QStringLiteral("Il file delle impostazioni %1 non si può leggere: "
+                                               "non è un file di testo")
+                                    .arg(file(QStringLiteral("Gorvik.ini")))))
+        << output.toStdString();
+}

@@ -270,3 +270,77 @@ TEST_F(IniFileTest, ReplaceSectionKeepsItsPlaceCommentsAndOtherSections)
                      .replaceSection(QStringLiteral("A"), {}),
         std::runtime_error);
 }
+
+TEST_F(IniFileTest, TypedReadsListTheValuesTheyCouldNotRead)
+{
+    IniFile ini(writeFile(path(),
+        "[Generale]\r\nGestione Sale=abc\r\nTipoDocumento=1\r\nVuoto=\r\nGrande=99999999999\r\n"
+        "[Vendita]\r\nMinBuono=1,5\r\nSconto=uno\r\n"));
+    struct Case {
+        const char *section, *key;
+        char kind; // i integer, b boolean, f floating point
+        bool listed;
+    } cases[] = {
+        {"generale", "gestione sale", 'b', true},
+        {"Generale", "TipoDocumento", 'i', false},
+        {"Generale", "Vuoto", 'i', false}, // unset, not unreadable
+        {"Generale", "Manca", 'b', false},
+        {"Generale", "Grande", 'i', true}, // out of range
+        {"Vendita", "MinBuono", 'f', false},
+        {"Vendita", "Sconto", 'f', true},
+    };
+    for (const Case &c : cases) {
+        const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+        if (c.kind == 'i')
+            ini.readInteger(section, key, 3);
+        else if (c.kind == 'b')
+            ini.readBool(section, key, false);
+        else
+            ini.readFloat(section, key, 0.5);
+    }
+    // Read again: each is listed once, with the section and key as the reader named them.
+    EXPECT_FALSE(ini.readBool(QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), false));
+    ini.noteUnreadable(
+        QStringLiteral("Vendita"), QStringLiteral("DataMenu"), QStringLiteral("31/02"));
+    const QList<IniFile::UnreadableValue> listed = ini.unreadableValues();
+    QStringList seen;
+    for (const IniFile::UnreadableValue &u : listed)
+        seen << u.section + QLatin1Char('/') + u.key + QLatin1Char('=') + u.value;
+    EXPECT_EQ(seen,
+        (QStringList {QStringLiteral("generale/gestione sale=abc"),
+            QStringLiteral("Generale/Grande=99999999999"), QStringLiteral("Vendita/Sconto=uno"),
+            QStringLiteral("Vendita/DataMenu=31/02")}));
+}
+
+TEST_F(IniFileTest, TellsAFileThatCannotBeReadAsSettings)
+{
+    QByteArray random;
+    for (int i = 0; i < 1024; ++i)
+        random.append(char(1 + (i * 7919 + 13) % 255)); // every byte but NUL
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        IniFile::State state;
+        bool cutShort;
+    } cases[] = {
+        {"sound", "; commento\r\n[A]\r\nX=1\r\n", IniFile::State::Readable, false},
+        {"empty", "", IniFile::State::Readable, false},
+        {"comments only", "; nulla\r\n\r\n", IniFile::State::Readable, false},
+        {"one stray control", "[A]\r\nX=1\x1b\r\n" + QByteArray(200, ' ') + "\r\n",
+            IniFile::State::Readable, false},
+        {"random bytes", random, IniFile::State::NotText, false},
+        {"utf-16", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0", 12), IniFile::State::NotText, false},
+        {"no section", "X=1\r\nY=2\r\n", IniFile::State::NoSections, false},
+        {"cut in a line", "[A]\r\nX=1\r\nDriverCa", IniFile::State::Readable, true},
+        {"cut in a header", "[A]\r\nX=1\r\n[Scon", IniFile::State::Readable, true},
+    };
+    for (const Case &c : cases) {
+        IniFile ini(writeFile(path(), c.bytes));
+        const IniFile::Check check = ini.check();
+        EXPECT_EQ(check.state, c.state) << c.name;
+        EXPECT_EQ(check.cutShort, c.cutShort) << c.name;
+    }
+    IniFile cut(writeFile(path(), "[A]\r\nX=1\r\nDriverCa"));
+    EXPECT_EQ(cut.check().lastLine, QStringLiteral("DriverCa"));
+    EXPECT_EQ(IniFile(path(QStringLiteral("Manca.ini"))).check().state, IniFile::State::Missing);
+}

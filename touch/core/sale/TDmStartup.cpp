@@ -1,8 +1,11 @@
 #include "TDmStartup.h"
 
 #include "DbEngineConfig.h"
+#include "IniFile.h"
+#include "IniSections.h"
 #include "PasswordCipherKey.h"
 #include "Session.h"
+#include "SettingsFileCheck.h"
 #include "TDbFailOver.h"
 #include "TDeskPrompter.h"
 #include "TDmDatabase.h"
@@ -59,6 +62,19 @@ private:
 } // namespace
 
 namespace touch {
+
+bool TDmStartup::LoginFromSettings()
+{
+    // The rooms screen asks for the operator with GestioneUtente 1 or 3; with settings that
+    // are sound, no login is what the venue chose.
+    const int modo = TouchIni::GetGestioneUtente(m_ini);
+    const bool roomsAsk = TouchIni::GetGestioneSale(m_ini) && (modo == 1 || modo == 3);
+    if (roomsAsk)
+        return true;
+    return !SettingsFileCheck::Damaged(*m_ini.GetSaleIni(),
+        {{IniSections::Generale, QStringLiteral("Gestione Sale")},
+            {IniSections::Generale, QStringLiteral("GestioneUtente")}});
+}
 
 TDmStartup::TDmStartup(Session &session, ProgramIni &ini, TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
@@ -141,6 +157,23 @@ bool TDmStartup::RunStartup()
     // them when it starts (TouchProgramModules in touch/app).
     m_ui.installExceptionHandler();
     step(QStringLiteral("ExceptionHandler"));
+
+    // A damaged settings file is told once, with every value that did not read: each of
+    // them has its default from now on. Settings that cannot be trusted never skip the
+    // login: when they would leave the main form without one, the operator logs in first.
+    TouchIni::ReadTypedKeys(m_ini);
+    const bool loginFirst = !LoginFromSettings();
+    const QString warning = SettingsFileCheck::Warning({m_ini.GetSaleIni(), backOffice});
+    if (!warning.isEmpty()) {
+        m_ui.closeSplash();
+        m_ui.showMessage(TouchMessageKind::Avvertimento,
+            loginFirst ? warning
+                    + QStringLiteral("\n\rPer sicurezza è richiesto l'accesso dell'operatore.")
+                       : warning);
+    }
+    step(QStringLiteral("IniCheck"));
+    if (loginFirst && !m_ui.askLogin(*m_database, m_passwordCipherKey))
+        return false;
 
     // The main form, modal until the program ends.
     step(QStringLiteral("MainForm"));

@@ -29,8 +29,9 @@ public:
     TDmStartup(Session &session, ProgramIni &ini, TouchStartupUi &ui, QObject *parent = nullptr);
     ~TDmStartup() override;
 
-    // False when the operator would not go on without the network: nothing was created
-    // and the program ends. Any failure of a step throws and stops the start-up.
+    // False when the operator would not go on without the network (nothing was created),
+    // or gave up the login asked before the main form: the program ends. Any failure of
+    // a step throws and stops the start-up.
     bool RunStartup();
 
     TDmDatabase *database() const { return m_database.get(); }
@@ -45,6 +46,9 @@ public:
 
 private:
     void step(const QString &name) { m_steps << name; }
+    // True when the main form itself asks for the operator, or the sale INI's settings that
+    // decide the login are sound (no login then is the venue's choice).
+    bool LoginFromSettings();
 
     Session &m_session;
     ProgramIni &m_ini;

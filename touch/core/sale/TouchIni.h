@@ -201,4 +201,9 @@ using ::GetSettoreRighePretaglio;
 using ::GetSettoreSendCut;
 using ::GetSettoreUsaColore;
 
+// Reads every key above that holds a number, a flag or a date once (the sector keys
+// of the sectors 1 to 9), so that the values that do not read are known at start
+// (IniFile::unreadableValues) and not met one by one later, each at its first use.
+void ReadTypedKeys(ProgramIni &ini);
+
 } // namespace TouchIni

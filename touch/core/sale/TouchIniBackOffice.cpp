@@ -56,6 +56,9 @@ QDate GetDataMenu(ProgramIni &ini)
             .replace(QStringLiteral("MM"), QStringLiteral("M"));
         d = locale.toDate(text, format);
     }
+    if (!d.isValid())
+        ini.GetBackOfficeIni()->noteUnreadable(
+            IniSections::Vendita, QStringLiteral("DataMenu"), text);
     return d.isValid() ? d : QDate();
 }
 
@@ -227,5 +230,107 @@ QString GetLogContiPath(ProgramIni &ini)
 }
 
 // Settore<n>
+
+void ReadTypedKeys(ProgramIni &ini)
+{
+    // The sale INI's.
+    TouchIni::GetControlloPrevInstance(ini);
+    TouchIni::GetGestioneSale(ini);
+    TouchIni::GetVisualizzaScontrino(ini);
+    TouchIni::GetConfermaChiusura(ini);
+    TouchIni::GetAltezzaRigaCliente(ini);
+    TouchIni::GetVisualizzaCalcolatrice(ini);
+    TouchIni::GetSalvaCopia(ini);
+    TouchIni::GetClienteImpostabile(ini);
+    TouchIni::GetTicketPerTagli(ini);
+    TouchIni::GetDocumentoInComanda(ini);
+    TouchIni::GetTipoDocumento(ini);
+    TouchIni::GetGestioneUtente(ini);
+    TouchIni::GetMinBuono(ini);
+    TouchIni::GetCameriereTav1000(ini);
+    TouchIni::GetControllaCPNonPagati(ini);
+    TouchIni::GetRicercaPerContenuto(ini);
+    TouchIni::GetCalcolaMancia(ini);
+    TouchIni::GetGestioneBanchetti(ini);
+    TouchIni::GetGestioneVendita(ini);
+    TouchIni::GetRisoluzione800x600(ini);
+    TouchIni::GetIdSalaAsporto(ini);
+    TouchIni::GetBtnCameriere(ini);
+    TouchIni::GetRicercaVarianti(ini);
+    TouchIni::GetPulisciSale(ini);
+    TouchIni::GetContiDivisiGenerico(ini);
+    TouchIni::GetCodArticoloPastoGenerico(ini);
+    TouchIni::GetVisualizzaDataOra(ini);
+    TouchIni::GetDocumentoInSala(ini);
+    TouchIni::GetRicevutaInStampante(ini);
+    TouchIni::GetStampaBuonoConsumazione(ini);
+    TouchIni::GetVisualizzaHintTavolo(ini);
+    TouchIni::GetVisualizzaBtnGiacenza(ini);
+    TouchIni::GetBtnAperturaCassetto(ini);
+    TouchIni::GetDataOperazioneComePrenotazione(ini);
+    TouchIni::GetBtnRaggruppaComanda(ini);
+    TouchIni::GetWindowsBarVisible(ini);
+    TouchIni::GetDriverCassa(ini);
+    TouchIni::GetSecondiAttesaStampa(ini);
+    TouchIni::GetIntervalloMinimoStampa(ini);
+    TouchIni::GetBitPerSecondo(ini);
+    TouchIni::GetBitDiDati(ini);
+    TouchIni::GetBitDiStop(ini);
+    TouchIni::GetIntFile(ini);
+    TouchIni::GetTimeOut(ini);
+    TouchIni::GetArtNonPagato(ini);
+    TouchIni::GetTempoattesa(ini);
+    TouchIni::GetScontrinoStampaProgressivo(ini);
+    TouchIni::GetStampaNrTavolo(ini);
+    TouchIni::GetCPInCRF(ini);
+    TouchIni::GetUsaDisplayCRF(ini);
+    TouchIni::GetArticoloBuono(ini);
+    TouchIni::GetArticoloSconto(ini);
+    TouchIni::GetScriviFileLog(ini);
+    TouchIni::GetGestionePrenotazioni(ini);
+    TouchIni::GetGestioneAsporto(ini);
+    TouchIni::GetConteggioAutomatico(ini);
+    TouchIni::GetDefaultIntervall(ini);
+    TouchIni::GetMinAnticipo(ini);
+    TouchIni::GetMinRipeti(ini);
+    TouchIni::GetRangeOraPrenotazione(ini);
+    TouchIni::GetViewTempi(ini);
+    TouchIni::GetGestioneHotelSemplificata(ini);
+    TouchIni::GetClienteAlbergo(ini);
+    TouchIni::GetProssimoAggQtaGG(ini);
+    TouchIni::GetDebugScrivi(ini);
+    // The back-office INI's.
+    TouchIni::GetCassa(ini);
+    TouchIni::GetDataMenu(ini);
+    TouchIni::GetModificaPrezzi(ini);
+    TouchIni::GetClienteBuono(ini);
+    TouchIni::GetGestioneGiacenza(ini);
+    TouchIni::GetGestionePunti(ini);
+    TouchIni::GetSalvaSondeo(ini);
+    TouchIni::GetIntervalloSecondiSuonoErrori(ini);
+    TouchIni::GetPrintFatturaSuA4(ini);
+    TouchIni::GetStrutturaFromArchivi(ini);
+    TouchIni::GetNumeroChar(ini);
+    TouchIni::GetCodicePrimoArticolo(ini);
+    TouchIni::GetNrArticoli(ini);
+    TouchIni::GetSecondiVisualizzazioneTotali(ini);
+    TouchIni::GetVisualizzaTotaleSubito(ini);
+    TouchIni::GetNumeratore(ini);
+    TouchIni::GetMaxNumeratore(ini);
+    TouchIni::GetTavoloPartenza(ini);
+    TouchIni::GetTavoloFine(ini);
+    TouchIni::GetForzaTavolo(ini);
+    TouchIni::GetStampaConTimer(ini);
+    TouchIni::GetStampaDatiPrenotazione(ini);
+    TouchIni::GetUsaStampaSettori(ini);
+    for (int n = 1; n <= 9; ++n) {
+        TouchIni::GetSettoreSendLineFeed(ini, n);
+        TouchIni::GetSettoreLineSpacing(ini, n);
+        TouchIni::GetSettorePitch(ini, n);
+        TouchIni::GetSettoreSendCut(ini, n);
+        TouchIni::GetSettoreRighePretaglio(ini, n);
+        TouchIni::GetSettoreUsaColore(ini, n);
+    }
+}
 
 } // namespace TouchIni

@@ -8,6 +8,8 @@ int ReadIniInteger(const IniFile &ini, const QString &section, const QString &ke
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
         bool ok = false;
         const int v = text.mid(2).toInt(&ok, 16);
+        if (!ok)
+            ini.noteUnreadable(section, key, text);
         return ok ? v : def;
     }
     return ini.readInteger(section, key, def);

@@ -90,7 +90,12 @@ int GetGestioneUtente(ProgramIni &ini)
 
 double GetMinBuono(ProgramIni &ini)
 {
-    return StrToFloatDefault(s(ini, IniSections::Generale, "MinBuono", QStringLiteral("0")), 0.0);
+    const QString text = s(ini, IniSections::Generale, "MinBuono", QStringLiteral("0"));
+    // Two defaults apart: a text that reads as neither did not convert.
+    const double v = StrToFloatDefault(text, 0.0);
+    if (v == 0.0 && StrToFloatDefault(text, 1.0) == 1.0 && !text.trimmed().isEmpty())
+        ini.GetSaleIni()->noteUnreadable(IniSections::Generale, QStringLiteral("MinBuono"), text);
+    return v;
 }
 
 QString GetCategoriaRicerca(ProgramIni &ini)

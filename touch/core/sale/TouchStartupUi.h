@@ -30,6 +30,9 @@ public:
     virtual void setMessageLog(MessageLogSink *log) = 0;
     // From here on, errors that reach the event loop go to the touch message box.
     virtual void installExceptionHandler() = 0;
+    // The operator login on the configuration database, asked before the main form when the
+    // settings that decide it cannot be trusted; true when an operator logged in.
+    virtual bool askLogin(TDmDatabase &databases, const QString &passwordCipherKey) = 0;
     // The program's main form over the start-up's databases and the run's INI files, shown
     // modally until it closes; passwordCipherKey is the installation's key for the operator login.
     virtual void runMainForm(

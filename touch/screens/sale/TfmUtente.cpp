@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QtDebug>
 
 TfmUtente::TfmUtente(Database *config, const QString &cipherKey, QWidget *parent)
     : TMdWnTastiera(parent)
@@ -101,6 +102,8 @@ ModalResult ShowLogin(
     form.messageLog = log;
     if (!name.isEmpty())
         form.edtUtente()->setText(name);
+    // The program's log tells when a login was asked, as it tells the messages shown.
+    qInfo().noquote() << QStringLiteral("Login: richiesto l'accesso dell'operatore");
     const ModalResult result = modalResult(form.exec());
     if (result == mrOk)
         name = form.edtUtente()->text();

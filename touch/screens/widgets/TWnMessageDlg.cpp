@@ -16,10 +16,12 @@
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <QtDebug>
 
 namespace {
 constexpr int kWidth = 460;
@@ -231,6 +233,17 @@ void TWnMessageDlg::reject()
     done(m_no->isVisibleTo(this) ? mrNo : mrOk);
 }
 
+void TWnMessageDlg::keyPressEvent(QKeyEvent *event)
+{
+    // The touch buttons are no push buttons: the dialog's own default button would never
+    // be found, and Return would do nothing at all.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        done(mrOk);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 ModalResult ShowTouchMessage(MessageLogSink *log, TouchMessageKind kind, const QString &text,
     QWidget *parent, ProgramIni *ini)
 {
@@ -239,6 +252,10 @@ ModalResult ShowTouchMessage(MessageLogSink *log, TouchMessageKind kind, const Q
         TWnMessageDlg dlg(parent, ini);
         dlg.SetKind(kind);
         dlg.SetMessage(text);
+        // What the operator was shown, in the program's log too (also the kinds M_LOG
+        // leaves out), on one line.
+        qInfo().noquote() << dlg.caption() + QStringLiteral(": ")
+                + QString(dlg.messageText()).replace(QLatin1Char('\n'), QStringLiteral(" | "));
         result = modalResult(dlg.exec());
     }
     if (kind == TouchMessageKind::Avvertimento || kind == TouchMessageKind::Errore

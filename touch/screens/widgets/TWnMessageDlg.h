@@ -43,6 +43,8 @@ public:
 protected:
     // Esc answers as "Annulla" when it shows, else as "Ok": the result is always 1 or 7.
     void reject() override;
+    // Return and Enter answer "Ok" (the touch buttons take no focus of their own).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setPicture(int index);

@@ -62,6 +62,11 @@ public:
     void endStockProgress() override { calls << "progress end"; }
     void setMessageLog(MessageLogSink *log) override { messageLog = log; }
     void installExceptionHandler() override { calls << "exception handler"; }
+    bool askLogin(TDmDatabase &, const QString &) override
+    {
+        calls << "login";
+        return loginGiven;
+    }
     void runMainForm(
         ProgramIni &, TDmDatabase &databases, const QString &passwordCipherKey) override
     {
@@ -75,6 +80,7 @@ public:
     QStringList calls;
     int steps = 0;
     bool answerYes = true;
+    bool loginGiven = true; // the operator logs in when asked
     std::function<void()> mainForm;
     TDmDatabase *mainFormDatabases = nullptr; // what the main form was given
     MessageLogSink *messageLog = nullptr; // the event log the message boxes write to

@@ -29,7 +29,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     EXPECT_EQ(startup.steps(),
         QStringList({"IniCuvodesk", "CheckReteDisponibile", "TablePassword", "PrivateDir",
             "Open CUVOTAPEURO", "Open CUVOMATEURO", "Open CUVOTEMPEURO", "Open CUVOPROVAEURO",
-            "Splash", "ExceptionHandler", "MainForm"}));
+            "Splash", "ExceptionHandler", "IniCheck", "MainForm"}));
     EXPECT_EQ(ui.calls,
         QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
     EXPECT_EQ(startup.tablePassword(), "Vob3");
@@ -45,6 +45,60 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     EXPECT_EQ(QDir(QFileInfo(startup.database()->DbCuvoTemp()->filePath()).absolutePath())
                   .canonicalPath(),
         QDir(venue.file("Privata")).canonicalPath());
+}
+
+// Settings that do not read are told once; when the keys that decide the login are among
+// them, or the file was cut short, the operator logs in before the main form unless that
+// form asks for one itself.
+TEST(TDmStartup, DamagedSettingsAreToldAndNeverSkipTheLogin)
+{
+    struct Case {
+        const char *name;
+        QList<std::pair<const char *, const char *>> generale; // [Generale] of the sale INI
+        bool cut; // the file ends in the middle of a line after them
+        bool warned;
+        bool loginFirst;
+    };
+    const Case cases[] = {
+        {"sound", {}, false, false, false},
+        {"a value of no weight for the login", {{"AltezzaRigaCliente", "venti"}}, false, true,
+            false},
+        {"rooms named by letters", {{"Gestione Sale", "si"}}, false, true, true},
+        {"waiter login named by letters", {{"GestioneUtente", "uno"}}, false, true, true},
+        {"cut, but the rooms ask themselves", {}, true, true, false},
+        {"cut, on the order screen without a login", {{"Gestione Sale", "0"}}, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleTestVenue venue;
+        for (const auto &[key, value] : c.generale)
+            venue.setSale(QStringLiteral("Generale"), QLatin1String(key), QLatin1String(value));
+        if (c.cut) {
+            QFile sale(venue.file(QStringLiteral("Tessarino.ini")));
+            ASSERT_TRUE(sale.open(QIODevice::Append));
+            sale.write("\r\nPulsanteDi");
+        }
+        venue.ini() = ProgramIni();
+        for (const bool loginGiven : {true, false}) {
+            ScriptedStartupUi ui;
+            ui.loginGiven = loginGiven;
+            TDmStartup startup(TestSupport::session(), venue.ini(), ui);
+            EXPECT_EQ(startup.RunStartup(), loginGiven || !c.loginFirst);
+            const QString calls = ui.calls.join(QLatin1Char('\n'));
+            EXPECT_EQ(
+                calls.contains(QStringLiteral("message 0: Il file delle impostazioni ")), c.warned)
+                << calls.toStdString();
+            EXPECT_EQ(ui.calls.contains(QStringLiteral("login")), c.loginFirst)
+                << calls.toStdString();
+            // Never the main form before the login, nor after a login given up.
+            EXPECT_EQ(ui.calls.contains(QStringLiteral("main form")), loginGiven || !c.loginFirst)
+                << calls.toStdString();
+            if (c.loginFirst && loginGiven) {
+                EXPECT_LT(ui.calls.indexOf(QStringLiteral("login")),
+                    ui.calls.indexOf(QStringLiteral("main form")));
+            }
+        }
+    }
 }
 
 // The message boxes get the event log once the sale database is open, and give it back

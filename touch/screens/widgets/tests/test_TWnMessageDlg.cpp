@@ -86,6 +86,31 @@ TEST_F(MessageBox, EscAnswersAnnullaOnAQuestionAndOkElsewhere)
     EXPECT_EQ(ShowTouchMessage(&sink, TouchMessageKind::Informazione, "Fatto"), mrOk);
 }
 
+TEST_F(MessageBox, ReturnAndEnterPressOk)
+{
+    struct Case {
+        TouchMessageKind kind;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {TouchMessageKind::Errore, Qt::Key_Return},
+        {TouchMessageKind::Avvertimento, Qt::Key_Return},
+        {TouchMessageKind::Informazione, Qt::Key_Enter},
+        {TouchMessageKind::AvvertimentoLampeggiante, Qt::Key_Return},
+        {TouchMessageKind::Conferma, Qt::Key_Return},
+        {TouchMessageKind::Conferma, Qt::Key_Enter},
+    };
+    for (const Case &c : cases) {
+        // The key goes where the keyboard sends it: to the widget with the focus.
+        whenShown<TWnMessageDlg>([&](TWnMessageDlg *dlg) {
+            dlg->activateWindow();
+            QTest::keyClick(dlg->focusWidget() ? dlg->focusWidget() : dlg, c.key);
+        });
+        EXPECT_EQ(ShowTouchMessage(&sink, c.kind, QStringLiteral("Disco pieno")), mrOk)
+            << int(c.kind);
+    }
+}
+
 TEST_F(MessageBox, LayoutFontAndBand)
 {
     TWnMessageDlg info;
