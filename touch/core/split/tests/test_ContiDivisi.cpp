@@ -3,6 +3,8 @@
 #include "SplitBillTest.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,8 +246,10 @@ TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
     ASSERT_EQ(ui.titoli.size(), 7);
     EXPECT_EQ(ui.titoli.first(), QStringLiteral("Conto diviso n. 1 di 7"));
     EXPECT_EQ(ui.titoli.last(), QStringLiteral("Conto diviso n. 7 di 7"));
-    EXPECT_TRUE(ui.messaggi.first().startsWith(
-        QStringLiteral("3:Confermi la divisione del conto in 7 operazioni di importo € 2,57")));
+    // The cashier is told the amount of every part.
+    EXPECT_EQ(ui.messaggi.first(),
+        QStringLiteral("3:Confermi la divisione del conto in 7 operazioni: 6 di importo € 2,57 e "
+                       "1 di importo € 2,58"));
     const QList<double> v = vendite();
     ASSERT_EQ(v.size(), 7);
     double somma = 0;
@@ -254,6 +258,31 @@ TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
     EXPECT_NEAR(somma, 18.0, 1e-9);
     EXPECT_NEAR(v.first(), 2.57, 1e-9);
     EXPECT_NEAR(v.last(), 2.58, 1e-9);
+    // Each part's lines, one at its share with their variants, add up to the part; the
+    // parts together stand for every article of the order once.
+    QSqlQuery parti = t.db.cuvo().exec(QStringLiteral(
+        "SELECT T.IMPORTO, T.TIPOCONTO, (SELECT SUM(D.QTAORDINATA * D.PREZZOUNITARIO) FROM "
+        "Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = 1) AS RIGHE, "
+        "(SELECT COALESCE(SUM(D.QTAORDINATA * V.PREZZO), 0) FROM Venditad D JOIN M_Varianti V "
+        "ON V.PROGRESSIVO = D.PROGRESSIVO AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = "
+        "D.RIGA WHERE D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = 1) AS VARIANTI "
+        "FROM Venditat T WHERE T.FRAZIONAMENTO = 1 ORDER BY T.PROGRESSIVO"));
+    while (parti.next()) {
+        EXPECT_NEAR(parti.value(QStringLiteral("RIGHE")).toDouble()
+                + parti.value(QStringLiteral("VARIANTI")).toDouble(),
+            parti.value(QStringLiteral("IMPORTO")).toDouble(), 1e-9);
+        EXPECT_EQ(parti.value(QStringLiteral("TIPOCONTO")).toString(), QStringLiteral("DI"));
+    }
+    QSqlQuery articoli = t.db.cuvo().exec(QStringLiteral(
+        "SELECT ARTICOLO, SUM(QTACONTEGGIATA) AS QTA, SUM(QTAORDINATA) AS RIGHE, "
+        "MIN(PREZZOUNITARIOTOTRIC) AS PREZZO FROM Venditad WHERE FRAZIONAMENTO = 1 "
+        "GROUP BY ARTICOLO ORDER BY ARTICOLO"));
+    QStringList venduti;
+    while (articoli.next())
+        venduti << QStringLiteral("%1:%2:%3").arg(articoli.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(std::round(articoli.value(QStringLiteral("QTA")).toDouble() * 1e6) / 1e6)
+                       .arg(articoli.value(QStringLiteral("PREZZO")).toDouble());
+    EXPECT_EQ(venduti.join(QLatin1Char(' ')), QStringLiteral("1:2:6 2:1:4"));
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
         QStringLiteral("L"));
     EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP").toInt(), 0);
