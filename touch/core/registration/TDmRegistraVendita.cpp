@@ -262,10 +262,10 @@ QVariantMap TDmRegistraVendita::valoriTestata(
             {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
             {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), b.TIPODOCUMENTO},
             {s("TIPOCONTO"), parteDiContoDiviso() ? s("DI") : s("NO")},
-            {s("CLIENTEBUONO"), b.CLIENTEBUONO},
-            {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
-            {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
-            {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
+            {s("CLIENTEBUONO"), b.CLIENTEBUONO}, {s("CLIENTEBADGE"), b.CLIENTEBADGE},
+            {s("CLIENTEINTESTA"), b.CLIENTEINTESTA}, {s("NUMEROBADGE"), b.NUMEROBADGE},
+            {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA}, {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO},
+            {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
     ScriviTicketFieldsVenditat(b, v);
     if (filled(b.DATASCADENZABADGE))
         v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
@@ -288,7 +288,8 @@ QVariantMap TDmRegistraVendita::valoriTestata(
 // summaries count each article of the order once.
 bool TDmRegistraVendita::parteDiContoDiviso()
 {
-    return scalar(m_temp, s("SELECT COUNT(*) FROM M_COMANDA_TOUCH WHERE QTA_CONTEGGIATA IS NOT NULL"))
+    return scalar(
+               m_temp, s("SELECT COUNT(*) FROM M_COMANDA_TOUCH WHERE QTA_CONTEGGIATA IS NOT NULL"))
                .toInt()
         > 0;
 }

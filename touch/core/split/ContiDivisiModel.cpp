@@ -293,12 +293,13 @@ int ContiDivisiModel::liberaTavolo()
 
 QString ContiDivisiModel::ConfermaParti(const std::vector<long double> &quote)
 {
-    const QString inizio = QStringLiteral("Confermi la divisione del conto in %1 operazioni")
-                               .arg(quote.size());
+    const QString inizio
+        = QStringLiteral("Confermi la divisione del conto in %1 operazioni").arg(quote.size());
     // The shares that follow each other with the same amount, in order.
     std::vector<std::pair<int, long double>> gruppi;
     for (long double q : quote) {
-        if (!gruppi.empty() && UtilsCurrency::CurrencyToStr(gruppi.back().second)
+        if (!gruppi.empty()
+            && UtilsCurrency::CurrencyToStr(gruppi.back().second)
                 == UtilsCurrency::CurrencyToStr(q))
             ++gruppi.back().first;
         else
@@ -313,8 +314,8 @@ QString ContiDivisiModel::ConfermaParti(const std::vector<long double> &quote)
                      .arg(quante)
                      .arg(UtilsCurrency::CurrencyToStr(importo));
     const QString ultima = parti.takeLast();
-    return inizio + QStringLiteral(": ") + parti.join(QStringLiteral(", "))
-        + QStringLiteral(" e ") + ultima;
+    return inizio + QStringLiteral(": ") + parti.join(QStringLiteral(", ")) + QStringLiteral(" e ")
+        + ultima;
 }
 
 QString ContiDivisiModel::RighePalmariArrivate(int tavolo)
@@ -366,8 +367,7 @@ int ContiDivisiModel::partiUguali()
             // What is left of the order stays written, part by part; the table keeps
             // the bill's covers until the last part frees it.
             if (k < n)
-                (void)scriviRestante(
-                    Scala(m_restante, double(n - k) / n), m_parte.IMPORTO, false);
+                (void)scriviRestante(Scala(m_restante, double(n - k) / n), m_parte.IMPORTO, false);
             ++k;
         }
     } while (k <= n && esito == mrOk);
@@ -427,7 +427,8 @@ int ContiDivisiModel::DividiInPartiUguali()
         return Aperta;
     m_numeroParti = n;
     m_partiUguali = true;
-    if (m_ui.Messaggio(TouchMessageKind::Conferma, ConfermaParti(QuoteUguali(Totale(m_restante), n)))
+    if (m_ui.Messaggio(
+            TouchMessageKind::Conferma, ConfermaParti(QuoteUguali(Totale(m_restante), n)))
         != mrOk)
         return Aperta;
     return BtnOkClick();

@@ -274,8 +274,8 @@ RigheDivise ParteUguale(const RigheDivise &righe, int parti, int parte)
         if (!articolo.articolo() || blocco <= 0) {
             // Nothing to share: the line goes as it is to the first part.
             if (k == 0)
-                risultato.insert(risultato.end(), righe.begin() + long(inizio),
-                    righe.begin() + long(fine));
+                risultato.insert(
+                    risultato.end(), righe.begin() + long(inizio), righe.begin() + long(fine));
             inizio = fine;
             continue;
         }
@@ -293,8 +293,8 @@ RigheDivise ParteUguale(const RigheDivise &righe, int parti, int parte)
             // The quantity in proportion to the cents; the last part with some of the
             // line takes what the parts before left, so the parts add up to the line.
             const double qtaPrima = articolo.qta * double(prima) / double(blocco);
-            const double qta = dopo == 0 ? articolo.qta - qtaPrima
-                                         : articolo.qta * double(qui) / double(blocco);
+            const double qta
+                = dopo == 0 ? articolo.qta - qtaPrima : articolo.qta * double(qui) / double(blocco);
             for (size_t j = inizio; j < fine; ++j) {
                 RigaDivisa r = righe[j];
                 r.qta = 1;

@@ -231,8 +231,8 @@ void TDmContiDivisi::aggiornaCopertiTavolo(int tavolo, int coperti)
     TableChangeAnnouncer::of(m_cuvo).Annuncia(tavolo);
 }
 
-void TDmContiDivisi::ScriviRestante(const RigheDivise &restante, long double importoFatturato,
-    int tavolo, bool copertiDalleRighe)
+void TDmContiDivisi::ScriviRestante(
+    const RigheDivise &restante, long double importoFatturato, int tavolo, bool copertiDalleRighe)
 {
     transazione([&] {
         AggiornaComandaRestante(restante, tavolo);

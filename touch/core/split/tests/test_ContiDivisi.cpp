@@ -273,14 +273,16 @@ TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
             parti.value(QStringLiteral("IMPORTO")).toDouble(), 1e-9);
         EXPECT_EQ(parti.value(QStringLiteral("TIPOCONTO")).toString(), QStringLiteral("DI"));
     }
-    QSqlQuery articoli = t.db.cuvo().exec(QStringLiteral(
-        "SELECT ARTICOLO, SUM(QTACONTEGGIATA) AS QTA, SUM(QTAORDINATA) AS RIGHE, "
-        "MIN(PREZZOUNITARIOTOTRIC) AS PREZZO FROM Venditad WHERE FRAZIONAMENTO = 1 "
-        "GROUP BY ARTICOLO ORDER BY ARTICOLO"));
+    QSqlQuery articoli = t.db.cuvo().exec(
+        QStringLiteral("SELECT ARTICOLO, SUM(QTACONTEGGIATA) AS QTA, SUM(QTAORDINATA) AS RIGHE, "
+                       "MIN(PREZZOUNITARIOTOTRIC) AS PREZZO FROM Venditad WHERE FRAZIONAMENTO = 1 "
+                       "GROUP BY ARTICOLO ORDER BY ARTICOLO"));
     QStringList venduti;
     while (articoli.next())
-        venduti << QStringLiteral("%1:%2:%3").arg(articoli.value(QStringLiteral("ARTICOLO")).toInt())
-                       .arg(std::round(articoli.value(QStringLiteral("QTA")).toDouble() * 1e6) / 1e6)
+        venduti << QStringLiteral("%1:%2:%3")
+                       .arg(articoli.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(
+                           std::round(articoli.value(QStringLiteral("QTA")).toDouble() * 1e6) / 1e6)
                        .arg(articoli.value(QStringLiteral("PREZZO")).toDouble());
     EXPECT_EQ(venduti.join(QLatin1Char(' ')), QStringLiteral("1:2:6 2:1:4"));
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),

@@ -172,8 +172,8 @@ long long centesimiParte(const RigheDivise &parte)
 // An order that stands for most bills: covers, two dishes with a variant, drinks.
 RigheDivise conCoperti(int coperti, double prezzoCoperto)
 {
-    return {articolo(0, coperti, prezzoCoperto, 1), articolo(1, 2, 8.5, 2),
-        variante(2, 1, 2, 1.5), articolo(3, 1, 12.9, 3), articolo(4, 3, 2.5, 4)};
+    return {articolo(0, coperti, prezzoCoperto, 1), articolo(1, 2, 8.5, 2), variante(2, 1, 2, 1.5),
+        articolo(3, 1, 12.9, 3), articolo(4, 3, 2.5, 4)};
 }
 
 } // namespace
@@ -188,9 +188,7 @@ TEST(RigheDivise, EqualPartsBillEveryCentOnceInWholeCentLines)
         {articolo(0, 1, 0.9, 1)}, // 0,90 in 20: some parts smaller than a cent a line
         {articolo(0, 1, 0.05, 1), articolo(1, 1, 0.85, 2)},
         {articolo(0, 1.0 / 3, 10, 1), articolo(1, 0.5, 0.25, 2)}, // fractions of a cent
-        ordine(),
-        conCoperti(13, 2),
-        conCoperti(1, 1.5),
+        ordine(), conCoperti(13, 2), conCoperti(1, 1.5),
         {articolo(0, 2, 0, 1), articolo(1, 1, 7.77, 2)}, // a line with no price
         {articolo(0, 1, 9.99, 1), articolo(1, -1, 2, 2)}, // a voided line
     };
@@ -244,8 +242,8 @@ TEST(RigheDivise, APartTakesItsShareOfEachLine)
         {"0,90 in 20, last", {articolo(0, 1, 0.9, 1)}, 20, 20, "0:0.04:0.0444444"},
         {"pizza with variants and beer in 2", ordine(), 2, 1,
             "0:9:1.5 1:1.5:1.5 2:0.75:1.5 3:2:0.5"},
-        {"a line of no price to the first part", {articolo(0, 2, 0, 1), articolo(1, 1, 7, 2)},
-            2, 1, "0:0:0 1:3.5:0.5"},
+        {"a line of no price to the first part", {articolo(0, 2, 0, 1), articolo(1, 1, 7, 2)}, 2, 1,
+            "0:0:0 1:3.5:0.5"},
         {"and nothing of it to the others", {articolo(0, 2, 0, 1), articolo(1, 1, 7, 2)}, 2, 2,
             "1:3.5:0.5"},
         {"a 5 cent line in 20 parts", {articolo(0, 1, 0.05, 1), articolo(1, 1, 1.95, 2)}, 20, 20,
