@@ -290,6 +290,34 @@ TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
     EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP").toInt(), 0);
 }
 
+// With [Generale] ContiDivisiGenerico each part is one generic meal line at its share; the
+// order's lines come at no price, each standing for its share of the quantity, so the
+// parts count the order's articles once.
+TEST_F(ContiDivisiTest, GenericEqualPartsAreOneMealLineEach)
+{
+    t.vendita->store.contiDivisiGenerico = [] { return true; };
+    t.vendita->store.codArticoloPastoGenerico = [] { return 3; };
+    ui.numero = 3;
+    ui.risposte = {mrOk};
+    EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::TuttoPagato);
+    EXPECT_EQ(vendite(), (QList<double> {6.0, 6.0, 6.0}));
+    QSqlQuery q = t.db.cuvo().exec(QStringLiteral(
+        "SELECT T.TIPOCONTO, SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS RIGHE, "
+        "SUM(CASE WHEN D.ARTICOLO = 1 THEN D.QTACONTEGGIATA ELSE 0 END) AS PIZZE, "
+        "SUM(CASE WHEN D.ARTICOLO = 3 THEN D.QTAORDINATA ELSE 0 END) AS PASTI FROM Venditat T "
+        "JOIN Venditad D ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = 1 "
+        "WHERE T.FRAZIONAMENTO = 1 GROUP BY T.PROGRESSIVO, T.TIPOCONTO ORDER BY T.PROGRESSIVO"));
+    int parti = 0;
+    while (q.next()) {
+        ++parti;
+        EXPECT_EQ(q.value(QStringLiteral("TIPOCONTO")).toString(), QStringLiteral("DI"));
+        EXPECT_NEAR(q.value(QStringLiteral("RIGHE")).toDouble(), 6.0, 1e-9);
+        EXPECT_NEAR(q.value(QStringLiteral("PIZZE")).toDouble(), 2.0 / 3, 1e-9);
+        EXPECT_EQ(q.value(QStringLiteral("PASTI")).toDouble(), 1.0);
+    }
+    EXPECT_EQ(parti, 3);
+}
+
 TEST_F(ContiDivisiTest, EqualPartsLeftBeforeTheFirstKeepTheOrderAndAfterItDropIt)
 {
     const QString prima = aperta();
