@@ -21,6 +21,18 @@ QString Generale(double valore)
     return QString::fromLatin1(buf, res.ptr - buf).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString Quantita(double valore)
+{
+    QString t = QString::number(valore, 'f', DecimaliQuantita);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString Testo(long double valore)
 {
     char buf[128];

@@ -11,6 +11,12 @@ QString Importo(long double valore);
 // Shortest general form with the decimal comma: 2 -> "2", 1.5 -> "1,5".
 QString Generale(double valore);
 
+// The decimals of a quantity the fiscal printer takes.
+constexpr int DecimaliQuantita = 3;
+// A quantity as the fiscal printer prints it: rounded to its decimals, none when whole,
+// no trailing zeros, decimal comma: 2 -> "2", 1.5 -> "1,5", 1/6 -> "0,167".
+QString Quantita(double valore);
+
 // Text that reads back as exactly the same value (decimal point, C form).
 QString Testo(long double valore);
 QString Testo(double valore);

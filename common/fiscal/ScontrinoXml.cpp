@@ -49,7 +49,7 @@ QString testoQuantita(double q)
 {
     if (q == std::trunc(q) && std::fabs(q) < 1e15)
         return QString::number(qint64(q));
-    return ElamiNumeri::Generale(q);
+    return ElamiNumeri::Quantita(q);
 }
 
 struct StatoSezione {

@@ -38,7 +38,10 @@ void addTempTables(Catalogue &c)
             longInt("NR_PROGR_PADRE"), flag("FL_FIGLIO"), flag("FL_RECORDESPORTATO"),
             number("PC_IVA"), longInt("NR_LIVELLO"), number("NR_FATT_MOLT"),
             longInt("CT_CAMERIERE"), timestamp("DT_ORDINAZIONE"), number("NR_QTAEVASA"),
-            timestamp("DT_EVASIONE"), longInt("NR_CAMERA"), flag("FL_INSERITO"), number("PUNTI")},
+            timestamp("DT_EVASIONE"), longInt("NR_CAMERA"), flag("FL_INSERITO"), number("PUNTI"),
+            // A line of one part of a bill divided in equal parts: the part of the order
+            // line's quantity it stands for and the line's unit price.
+            number("QTA_CONTEGGIATA"), money("IM_PREZZO_TOTRIC")},
         {"NR_PROGR_PADRE", "NR_PROGRESSIVO"}, {}});
 
     // The save of the order above that has not reached its table yet (the database

@@ -61,6 +61,34 @@ TEST(ScontrinoXml, SaleLineNormalProtocol)
         "<VATVALUE>10,00</VATVALUE><LINEOPT>'3 x  1,20'</LINEOPT></SALE></CMD>");
 }
 
+// The quantity line carries at most the fiscal printer's decimals: a sixth of a line is
+// 0,167, not the seventeen digits of the number.
+TEST(ScontrinoXml, QuantityLinesHaveThePrintersDecimals)
+{
+    const struct {
+        double qta;
+        const char *riga;
+    } casi[] = {
+        {1.0 / 6, "0,167 x  2,00"},
+        {2.0 / 3, "0,667 x  2,00"},
+        {0.5, "0,5 x  2,00"},
+        {1.25, "1,25 x  2,00"},
+        {2.0005, "2,001 x  2,00"},
+        {12, "12 x  2,00"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.riga);
+        TScontrino s(stFiscale);
+        s.SetArticolo("Pizza", 1, 2, c.qta, 0);
+        EXPECT_TRUE(
+            GetItem(s, ssArticolo, false, 1)
+                .contains(QStringLiteral("<LINEOPT>'%1'</LINEOPT>").arg(QLatin1String(c.riga))));
+        EXPECT_TRUE(
+            GetItem(s, ssArticolo, true, 3)
+                .contains(QStringLiteral("<MESSAGE>'%1'</MESSAGE>").arg(QLatin1String(c.riga))));
+    }
+}
+
 TEST(ScontrinoXml, SaleLineExtendedProtocolAndLeadingSpace)
 {
     TScontrino s(stFiscale);

@@ -183,6 +183,11 @@ void TDmTouchTables::raggruppaImpl()
                 w.setValue(QStringLiteral("QTA_ORDINATA"),
                     w.value(QStringLiteral("QTA_ORDINATA")).toDouble()
                         + q.value(QStringLiteral("QTA_ORDINATA")).toDouble());
+                // Two lines of an equal part stand together for their parts of the order.
+                const QVariant parte = q.value(QStringLiteral("QTA_CONTEGGIATA"));
+                if (!parte.isNull() && w.hasField(QStringLiteral("QTA_CONTEGGIATA")))
+                    w.setValue(QStringLiteral("QTA_CONTEGGIATA"),
+                        w.value(QStringLiteral("QTA_CONTEGGIATA")).toDouble() + parte.toDouble());
                 w.post();
             } else {
                 copyGroup = groupOf.value(id.trimmed().toInt());

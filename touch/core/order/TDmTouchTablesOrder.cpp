@@ -1,4 +1,5 @@
 // The order operations: add, insert, void, change, delete and merge order lines.
+#include "CodePage.h"
 #include "Database.h"
 #include "EModificaElemento.h"
 #include "EditScope.h"
@@ -544,12 +545,17 @@ void TDmTouchTables::scriviLogRiga(const Line &line, int operazione)
     const int tavolo = m_tavolo->isEmpty() ? 0 : m_tavolo->value(QStringLiteral("ID")).toInt();
     const QLocale locale;
     const QDateTime now = SystemClock::now();
+    // The description right-aligned on 40 bytes of the code page the file is written in,
+    // so that the columns after it stand still.
     const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral("  ")
-        + QString::asprintf("op.:%6d Tav.:%4d T:%1d  E:%4d %40s\t%3.0f %5.2f", operazione, tavolo,
-            line.categoria, line.id.trimmed().toInt(), line.descrizione.toUtf8().constData(),
-            line.qta, line.prezzo * line.qta);
-    file.write(text.toUtf8() + '\n');
+        + QString::asprintf("op.:%6d Tav.:%4d T:%1d  E:%4d ", operazione, tavolo, line.categoria,
+            line.id.trimmed().toInt());
+    file.write(CodePage::toSingleByte(text)
+        + CodePage::toSingleByte(line.descrizione).rightJustified(40, ' ')
+        + CodePage::toSingleByte(
+            QString::asprintf("\t%3.0f %5.2f", line.qta, line.prezzo * line.qta))
+        + '\n');
 }
 
 double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)

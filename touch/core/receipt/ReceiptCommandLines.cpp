@@ -1,5 +1,6 @@
 #include "ReceiptCommandLines.h"
 
+#include "ElamiNumeri.h"
 #include "UFloatUtils.h"
 #include "UtilsCurrency.h"
 
@@ -45,6 +46,21 @@ QString TestoGenerale(double value)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 15);
+}
+
+QString TestoQuantita(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString t = locale.toString(value, 'f', ElamiNumeri::DecimaliQuantita);
+    const QString sep = locale.decimalPoint();
+    if (t.contains(sep)) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(sep))
+            t.chop(sep.size());
+    }
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
 QString TestoMigliaia(double value)
@@ -145,7 +161,7 @@ public:
     virtual void articolo(const QString &descr, double prezzo, double qta, int rep)
     {
         out << QStringLiteral("DESC:") + PulisciCampo(descr);
-        out << QStringLiteral("VEND:%1:%2:%3").arg(due(prezzo), reparto(rep), TestoGenerale(qta));
+        out << QStringLiteral("VEND:%1:%2:%3").arg(due(prezzo), reparto(rep), TestoQuantita(qta));
     }
     virtual void variante(const QString &descr, double importo, int rep)
     {
@@ -156,13 +172,13 @@ public:
     {
         out << QStringLiteral("DESC:") + PulisciCampo(descr);
         out << QStringLiteral("VEND:%1:%2:%3")
-                   .arg(TestoGenerale(somma), reparto(rep), TestoGenerale(qta));
+                   .arg(TestoGenerale(somma), reparto(rep), TestoQuantita(qta));
     }
     virtual void storno(const QString &descr, double prezzo, double qta, int rep)
     {
         out << QStringLiteral("DESC:") + PulisciCampo(descr);
         out << QStringLiteral("STORNO:%1:%2:%3")
-                   .arg(TestoGenerale(prezzo), reparto(rep), TestoGenerale(qta));
+                   .arg(TestoGenerale(prezzo), reparto(rep), TestoQuantita(qta));
     }
     virtual void buono(const QString &descr, double importo)
     {
@@ -315,7 +331,7 @@ public:
     void articolo(const QString &descr, double prezzo, double qta, int) override
     {
         out << QStringLiteral("VEND:%1:%2:%3")
-                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta));
+                   .arg(PulisciCampo(descr), due(prezzo), TestoQuantita(qta));
     }
     void variante(const QString &descr, double importo, int) override
     {
@@ -324,12 +340,12 @@ public:
     void variantiPrezzate(const QString &descr, double somma, double qta, int) override
     {
         out << QStringLiteral("VEND:%1:%2:%3")
-                   .arg(PulisciCampo(descr), TestoGenerale(somma), TestoGenerale(qta));
+                   .arg(PulisciCampo(descr), TestoGenerale(somma), TestoQuantita(qta));
     }
     void storno(const QString &descr, double prezzo, double qta, int) override
     {
         out << QStringLiteral("STOR:%1:%2:%3")
-                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta));
+                   .arg(PulisciCampo(descr), due(prezzo), TestoQuantita(qta));
     }
     void buono(const QString &descr, double importo) override
     {
@@ -361,7 +377,7 @@ public:
     void articolo(const QString &descr, double prezzo, double qta, int rep) override
     {
         out << QStringLiteral("VEND:%1:%2:%3:%4")
-                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta), reparto(rep));
+                   .arg(PulisciCampo(descr), due(prezzo), TestoQuantita(qta), reparto(rep));
     }
     void variante(const QString &descr, double importo, int rep) override
     {
@@ -371,12 +387,12 @@ public:
     void variantiPrezzate(const QString &descr, double somma, double qta, int rep) override
     {
         out << QStringLiteral("VEND:%1:%2:%3:%4")
-                   .arg(PulisciCampo(descr), due(somma), TestoGenerale(qta), reparto(rep));
+                   .arg(PulisciCampo(descr), due(somma), TestoQuantita(qta), reparto(rep));
     }
     void storno(const QString &descr, double prezzo, double qta, int rep) override
     {
         out << QStringLiteral("STOR:%1:%2:%3:%4")
-                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta), reparto(rep));
+                   .arg(PulisciCampo(descr), due(prezzo), TestoQuantita(qta), reparto(rep));
     }
     void buono(const QString &descr, double importo) override
     {

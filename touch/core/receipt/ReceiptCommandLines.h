@@ -84,6 +84,9 @@ namespace ReceiptLines {
 QString PulisciCampo(const QString &text);
 // Shortest decimal form with the locale's separator, no thousands separator.
 QString TestoGenerale(double value);
+// A quantity as the register takes it: at most the fiscal printer's decimals, none when
+// whole, the regional decimal separator.
+QString TestoQuantita(double value);
 // Thousands separators and two decimals (",0.00").
 QString TestoMigliaia(double value);
 // The heading prefix of the driver: INTESTA (2), @ (6), DESC (others).

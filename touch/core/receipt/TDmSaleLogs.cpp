@@ -1,5 +1,6 @@
 #include "TDmSaleLogs.h"
 
+#include "CodePage.h"
 #include "Database.h"
 #include "OperationError.h"
 #include "ReceiptSettings.h"
@@ -92,9 +93,9 @@ void TDmSaleLogs::ScriviLogConto(int numero, const QString &tipoDocumento)
         {{s("P"), numero}});
     QByteArray bytes;
     while (r.next())
-        bytes += RigaLogConto(cassa, oggi, tipoDocumento, r.value(s("ARTICOLO")).toInt(),
-                     r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble())
-                     .toLatin1()
+        bytes += CodePage::toSingleByte(RigaLogConto(cassa, oggi, tipoDocumento,
+                     r.value(s("ARTICOLO")).toInt(), r.value(s("QTAORDINATA")).toDouble(),
+                     r.value(s("PREZZOUNITARIO")).toDouble()))
             + "\r\n";
     if (f.write(bytes) != bytes.size())
         throw OperationError(
@@ -102,13 +103,15 @@ void TDmSaleLogs::ScriviLogConto(int numero, const QString &tipoDocumento)
     m_ultimoLog = nome;
 }
 
-QString TDmSaleLogs::RecordHotel(int numero, const QDate &data, int clienteAlbergo, int tavolo,
+QByteArray TDmSaleLogs::RecordHotel(int numero, const QDate &data, int clienteAlbergo, int tavolo,
     int articolo, const QString &descrizione, double quantita, double prezzo)
 {
-    return QString::asprintf("%.4d%.2d%.2d%.4d%.4d%.4d%.4d", numero, data.day(), data.month(),
-               data.year(), clienteAlbergo, tavolo, articolo)
-        + descrizione.left(30).rightJustified(30, QLatin1Char(' ')) + interoFrazione(quantita, 3)
-        + interoFrazione(prezzo, 4) + interoFrazione(quantita * prezzo, 4);
+    // The description is cut and padded in bytes of the code page.
+    return CodePage::toSingleByte(QString::asprintf("%.4d%.2d%.2d%.4d%.4d%.4d%.4d", numero,
+               data.day(), data.month(), data.year(), clienteAlbergo, tavolo, articolo))
+        + CodePage::toSingleByte(descrizione).left(30).rightJustified(30, ' ')
+        + CodePage::toSingleByte(interoFrazione(quantita, 3) + interoFrazione(prezzo, 4)
+            + interoFrazione(quantita * prezzo, 4));
 }
 
 void TDmSaleLogs::EsportaProvaHotel(int numero)
@@ -144,7 +147,6 @@ void TDmSaleLogs::EsportaProvaHotel(int numero)
         bytes += RecordHotel(numero, oggi, m_settings.ClienteAlbergo(), tavolo,
                      r.value(s("ARTICOLO")).toInt(), r.value(s("DESCRIZIONE")).toString(),
                      r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZO")).toDouble())
-                     .toLocal8Bit()
             + "\r\n";
     if (f.write(bytes) != bytes.size())
         throw OperationError(

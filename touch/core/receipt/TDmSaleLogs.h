@@ -29,8 +29,9 @@ public:
     // One line of the bill log.
     static QString RigaLogConto(int cassa, const QDate &data, const QString &tipoDocumento,
         int articolo, double quantita, double prezzo);
-    // One hotel record.
-    static QString RecordHotel(int numero, const QDate &data, int clienteAlbergo, int tavolo,
+    // One hotel record as the hotel program reads it: its bytes in Windows-1252, one a
+    // character, so that every column stands where the layout puts it.
+    static QByteArray RecordHotel(int numero, const QDate &data, int clienteAlbergo, int tavolo,
         int articolo, const QString &descrizione, double quantita, double prezzo);
 
     std::function<QDateTime()> Adesso;

@@ -1,5 +1,6 @@
 #include "TDmScontrinoFile.h"
 
+#include "CodePage.h"
 #include "Database.h"
 #include "EventWait.h"
 #include "OperationError.h"
@@ -172,7 +173,7 @@ void TDmScontrinoFile::scriviFile(const QString &nome, const QStringList &righe)
                                  .arg(nome, f.errorString()));
     QByteArray bytes;
     for (const QString &r : righe)
-        bytes += r.toLocal8Bit() + "\r\n";
+        bytes += CodePage::toSingleByte(r) + "\r\n";
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw OperationError(QStringLiteral(
             "TDmScontrinoFile.ScriviFileScontrino: errore di scrittura del file %1: %2")

@@ -38,7 +38,7 @@ QString quantita(double q)
 {
     if (q == std::floor(q))
         return QString::number(static_cast<long long>(q));
-    return ReceiptLines::TestoGenerale(q);
+    return ReceiptLines::TestoQuantita(q);
 }
 
 QString testoBadge(const ReceiptCustomer &c)

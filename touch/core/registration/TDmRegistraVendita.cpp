@@ -261,10 +261,11 @@ QVariantMap TDmRegistraVendita::valoriTestata(
             {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)}, {s("IMPEURO"), double(b.IMPEURO)},
             {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
             {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), b.TIPODOCUMENTO},
-            {s("TIPOCONTO"), s("NO")}, {s("CLIENTEBUONO"), b.CLIENTEBUONO},
-            {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
-            {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
-            {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
+            {s("TIPOCONTO"), parteDiContoDiviso() ? s("DI") : s("NO")},
+            {s("CLIENTEBUONO"), b.CLIENTEBUONO}, {s("CLIENTEBADGE"), b.CLIENTEBADGE},
+            {s("CLIENTEINTESTA"), b.CLIENTEINTESTA}, {s("NUMEROBADGE"), b.NUMEROBADGE},
+            {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA}, {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO},
+            {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
     ScriviTicketFieldsVenditat(b, v);
     if (filled(b.DATASCADENZABADGE))
         v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
@@ -280,6 +281,17 @@ QVariantMap TDmRegistraVendita::valoriTestata(
     if (filled(b.DT_PARTENZA))
         v.insert(s("DT_PARTENZA"), b.DT_PARTENZA);
     return v;
+}
+
+// The lines of a part of a bill divided in equal parts stand for parts of the order's
+// lines: the sale is marked "DI", as the back office marks its divided bills, so that the
+// summaries count each article of the order once.
+bool TDmRegistraVendita::parteDiContoDiviso()
+{
+    return scalar(
+               m_temp, s("SELECT COUNT(*) FROM M_COMANDA_TOUCH WHERE QTA_CONTEGGIATA IS NOT NULL"))
+               .toInt()
+        > 0;
 }
 
 void TDmRegistraVendita::numeraDocumento(
@@ -487,13 +499,21 @@ void TDmRegistraVendita::salvaRigaVendita(
     v.insert(ValoriRigaComanda(r));
     if (conFigli)
         v.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
+    // A line of one equal part: one at its share, standing for its part of the order
+    // line, which is what leaves the stock.
+    const QVariant parte = r.value(s("QTA_CONTEGGIATA"));
+    if (!parte.isNull()) {
+        v.insert(s("QTACONTEGGIATA"), parte.toDouble());
+        v.insert(s("PREZZOUNITARIOTOTRIC"), r.value(s("IM_PREZZO_TOTRIC")).toDouble());
+    }
     QVariantMap key = saleKey(numero, 1);
     key.insert(s("RIGA"), m_riga);
     salvaRiga(s("Venditad"), std::move(v), key, nuova, m_righeNuove.venditad);
+    const double scarico = parte.isNull() ? qtaRiga : parte.toDouble();
     if (parcheggia)
         return;
     // Whole units, halves to even; stock never goes below 0.
-    const double quantita = std::nearbyint(qtaRiga);
+    const double quantita = std::nearbyint(scarico);
     if (quantita != 0)
         m_scarichi.append({articolo, qint64(quantita)});
 }

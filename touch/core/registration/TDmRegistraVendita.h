@@ -131,6 +131,7 @@ private:
     // is written again), the values of the bill, and the document's number and dates.
     int numeroTestata(TFieldsVenditat &bill);
     QVariantMap valoriTestata(TFieldsVenditat &bill, long double subtotale, bool stampa);
+    bool parteDiContoDiviso();
     void numeraDocumento(
         TFieldsVenditat &bill, QVariantMap &values, int numero, bool nuova, bool stampa);
     void salvaRighe(int numero, bool parcheggia);

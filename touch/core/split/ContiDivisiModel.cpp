@@ -11,6 +11,8 @@
 #include "UtilsCurrency.h"
 
 #include <QDateTime>
+#include <QStringList>
+#include <vector>
 
 using namespace ContiDivisiRighe;
 
@@ -174,7 +176,7 @@ void ContiDivisiModel::riempiComanda(const RigheDivise &righe, int parti, long d
         vendita.addField(QLatin1String(f), FieldKind::Long);
     vendita.addField(s("CT_ELEMENTO"), FieldKind::Alpha, 10);
     vendita.addField(s("DD_DESCRIZIONE"), FieldKind::Alpha, 120);
-    for (const char *f : {"NR_QTA", "IM_PREZZO", "PC_IVA"})
+    for (const char *f : {"NR_QTA", "IM_PREZZO", "PC_IVA", "NR_QTA_PARTE", "IM_PREZZO_RIGA"})
         vendita.addField(QLatin1String(f), FieldKind::Number);
     vendita.open();
     for (const RigaDivisa &r : righe) {
@@ -188,9 +190,29 @@ void ContiDivisiModel::riempiComanda(const RigheDivise &righe, int parti, long d
         vendita.setValue(s("NR_QTA"), r.qta);
         vendita.setValue(s("IM_PREZZO"), r.prezzo);
         vendita.setValue(s("PC_IVA"), r.iva);
+        if (r.qtaParte != 0) {
+            vendita.setValue(s("NR_QTA_PARTE"), r.qtaParte);
+            vendita.setValue(s("IM_PREZZO_RIGA"), r.prezzoRiga);
+        }
         vendita.post();
     }
     m_open.InsertComandaDivisa(&vendita, parti, double(importo));
+}
+
+RigheDivise ContiDivisiModel::righeParte(int parti, int parte) const
+{
+    if (!(m_open.contiDivisiGenerico && m_open.contiDivisiGenerico()))
+        return ParteUguale(m_restante, parti, parte);
+    // One generic meal line carries the part's amount: the order's lines come at no price,
+    // each article with its share of the quantity.
+    RigheDivise righe = m_restante;
+    for (RigaDivisa &r : righe) {
+        if (r.articolo() && r.qta != 0) {
+            r.qtaParte = r.qta / parti;
+            r.prezzoRiga = r.prezzo;
+        }
+    }
+    return righe;
 }
 
 ContoApertura ContiDivisiModel::apertura(
@@ -210,12 +232,13 @@ ContoApertura ContiDivisiModel::apertura(
     return a;
 }
 
-bool ContiDivisiModel::scriviRestante(const RigheDivise &restante, long double fatturato)
+bool ContiDivisiModel::scriviRestante(
+    const RigheDivise &restante, long double fatturato, bool copertiDalleRighe)
 {
     m_fatturatoDaScrivere += fatturato;
     m_daScrivere = true;
     try {
-        m_dm.ScriviRestante(restante, m_fatturatoDaScrivere, m_tavolo);
+        m_dm.ScriviRestante(restante, m_fatturatoDaScrivere, m_tavolo, copertiDalleRighe);
     } catch (const std::exception &e) {
         m_ui.Messaggio(TouchMessageKind::Errore,
             QStringLiteral(
@@ -268,6 +291,33 @@ int ContiDivisiModel::liberaTavolo()
     return m_restante.empty() ? ContiChiusi : Aperta;
 }
 
+QString ContiDivisiModel::ConfermaParti(const std::vector<long double> &quote)
+{
+    const QString inizio
+        = QStringLiteral("Confermi la divisione del conto in %1 operazioni").arg(quote.size());
+    // The shares that follow each other with the same amount, in order.
+    std::vector<std::pair<int, long double>> gruppi;
+    for (long double q : quote) {
+        if (!gruppi.empty()
+            && UtilsCurrency::CurrencyToStr(gruppi.back().second)
+                == UtilsCurrency::CurrencyToStr(q))
+            ++gruppi.back().first;
+        else
+            gruppi.emplace_back(1, q);
+    }
+    if (gruppi.size() <= 1)
+        return inizio + QStringLiteral(" di importo € ")
+            + UtilsCurrency::CurrencyToStr(gruppi.empty() ? 0 : gruppi.front().second);
+    QStringList parti;
+    for (const auto &[quante, importo] : gruppi)
+        parti << QStringLiteral("%1 di importo € %2")
+                     .arg(quante)
+                     .arg(UtilsCurrency::CurrencyToStr(importo));
+    const QString ultima = parti.takeLast();
+    return inizio + QStringLiteral(": ") + parti.join(QStringLiteral(", ")) + QStringLiteral(" e ")
+        + ultima;
+}
+
 QString ContiDivisiModel::RighePalmariArrivate(int tavolo)
 {
     return QStringLiteral("Durante i conti divisi sono arrivati ordini dai palmari per il "
@@ -300,9 +350,10 @@ int ContiDivisiModel::partiUguali()
     do {
         while (stampaInCorso())
             m_ui.AttendiStampa();
-        // The shares add up to the whole: the last takes the cents left over.
+        // The shares add up to the whole; the part's lines add up to its share.
         const long double importo = quote[k - 1];
-        riempiComanda(m_restante, n, importo);
+        const bool generico = m_open.contiDivisiGenerico && m_open.contiDivisiGenerico();
+        riempiComanda(righeParte(n, k), generico ? n : 0, importo);
         if (k == 1)
             ScriviDebug(
                 OpOk, QStringLiteral("eseguito inserimento comanda divisa in tabella Locale"));
@@ -313,9 +364,10 @@ int ContiDivisiModel::partiUguali()
         if (esito == mrOk) {
             AccumulaParte(m_parte);
             m_contiFatturati = true;
-            // What is left of the order stays written, part by part.
+            // What is left of the order stays written, part by part; the table keeps
+            // the bill's covers until the last part frees it.
             if (k < n)
-                (void)scriviRestante(Scala(m_restante, double(n - k) / n), m_parte.IMPORTO);
+                (void)scriviRestante(Scala(m_restante, double(n - k) / n), m_parte.IMPORTO, false);
             ++k;
         }
     } while (k <= n && esito == mrOk);
@@ -375,10 +427,8 @@ int ContiDivisiModel::DividiInPartiUguali()
         return Aperta;
     m_numeroParti = n;
     m_partiUguali = true;
-    const long double quota = Totale(m_restante) / n;
-    if (m_ui.Messaggio(TouchMessageKind::Conferma,
-            QStringLiteral("Confermi la divisione del conto in %1 operazioni di importo € ").arg(n)
-                + UtilsCurrency::CurrencyToStr(quota))
+    if (m_ui.Messaggio(
+            TouchMessageKind::Conferma, ConfermaParti(QuoteUguali(Totale(m_restante), n)))
         != mrOk)
         return Aperta;
     return BtnOkClick();

@@ -91,6 +91,9 @@ public:
     const TFieldsVenditat &Parte() const { return m_parte; }
     void AccumulaParte(const TFieldsVenditat &parte);
 
+    // The question before an equal split into these shares: their amounts, the parts of
+    // each amount told apart when they differ ("5 di importo € 2,17 e 1 di importo € 2,15").
+    static QString ConfermaParti(const std::vector<long double> &quote);
     // What the cashier is told when handheld lines arrived for the table during the split.
     static QString RighePalmariArrivate(int tavolo);
 
@@ -100,12 +103,17 @@ public:
 private:
     bool stampaInCorso() const;
     void riempiComanda(const RigheDivise &righe, int parti, long double importo);
+    // The rows of part `parte` of the equal split of the rows still to pay: the order's
+    // articles at their shares, or with [Generale] ContiDivisiGenerico the order's lines
+    // for the generic meal line of the part.
+    RigheDivise righeParte(int parti, int parte) const;
     ContoApertura apertura(const QString &titolo, int parte, int parti, long double importo) const;
     int contoScalare();
     int partiUguali();
     // Writes what is left to pay back as the open order; false (the cashier told) when
     // it failed, to be written again at the next part or on leaving.
-    bool scriviRestante(const RigheDivise &restante, long double fatturato);
+    bool scriviRestante(
+        const RigheDivise &restante, long double fatturato, bool copertiDalleRighe = true);
     // Everything billed: frees the table (TuttoPagato); with handheld lines parked for it
     // meanwhile, keeps them as the table's order, loads them as the rows still to pay and
     // tells the cashier (Aperta); ContiChiusi when the table could not be freed.

@@ -99,12 +99,28 @@ void EliminaRiga(RigheDivise &righe, int id)
         righe.erase(righe.begin() + inizio, righe.begin() + fine);
 }
 
+long long Centesimi(const RigaDivisa &riga)
+{
+    if (riga.qta == 0 || riga.prezzo == 0)
+        return 0;
+    const long double importo = static_cast<long double>(riga.qta) * riga.prezzo;
+    const long double centesimi = importo * 100;
+    const long double intero = std::round(centesimi);
+    // Far from half a cent the nearest cent is the one printed; near it, the digits of
+    // the amount as the document line prints it (two decimals, no thousands separator).
+    if (std::fabs(std::fabs(centesimi - intero) - 0.5L) > 1e-6L)
+        return static_cast<long long>(intero);
+    QString testo = UtilsCurrency::CurrencyToStr(importo);
+    testo.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+    return testo.toLongLong();
+}
+
 long double Totale(const RigheDivise &righe)
 {
-    long double totale = 0;
+    long long totale = 0;
     for (const RigaDivisa &r : righe)
-        totale += r.importo();
-    return cent(totale) / 100;
+        totale += Centesimi(r);
+    return static_cast<long double>(totale) / 100;
 }
 
 std::vector<long double> QuoteUguali(long double totale, int parti)
@@ -136,6 +152,161 @@ RigheDivise Scala(const RigheDivise &righe, double fattore)
     for (RigaDivisa &r : scalate)
         r.qta *= fattore;
     return scalate;
+}
+
+std::vector<std::vector<long long>> RipartoCentesimi(
+    const std::vector<long long> &righe, const std::vector<long long> &quote)
+{
+    const size_t n = quote.size();
+    const size_t m = righe.size();
+    std::vector<std::vector<long long>> parti(n, std::vector<long long>(m, 0));
+    if (n == 0)
+        return parti;
+    // What each part takes of the rows that are shared out: the first also carries the
+    // rows that go to it whole.
+    std::vector<long long> posti = quote;
+    long long condivisi = 0;
+    for (size_t i = 0; i < m; ++i) {
+        if (righe[i] > 0) {
+            condivisi += righe[i];
+        } else {
+            parti[0][i] = righe[i];
+            posti[0] -= righe[i];
+        }
+    }
+    long long somma = 0;
+    bool negativa = false;
+    for (long long q : posti) {
+        somma += q;
+        negativa = negativa || q < 0;
+    }
+    if (somma != condivisi || negativa) {
+        for (size_t i = 0; i < m; ++i)
+            parti[0][i] = righe[i];
+        return parti;
+    }
+    // The cents of the rows, one after the other, each to the part that is furthest behind
+    // its share (the highest share / (2 x taken + 1), the first part on a tie): every
+    // part's cents keep in step with its share all along, so each row is shared out in
+    // proportion and each part ends on its share exactly. What each part holds after the
+    // first t cents is worked out at once at the end of every row.
+    const auto primo = [&](size_t a, long long ja, size_t b, long long jb) {
+        // Whether the cent ja of part a comes before the cent jb of part b.
+        const long long x = posti[a] * (2 * jb + 1);
+        const long long y = posti[b] * (2 * ja + 1);
+        return x != y ? x > y : a < b;
+    };
+    const auto presi = [&](long long t) {
+        std::vector<long long> s(n, 0);
+        long long somma = 0;
+        for (size_t k = 0; k < n; ++k) {
+            s[k] = condivisi > 0 ? (2 * t * posti[k] + condivisi) / (2 * condivisi) : 0;
+            somma += s[k];
+        }
+        // The part whose last cent comes latest, and the one whose next cent comes first.
+        const auto ultimo = [&] {
+            size_t u = n;
+            for (size_t k = 0; k < n; ++k)
+                if (s[k] > 0 && (u == n || primo(u, s[u] - 1, k, s[k] - 1)))
+                    u = k;
+            return u;
+        };
+        const auto prossimo = [&] {
+            size_t p = n;
+            for (size_t k = 0; k < n; ++k)
+                if (s[k] < posti[k] && (p == n || primo(k, s[k], p, s[p])))
+                    p = k;
+            return p;
+        };
+        for (; somma > t; --somma)
+            --s[ultimo()];
+        for (; somma < t; ++somma)
+            ++s[prossimo()];
+        for (;;) {
+            const size_t u = ultimo();
+            const size_t p = prossimo();
+            if (u == n || p == n || !primo(p, s[p], u, s[u] - 1))
+                break;
+            --s[u];
+            ++s[p];
+        }
+        return s;
+    };
+    long long fatti = 0;
+    std::vector<long long> prima(n, 0);
+    for (size_t i = 0; i < m; ++i) {
+        if (righe[i] <= 0)
+            continue;
+        fatti += righe[i];
+        const std::vector<long long> dopo = presi(fatti);
+        for (size_t k = 0; k < n; ++k)
+            parti[k][i] = dopo[k] - prima[k];
+        prima = dopo;
+    }
+    return parti;
+}
+
+RigheDivise ParteUguale(const RigheDivise &righe, int parti, int parte)
+{
+    RigheDivise risultato;
+    if (parti <= 0 || parte < 1 || parte > parti)
+        return risultato;
+    std::vector<long long> centesimi;
+    long long totale = 0;
+    for (const RigaDivisa &r : righe) {
+        centesimi.push_back(Centesimi(r));
+        totale += centesimi.back();
+    }
+    std::vector<long long> quote;
+    for (long double q : QuoteUguali(static_cast<long double>(totale) / 100, parti))
+        quote.push_back(cent(q));
+    const std::vector<std::vector<long long>> riparto = RipartoCentesimi(centesimi, quote);
+    const size_t k = size_t(parte - 1);
+
+    for (size_t inizio = 0; inizio < righe.size();) {
+        size_t fine = inizio + 1;
+        while (fine < righe.size() && !righe[fine].articolo())
+            ++fine;
+        const RigaDivisa &articolo = righe[inizio];
+        long long blocco = 0;
+        for (size_t j = inizio; j < fine; ++j)
+            blocco += centesimi[j];
+        if (!articolo.articolo() || blocco <= 0) {
+            // Nothing to share: the line goes as it is to the first part.
+            if (k == 0)
+                risultato.insert(
+                    risultato.end(), righe.begin() + long(inizio), righe.begin() + long(fine));
+            inizio = fine;
+            continue;
+        }
+        // The cents of the line in this part, in the parts before it and after it.
+        long long qui = 0;
+        long long prima = 0;
+        long long dopo = 0;
+        for (size_t p = 0; p < riparto.size(); ++p) {
+            long long c = 0;
+            for (size_t j = inizio; j < fine; ++j)
+                c += riparto[p][j];
+            (p < k ? prima : p == k ? qui : dopo) += c;
+        }
+        if (qui > 0) {
+            // The quantity in proportion to the cents; the last part with some of the
+            // line takes what the parts before left, so the parts add up to the line.
+            const double qtaPrima = articolo.qta * double(prima) / double(blocco);
+            const double qta
+                = dopo == 0 ? articolo.qta - qtaPrima : articolo.qta * double(qui) / double(blocco);
+            for (size_t j = inizio; j < fine; ++j) {
+                RigaDivisa r = righe[j];
+                r.qta = 1;
+                r.prezzo = double(riparto[k][j]) / 100;
+                r.qtaParte = qta;
+                r.prezzoRiga = righe[j].prezzo;
+                risultato.push_back(r);
+            }
+        }
+        inizio = fine;
+    }
+    return risultato;
 }
 
 std::map<int, int> NuoveRighe(const RigheDivise &righe)

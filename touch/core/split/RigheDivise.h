@@ -28,6 +28,10 @@ struct RigaDivisa {
     // 0 for a row that did not come from the open order.
     int rigaOrigine = 0;
     QDateTime ordinazione; // DT_ORDINAZIONE, kept on the rewritten line
+    // A row of one equal part: the part of the order line's quantity it stands for and the
+    // line's own unit price (0 and 0 for a row that stands for itself).
+    double qtaParte = 0;
+    double prezzoRiga = 0;
 
     bool articolo() const { return categoria == Articolo; }
     // CLK_IMPORTO: quantity times price when both are set.
@@ -69,7 +73,10 @@ void SpostaTutto(RigheDivise &da, RigheDivise &a);
 // Removes the article `id` and its variant rows.
 void EliminaRiga(RigheDivise &righe, int id);
 
-// The footer sum of the rows ("Totale"), rounded to the cent.
+// The amount of a row in cents, as its document line prints it.
+long long Centesimi(const RigaDivisa &riga);
+// The footer sum of the rows ("Totale"): each row rounded to the cent as its document
+// line prints it, so that a bill of these rows adds up to its lines.
 long double Totale(const RigheDivise &righe);
 
 // n equal shares of a total, each rounded to the cent, the last taking what is left so
@@ -80,6 +87,24 @@ std::vector<long double> QuoteUguali(long double totale, int parti);
 
 // The rows with every quantity multiplied by `fattore` (what is left of an equal split).
 RigheDivise Scala(const RigheDivise &righe, double fattore);
+
+// How the cents of the rows (in order) are shared out among the parts whose shares are
+// `quote` cents: the cents of each row in each part (one entry a row for every part).
+// Each part adds up to its share, each row's entries to its cents, no entry is below 0,
+// and each part takes of every row about its share of the whole. A row of no amount or
+// below 0 goes whole to the first part. Shares that do not add up to the rows, or below
+// 0, leave every row whole to the first part.
+std::vector<std::vector<long long>> RipartoCentesimi(
+    const std::vector<long long> &righe, const std::vector<long long> &quote);
+
+// Part `parte` (1..parti) of an equal split of the rows: every article with its variants
+// once, quantity 1 at its share in the part in whole cents, so that the fiscal printer
+// prints each line as it is stored and the lines add up to the part's share
+// (QuoteUguali) exactly; each article keeps the part of its quantity it stands for and
+// its own unit price (qtaParte, prezzoRiga), so the parts together count it once. An
+// article of no amount (or voided) goes whole to the first part; an article with no cent
+// in the part is left out of it.
+RigheDivise ParteUguale(const RigheDivise &righe, int parti, int parte);
 
 // The RIGA each article gets when the rows are written back (1, 2, ... in order), by the
 // RIGA it had in the open order.

@@ -198,7 +198,8 @@ void TDmContiDivisi::AggiornaComandaRestante(const RigheDivise &restante, int ta
     }
 }
 
-void TDmContiDivisi::AggiornaTestataRestante(long double importoFatturato, int tavolo)
+void TDmContiDivisi::AggiornaTestataRestante(
+    long double importoFatturato, int tavolo, bool copertiDalleRighe)
 {
     if (std::abs(double(importoFatturato)) < 1e-6)
         return;
@@ -212,7 +213,8 @@ void TDmContiDivisi::AggiornaTestataRestante(long double importoFatturato, int t
                           "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
                 {{s("IMP"), double(importoFatturato)}, {s("OP"), operazione},
                     {s("FRAZ"), frazionamento}});
-            aggiornaCopertiTavolo(tavolo, coperti);
+            if (copertiDalleRighe)
+                aggiornaCopertiTavolo(tavolo, coperti);
         });
     } catch (const std::exception &e) {
         throw OperationError(
@@ -230,11 +232,11 @@ void TDmContiDivisi::aggiornaCopertiTavolo(int tavolo, int coperti)
 }
 
 void TDmContiDivisi::ScriviRestante(
-    const RigheDivise &restante, long double importoFatturato, int tavolo)
+    const RigheDivise &restante, long double importoFatturato, int tavolo, bool copertiDalleRighe)
 {
     transazione([&] {
         AggiornaComandaRestante(restante, tavolo);
-        AggiornaTestataRestante(importoFatturato, tavolo);
+        AggiornaTestataRestante(importoFatturato, tavolo, copertiDalleRighe);
     });
 }
 

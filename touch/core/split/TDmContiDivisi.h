@@ -37,11 +37,14 @@ public:
     // Rewrites the table's open order lines and variants from the rows still to pay (RIGA
     // 1, 2, ...), with the messages moved to their lines' new numbers.
     void AggiornaComandaRestante(const RigheDivise &restante, int tavolo);
-    // Takes the billed amount off the open order's IMPORTO and sets the table's covers
-    // to those still in the order; nothing for an amount of 0.
-    void AggiornaTestataRestante(long double importoFatturato, int tavolo);
+    // Takes the billed amount off the open order's IMPORTO and, with copertiDalleRighe,
+    // sets the table's covers to those still in the order (a step bill takes covers away;
+    // the parts of an equal split leave the table its guests); nothing for an amount of 0.
+    void AggiornaTestataRestante(
+        long double importoFatturato, int tavolo, bool copertiDalleRighe = true);
     // Both of the above in one transaction.
-    void ScriviRestante(const RigheDivise &restante, long double importoFatturato, int tavolo);
+    void ScriviRestante(const RigheDivise &restante, long double importoFatturato, int tavolo,
+        bool copertiDalleRighe = true);
     // Everything was billed: deletes the table's open order and frees the table, and
     // gives 0. When handheld lines were parked for the table meanwhile, the table is not
     // freed: its order keeps its number and holds those lines only (taken over through

@@ -774,6 +774,12 @@ void TDmOpenOrder::InsertComandaDivisa(Dataset *vendita, int parti, double impor
         comanda.setValue(s("CT_CAMERIERE"), vendita->value(s("CT_CAMERIERE")));
         comanda.setValue(s("QTA_ORDINATA"), qta);
         comanda.setValue(s("IM_PREZZO_UNITARIO"), double(prezzo));
+        // A line of an equal part keeps the part of the order line it stands for.
+        if (kind != kVariante && vendita->hasField(s("NR_QTA_PARTE"))
+            && !vendita->value(s("NR_QTA_PARTE")).isNull()) {
+            comanda.setValue(s("QTA_CONTEGGIATA"), vendita->value(s("NR_QTA_PARTE")));
+            comanda.setValue(s("IM_PREZZO_TOTRIC"), vendita->value(s("IM_PREZZO_RIGA")));
+        }
         comanda.post();
         vendita->next();
     }

@@ -200,6 +200,40 @@ TEST_P(Takings, VatSplitOfALineWithSeveralVariants)
     EXPECT_DOUBLE_EQ(v.IMP_TOT[0], 164.2);
 }
 
+// A bill of 13 covers divided in 6 equal parts: each part bills the cover line once at its
+// share and stands for its part of the covers (QTACONTEGGIATA); the bill's 13 covers count
+// once, not one a part nor a rounded sixth a part. The parts on the third day, paid with
+// a badge, add to the badge covers too.
+TEST_P(Takings, TheCoversOfADividedBillCountOnce)
+{
+    const FonteIncassi fonte = FonteIncassi::Sede(db.get());
+    TDatiStampaRiepIncassi giorni = periodo();
+    giorni.perGiorno = true;
+    const RiepilogoIncassi prima = CalcolaRiepilogo(fonte, periodo(), true).first();
+    const QList<RiepilogoIncassi> giorniPrima = CalcolaRiepilogo(fonte, giorni, true);
+    const double quote[] = {2.17, 2.17, 2.17, 2.17, 2.17, 2.15};
+    for (int k = 0; k < 6; ++k) {
+        const int numero = 100 + k;
+        db->exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, DATAEMISSIONEDOC, "
+                 "DATAINSERIMENTO, TIPODOCUMENTO, TIPOCONTO, DD_TIPO_CONTO, IMPORTO, IMPORTONETTO, "
+                 "IMPBADGE, CLIENTEBADGE, NTAVOLO, CASSA) VALUES (:P, 1, :D, :D, 'SC', 'DI', 'NO', "
+                 ":I, :I, :I, 11, 1, 1)",
+            {{"P", numero}, {"D", QDateTime(QDate(2026, 4, 1), QTime(13, k))}, {"I", quote[k]}});
+        db->exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+                 "PREZZOUNITARIO, QTACONTEGGIATA, PREZZOUNITARIOTOTRIC) VALUES (:P, 1, 1, 900, 1, "
+                 ":I, :Q, 1)",
+            {{"P", numero}, {"I", quote[k]}, {"Q", 13 * (quote[k] / 13)}}); // 13 x 1,00
+    }
+    const RiepilogoIncassi r = CalcolaRiepilogo(fonte, periodo(), true).first();
+    EXPECT_DOUBLE_EQ(r.TOTALECOPERTI, prima.TOTALECOPERTI + 13);
+    EXPECT_DOUBLE_EQ(r.COPERTIBADGE, prima.COPERTIBADGE + 13);
+    EXPECT_DOUBLE_EQ(r.COPERTIBUONI, prima.COPERTIBUONI);
+    EXPECT_DOUBLE_EQ(r.SCONTRINIIMP, prima.SCONTRINIIMP + 13);
+    const QList<RiepilogoIncassi> perGiorno = CalcolaRiepilogo(fonte, giorni, true);
+    ASSERT_EQ(perGiorno.size(), giorniPrima.size());
+    EXPECT_DOUBLE_EQ(perGiorno.last().TOTALECOPERTI, giorniPrima.last().TOTALECOPERTI + 13);
+}
+
 // The test bills: the same aggregation over the test-bill database by entry date, the
 // rooms and customers read from the venue's database.
 TEST_P(Takings, TestBillDatabaseWithTheVenuesTables)

@@ -61,14 +61,38 @@ TEST_F(SaleLogsTest, HotelRecordsRoundCents)
     // 1.5 x 4.00 with a variant of 0.50.
     EXPECT_EQ(
         TDmSaleLogs::RecordHotel(7, QDate(2026, 3, 5), 2, 4, 1, QStringLiteral("Pizza"), 1.5, 4.5),
-        QStringLiteral(
-            "000705032026000200040001                         Pizza001,500004,500006,75"));
+        QByteArray("000705032026000200040001                         Pizza001,500004,500006,75"));
     EXPECT_TRUE(
         TDmSaleLogs::RecordHotel(7, QDate(2026, 3, 5), 2, 4, 1, QStringLiteral("Acqua"), 1, 0.29)
-            .endsWith(QStringLiteral("001,000000,290000,29")));
+            .endsWith("001,000000,290000,29"));
     EXPECT_TRUE(
         TDmSaleLogs::RecordHotel(7, QDate(2026, 3, 5), 2, 4, 1, QStringLiteral("Vino"), 1, 1.999)
-            .endsWith(QStringLiteral("001,000002,000002,00")));
+            .endsWith("001,000002,000002,00"));
+}
+
+// The hotel program reads the record by columns: an accented description is one byte a
+// letter in Windows-1252, as the handheld server writes the same record, and the columns
+// after it do not move.
+TEST_F(SaleLogsTest, HotelRecordsOfAccentedDescriptionsKeepTheirColumns)
+{
+    struct Caso {
+        const char *descrizione; // UTF-8
+        QByteArray campo; // the 30 bytes of the description
+    };
+    const Caso casi[] = {
+        {"Caffè", QByteArray(25, ' ') + "Caff\xe8"},
+        {"Menù del giorno", QByteArray(15, ' ') + "Men\xf9 del giorno"},
+        {"Perché sì: €", QByteArray(18, ' ') + "Perch\xe9 s\xec: \x80"},
+        // Cut at 30 letters, not at 30 bytes of UTF-8.
+        {"Tagliata di manzo è più buona così", "Tagliata di manzo \xe8 pi\xf9 buona "},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        const QByteArray r = TDmSaleLogs::RecordHotel(
+            7, QDate(2026, 3, 5), 2, 4, 1, QString::fromUtf8(c.descrizione), 1, 1.2);
+        EXPECT_EQ(r, QByteArray("000705032026000200040001") + c.campo + "001,000001,200001,20");
+        EXPECT_EQ(r.size(), 74);
+    }
 }
 
 TEST_F(SaleLogsTest, HotelExportOfATestBill)
@@ -83,11 +107,18 @@ TEST_F(SaleLogsTest, HotelExportOfATestBill)
     db.insert(db.prova(), QStringLiteral("M_Varianti"),
         {{"PROGRESSIVO", 7}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_VARIANTE", 10},
             {"PREZZO", 0.5}});
+    db.insert(db.prova(), QStringLiteral("Venditad"),
+        {{"PROGRESSIVO", 7}, {"FRAZIONAMENTO", 1}, {"RIGA", 2}, {"ARTICOLO", 2},
+            {"DESCRIZIONE", QStringLiteral("Caffè")}, {"PREZZOUNITARIO", 1.2},
+            {"QTAORDINATA", 1.0}});
     logs.EsportaProvaHotel(7);
     logs.EsportaProvaHotel(7);
     logs.EsportaProvaHotel(8); // not a test bill: nothing
-    const QByteArray riga(
-        "000705032026000200040001                         Pizza001,500004,500006,75\r\n");
+    // Every record 76 bytes with its line end, the accented one too.
+    const QByteArray riga = QByteArray("000705032026000200040001                         "
+                                       "Pizza001,500004,500006,75\r\n")
+        + QByteArray("000705032026000200040002                         Caff\xe8"
+                     "001,000001,200001,20\r\n");
     EXPECT_EQ(leggi(out.filePath("hotel/H7.txt")), riga + riga);
     EXPECT_FALSE(QFile::exists(out.filePath("hotel/H8.txt")));
 

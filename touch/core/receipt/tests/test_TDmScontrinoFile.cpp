@@ -54,6 +54,38 @@ TEST_F(ScontrinoFileTest, DriverFiveCopiesTheFileOutOfTemp)
         QByteArray("VEND:Pizza:3,50:2\r\nPAGA:10,00:CONTANTI\r\n"));
 }
 
+// The register program reads the command file in Windows-1252: one byte a letter, a
+// quantity with at most the fiscal printer's decimals.
+TEST_F(ScontrinoFileTest, TheCommandFileIsInTheRegistersCodePage)
+{
+    struct Caso {
+        const char *descrizione; // UTF-8
+        double qta;
+        QByteArray attesa;
+    };
+    const Caso casi[] = {
+        {"Caffè", 2, "VEND:Caff\xe8:3,50:2\r\nPAGA:10,00:CONTANTI\r\n"},
+        {"Menù", 1.0 / 6, "VEND:Men\xf9:3,50:0,167\r\nPAGA:10,00:CONTANTI\r\n"},
+        {"Crème brûlée", 1.5,
+            "VEND:Cr\xe8me br\xfbl\xe9"
+            "e:3,50:1,5\r\nPAGA:10,00:CONTANTI\r\n"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        db.cuvo().exec(
+            QStringLiteral(
+                "UPDATE Venditad SET DESCRIZIONE = :D, QTAORDINATA = :Q WHERE PROGRESSIVO "
+                "= 12"),
+            {{QStringLiteral("D"), QString::fromUtf8(c.descrizione)},
+                {QStringLiteral("Q"), c.qta}});
+        for (const QString &f : file())
+            QFile::remove(out.filePath(f));
+        module->ScriviFileScontrino(12);
+        ASSERT_EQ(file().size(), 1);
+        EXPECT_EQ(leggi(out.filePath(file().first())), c.attesa);
+    }
+}
+
 TEST_F(ScontrinoFileTest, MissingSaleWritesNothing)
 {
     module->ScriviFileScontrino(99);

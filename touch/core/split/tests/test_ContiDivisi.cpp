@@ -3,6 +3,8 @@
 #include "SplitBillTest.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,8 +246,10 @@ TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
     ASSERT_EQ(ui.titoli.size(), 7);
     EXPECT_EQ(ui.titoli.first(), QStringLiteral("Conto diviso n. 1 di 7"));
     EXPECT_EQ(ui.titoli.last(), QStringLiteral("Conto diviso n. 7 di 7"));
-    EXPECT_TRUE(ui.messaggi.first().startsWith(
-        QStringLiteral("3:Confermi la divisione del conto in 7 operazioni di importo € 2,57")));
+    // The cashier is told the amount of every part.
+    EXPECT_EQ(ui.messaggi.first(),
+        QStringLiteral("3:Confermi la divisione del conto in 7 operazioni: 6 di importo € 2,57 e "
+                       "1 di importo € 2,58"));
     const QList<double> v = vendite();
     ASSERT_EQ(v.size(), 7);
     double somma = 0;
@@ -254,9 +258,64 @@ TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
     EXPECT_NEAR(somma, 18.0, 1e-9);
     EXPECT_NEAR(v.first(), 2.57, 1e-9);
     EXPECT_NEAR(v.last(), 2.58, 1e-9);
+    // Each part's lines, one at its share with their variants, add up to the part; the
+    // parts together stand for every article of the order once.
+    QSqlQuery parti = t.db.cuvo().exec(QStringLiteral(
+        "SELECT T.IMPORTO, T.TIPOCONTO, (SELECT SUM(D.QTAORDINATA * D.PREZZOUNITARIO) FROM "
+        "Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = 1) AS RIGHE, "
+        "(SELECT COALESCE(SUM(D.QTAORDINATA * V.PREZZO), 0) FROM Venditad D JOIN M_Varianti V "
+        "ON V.PROGRESSIVO = D.PROGRESSIVO AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = "
+        "D.RIGA WHERE D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = 1) AS VARIANTI "
+        "FROM Venditat T WHERE T.FRAZIONAMENTO = 1 ORDER BY T.PROGRESSIVO"));
+    while (parti.next()) {
+        EXPECT_NEAR(parti.value(QStringLiteral("RIGHE")).toDouble()
+                + parti.value(QStringLiteral("VARIANTI")).toDouble(),
+            parti.value(QStringLiteral("IMPORTO")).toDouble(), 1e-9);
+        EXPECT_EQ(parti.value(QStringLiteral("TIPOCONTO")).toString(), QStringLiteral("DI"));
+    }
+    QSqlQuery articoli = t.db.cuvo().exec(
+        QStringLiteral("SELECT ARTICOLO, SUM(QTACONTEGGIATA) AS QTA, SUM(QTAORDINATA) AS RIGHE, "
+                       "MIN(PREZZOUNITARIOTOTRIC) AS PREZZO FROM Venditad WHERE FRAZIONAMENTO = 1 "
+                       "GROUP BY ARTICOLO ORDER BY ARTICOLO"));
+    QStringList venduti;
+    while (articoli.next())
+        venduti << QStringLiteral("%1:%2:%3")
+                       .arg(articoli.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(
+                           std::round(articoli.value(QStringLiteral("QTA")).toDouble() * 1e6) / 1e6)
+                       .arg(articoli.value(QStringLiteral("PREZZO")).toDouble());
+    EXPECT_EQ(venduti.join(QLatin1Char(' ')), QStringLiteral("1:2:6 2:1:4"));
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
         QStringLiteral("L"));
     EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP").toInt(), 0);
+}
+
+// With [Generale] ContiDivisiGenerico each part is one generic meal line at its share; the
+// order's lines come at no price, each standing for its share of the quantity, so the
+// parts count the order's articles once.
+TEST_F(ContiDivisiTest, GenericEqualPartsAreOneMealLineEach)
+{
+    t.vendita->store.contiDivisiGenerico = [] { return true; };
+    t.vendita->store.codArticoloPastoGenerico = [] { return 3; };
+    ui.numero = 3;
+    ui.risposte = {mrOk};
+    EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::TuttoPagato);
+    EXPECT_EQ(vendite(), (QList<double> {6.0, 6.0, 6.0}));
+    QSqlQuery q = t.db.cuvo().exec(QStringLiteral(
+        "SELECT T.TIPOCONTO, SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS RIGHE, "
+        "SUM(CASE WHEN D.ARTICOLO = 1 THEN D.QTACONTEGGIATA ELSE 0 END) AS PIZZE, "
+        "SUM(CASE WHEN D.ARTICOLO = 3 THEN D.QTAORDINATA ELSE 0 END) AS PASTI FROM Venditat T "
+        "JOIN Venditad D ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = 1 "
+        "WHERE T.FRAZIONAMENTO = 1 GROUP BY T.PROGRESSIVO, T.TIPOCONTO ORDER BY T.PROGRESSIVO"));
+    int parti = 0;
+    while (q.next()) {
+        ++parti;
+        EXPECT_EQ(q.value(QStringLiteral("TIPOCONTO")).toString(), QStringLiteral("DI"));
+        EXPECT_NEAR(q.value(QStringLiteral("RIGHE")).toDouble(), 6.0, 1e-9);
+        EXPECT_NEAR(q.value(QStringLiteral("PIZZE")).toDouble(), 2.0 / 3, 1e-9);
+        EXPECT_EQ(q.value(QStringLiteral("PASTI")).toDouble(), 1.0);
+    }
+    EXPECT_EQ(parti, 3);
 }
 
 TEST_F(ContiDivisiTest, EqualPartsLeftBeforeTheFirstKeepTheOrderAndAfterItDropIt)

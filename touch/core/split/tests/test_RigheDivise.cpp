@@ -2,7 +2,9 @@
 // renumbering of the messages.
 #include "RigheDivise.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ContiDivisiRighe;
 
@@ -151,6 +153,135 @@ TEST(RigheDivise, EqualSharesAddUpToTheBill)
         EXPECT_EQ(somma, std::llround(double(c.totale * 100)));
     }
     EXPECT_TRUE(QuoteUguali(100, 0).empty());
+}
+
+namespace {
+
+// The cents of each part's lines as the fiscal printer prints them (the shares must be
+// whole cents: quantity 1 at a price of two decimals).
+long long centesimiParte(const RigheDivise &parte)
+{
+    long long c = 0;
+    for (const RigaDivisa &r : parte) {
+        EXPECT_DOUBLE_EQ(std::round(r.prezzo * 100) / 100, r.prezzo) << "id " << r.id;
+        c += Centesimi(r);
+    }
+    return c;
+}
+
+// An order that stands for most bills: covers, two dishes with a variant, drinks.
+RigheDivise conCoperti(int coperti, double prezzoCoperto)
+{
+    return {articolo(0, coperti, prezzoCoperto, 1), articolo(1, 2, 8.5, 2), variante(2, 1, 2, 1.5),
+        articolo(3, 1, 12.9, 3), articolo(4, 3, 2.5, 4)};
+}
+
+} // namespace
+
+// Every part of an equal split bills each line of the order at its share in whole cents:
+// the lines of a part add up to its share, the parts of a line to the line, and the parts
+// of a line's quantity to its quantity, for any amount and any number of parts.
+TEST(RigheDivise, EqualPartsBillEveryCentOnceInWholeCentLines)
+{
+    const std::vector<RigheDivise> ordini = {
+        {articolo(0, 13, 1, 1)}, // 13,00: 6 parts used to print 2,16 each
+        {articolo(0, 1, 0.9, 1)}, // 0,90 in 20: some parts smaller than a cent a line
+        {articolo(0, 1, 0.05, 1), articolo(1, 1, 0.85, 2)},
+        {articolo(0, 1.0 / 3, 10, 1), articolo(1, 0.5, 0.25, 2)}, // fractions of a cent
+        ordine(), conCoperti(13, 2), conCoperti(1, 1.5),
+        {articolo(0, 2, 0, 1), articolo(1, 1, 7.77, 2)}, // a line with no price
+        {articolo(0, 1, 9.99, 1), articolo(1, -1, 2, 2)}, // a voided line
+    };
+    for (size_t o = 0; o < ordini.size(); ++o) {
+        const RigheDivise &righe = ordini[o];
+        for (int n = 2; n <= 20; ++n) {
+            SCOPED_TRACE(testing::Message() << "order " << o << ", " << n << " parts");
+            const std::vector<long double> quote = QuoteUguali(Totale(righe), n);
+            std::map<int, long long> centesimiRiga;
+            std::map<int, double> qtaRiga;
+            for (int k = 1; k <= n; ++k) {
+                const RigheDivise parte = ParteUguale(righe, n, k);
+                EXPECT_EQ(centesimiParte(parte), std::llround(double(quote[k - 1] * 100)))
+                    << "part " << k;
+                for (const RigaDivisa &r : parte) {
+                    centesimiRiga[r.id] += Centesimi(r);
+                    if (r.articolo()) {
+                        qtaRiga[r.id] += r.qtaParte != 0 ? r.qtaParte : r.qta;
+                    }
+                    if (r.qtaParte != 0) {
+                        EXPECT_EQ(r.qta, 1);
+                        EXPECT_GT(r.qtaParte, 0);
+                    }
+                }
+            }
+            for (const RigaDivisa &r : righe) {
+                EXPECT_EQ(centesimiRiga[r.id], Centesimi(r)) << "row " << r.id;
+                if (r.articolo()) {
+                    EXPECT_NEAR(qtaRiga[r.id], r.qta, 1e-9) << "row " << r.id;
+                }
+            }
+        }
+    }
+}
+
+// The shares of the examples: each part takes of every line about its share, and keeps
+// the line's own price beside it.
+TEST(RigheDivise, APartTakesItsShareOfEachLine)
+{
+    struct Caso {
+        const char *nome;
+        RigheDivise righe;
+        int parti;
+        int parte;
+        const char *attesa; // "id:price:qtaParte" of each row of the part
+    };
+    const Caso casi[] = {
+        {"13 x 1,00 in 6, first", {articolo(0, 13, 1, 1)}, 6, 1, "0:2.17:2.17"},
+        {"13 x 1,00 in 6, last", {articolo(0, 13, 1, 1)}, 6, 6, "0:2.15:2.15"},
+        {"0,90 in 20, first", {articolo(0, 1, 0.9, 1)}, 20, 1, "0:0.05:0.0555556"},
+        {"0,90 in 20, last", {articolo(0, 1, 0.9, 1)}, 20, 20, "0:0.04:0.0444444"},
+        {"pizza with variants and beer in 2", ordine(), 2, 1,
+            "0:9:1.5 1:1.5:1.5 2:0.75:1.5 3:2:0.5"},
+        {"a line of no price to the first part", {articolo(0, 2, 0, 1), articolo(1, 1, 7, 2)}, 2, 1,
+            "0:0:0 1:3.5:0.5"},
+        {"and nothing of it to the others", {articolo(0, 2, 0, 1), articolo(1, 1, 7, 2)}, 2, 2,
+            "1:3.5:0.5"},
+        {"a 5 cent line in 20 parts", {articolo(0, 1, 0.05, 1), articolo(1, 1, 1.95, 2)}, 20, 20,
+            "1:0.1:0.0512821"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string t;
+        for (const RigaDivisa &r : ParteUguale(c.righe, c.parti, c.parte)) {
+            if (!t.empty())
+                t += ' ';
+            t += std::to_string(r.id) + ':' + QString::number(r.prezzo).toStdString() + ':'
+                + QString::number(r.qtaParte).toStdString();
+            if (r.qtaParte != 0) {
+                EXPECT_EQ(r.prezzoRiga, c.righe[size_t(Trova(c.righe, r.id))].prezzo);
+            }
+        }
+        EXPECT_EQ(t, c.attesa);
+    }
+    EXPECT_TRUE(ParteUguale(ordine(), 3, 0).empty());
+    EXPECT_TRUE(ParteUguale(ordine(), 3, 4).empty());
+}
+
+TEST(RigheDivise, CentsAreSharedInStepWithTheParts)
+{
+    // Rows 5 and 7 cents into shares 4, 4, 4: each part ends on its share, the first
+    // parts first.
+    const auto r = RipartoCentesimi({5, 7}, {4, 4, 4});
+    ASSERT_EQ(r.size(), 3u);
+    for (const auto &parte : r)
+        EXPECT_EQ(parte[0] + parte[1], 4);
+    EXPECT_EQ(r[0][0] + r[1][0] + r[2][0], 5);
+    EXPECT_EQ(r[0][0], 2);
+    // Shares that do not add up to the rows: everything stays on the first part.
+    const auto fuori = RipartoCentesimi({5, 7}, {4, 4});
+    EXPECT_EQ(fuori[0], (std::vector<long long> {5, 7}));
+    EXPECT_EQ(fuori[1], (std::vector<long long> {0, 0}));
+    EXPECT_TRUE(RipartoCentesimi({5}, {}).empty());
 }
 
 TEST(RigheDivise, MessagesFollowTheirLinesToTheNewNumbers)
