@@ -78,10 +78,11 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
             = SettingsFileCheck::Refusal(*settings.GetServerIni(&iniMessages), true);
             !refusal.isEmpty())
             throwRefused(refusal);
-        if (const QString refusal = SettingsFileCheck::Refusal(*settings.GetSaleIni(), true);
+        AvvisoIni avvisoIni;
+        if (const QString refusal
+            = SettingsFileCheck::Refusal(*settings.GetSaleIni(&avvisoIni), true);
             !refusal.isEmpty())
             throwRefused(refusal);
-        AvvisoIni avvisoIni;
         try {
             settings.GetBackOfficeIni(&avvisoIni);
         } catch (const std::exception &e) {

@@ -340,8 +340,10 @@ TEST_F(GorvikProcess, ASettingsFileThatCannotBeReadStopsTheStartNamingIt)
     writeIni(garbage);
     TestSupport::ProgramRun gorvik(m_busDir.path());
     ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
-    ASSERT_TRUE(gorvik.waitForExit());
-    EXPECT_EQ(gorvik.process().exitCode(), 1);
+    // The refusal is the failed start's: told in its message box, which stands until it
+    // is answered, and on the log.
+    ASSERT_TRUE(gorvik.waitForOutput("avvio non riuscito")) << gorvik.output().toStdString();
+    EXPECT_FALSE(gorvik.waitForExit(3000)) << gorvik.output().toStdString();
     const QString output = QString::fromUtf8(gorvik.output());
     EXPECT_TRUE(output.contains(QStringLiteral("Il file delle impostazioni %1 non si può leggere: "
                                                "non è un file di testo")

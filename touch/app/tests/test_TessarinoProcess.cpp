@@ -353,7 +353,9 @@ TEST_F(DamagedVenue, AReadOnlyArchiveIsToldWhenATableIsTouched)
     ASSERT_TRUE(p.start(QStringLiteral(TESSARINO_EXE), m_venue->folder()));
     ASSERT_TRUE(p.waitForOutput("Login: ")) << p.output().constData();
     ASSERT_TRUE(p.waitForWindow(QStringLiteral("TWnSaleTouch")));
-    // The cashier of the demo venue logs in, then touches table 1 of the first room.
+    // The cashier of the demo venue logs in, once the login window has had the time to
+    // take the focus (typed sooner, the keys go nowhere), then touches table 1.
+    QThread::msleep(2000);
     x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
         QStringLiteral("CASSA")});
     x.xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
