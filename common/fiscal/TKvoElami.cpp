@@ -4,6 +4,7 @@
 #include "ElamiNumeri.h"
 #include "ElamiXml.h"
 #include "EventWait.h"
+#include "FiscalCodes.h"
 #include "FiscalDriver.h"
 #include "FiscalPrompter.h"
 #include "IniFile.h"
@@ -442,7 +443,12 @@ void TKvoElami::ChiudiJob(int job, bool conErrore)
 int TKvoElami::LockEsclusivo(bool conRitentativi)
 {
     int r = m_driver->LockExclusive();
-    for (int chiamate = 1; conRitentativi && r < 0 && chiamate < 21; ++chiamate) {
+    // A printer that gave no answer within the driver's own time-out, or a driver that is
+    // off, would make each further call wait as long: only a busy lock is tried again.
+    const auto inutile = [](int codice) {
+        return codice == FiscalCodes::Timeout || codice == FiscalCodes::NotActive;
+    };
+    for (int chiamate = 1; conRitentativi && r < 0 && !inutile(r) && chiamate < 21; ++chiamate) {
         if (r == -5014)
             attendi(m_pausaRitentativoMs);
         r = m_driver->LockExclusive();
