@@ -118,6 +118,7 @@ void TDmStampaDocumento::jobTerminato(const QString &nome, int codice)
 {
     if (!m_sospesi)
         return;
+    m_inviati.remove(nome);
     const int numero = m_sospesi->NumeroDelJob(nome);
     if (numero == 0)
         return;
@@ -182,7 +183,11 @@ void TDmStampaDocumento::stampaSospeso(int numero)
         throw OperationError(QStringLiteral(
             "la finestra dello scontrino fiscale non è attiva ([Generale] VisualizzaScontrino)"));
     QString nome = m_sospesi->NomeJob(numero);
-    if (!nome.isEmpty() && m_window->JobInCorso(nome))
+    // A job with the printer is left to end; one whose end does not come (a printer
+    // started again has lost its queue) is handed over again: the printer knows it by
+    // its name and prints it once.
+    if (!nome.isEmpty() && m_window->JobInCorso(nome) && m_inviati.contains(nome)
+        && m_inviati.value(nome).elapsed() < AttesaFineJobMs)
         return;
     if (nome.isEmpty())
         nome = m_sospesi->NuovoNomeJob(numero);
@@ -197,6 +202,7 @@ void TDmStampaDocumento::stampaSospeso(int numero)
         m_window->ScriviJob(sc, nome);
     }
     m_window->InviaJob(nome);
+    m_inviati[nome].start();
 }
 
 QString TDmStampaDocumento::nonStampato(int numero, const std::exception &e) const

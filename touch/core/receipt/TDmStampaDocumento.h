@@ -2,6 +2,8 @@
 
 #include "TouchMessageKind.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -94,6 +96,8 @@ public:
     std::function<QString()> VerificaStampante;
     // How often the printer is asked whether it answers while receipts wait (ms).
     void SetIntervalloRichiestaMs(int ms) { m_chiedi.setInterval(ms); }
+    // How long a job handed over waits for its end before it is handed over again.
+    int AttesaFineJobMs = 30000;
     // Puts out the pending receipts, skipping those whose job the operator gave up in
     // this run. Does nothing while a fiscal receipt prints or a transaction is open; a
     // receipt that does not go out waits for the next time, untold.
@@ -134,6 +138,8 @@ private:
     FiscalReceiptWindow *m_window = nullptr;
     TDmScontriniSospesi *m_sospesi = nullptr;
     QSet<int> m_rinunciati;
+    // When each job in the printer's hands was handed over.
+    QHash<QString, QElapsedTimer> m_inviati;
     QTimer m_chiedi;
     bool m_scontrinoInCorso = false;
 };
