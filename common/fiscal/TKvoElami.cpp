@@ -4,6 +4,7 @@
 #include "ElamiNumeri.h"
 #include "ElamiXml.h"
 #include "EventWait.h"
+#include "FiscalCodes.h"
 #include "FiscalDriver.h"
 #include "FiscalPrompter.h"
 #include "IniFile.h"
@@ -195,6 +196,7 @@ void TKvoElami::Finalizza()
         return;
     m_driver->Deactivate(1);
     m_jobs.clear();
+    m_jobConclusi.clear();
     m_comandiInAttesa.clear();
     m_crfInfo.Clear();
 }
@@ -254,6 +256,9 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
             QStringLiteral("Fiskora.InternalStampa: Execute(). "), job, descrizione(job)));
     }
     AddJob(job, fileName, tipo);
+    // A job handed over again (the printer answers with the number it gave the file
+    // before) ends once more.
+    m_jobConclusi.remove(job);
     return job;
 }
 
@@ -361,6 +366,22 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
     return r;
 }
 
+void TKvoElami::ScriviJob(const TScontrino &scontrino, const QString &fileName)
+{
+    SaveToFile(ElamiXml::GetXmlScontrino(scontrino, IsModoEsteso(), GetTipoStampante()), fileName);
+}
+
+bool TKvoElami::JobInCorso(const QString &fileName) const
+{
+    for (const QString &riga : m_jobs) {
+        const QString valore = riga.section(QLatin1Char('='), 1);
+        if (valore.left(valore.lastIndexOf(QLatin1Char('|'))) == fileName
+            && !m_jobConclusi.contains(riga.section(QLatin1Char('='), 0, 0).toInt()))
+            return true;
+    }
+    return false;
+}
+
 void TKvoElami::AddJob(int job, const QString &fileName, int tipo)
 {
     m_jobs << QStringLiteral("%1=%2|%3").arg(job).arg(fileName).arg(tipo);
@@ -422,7 +443,12 @@ void TKvoElami::ChiudiJob(int job, bool conErrore)
 int TKvoElami::LockEsclusivo(bool conRitentativi)
 {
     int r = m_driver->LockExclusive();
-    for (int chiamate = 1; conRitentativi && r < 0 && chiamate < 21; ++chiamate) {
+    // A printer that gave no answer within the driver's own time-out, or a driver that is
+    // off, would make each further call wait as long: only a busy lock is tried again.
+    const auto inutile = [](int codice) {
+        return codice == FiscalCodes::Timeout || codice == FiscalCodes::NotActive;
+    };
+    for (int chiamate = 1; conRitentativi && r < 0 && !inutile(r) && chiamate < 21; ++chiamate) {
         if (r == -5014)
             attendi(m_pausaRitentativoMs);
         r = m_driver->LockExclusive();
@@ -518,9 +544,14 @@ void TKvoElami::SetCrfFontCorrente(int valore)
 
 void TKvoElami::onNotifyJob(int job, int codice)
 {
-    if (HasOption(eoOnNotifyJobManager) && indiceJob(job) >= 0) {
+    const bool nota = indiceJob(job) >= 0 && !m_jobConclusi.contains(job);
+    const QString file = nota ? GetValueJob(job) : QString();
+    // Whether this job's file is still on its way (handed over again after the error).
+    bool ripreso = false;
+    if (nota)
+        m_jobConclusi.insert(job);
+    if (HasOption(eoOnNotifyJobManager) && nota) {
         if (codice != 0) {
-            const QString file = GetValueJob(job);
             const QString domanda = QStringLiteral(
                 "Fiskora.OnNotifyJob: Si è verificato il seguente errore in Olivetti "
                 "ELA-Manager: %1 - %2 \rSi desidera stampare nuovamente lo scontrino "
@@ -531,6 +562,7 @@ void TKvoElami::onNotifyJob(int job, int codice)
             if (ChiediConferma(domanda)) {
                 try {
                     InternalStampa(file, GetTipoJob(job));
+                    ripreso = true;
                 } catch (const std::exception &e) {
                     if (m_prompter)
                         m_prompter->Errore(QString::fromUtf8(e.what()));
@@ -543,6 +575,8 @@ void TKvoElami::onNotifyJob(int job, int codice)
         }
     }
     m_ultimoErrore = 0;
+    if (nota && !ripreso)
+        emit JobTerminato(job, codice, file);
     emit NotifyJob(job, codice);
 }
 

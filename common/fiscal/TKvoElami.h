@@ -4,6 +4,7 @@
 #include "TCrfInfo.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -72,6 +73,12 @@ public:
     // [CRF Intestazione] once every command went through. Texts are entity-escaped.
     void SendReceiptHeader(const QString &extra);
 
+    // A receipt's job file under a name given beforehand (one that the job keeps when it
+    // is handed over again); refused as SaveToFile refuses.
+    void ScriviJob(const TScontrino &scontrino, const QString &fileName);
+    // A job of this file was handed to the printer and its end has not come yet.
+    bool JobInCorso(const QString &fileName) const;
+
     void AddJob(int job, const QString &fileName, int tipo);
     QString GetValueJob(int job) const;
     int GetTipoJob(int job) const;
@@ -103,6 +110,9 @@ signals:
     void NotifyJob(int job, int jobCode);
     void NotifyError(int job, int errorCode);
     void NotifyCommand(int command, int errorCode, const QString &extraInfo);
+    // A job of the list has ended for good: printed (code 0), or not printed and not
+    // handed over again. Emitted before NotifyJob.
+    void JobTerminato(int job, int jobCode, const QString &fileName);
 
 private:
     void leggiImpostazioni();
@@ -126,6 +136,8 @@ private:
     int m_pausaRitentativoMs = 500;
     TCrfInfo m_crfInfo;
     QStringList m_jobs;
+    // The jobs whose end was notified (their lines may stay in the list).
+    QSet<int> m_jobConclusi;
     QStringList m_comandiInAttesa;
     QStringList m_intestazione;
     std::unique_ptr<TDmElami> m_dmElami;

@@ -36,7 +36,13 @@ public:
     // Empty for a code the driver does not know.
     virtual QString GetErrorDescription(int code) const = 0;
 
+    // Asks, without waiting, whether the printer answers: OnPrinterAnswer follows once it
+    // does (a printer that is off answers when it comes back). A driver without such a
+    // question says so at once.
+    virtual void Probe() { emit OnPrinterAnswer(); }
+
 signals:
+    void OnPrinterAnswer();
     void OnNotifyJob(int job, int jobCode);
     void OnNotifyError(int job, int errorCode);
     void OnNotifyCommand(int command, int errorCode, const QString &extraInfo);

@@ -91,6 +91,9 @@ void FiscalJobFileDriver::Deactivate(int)
 {
     m_poll.stop();
     m_mode = 0;
+    for (const qint64 seq : std::as_const(m_probes))
+        QFile::remove(QDir(inFolder(m_folder)).filePath(requestName(m_client, seq)));
+    m_probes.clear();
     QDir(outFolder(m_folder, m_client)).removeRecursively();
 }
 
@@ -152,11 +155,38 @@ QString FiscalJobFileDriver::GetErrorDescription(int code) const
     return FiscalCodes::description(code);
 }
 
+void FiscalJobFileDriver::Probe()
+{
+    if (m_mode == 0)
+        return;
+    const QDir in(inFolder(m_folder));
+    for (const qint64 seq : std::as_const(m_probes)) {
+        if (QFileInfo::exists(in.filePath(requestName(m_client, seq))))
+            return; // not taken yet: the printer answers it when it comes back
+    }
+    const qint64 seq = ++m_seq;
+    if (writeFile(in.filePath(requestName(m_client, seq)), QByteArrayLiteral("PING")))
+        m_probes << seq;
+}
+
 void FiscalJobFileDriver::pollNotifications()
 {
     if (m_requesting)
         return; // read once the answer is in
     const QDir out(outFolder(m_folder, m_client));
+    bool answered = false;
+    for (const qint64 seq : std::as_const(m_probes))
+        answered = QFile::remove(out.filePath(answerName(seq))) || answered;
+    if (answered) {
+        // The questions not taken yet are answered by this one.
+        const QDir in(inFolder(m_folder));
+        for (const qint64 seq : std::as_const(m_probes)) {
+            QFile::remove(in.filePath(requestName(m_client, seq)));
+            QFile::remove(out.filePath(answerName(seq)));
+        }
+        m_probes.clear();
+        emit OnPrinterAnswer();
+    }
     const QStringList files = out.entryList({QStringLiteral("ntf-*.txt")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         const QString path = out.filePath(name);

@@ -2,6 +2,7 @@
 
 #include "FiscalDriver.h"
 
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <utility>
@@ -39,6 +40,8 @@ public:
     void EndWorkSession() override;
     int DirectCommand(const QString &xml, QString &extraInfo) override;
     QString GetErrorDescription(int code) const override;
+    // One question at a time: a new one only once the printer took the last.
+    void Probe() override;
 
     // Reads the notifications that have arrived (also run by a timer while active).
     void pollNotifications();
@@ -55,5 +58,6 @@ private:
     int m_timeoutMs = 10000;
     qint64 m_seq = 0;
     bool m_requesting = false;
+    QList<qint64> m_probes;
     QTimer m_poll;
 };

@@ -20,6 +20,7 @@ void FiscalJournal::load()
     m_closures.clear();
     m_dailyCounter = 0;
     m_lastJob = 0;
+    m_printedJobs.clear();
     if (m_path.isEmpty() || !QFile::exists(m_path))
         return;
     QJsonParseError err;
@@ -52,6 +53,10 @@ void FiscalJournal::load()
         }
         r.total = o.value("total").toDouble();
         m_receipts.append(r);
+    }
+    for (const QJsonValue v : root.value("jobs").toArray()) {
+        const QJsonObject o = v.toObject();
+        m_printedJobs.insert(o.value("file").toString(), o.value("job").toInt());
     }
     for (const QJsonValue v : root.value("closures").toArray()) {
         const QJsonObject o = v.toObject();
@@ -87,8 +92,11 @@ void FiscalJournal::save() const
         closures.append(QJsonObject {{"z", c.zNumber}, {"closed", c.closed.toString(Qt::ISODate)},
             {"receipts", c.receipts}, {"total", c.total}});
     }
+    QJsonArray jobs;
+    for (auto it = m_printedJobs.cbegin(); it != m_printedJobs.cend(); ++it)
+        jobs.append(QJsonObject {{"file", it.key()}, {"job", it.value()}});
     const QJsonObject root {{"dailyCounter", m_dailyCounter}, {"lastJob", m_lastJob},
-        {"receipts", receipts}, {"closures", closures}};
+        {"receipts", receipts}, {"closures", closures}, {"jobs", jobs}};
     if (!FiscalExchange::writeFile(m_path, QJsonDocument(root).toJson())) {
         throw OperationError(
             QStringLiteral("FiscalJournal.save: impossibile scrivere %1").arg(m_path));
@@ -102,6 +110,26 @@ int FiscalJournal::addReceipt(FiscalJournalReceipt receipt)
     m_receipts.append(receipt);
     save();
     return receipt.number;
+}
+
+QList<int> FiscalJournal::addJob(
+    int job, const QString &file, QList<FiscalJournalReceipt> documents)
+{
+    QList<int> numbers;
+    for (FiscalJournalReceipt &r : documents) {
+        r.zNumber = currentZ();
+        r.number = r.fiscal ? ++m_dailyCounter : 0;
+        m_receipts.append(r);
+        numbers << r.number;
+    }
+    m_printedJobs.insert(file, job);
+    save();
+    return numbers;
+}
+
+int FiscalJournal::printedJob(const QString &file) const
+{
+    return m_printedJobs.value(file, 0);
 }
 
 FiscalJournalClosure FiscalJournal::closeDay(const QDateTime &when)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The electronic journal of the simulated fiscal printer: every document printed, with
-// its number inside the day (fiscal receipts), and the Z closures that end a day.
+// its number inside the day (fiscal receipts), the Z closures that end a day, and the
+// job files printed, by name, so that a job handed over again is known as printed.
 // Kept as JSON in one file, rewritten after every change.
 struct FiscalJournalLine {
     QString kind; // "SALE", "DISCOUNT", "INCREASE"
@@ -56,6 +58,12 @@ public:
 
     // Numbers and stores a receipt; returns its daily number (0 for non-fiscal ones).
     int addReceipt(FiscalJournalReceipt receipt);
+    // The documents of one job file and the job itself, stored in one write: a printer
+    // stopped at any moment has printed the job whole, or not at all. Returns the
+    // documents' daily numbers.
+    QList<int> addJob(int job, const QString &file, QList<FiscalJournalReceipt> documents);
+    // The job that printed the job file of this name; 0 when none did.
+    int printedJob(const QString &file) const;
     // Z closure: closes the day and starts the daily counter again.
     FiscalJournalClosure closeDay(const QDateTime &when);
     int nextJobNumber();
@@ -73,4 +81,5 @@ private:
     QList<FiscalJournalClosure> m_closures;
     int m_dailyCounter = 0;
     int m_lastJob = 0;
+    QHash<QString, int> m_printedJobs;
 };

@@ -151,8 +151,27 @@ void FiscalPrinterSimulator::handleRequest(const QString &client, qint64 seq, co
         }
     } else if (verb == QLatin1String("EXECUTE")) {
         const QString file = body.trimmed();
-        if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))
-            || !QFileInfo::exists(QDir(inFolder(m_folder)).filePath(file))) {
+        if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))) {
+            answer(client, seq, FiscalCodes::FileNotFound);
+            return;
+        }
+        // A job file is one job by its name: handed over again (its answer lost, the
+        // program that sent it started again) it is the job already queued or printed,
+        // never a second print.
+        if (const int printed = m_journal.printedJob(file); printed > 0) {
+            QFile::remove(QDir(inFolder(m_folder)).filePath(file));
+            answer(client, seq, printed);
+            notify(client, QStringLiteral("JOB %1 0").arg(printed));
+            return;
+        }
+        for (Job &queued : m_jobs) {
+            if (queued.file == file) {
+                queued.client = client;
+                answer(client, seq, queued.number);
+                return;
+            }
+        }
+        if (!QFileInfo::exists(QDir(inFolder(m_folder)).filePath(file))) {
             answer(client, seq, FiscalCodes::FileNotFound);
             return;
         }
@@ -212,8 +231,10 @@ void FiscalPrinterSimulator::runJobs()
             continue;
         }
         m_drawerOpenings += outcome.drawerOpenings;
-        for (const FiscalJournalReceipt &doc : outcome.documents)
-            emit documentPrinted(m_journal.addReceipt(doc));
+        const QList<int> numbers
+            = m_journal.addJob(current.number, current.file, outcome.documents);
+        for (const int number : numbers)
+            emit documentPrinted(number);
         finishJob(current, 0);
     }
 }

@@ -16,6 +16,8 @@
 // notifications. It can be made busy (exclusive access refused with -5014, jobs held),
 // out of paper (jobs stop with error 1011 until the operator goes on) or silent (no
 // answer at all), from the tests or from the settings file "fiscalsim.ini" in the folder.
+// A job is known by its file name: one handed over again while queued or after it
+// printed is the same job, answered with its number and never printed twice.
 class FiscalPrinterSimulator : public QObject {
     Q_OBJECT
 public:

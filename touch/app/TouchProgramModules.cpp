@@ -30,6 +30,7 @@
 #include "TDmRistampaComanda.h"
 #include "TDmSaleLogs.h"
 #include "TDmSaleTouch.h"
+#include "TDmScontriniSospesi.h"
 #include "TDmScontrinoFile.h"
 #include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
@@ -645,7 +646,18 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
                 log->RegistraLog(text, isError, modalResult);
         };
         m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
+        const QString com = m_receiptSettings->COM();
+        m_stampaDocumento->VerificaStampante
+            = [com, cartella] { return StampanteFiscaleDaVerificare(com, cartella); };
     }
+    // A fiscal receipt is printed once the printer confirms it; those still waiting from
+    // an earlier run go out as soon as the program runs.
+    m_scontriniSospesi = std::make_unique<TDmScontriniSospesi>(cuvo, m_tables->Cassa(),
+        m_fmScontrino ? m_fmScontrino->CartellaJob() : ProgramFolder::pathWithSlash());
+    m_scontriniSospesi->Carica();
+    m_stampaDocumento->SetScontriniSospesi(m_scontriniSospesi.get());
+    if (!m_scontriniSospesi->IsEmpty())
+        QTimer::singleShot(0, m_stampaDocumento.get(), &TDmStampaDocumento::StampaSospesi);
     // The displays at the till: the pole display of the document output, the register's
     // display through the receipt driver.
     m_displayCliente = std::make_unique<TDmDisplayCliente>(*m_receiptSettings, *m_scontrinoFile,

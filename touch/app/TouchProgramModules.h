@@ -23,6 +23,7 @@ class ReceiptUi;
 class TDmContiDivisi;
 class TDmDatabase;
 class TDmSaleLogs;
+class TDmScontriniSospesi;
 class TDmScontrinoFile;
 class TDmStampaDocumento;
 class TouchDocumentOutput;
@@ -117,6 +118,7 @@ public:
     // The fiscal receipt window of driver 8 with [Generale] VisualizzaScontrino.
     TfmScontrino *FmScontrino() const { return m_fmScontrino.get(); }
     TDmStampaDocumento &stampaDocumento() const { return *m_stampaDocumento; }
+    TDmScontriniSospesi &scontriniSospesi() const { return *m_scontriniSospesi; }
     TDmDisplayCliente &displayCliente() const { return *m_displayCliente; }
     TDmStampaBuoni &stampaBuoni() const { return *m_stampaBuoni; }
     TouchDocumentOutput &documentOutput() const { return *m_documentOutput; }
@@ -160,6 +162,8 @@ private:
     std::unique_ptr<ReceiptUi> m_receiptUi;
     std::unique_ptr<TDmScontrinoFile> m_scontrinoFile;
     std::unique_ptr<TouchDocumentOutput> m_documentOutput;
+    // The till's fiscal receipts waiting for the printer, outliving the output that prints them.
+    std::unique_ptr<TDmScontriniSospesi> m_scontriniSospesi;
     std::unique_ptr<TDmStampaDocumento> m_stampaDocumento;
     std::unique_ptr<TDmSaleLogs> m_saleLogs;
     std::unique_ptr<RistampaStampante> m_reprintOutput;

@@ -4,6 +4,7 @@
 #include "TVenditaComanda.h"
 
 #include <QDialog>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -250,6 +251,10 @@ private:
     // The document and the closing (VenditaChiusura.cpp).
     bool confermaTestata(TChiusuraVendita &modulo, Table &t, TVenditaComanda::TipoConto tipo);
     TChiusuraVendita::Esito esitoChiusura(Table &t);
+    // The header's document fields before a confirmation, and written back after a close
+    // that was cancelled or refused.
+    QVariantMap documentoTestata(Dataset &t) const;
+    void ripristinaDocumento(Dataset &t, const QVariantMap &prima);
     TChiusuraVendita::Esito chiusuraSingola(
         const QString &documento, Dataset &t, bool parcheggia, int focus);
     void parcheggiato(const TChiusuraVendita::Risultato &r);

@@ -89,6 +89,10 @@ void TFRM_VENDITA::ConfermaDocumento()
         return;
     }
     Table &t = m_comanda->TB_VENDITAT();
+    // The document the confirmation puts on the order's header: a close cancelled or
+    // refused leaves the header as it was, so that no program takes the order for one
+    // whose document was issued.
+    const QVariantMap prima = documentoTestata(t);
     if (!confermaTestata(*modulo, t, tipo))
         return;
     const TChiusuraVendita::Esito esito = esitoChiusura(t);
@@ -98,9 +102,11 @@ void TFRM_VENDITA::ConfermaDocumento()
     case TChiusuraVendita::NonStampare:
         break;
     case TChiusuraVendita::CambiaDocumento:
+        ripristinaDocumento(t, prima);
         CBDocumento->setFocus();
         return;
     case TChiusuraVendita::Rettifica:
+        ripristinaDocumento(t, prima);
         DBGVendita->setFocus();
         return;
     }
@@ -115,7 +121,8 @@ void TFRM_VENDITA::ConfermaDocumento()
         AnnullaOperazione(true, false);
         return;
     } catch (const std::exception &e) {
-        // Nothing was written: the order stays open for another try.
+        // Nothing was written: the order stays open for another try, as it was.
+        ripristinaDocumento(t, prima);
         m_prompter.showError(
             QStringLiteral("Vendita non registrata:\n\r") + QString::fromUtf8(e.what()));
         return;
@@ -125,6 +132,38 @@ void TFRM_VENDITA::ConfermaDocumento()
         parcheggiato(r);
     else
         dopoChiusura(r.registrata, r.erroreStampa);
+}
+
+namespace {
+// The header's fields that the confirmation of a document writes.
+const char *const kCampiDocumento[] = {"TIPODOCUMENTO", "IVA", "TIPOCONTO"};
+} // namespace
+
+QVariantMap TFRM_VENDITA::documentoTestata(Dataset &t) const
+{
+    QVariantMap v;
+    if (t.isEmpty() && !t.isEditing())
+        return v;
+    for (const char *campo : kCampiDocumento)
+        v.insert(QLatin1String(campo), t.value(QLatin1String(campo)));
+    return v;
+}
+
+void TFRM_VENDITA::ripristinaDocumento(Dataset &t, const QVariantMap &prima)
+{
+    if (prima.isEmpty())
+        return;
+    esegui([&] {
+        bool cambiato = false;
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            cambiato = cambiato || t.value(it.key()) != it.value();
+        if (!cambiato)
+            return;
+        EditIfBrowse(t);
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            t.setValue(it.key(), it.value());
+        PostIfEditing(t);
+    });
 }
 
 // The order's last line stored and the document chosen checked on its header: false when

@@ -236,7 +236,8 @@ struct ScriptedDriver : FiscalDriver {
     int SendFileToINFolder(const QString &) override { return 0; }
     int Execute(const QString &) override { return 1; }
     void AnswerError(int job, int answer) override { answers.append({job, answer}); }
-    int LockExclusive() override { return ++locks <= busyLocks ? FiscalCodes::Busy : 0; }
+    int lockResult = FiscalCodes::Busy; // the answer of the first busyLocks calls
+    int LockExclusive() override { return ++locks <= busyLocks ? lockResult : 0; }
     void UnlockExclusive() override { }
     int BeginWorkSession() override { return 0; }
     void EndWorkSession() override { }
@@ -269,6 +270,14 @@ TEST(KvoElami, LockRetriesAndBoundedCommandWait)
     EXPECT_EQ(kvo.InviaComandoDiretto(ecAperturaCassetto), FiscalCodes::Busy);
     EXPECT_EQ(d.locks, 21);
     EXPECT_EQ(p.domande.size(), 1);
+    // A printer that did not answer within the driver's time-out is not asked 20 times
+    // more (each call waits that long): the operator is asked at once.
+    d.locks = 0;
+    d.lockResult = FiscalCodes::Timeout;
+    EXPECT_EQ(kvo.InviaComandoDiretto(ecAperturaCassetto), FiscalCodes::Timeout);
+    EXPECT_EQ(d.locks, 1);
+    EXPECT_EQ(p.domande.size(), 2);
+    d.lockResult = FiscalCodes::Busy;
 
     // The Z report waits for its notification, which never comes: a clear error in time.
     d.busyLocks = 0;

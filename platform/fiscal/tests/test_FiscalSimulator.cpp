@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,6 +142,71 @@ TEST_F(FiscalSimulatorTest, InvalidJobsEndWithAnError)
     EXPECT_EQ(driver.Execute("missing.xml"), FiscalCodes::FileNotFound);
 }
 
+// A job file is one job by its name: handed over again while it waits, after it
+// printed, or to a printer started again, it is answered with its number and printed
+// once. A new name is a new job.
+TEST_F(FiscalSimulatorTest, AJobHandedOverAgainIsTheSameJobAndPrintsOnce)
+{
+    Notifications notes(driver);
+    auto &jobs = notes.jobs;
+    const int primo = print(receipt, QStringLiteral("Scontrino A.xml"));
+    ASSERT_GT(primo, 0);
+    ASSERT_TRUE(waitFor(jobs));
+    EXPECT_EQ(print(receipt, QStringLiteral("Scontrino A.xml")), primo);
+    ASSERT_TRUE(waitFor(jobs, 2));
+    EXPECT_EQ(jobs.at(1), (QVariantList {primo, 0}));
+    EXPECT_EQ(printer.journal().receipts().size(), 1);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("IN/Scontrino A.xml")))
+        << "the copy handed over again is taken away";
+
+    // While it waits for the printer.
+    printer.settings().busy = true;
+    const int secondo = print(receipt, QStringLiteral("Scontrino B.xml"));
+    ASSERT_GT(secondo, primo);
+    EXPECT_EQ(print(receipt, QStringLiteral("Scontrino B.xml")), secondo);
+    printer.settings().busy = false;
+    ASSERT_TRUE(waitFor(jobs, 3));
+    EXPECT_EQ(jobs.at(2), (QVariantList {secondo, 0}));
+    EXPECT_EQ(printer.journal().receipts().size(), 2);
+
+    // The printer started again knows the jobs of its journal.
+    printer.stop();
+    FiscalPrinterSimulator riavviata(folder);
+    riavviata.start(5);
+    EXPECT_EQ(print(receipt, QStringLiteral("Scontrino A.xml")), primo);
+    ASSERT_TRUE(waitFor(jobs, 4));
+    EXPECT_EQ(riavviata.journal().receipts().size(), 2);
+    const int terzo = print(receipt, QStringLiteral("Scontrino C.xml"));
+    EXPECT_GT(terzo, secondo);
+    ASSERT_TRUE(waitFor(jobs, 5));
+    EXPECT_EQ(riavviata.journal().receipts().size(), 3);
+}
+
+// The question whether the printer answers does not wait: one question at a time stays
+// in the printer's folder, and it is answered once the printer comes back.
+TEST_F(FiscalSimulatorTest, AProbeIsAnsweredWhenThePrinterComesBack)
+{
+    int risposte = 0;
+    QObject::connect(&driver, &FiscalDriver::OnPrinterAnswer, [&risposte] { ++risposte; });
+    driver.Probe();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return risposte == 1; }));
+
+    printer.stop();
+    QElapsedTimer t;
+    t.start();
+    driver.Probe();
+    driver.Probe();
+    EXPECT_LT(t.elapsed(), 1000) << "a question never waits for the printer";
+    EXPECT_EQ(QDir(QDir(folder).filePath("IN")).entryList({"req-*"}, QDir::Files).size(), 1);
+    (void)TestSupport::waitFor([] { return false; }, 300);
+    EXPECT_EQ(risposte, 1);
+    printer.start(5);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return risposte == 2; }));
+    (void)TestSupport::waitFor([] { return false; }, 200);
+    EXPECT_EQ(risposte, 2);
+    EXPECT_TRUE(QDir(QDir(folder).filePath("IN")).entryList({"req-*"}, QDir::Files).isEmpty());
+}
+
 TEST_F(FiscalSimulatorTest, PaperOutStopsTheJobUntilTheOperatorAnswers)
 {
     Notifications n(driver);
@@ -187,7 +253,7 @@ TEST_F(FiscalSimulatorTest, ExclusiveLockBusyAndSilentPrinter)
     printer.settings().silent = true;
     driver.setTimeoutMs(200);
     EXPECT_EQ(driver.LockExclusive(), FiscalCodes::Timeout);
-    EXPECT_TRUE(QDir(folder).entryList({"req-*"}, QDir::Files).isEmpty())
+    EXPECT_TRUE(QDir(QDir(folder).filePath("IN")).entryList({"req-*"}, QDir::Files).isEmpty())
         << "a request that timed out must not run later";
     EXPECT_FALSE(driver.GetErrorDescription(FiscalCodes::Timeout).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "SimulatedCashRegister.h"
 #include "SystemClock.h"
 #include "TDmRegistraVendita.h"
+#include "TDmScontriniSospesi.h"
 #include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
 #include "TDmTouchTables.h"
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,18 +40,31 @@ void ordina(ProgramOnDemo &p, int righe = 1)
             course);
 }
 
-// The order of ordina() closed as a sale with its document kind.
-int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
+// An invoice is issued to a customer: the demo's Studio Marchetti.
+void intestaFattura(TFieldsVenditat &bill)
 {
-    ordina(p, righe);
+    if (bill.TIPODOCUMENTO == QLatin1String("FA"))
+        bill.CLIENTEINTESTA = 3;
+}
+
+// The order of ordina() closed as a sale with its document kind.
+int chiudiOrdine(ProgramOnDemo &p, const char *tipo, int righe = 1)
+{
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
     bill.IMPORTO = 14 * righe;
     bill.IMPORTONETTO = 14 * righe;
     bill.IMPCONTANTI = 14 * righe;
+    intestaFattura(bill);
     p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
     return bill.PROGRESSIVO;
+}
+
+int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
+{
+    ordina(p, righe);
+    return chiudiOrdine(p, tipo, righe);
 }
 
 // The bill printer of the venue writing to a file.
@@ -274,6 +289,65 @@ TEST(TouchReceipts, AReceiptOnTheSimulatedFiscalPrinterReachesItsRoll)
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 
+// The fiscal printer stopped at "Stampa e chiudi" on the demo venue, run as scripts/run
+// runs it: the sale is registered not printed and the cashier reads what to check; once
+// the printer goes on the till, asking it now and then, prints the receipt once.
+TEST(TouchReceipts, AReceiptTheStoppedPrinterDidNotTakeGoesOutOnceWhenItComesBack)
+{
+    QProcess printer;
+    QString roll;
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("8"));
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+        roll = v.file(QStringLiteral("stampe/scontrini.txt"));
+        printer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        printer.start(QStringLiteral(FISCALSIM_EXE),
+            {v.file(QStringLiteral("ElaManager")), QStringLiteral("--stampa"), roll});
+        ASSERT_TRUE(printer.waitForReadyRead(30000));
+        EXPECT_TRUE(printer.readLine().startsWith("fiscalsim: in ascolto"));
+    });
+    const auto stop = qScopeGuard([&printer] {
+        ::kill(pid_t(printer.processId()), SIGCONT);
+        printer.terminate();
+        printer.waitForFinished(10000);
+    });
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    p.modules->stampaDocumento().SetIntervalloRichiestaMs(200);
+    // The order taken while the printer runs (its display shows the lines).
+    ordina(p);
+    ::kill(pid_t(printer.processId()), SIGSTOP);
+    RispostaAvvisi avvisi;
+    const int numero = chiudiOrdine(p, "SC");
+    ASSERT_GT(numero, 0);
+    ASSERT_EQ(avvisi.testi.size(), 1) << avvisi.testi.join('\n').toStdString();
+    const QString msg = avvisi.testi.first();
+    EXPECT_TRUE(msg.startsWith(
+        QStringLiteral("Lo scontrino fiscale della vendita nr. %1 non è stato stampato.")
+            .arg(numero)))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("Verificare che la stampante fiscale sia accesa")))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("fiscalsim"))) << msg.toStdString();
+    const auto stampato = [&] {
+        return scalar(p.cuvo(),
+            QStringLiteral("SELECT DOCUMENTOSTAMPATO FROM Venditat WHERE PROGRESSIVO = %1 AND "
+                           "FRAZIONAMENTO = 1")
+                .arg(numero))
+            .toString();
+    };
+    EXPECT_EQ(stampato(), "N");
+    EXPECT_FALSE(TestSupport::readFile(roll).contains("TOTALE"));
+
+    ::kill(pid_t(printer.processId()), SIGCONT);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return stampato() == QLatin1String("S"); }, 60000));
+    EXPECT_TRUE(p.modules->scontriniSospesi().IsEmpty());
+    QTest::qWait(500);
+    EXPECT_EQ(TestSupport::readFile(roll).count("SCONTRINO FISCALE N."), 1)
+        << TestSupport::readFile(roll).toStdString();
+    EXPECT_EQ(avvisi.testi.size(), 1) << avvisi.testi.join('\n').toStdString();
+}
+
 namespace {
 
 // One row of a document: article, quantity, price.
@@ -309,6 +383,7 @@ int chiudiAlTavolo(
     bill.IMPORTO = totale;
     bill.IMPORTONETTO = totale;
     bill.IMPCONTANTI = totale;
+    intestaFattura(bill);
     p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, tavolo, QString());
     return bill.PROGRESSIVO;
 }

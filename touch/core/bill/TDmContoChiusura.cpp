@@ -167,7 +167,9 @@ bool TDmConto::RichiestaChiusura()
             c.clienteBuono = m_conto.CLIENTEBUONO;
             c.operazione = m_conto.PROGRESSIVO;
             scelta = m_ui.ShowChiusura(c);
-            if (scelta == scIntesta)
+            // The heading customer of "Intesta doc. e chiudi", and the one an invoice
+            // asked for before it is parked.
+            if (scelta == scIntesta || (scelta == scParcheggia && c.tipo == QLatin1String("FA")))
                 m_conto.CLIENTEINTESTA = c.clienteIntesta;
             scriviDebug(operazione, QStringLiteral("chiusa maschera di chiusura conto"));
             // The heading customer's document discount, on the same net as everywhere.

@@ -5,11 +5,14 @@
 #include "ReceiptCommandLines.h"
 #include "ReceiptSettings.h"
 #include "TDmDisplayCliente.h"
+#include "TDmScontriniSospesi.h"
 #include "TDmScontrinoFile.h"
 #include "TScontrino.h"
 #include "UtilsCurrency.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <cmath>
 #include <stdexcept>
 
@@ -70,6 +73,161 @@ TDmStampaDocumento::TDmStampaDocumento(
     , m_file(file)
     , m_output(output)
 {
+    m_chiedi.setInterval(3000);
+    connect(&m_chiedi, &QTimer::timeout, this, [this] {
+        if (m_window && m_sospesi && !m_sospesi->IsEmpty())
+            m_window->ChiediRisposta();
+        else
+            m_chiedi.stop();
+    });
+}
+
+void TDmStampaDocumento::SetFiscalWindow(FiscalReceiptWindow *window)
+{
+    m_window = window;
+    collega();
+}
+
+void TDmStampaDocumento::SetScontriniSospesi(TDmScontriniSospesi *sospesi)
+{
+    m_sospesi = sospesi;
+    collega();
+    seguiSospesi();
+}
+
+void TDmStampaDocumento::collega()
+{
+    if (!m_window)
+        return;
+    m_window->OnJobTerminato
+        = [this](const QString &nome, int codice) { jobTerminato(nome, codice); };
+    // Out of the driver's own notification: the pending receipts go in a pass of their own.
+    m_window->OnStampanteRisponde
+        = [this] { QTimer::singleShot(0, this, &TDmStampaDocumento::StampaSospesi); };
+}
+
+// While receipts wait on driver 8, the printer is asked now and then whether it answers.
+void TDmStampaDocumento::seguiSospesi()
+{
+    if (m_window && m_sospesi && !m_sospesi->IsEmpty()
+        && m_file.Settings().Driver() == ReceiptDriver::FiscalLayer && !m_chiedi.isActive())
+        m_chiedi.start();
+}
+
+void TDmStampaDocumento::jobTerminato(const QString &nome, int codice)
+{
+    if (!m_sospesi)
+        return;
+    m_inviati.remove(nome);
+    const int numero = m_sospesi->NumeroDelJob(nome);
+    if (numero == 0)
+        return;
+    if (codice != 0) {
+        // The operator gave the job up: it waits for the next receipt or the next start.
+        m_rinunciati.insert(numero);
+        return;
+    }
+    try {
+        m_sospesi->SegnaStampato(numero);
+    } catch (const std::exception &e) {
+        // Still pending: handed over again, the printer answers that it printed it.
+        messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Lo scontrino fiscale della vendita nr. %1 è stato stampato, ma la "
+                           "vendita non è stata segnata come stampata.\n\rDettaglio: %2")
+                .arg(numero)
+                .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void TDmStampaDocumento::StampaSospesi()
+{
+    if (!m_sospesi || m_sospesi->IsEmpty() || m_scontrinoInCorso || OpenTransactions::count() > 0)
+        return;
+    m_scontrinoInCorso = true;
+    const auto fine = qScopeGuard([this] { m_scontrinoInCorso = false; });
+    stampaSospesi(0);
+}
+
+void TDmStampaDocumento::stampaSospesi(int corrente)
+{
+    const QList<int> numeri = m_sospesi->Numeri();
+    for (const int numero : numeri) {
+        if (numero != corrente && m_rinunciati.contains(numero))
+            continue;
+        try {
+            stampaSospeso(numero);
+        } catch (const std::exception &e) {
+            seguiSospesi();
+            if (corrente == 0)
+                return;
+            throw RefusedError(nonStampato(corrente, e));
+        }
+    }
+    seguiSospesi();
+}
+
+// One pending receipt through the driver. Driver 8: the job file keeps its first name;
+// its file is made from the sale when there is none (never named, or printed and gone);
+// the sale is marked printed by the end of the job. Other drivers: the command file,
+// and the mark once it is handed over.
+void TDmStampaDocumento::stampaSospeso(int numero)
+{
+    if (m_file.Settings().Driver() != ReceiptDriver::FiscalLayer) {
+        m_file.AttendiIntervalloMinimo();
+        m_file.ScriviFileScontrino(numero);
+        m_file.RiavviaIntervalloMinimo();
+        m_sospesi->SegnaStampato(numero);
+        return;
+    }
+    if (!m_window)
+        throw OperationError(QStringLiteral(
+            "la finestra dello scontrino fiscale non è attiva ([Generale] VisualizzaScontrino)"));
+    QString nome = m_sospesi->NomeJob(numero);
+    // A job with the printer is left to end; one whose end does not come (a printer
+    // started again has lost its queue) is handed over again: the printer knows it by
+    // its name and prints it once.
+    if (!nome.isEmpty() && m_window->JobInCorso(nome) && m_inviati.contains(nome)
+        && m_inviati.value(nome).elapsed() < AttesaFineJobMs)
+        return;
+    if (nome.isEmpty())
+        nome = m_sospesi->NuovoNomeJob(numero);
+    if (!QFileInfo::exists(nome)) {
+        ReceiptSale vendita;
+        if (!m_file.LeggiVendita(numero, vendita)) {
+            m_sospesi->Rimuovi(numero);
+            return;
+        }
+        TScontrino sc(0);
+        RiempiScontrinoFiscale(vendita, sc);
+        m_window->ScriviJob(sc, nome);
+    }
+    m_window->InviaJob(nome);
+    m_inviati[nome].start();
+}
+
+QString TDmStampaDocumento::nonStampato(int numero, const std::exception &e) const
+{
+    const bool fiscale = m_file.Settings().Driver() == ReceiptDriver::FiscalLayer;
+    QString verifica = VerificaStampante ? VerificaStampante() : QString();
+    if (verifica.isEmpty())
+        verifica = fiscale
+            ? QStringLiteral("Verificare che la stampante fiscale sia accesa, collegata e con la "
+                             "carta.")
+            : QStringLiteral("Verificare in Tessarino.ini la sezione [Scontrino] (DriverCassa, "
+                             "PathFile) e che la cartella del file dello scontrino esista e sia "
+                             "scrivibile.");
+    QString testo = QStringLiteral("Lo scontrino fiscale della vendita nr. %1 non è stato "
+                                   "stampato.\n\r")
+                        .arg(numero)
+        + verifica + QStringLiteral("\n\r");
+    const qsizetype attesa = m_sospesi ? m_sospesi->Numeri().size() : 0;
+    if (attesa > 1)
+        testo += QStringLiteral("Scontrini fiscali in attesa di stampa: %1.\n\r").arg(attesa);
+    testo += fiscale ? QStringLiteral("La vendita è registrata: lo scontrino sarà stampato appena "
+                                      "la stampante fiscale risponde.")
+                     : QStringLiteral("La vendita è registrata: lo scontrino sarà stampato con il "
+                                      "prossimo scontrino o alla prossima apertura del programma.");
+    return testo + QStringLiteral("\n\rDettaglio: ") + QString::fromUtf8(e.what());
 }
 
 ModalResult TDmStampaDocumento::messaggio(TouchMessageKind kind, const QString &text)
@@ -84,20 +242,22 @@ void TDmStampaDocumento::StampaDocumento(
     const int d = st.BtnAperturaCassetto();
     if (tipo == QLatin1String("SC") && !preConto) {
         m_scontrinoInCorso = true;
-        try {
+        const auto fine = qScopeGuard([this] { m_scontrinoInCorso = false; });
+        if (m_sospesi) {
+            // The receipts given up earlier are tried again with this one, in sale order.
+            m_rinunciati.clear();
+            m_sospesi->Aggiungi(numero);
+            stampaSospesi(numero);
+        } else {
             m_file.AttendiIntervalloMinimo();
             if (st.Driver() == ReceiptDriver::FiscalLayer)
                 StampaScontrinoELA(numero);
             else
                 m_file.ScriviFileScontrino(numero);
-            if (d == 1)
-                ApriCassetto(1);
             m_file.RiavviaIntervalloMinimo();
-        } catch (...) {
-            m_scontrinoInCorso = false;
-            throw;
         }
-        m_scontrinoInCorso = false;
+        if (d == 1)
+            ApriCassetto(1);
         return;
     }
     if ((tipo == QLatin1String("CP") || (tipo == QLatin1String("SC") && preConto))

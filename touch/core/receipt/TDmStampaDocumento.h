@@ -2,10 +2,15 @@
 
 #include "TouchMessageKind.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
+class TDmScontriniSospesi;
 class TDmScontrinoFile;
 class TScontrino;
 struct ReceiptSale;
@@ -21,6 +26,23 @@ public:
     virtual int InviaComandoDiretto(int comando, const QString &parametro) = 0;
     // Characters per line of the printer.
     virtual int CaratteriPerRiga() const = 0;
+
+    // ---- receipts followed until the printer confirms them
+    // The folder of the job files, with its trailing '/'.
+    virtual QString CartellaJob() const = 0;
+    // Writes the fiscal receipt's job file under the name (a full path) given to it.
+    virtual void ScriviJob(TScontrino &scontrino, const QString &nome) = 0;
+    // Hands the job file to the printer, again when it was before; throws when the
+    // printer does not take it.
+    virtual void InviaJob(const QString &nome) = 0;
+    // A job of this file is with the printer and its end has not come yet.
+    virtual bool JobInCorso(const QString &nome) const = 0;
+    // Asks, without waiting, whether the printer answers: OnStampanteRisponde follows.
+    virtual void ChiediRisposta() = 0;
+    // Set by the document output: a job has ended for good (its file, the printer's
+    // code, 0 printed), and the printer answered again.
+    std::function<void(const QString &nome, int codice)> OnJobTerminato;
+    std::function<void()> OnStampanteRisponde;
 };
 
 // The serial text printers, the page reports and the pole display, as the document
@@ -51,6 +73,13 @@ public:
 // receipt command file, a test bill as non-fiscal text on the register or on the bill
 // printer, receipts and invoices on the document printer or a page printer; opens the
 // cash drawer. Runs after the sale's transaction committed.
+//
+// With the till's pending receipts set (SetScontriniSospesi), a fiscal receipt is
+// registered unprinted and marked printed only once it is confirmed: the printer's end
+// of its job (driver 8) or its command file handed over. The receipts still pending are
+// put out before each new one, in sale order, and, on driver 8, as soon as the printer
+// answers again; a receipt that does not go out is told to the cashier with what to
+// check, and stays pending.
 class TDmStampaDocumento : public QObject {
     Q_OBJECT
 public:
@@ -58,7 +87,21 @@ public:
         TDmScontrinoFile &file, SaleDocumentOutput &output, QObject *parent = nullptr);
 
     // The fiscal receipt window; nullptr when it does not exist.
-    void SetFiscalWindow(FiscalReceiptWindow *window) { m_window = window; }
+    void SetFiscalWindow(FiscalReceiptWindow *window);
+    // The till's fiscal receipts waiting for the printer (not owned).
+    void SetScontriniSospesi(TDmScontriniSospesi *sospesi);
+    TDmScontriniSospesi *ScontriniSospesi() const { return m_sospesi; }
+    // What the cashier checks when the fiscal printer does not take a receipt; unset, a
+    // general text.
+    std::function<QString()> VerificaStampante;
+    // How often the printer is asked whether it answers while receipts wait (ms).
+    void SetIntervalloRichiestaMs(int ms) { m_chiedi.setInterval(ms); }
+    // How long a job handed over waits for its end before it is handed over again.
+    int AttesaFineJobMs = 30000;
+    // Puts out the pending receipts, skipping those whose job the operator gave up in
+    // this run. Does nothing while a fiscal receipt prints or a transaction is open; a
+    // receipt that does not go out waits for the next time, untold.
+    void StampaSospesi();
     // The touch message box (kind, text) -> modal result.
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> ShowMessage;
     // The pause after a document (ms; tests set 0).
@@ -81,9 +124,22 @@ public:
 
 private:
     ModalResult messaggio(TouchMessageKind kind, const QString &text);
+    void collega();
+    void seguiSospesi();
+    // The pending receipts in sale order; a failure stops the run: thrown, with the
+    // cashier's text, for the receipt corrente; left for later when corrente is 0.
+    void stampaSospesi(int corrente);
+    void stampaSospeso(int numero);
+    void jobTerminato(const QString &nome, int codice);
+    QString nonStampato(int numero, const std::exception &e) const;
 
     TDmScontrinoFile &m_file;
     SaleDocumentOutput &m_output;
     FiscalReceiptWindow *m_window = nullptr;
+    TDmScontriniSospesi *m_sospesi = nullptr;
+    QSet<int> m_rinunciati;
+    // When each job in the printer's hands was handed over.
+    QHash<QString, QElapsedTimer> m_inviati;
+    QTimer m_chiedi;
     bool m_scontrinoInCorso = false;
 };

@@ -30,7 +30,13 @@ public:
     void StampaScontrinoElami(TScontrino &scontrino) override;
     int InviaComandoDiretto(int comando, const QString &parametro) override;
     int CaratteriPerRiga() const override;
+    QString CartellaJob() const override;
+    void ScriviJob(TScontrino &scontrino, const QString &nome) override;
+    void InviaJob(const QString &nome) override;
+    bool JobInCorso(const QString &nome) const override;
+    void ChiediRisposta() override;
 
 private:
+    FiscalDriver *m_driver;
     std::unique_ptr<TKvoElami> m_kvoElami;
 };

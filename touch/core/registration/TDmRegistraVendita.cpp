@@ -93,13 +93,20 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         keep = false;
         preConto = true;
     }
+    controllaIntestatario(nuovo);
+    // A fiscal receipt is stored as printed only once the printer confirms it (the
+    // document output marks it): registered as not printed, a receipt the printer did
+    // not take, or a till stopped before it went out, is never taken for printed.
+    const QString daEsportare = m_settings.TipoDocDaEsp();
+    const bool scontrinoInAttesa = stampa && tipo == QLatin1String("SC") && !preConto
+        && !(!daEsportare.isEmpty() && tipo == daEsportare);
     int numero = 0;
     int saldoPrecedente = m_saldoPrecedente;
     try {
         Transaction tx(m_cuvo, Transaction::joinCaller);
         if (!keep)
             controllaRighePalmari(nuovo, tavolo);
-        numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa);
+        numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa, scontrinoInAttesa);
         try {
             // Inside the close's transaction a failed regroup throws and undoes the close.
             if (!m_dm.RaggruppaComanda())
@@ -133,7 +140,6 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     if (stampa) {
         if (ScriviLogConto)
             ScriviLogConto(bill);
-        const QString daEsportare = m_settings.TipoDocDaEsp();
         if (!daEsportare.isEmpty() && tipo == daEsportare)
             stampaDocumento = false;
     }
@@ -181,6 +187,9 @@ void TDmRegistraVendita::emettiDocumento(
     }
     try {
         StampaDocumento(numero, tipo, preConto, bill.RESTO_BUONO, bill.DD_TIPO_CONTO);
+    } catch (const RefusedError &e) {
+        // The output's own text for the cashier: what did not go out and what to check.
+        m_ui.ShowMessage(TouchMessageKind::Errore, e.message());
     } catch (const std::exception &e) {
         m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral("Errore nella stampa del documento della vendita nr. %1\n\r%2\n\r"
@@ -190,8 +199,28 @@ void TDmRegistraVendita::emettiDocumento(
     }
 }
 
+// An invoice is issued to its customer: without one (heading, badge or voucher customer)
+// no invoice number is drawn and nothing is written. An invoice issued before (closed
+// again after a recall or a park) keeps its number and its heading.
+void TDmRegistraVendita::controllaIntestatario(const TFieldsVenditat &b)
+{
+    if (b.TIPODOCUMENTO != QLatin1String("FA") || b.CLIENTEINTESTA != 0 || b.CLIENTEBADGE != 0
+        || b.CLIENTEBUONO != 0)
+        return;
+    if (b.PROGRESSIVO != 0 && b.NR_OPNONSTAMPATE <= 0
+        && scalar(m_cuvo,
+               s("SELECT NUMEROFATTURA FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 "
+                 "AND TIPODOCUMENTO = 'FA'"),
+               {{s("P"), b.PROGRESSIVO}})
+                .toInt()
+            > 0)
+        return;
+    throwRefused(QStringLiteral("ATTENZIONE!!! La fattura deve essere intestata a un cliente.\n\r"
+                                "Scegliere il cliente con \"Intesta doc. e chiudi\"."));
+}
+
 int TDmRegistraVendita::salvaTestataVendita(
-    TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa)
+    TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa, bool inAttesa)
 {
     const int numero = numeroTestata(b);
     try {
@@ -203,6 +232,8 @@ int TDmRegistraVendita::salvaTestataVendita(
         const int nTavolo = esiste ? q.value(QStringLiteral("NTAVOLO")).toInt() : 0;
 
         QVariantMap v = valoriTestata(b, subtotale, stampa);
+        if (inAttesa)
+            v.insert(s("DOCUMENTOSTAMPATO"), s("N"));
         if (m_settings.GestioneSale() && nTavolo == 0)
             v.insert(s("NTAVOLO"), tavolo);
         numeraDocumento(b, v, numero, !esiste, stampa);

@@ -64,9 +64,12 @@ public:
     // print: "Stampa e Chiudi", "Intesta doc. e chiudi", "Parcheggia e stampa"; park:
     // "Parcheggia e stampa" only. The bill gets PROGRESSIVO, DATAINSERIMENTO,
     // FL_DIGITATA_A_MANO and NR_OPNONSTAMPATE. A bill closed for good (FL_CHIUSURA "S")
-    // is refused with the error box. A close that would free its table while handheld
-    // lines are parked for it is refused with ERighePalmari (nothing written): the
-    // order takes them in first. Throws (ESalvaComanda for the number, else
+    // is refused with the error box; an invoice without a customer is refused with
+    // RefusedError, no number drawn. A printing close of a fiscal receipt stores the sale
+    // with DOCUMENTOSTAMPATO "N": the document output marks it printed once the printer
+    // confirms it. A RefusedError of the document output is shown as it stands. A close that would
+    // free its table while handheld lines are parked for it is refused with ERighePalmari (nothing
+    // written): the order takes them in first. Throws (ESalvaComanda for the number, else
     // std::runtime_error) with nothing changed. Once the sale is committed nothing
     // throws: a document, an export or a test-bill filing that fails is told to the
     // operator through the error box.
@@ -126,7 +129,10 @@ public:
     double PuntiSpesi() const { return m_puntiSpesi; }
 
 private:
-    int salvaTestataVendita(TFieldsVenditat &bill, int tavolo, long double subtotale, bool stampa);
+    // inAttesa: a fiscal receipt, stored not printed until the printer confirms it.
+    int salvaTestataVendita(
+        TFieldsVenditat &bill, int tavolo, long double subtotale, bool stampa, bool inAttesa);
+    void controllaIntestatario(const TFieldsVenditat &bill);
     // The parts of the header's save: the sale's number (its old rows cleared when it
     // is written again), the values of the bill, and the document's number and dates.
     int numeroTestata(TFieldsVenditat &bill);

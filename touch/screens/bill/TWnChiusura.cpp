@@ -92,14 +92,46 @@ bool TWnChiusura::buonoEBadge()
         == mrOk;
 }
 
+bool TWnChiusura::fatturaSenzaCliente() const
+{
+    return m_chiusura.tipo == QLatin1String("FA") && m_chiusura.clienteIntesta == 0
+        && m_chiusura.clienteBadge == 0 && m_chiusura.clienteBuono == 0;
+}
+
 void TWnChiusura::scegli(int scelta)
 {
+    // An invoice is issued to a customer: it is asked for first, and a search cancelled
+    // leaves the dialog open with no number drawn.
+    if ((scelta == scStampa || scelta == scParcheggia) && fatturaSenzaCliente()) {
+        bool digitato = false;
+        if (!scegliIntestatario(digitato))
+            return;
+        if (scelta == scStampa)
+            scelta = scIntesta;
+        if (digitato) {
+            done(scelta);
+            return;
+        }
+    }
     if (buonoEBadge())
         done(scelta);
 }
 
 void TWnChiusura::intesta()
 {
+    bool digitato = false;
+    if (!scegliIntestatario(digitato))
+        return;
+    if (!digitato) {
+        scegli(scIntesta);
+        return;
+    }
+    done(scIntesta);
+}
+
+bool TWnChiusura::scegliIntestatario(bool &digitato)
+{
+    digitato = false;
     QVariant scelto = m_chiusura.clienteIntesta;
     TSetWnSearchComponents r = RicercaClienti(m_dm.databases().cuvo, m_chiusura.clienteIntesta);
     r.RicercaPerContenuto = m_settings.ricercaPerContenuto;
@@ -108,32 +140,33 @@ void TWnChiusura::intesta()
         ? ShowSearch800(scelto, r, 1380, messageLog, this)
         : ShowSearch(scelto, r, 1380, messageLog, this);
     if (esito != mrOk)
-        return;
+        return false;
     int cliente = scelto.toInt();
+    if (cliente == 0)
+        return false;
     m_chiusura.clienteIntesta = cliente;
-    if (cliente != m_settings.clienteImpostabile) {
-        scegli(scIntesta);
-        return;
-    }
+    if (cliente != m_settings.clienteImpostabile)
+        return true;
     // A customer whose heading is typed for each document.
     QString nome, piva, cf, provincia, comune, indirizzo;
     bool salva = false;
     int cap = 0;
     if (ShowIntestaCli(nome, piva, cf, salva, cap, provincia, comune, indirizzo, messageLog, this)
         != mrOk)
-        return;
+        return false;
     int salvato = cliente;
     try {
         if (!m_dm.SalvaDatiCliente(
                 nome, piva, salva, salvato, cap, provincia, comune, indirizzo, cf))
-            return;
+            return false;
     } catch (const std::exception &e) {
         ShowTouchMessage(messageLog, TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
-        return;
+        return false;
     }
     if (salva && salvato != cliente)
         m_chiusura.clienteIntesta = salvato;
-    done(scIntesta);
+    digitato = true;
+    return true;
 }
 
 int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings,
@@ -143,7 +176,7 @@ int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &sett
     dlg.messageLog = log;
     dlg.Imposta(c);
     const int scelta = dlg.exec();
-    if (scelta == scIntesta)
+    if (scelta == scIntesta || (scelta == scParcheggia && c.tipo == QLatin1String("FA")))
         c.clienteIntesta = dlg.Chiusura().clienteIntesta;
     return scelta;
 }

@@ -11,7 +11,9 @@ class TDmTouchTables;
 
 // The closing choice of a bill ("Chiusura"): print and close, close without printing
 // again, park and print, head the document to a customer, or cancel. Its result is the
-// choice (SceltaChiusura); the heading customer comes back with choice 4.
+// choice (SceltaChiusura); the heading customer comes back with choice 4. An invoice
+// without a customer asks for its heading customer before it is printed or parked: the
+// heading customer then comes back with the choice (4 for "Stampa e chiudi").
 class TWnChiusura : public TouchDialogFrame {
     Q_OBJECT
 public:
@@ -31,6 +33,10 @@ public:
 private:
     void scegli(int scelta);
     void intesta();
+    // The customer search and, for the customer whose heading is typed each time, the
+    // heading dialog; false when either was cancelled. `digitato`: that customer.
+    bool scegliIntestatario(bool &digitato);
+    bool fatturaSenzaCliente() const;
     bool buonoEBadge();
 
     TDmTouchTables &m_dm;
@@ -46,6 +52,7 @@ private:
     TColor95Button *m_cancel = nullptr;
 };
 
-// Returns the choice; on 4 c.clienteIntesta holds the heading customer.
+// Returns the choice; on 4, and on 6 for an invoice, c.clienteIntesta holds the heading
+// customer.
 int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings,
     MessageLogSink *log, QWidget *parent = nullptr);

@@ -355,13 +355,26 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
     EXPECT_TRUE(dialoghi.isEmpty());
     prompter.errors.clear();
 
-    // "Rettifica" keeps the bill open.
+    // "Rettifica" keeps the bill open, its header as it was: no program may take the
+    // order for one whose receipt was issued.
     contanti("20");
     EXPECT_EQ(f->DBEdResto->text(), "10,50");
+    const auto documento = [&] {
+        return scalar("SELECT COALESCE(TIPODOCUMENTO, '-') AS V FROM TempVenditat WHERE "
+                      "PROGRESSIVO = :P AND FRAZIONAMENTO = 0",
+            {{"P", p}})
+            .toString();
+    };
+    const QString prima = documento();
+    EXPECT_NE(prima, "RI");
     scelta = TChiusuraVendita::Rettifica;
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_EQ(dialoghi, QStringList {"RI+park"});
     EXPECT_TRUE(f->comanda().inCorso());
+    EXPECT_EQ(documento(), prima);
+    scelta = TChiusuraVendita::CambiaDocumento;
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(documento(), prima);
 
     // A closed header already under this number: nothing written, the reason shown.
     exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, 1)", {{"P", p}});
@@ -375,6 +388,7 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         2);
+    EXPECT_EQ(documento(), prima) << "a refused close leaves the header as it was";
     exec("DELETE FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}});
     prompter.errors.clear();
 

@@ -614,6 +614,8 @@ TEST_F(ContoTest, AHandheldLineParkedForTheTableSendsTheCashierBackToTheOrder)
         << t.ui.messaggi.last().toStdString();
     EXPECT_TRUE(t.testata(bill.PROGRESSIVO).isEmpty());
     EXPECT_TRUE(t.documenti.isEmpty());
+    // The order goes back without the document of the refused close.
+    EXPECT_TRUE(conto.Conto().TIPODOCUMENTO.isEmpty());
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString(), "C");
     EXPECT_EQ(t.one("SELECT COUNT(*) FROM T_Errors").toInt(), 1);
     EXPECT_EQ(t.ui.attese, 0);

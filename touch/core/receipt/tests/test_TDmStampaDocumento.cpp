@@ -1,9 +1,13 @@
 #include "ClickProbe.h"
+#include "ElamiXml.h"
 #include "ItalianLocale.h"
 #include "OperationError.h"
 #include "OrderTestDb.h"
 #include "ReceiptTestSupport.h"
 #include "ScontrinoXml.h"
+#include "SqlHelpers.h"
+#include "SystemClock.h"
+#include "TDmScontriniSospesi.h"
 #include "TDmScontrino.h"
 #include "TDmScontrinoFile.h"
 #include "TDmStampaDocumento.h"
@@ -11,6 +15,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -59,6 +66,36 @@ struct FakeWindow : FiscalReceiptWindow {
         return 0;
     }
     int CaratteriPerRiga() const override { return 32; }
+
+    // The job files of the receipts followed until the printer confirms them.
+    QTemporaryDir cartella;
+    QStringList inviati;
+    QSet<QString> inCorso;
+    int domande = 0;
+    QString CartellaJob() const override { return cartella.path() + QLatin1Char('/'); }
+    void ScriviJob(TScontrino &sc, const QString &nome) override
+    {
+        QFile f(nome);
+        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+            throw OperationError(QStringLiteral("file esistente ") + nome);
+        f.write(ElamiXml::GetXmlScontrino(sc, false, 0).toLatin1());
+    }
+    void InviaJob(const QString &nome) override
+    {
+        if (guasto)
+            throw OperationError(QStringLiteral("stampante fiscale non risponde"));
+        inviati << nome;
+        inCorso.insert(nome);
+    }
+    bool JobInCorso(const QString &nome) const override { return inCorso.contains(nome); }
+    void ChiediRisposta() override { ++domande; }
+    // The printer's end of the job of a file.
+    void termina(const QString &nome, int codice)
+    {
+        inCorso.remove(nome);
+        if (OnJobTerminato)
+            OnJobTerminato(nome, codice);
+    }
 };
 
 class StampaDocumentoTest : public ReceiptModuleTest {
@@ -233,4 +270,161 @@ TEST_F(StampaDocumentoTest, ATouchDuringThePauseAfterADocumentComesAfterIt)
     EXPECT_EQ(probe.clicks(), 0);
     probe.deliver();
     EXPECT_EQ(probe.clicks(), 1);
+}
+
+namespace {
+
+// The receipts of till 3 followed until the printer confirms them: sales 12 and 13,
+// fiscal receipts registered not printed.
+class ScontriniSospesiTest : public StampaDocumentoTest {
+protected:
+    void SetUp() override
+    {
+        StampaDocumentoTest::SetUp();
+        vendita(13, "SC");
+        db.exec(db.cuvo(), "UPDATE Venditat SET CASSA = 3, DOCUMENTOSTAMPATO = 'N'");
+        settings.driver = 8;
+        doc->SetFiscalWindow(&window);
+        sospesi = std::make_unique<TDmScontriniSospesi>(db.cuvo(), 3, window.CartellaJob());
+        sospesi->Carica();
+        doc->SetScontriniSospesi(sospesi.get());
+    }
+    void TearDown() override
+    {
+        doc->SetScontriniSospesi(nullptr);
+        sospesi.reset();
+        StampaDocumentoTest::TearDown();
+    }
+    QString stampato(int numero)
+    {
+        return SqlHelpers::primo(db.cuvo(),
+            QStringLiteral("SELECT DOCUMENTOSTAMPATO FROM Venditat WHERE PROGRESSIVO = :P"),
+            {{QStringLiteral("P"), numero}})
+            .toString();
+    }
+    void scontrino(int numero)
+    {
+        doc->StampaDocumento(numero, QStringLiteral("SC"), false, 0, QStringLiteral("NO"));
+    }
+
+    std::unique_ptr<TDmScontriniSospesi> sospesi;
+};
+
+} // namespace
+
+// A fiscal receipt is stored as printed only once the printer says it printed its job.
+// A printer that does not take it leaves the sale not printed, the cashier told what to
+// check; once the printer answers again the same job, by its name, is handed over again
+// and its end marks the sale. A new list of the till (the program started again) keeps
+// the name.
+TEST_F(ScontriniSospesiTest, AReceiptIsPrintedWhenThePrinterConfirmsItsJobAndNotBefore)
+{
+    EXPECT_EQ(sospesi->Numeri(), (QList<int> {12, 13}));
+    db.exec(db.cuvo(), "UPDATE Venditat SET DOCUMENTOSTAMPATO = 'S' WHERE PROGRESSIVO = 13");
+    sospesi->Carica();
+    ASSERT_EQ(sospesi->Numeri(), QList<int> {12});
+
+    window.guasto = true;
+    try {
+        scontrino(12);
+        ADD_FAILURE() << "no error";
+    } catch (const RefusedError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+            "Lo scontrino fiscale della vendita nr. 12 non è stato stampato.\n\rVerificare")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("appena la stampante fiscale risponde")));
+    }
+    EXPECT_FALSE(doc->StampaScontrinoInCorso());
+    EXPECT_EQ(stampato(12), "N");
+    const QString nome = sospesi->NomeJob(12);
+    ASSERT_FALSE(nome.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(nome));
+
+    TDmScontriniSospesi riletti(db.cuvo(), 3, window.CartellaJob());
+    riletti.Carica();
+    EXPECT_EQ(riletti.NomeJob(12), nome);
+
+    window.guasto = false;
+    ASSERT_TRUE(window.OnStampanteRisponde);
+    window.OnStampanteRisponde();
+    ASSERT_TRUE(attendi([&] { return window.inviati.size() == 1; }));
+    EXPECT_EQ(window.inviati, QStringList {nome});
+    EXPECT_EQ(stampato(12), "N") << "handed over is not printed";
+    // Asked again while the job is with the printer, it is not handed over twice.
+    doc->StampaSospesi();
+    EXPECT_EQ(window.inviati.size(), 1);
+    window.termina(nome, 0);
+    EXPECT_EQ(stampato(12), "S");
+    EXPECT_TRUE(sospesi->IsEmpty());
+    TDmScontriniSospesi dopo(db.cuvo(), 3, window.CartellaJob());
+    dopo.Carica();
+    EXPECT_TRUE(dopo.IsEmpty());
+}
+
+// A job the operator gives up after the printer's error stays not printed and is not
+// handed over again by itself; the next receipt takes it along, in sale order.
+TEST_F(ScontriniSospesiTest, AJobGivenUpGoesOutWithTheNextReceipt)
+{
+    db.exec(db.cuvo(), "UPDATE Venditat SET DOCUMENTOSTAMPATO = NULL WHERE PROGRESSIVO = 13");
+    sospesi->Carica();
+    scontrino(12);
+    ASSERT_EQ(window.inviati.size(), 1);
+    const QString primo = window.inviati.first();
+    window.termina(primo, 1030);
+    EXPECT_EQ(stampato(12), "N");
+    doc->StampaSospesi();
+    EXPECT_EQ(window.inviati.size(), 1);
+
+    // Sale 13 registered now.
+    db.exec(db.cuvo(), "UPDATE Venditat SET DOCUMENTOSTAMPATO = 'N' WHERE PROGRESSIVO = 13");
+    scontrino(13);
+    ASSERT_EQ(window.inviati.size(), 3);
+    EXPECT_EQ(window.inviati.at(1), primo);
+    const QString secondo = window.inviati.at(2);
+    EXPECT_NE(secondo, primo);
+    window.termina(secondo, 0);
+    window.termina(primo, 0);
+    EXPECT_EQ(stampato(12), "S");
+    EXPECT_EQ(stampato(13), "S");
+}
+
+// The receipt command file: the sale is marked once the file was handed over; a file
+// that cannot be written ([Scontrino] missing) leaves it not printed, and the next
+// receipt writes both.
+TEST_F(ScontriniSospesiTest, ACommandFileThatCannotBeWrittenLeavesTheSaleNotPrinted)
+{
+    settings.driver = 0;
+    settings.pathFile.clear();
+    try {
+        scontrino(12);
+        ADD_FAILURE() << "no error";
+    } catch (const RefusedError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("[Scontrino]")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("prossimo scontrino")));
+    }
+    EXPECT_EQ(stampato(12), "N");
+    EXPECT_EQ(stampato(13), "N");
+    settings.pathFile = QDir(out.path()).filePath(QStringLiteral("scontrino.txt"));
+    scontrino(13);
+    EXPECT_EQ(stampato(12), "S");
+    EXPECT_EQ(stampato(13), "S");
+    EXPECT_TRUE(sospesi->IsEmpty());
+}
+
+// Names only grow: a clock that gives the same time, or goes back, never gives a second
+// receipt a name the printer may know already.
+TEST_F(ScontriniSospesiTest, JobNamesNeverRepeat)
+{
+    ScopedSystemClock clock(QDateTime(QDate(2026, 10, 25), QTime(2, 30)));
+    const QString a = sospesi->NuovoNomeJob(12);
+    const QString b = sospesi->NuovoNomeJob(13);
+    EXPECT_EQ(QFileInfo(a).fileName(), QStringLiteral("Scontrino 20261025023000000.xml"));
+    EXPECT_EQ(QFileInfo(b).fileName(), QStringLiteral("Scontrino 20261025023000001.xml"));
+    sospesi->Rimuovi(12);
+    sospesi->Rimuovi(13);
+    TDmScontriniSospesi riletti(db.cuvo(), 3, window.CartellaJob());
+    riletti.Carica();
+    EXPECT_EQ(QFileInfo(riletti.NuovoNomeJob(12)).fileName(),
+        QStringLiteral("Scontrino 20261025023000002.xml"));
 }

@@ -5,7 +5,9 @@
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
 #include "ReceiptTestSupport.h"
+#include "SqlHelpers.h"
 #include "TDmDisplayCliente.h"
+#include "TDmScontriniSospesi.h"
 #include "TDmScontrinoFile.h"
 #include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
@@ -14,7 +16,9 @@
 #include "TfmScontrino.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -143,4 +147,36 @@ TEST_F(FmScontrinoTest, VouchersTakeTheCounterAndTheOrder)
     EXPECT_EQ(numero, 41);
     EXPECT_EQ(comanda, static_cast<Dataset *>(&db.dm().TtMComandaTouch()));
     EXPECT_EQ(timer, db.dm().TimerBuoni());
+}
+
+// A printer that took the job and died before it printed it, started again without its
+// queue: the job's end never comes, so the till hands the same job over again once the
+// printer answers, and it prints once.
+TEST_F(FmScontrinoTest, AJobLostByAPrinterStartedAgainIsHandedOverAgainAndPrintsOnce)
+{
+    db.exec(db.cuvo(), "UPDATE Venditat SET CASSA = 3, DOCUMENTOSTAMPATO = 'N'");
+    TfmScontrino fm(&driver, QDir(dir.path()).filePath("Cuvodesk.ini"));
+    doc->SetFiscalWindow(&fm);
+    TDmScontriniSospesi sospesi(db.cuvo(), 3, fm.CartellaJob());
+    sospesi.Carica();
+    doc->SetScontriniSospesi(&sospesi);
+    const auto sgancia = qScopeGuard([this] { doc->SetScontriniSospesi(nullptr); });
+    doc->SetIntervalloRichiestaMs(100);
+    doc->AttesaFineJobMs = 500;
+    const auto stampato = [this] {
+        return SqlHelpers::primo(db.cuvo(),
+            QStringLiteral("SELECT DOCUMENTOSTAMPATO FROM Venditat WHERE PROGRESSIVO = 12"))
+            .toString();
+    };
+
+    printer.settings().busy = true; // it takes the job and prints nothing
+    doc->StampaDocumento(12, QStringLiteral("SC"), false, 0, QStringLiteral("NO"));
+    EXPECT_EQ(stampato(), "N");
+    printer.stop();
+    FiscalPrinterSimulator riavviata(cartella);
+    riavviata.start(5);
+    ASSERT_TRUE(attendi([&] { return sospesi.IsEmpty(); }));
+    EXPECT_EQ(stampato(), "S");
+    QTest::qWait(300);
+    EXPECT_EQ(riavviata.journal().receipts().size(), 1);
 }

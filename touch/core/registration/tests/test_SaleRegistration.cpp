@@ -142,6 +142,8 @@ struct DocumentCase {
     int numeroFattura;
     double iva;
     bool inVenditat; // false: filed in the test-bill database
+    // "N" for a fiscal receipt: printed once the printer confirms it.
+    const char *documentoStampato;
 };
 
 class DocumentCases : public SaleRegistrationTest,
@@ -161,6 +163,9 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
           };
 
     TFieldsVenditat b = bill(numero, c.tipo);
+    // An invoice is issued to its customer.
+    if (QLatin1String(c.tipo) == QLatin1String("FA"))
+        b.CLIENTEINTESTA = 300;
     vendita->reg.ChiusuraOperazioneNorm(c.stampa, false, 3.5, b, kTavolo, QString());
 
     EXPECT_EQ(b.PROGRESSIVO, numero);
@@ -206,7 +211,7 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
     EXPECT_EQ(h.value("NUMEROFATTURA").toInt(), c.numeroFattura);
     EXPECT_DOUBLE_EQ(h.value("IVA").toDouble(), c.iva);
     EXPECT_EQ(h.value("FL_CHIUSURA").toString(), "N");
-    EXPECT_EQ(h.value("DOCUMENTOSTAMPATO").toString(), c.stampa ? "S" : "");
+    EXPECT_EQ(h.value("DOCUMENTOSTAMPATO").toString(), c.documentoStampato);
     EXPECT_EQ(h.value("DATAEMISSIONEDOC").isNull(), !c.stampa);
     EXPECT_EQ(h.value("FL_DIGITATA_A_MANO").toString(), "S");
     EXPECT_EQ(h.value("STATORECORD").toString(), "M");
@@ -238,9 +243,11 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentCases,
-    ::testing::Values(DocumentCase {"RI", true, 1, 0, 0, true},
-        DocumentCase {"RI", false, 1, 0, 0, true}, DocumentCase {"FA", true, 0, 42, 10, true},
-        DocumentCase {"SC", true, 0, 0, 0, true}, DocumentCase {"CP", true, 0, 0, 0, false}),
+    ::testing::Values(DocumentCase {"RI", true, 1, 0, 0, true, "S"},
+        DocumentCase {"RI", false, 1, 0, 0, true, ""},
+        DocumentCase {"FA", true, 0, 42, 10, true, "S"},
+        DocumentCase {"SC", true, 0, 0, 0, true, "N"},
+        DocumentCase {"CP", true, 0, 0, 0, false, "S"}),
     [](const auto &info) {
         return std::string(info.param.tipo) + (info.param.stampa ? "Stampato" : "NonStampato");
     });
@@ -510,6 +517,36 @@ TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
             "1:ATTENZIONE!!!\n\rComanda nr. %1 chiusa definitivamente\n\rModifiche non registrate")
             .arg(numero));
     EXPECT_EQ(snapshot(numero), before);
+}
+
+// An invoice is issued to its customer: without one the close is refused before any
+// number is drawn, printing or not; with a heading, badge or voucher customer it goes.
+TEST_F(SaleRegistrationTest, AnInvoiceWithoutItsCustomerIsRefusedWithNoNumber)
+{
+    db.insert(db.cuvo(), "Tab_numf", {{"PROGRESSIVO", 41}});
+    const int numero = openOrder();
+    const QStringList before = snapshot(numero);
+    QStringList stampati;
+    vendita->reg.StampaDocumento = [&](int n, const QString &, bool, long double, const QString &) {
+        stampati << QString::number(n);
+    };
+    for (const bool stampa : {true, false}) {
+        TFieldsVenditat b = bill(numero, "FA");
+        EXPECT_THROW(vendita->reg.ChiusuraOperazioneNorm(stampa, false, 0, b, kTavolo, QString()),
+            RefusedError);
+        EXPECT_EQ(snapshot(numero), before) << stampa;
+        EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVO FROM Tab_numf").toInt(), 41) << stampa;
+    }
+    EXPECT_TRUE(stampati.isEmpty());
+
+    TFieldsVenditat b = bill(numero, "FA");
+    b.CLIENTEBADGE = 300;
+    vendita->reg.ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    EXPECT_EQ(
+        one(db.cuvo(), "SELECT NUMEROFATTURA FROM Venditat WHERE PROGRESSIVO = :P", {{"P", numero}})
+            .toInt(),
+        42);
+    EXPECT_EQ(stampati, QStringList {QString::number(numero)});
 }
 
 // The voucher row: what badge and meal tickets pay beyond the net amount.

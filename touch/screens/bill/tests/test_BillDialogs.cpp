@@ -370,6 +370,40 @@ TEST_F(BillDialogs, AHeadingTypedForTheSettableCustomerIsSavedAsANewCustomer)
     EXPECT_EQ(q.value(QStringLiteral("PIVA")).toString(), "01234560377");
 }
 
+// An invoice is issued to a customer: "Stampa e chiudi" of an invoice without one asks
+// for it first. The search cancelled leaves the dialog open; the customer chosen comes
+// back as the heading of the print (choice 4). A receipt does not ask.
+TEST_F(BillDialogs, AnInvoiceWithoutCustomerAsksForItBeforeItIsPrinted)
+{
+    t.db.exec(t.db.cuvo(), "UPDATE Tab_cli SET FLAGCLIENTEBUONO = 'S' WHERE ID = 301");
+    ContoChiusura c;
+    c.tipo = "FA";
+    int ricerche = 0;
+    whenShown<TWnChiusura>([&](TWnChiusura *d) {
+        whenShown<TWnSearch>([&](TWnSearch *ricerca) {
+            ++ricerche;
+            click(ricerca->BtnAnnulla());
+        });
+        click(d->BtnStampa());
+        EXPECT_TRUE(d->isVisible()) << "a search cancelled draws no number";
+        whenShown<TWnSearch>([&](TWnSearch *ricerca) {
+            ++ricerche;
+            click(ricerca->BtnOk());
+        });
+        click(d->BtnStampa());
+    });
+    EXPECT_EQ(ShowChiusura(c, t.db.dm(), t.settings, nullptr), int(scIntesta));
+    EXPECT_EQ(ricerche, 2);
+    EXPECT_EQ(c.clienteIntesta, 301);
+
+    ContoChiusura ricevuta;
+    ricevuta.tipo = "RI";
+    whenShown<TWnChiusura>([&](TWnChiusura *d) { click(d->BtnStampa()); });
+    EXPECT_EQ(ShowChiusura(ricevuta, t.db.dm(), t.settings, nullptr), int(scStampa));
+    EXPECT_EQ(ricerche, 2);
+    EXPECT_EQ(ricevuta.clienteIntesta, 0);
+}
+
 TEST_F(BillDialogs, TheTicketDialogCountsFaceValuesPerIssuer)
 {
     const QList<DittaTicket> ditte {{12, "Buonpastoitalia", {5.29L, 7}}, {13, "Pranzo", {6}}};
