@@ -121,10 +121,12 @@ void addSaleTables(Catalogue &c)
     // walks a period's sales to their lines and the lines' variants, the VAT split the
     // lines by rate: both date indexes carry the sale's key, and the lines and variants
     // have indexes that hold what the summaries add up, so none of the wide rows is
-    // read.
+    // read. A till looks for its fiscal receipts still to print at start and before each
+    // receipt: by the printed flag, so that a year of printed ones is never read.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
         {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO", "PROGRESSIVO", "FRAZIONAMENTO"}),
             indexOn("NR_OPNONSTAMPATE", {"NR_OPNONSTAMPATE"}),
+            indexOn("DA_STAMPARE", {"DOCUMENTOSTAMPATO", "CASSA", "TIPODOCUMENTO", "PROGRESSIVO"}),
             indexOn("DATAEMISSIONEDOC_VENDITA",
                 {"DATAEMISSIONEDOC", "PROGRESSIVO", "FRAZIONAMENTO"})}});
     c.add({matAndProva, "Venditad", saleLineFields(), lineKey,

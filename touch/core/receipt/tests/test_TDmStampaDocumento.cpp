@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -414,6 +416,25 @@ TEST_F(ScontriniSospesiTest, ACommandFileThatCannotBeWrittenLeavesTheSaleNotPrin
 
 // Names only grow: a clock that gives the same time, or goes back, never gives a second
 // receipt a name the printer may know already.
+// A till reads its receipts still to print at every start: through an index of the
+// printed flag, never the whole history of printed sales.
+TEST_F(ScontriniSospesiTest, ThePendingReceiptsAreReadThroughAnIndex)
+{
+    QSqlQuery q = db.cuvo().exec(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT PROGRESSIVO FROM Venditat WHERE CASSA = 3 AND "
+                       "FRAZIONAMENTO = 1 AND TIPODOCUMENTO = 'SC' AND DOCUMENTOSTAMPATO = 'N' "
+                       "ORDER BY PROGRESSIVO"));
+    QStringList plan;
+    while (q.next())
+        plan << q.value(QStringLiteral("detail")).toString();
+    ASSERT_FALSE(plan.isEmpty());
+    const std::string text = plan.join(QLatin1Char('\n')).toStdString();
+    for (const QString &step : plan) {
+        EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << text;
+        EXPECT_FALSE(step.contains(QLatin1String("TEMP B-TREE"))) << text;
+    }
+}
+
 TEST_F(ScontriniSospesiTest, JobNamesNeverRepeat)
 {
     ScopedSystemClock clock(QDateTime(QDate(2026, 10, 25), QTime(2, 30)));
