@@ -175,6 +175,7 @@ TEST_F(WizardWalkTest, WalkedThroughWithItsDefaultsTheDemoStillPrints)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
     const QString porta = ini("Cuvodesk.ini", "Stampe documenti vendita", "PortaStampante");
+    const QString driverCassa = ini("Tessarino.ini", "Scontrino", "DriverCassa");
     ASSERT_FALSE(porta.isEmpty());
     const auto modello = [this] {
         QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Stampanti WHERE ID = 1"));
@@ -205,7 +206,7 @@ TEST_F(WizardWalkTest, WalkedThroughWithItsDefaultsTheDemoStillPrints)
     EXPECT_EQ(kinds, QStringList {QStringLiteral("M - modulo continuo")});
     EXPECT_EQ(ini("Cuvodesk.ini", "Generale", "TipoStampaRicFat_CP"), "1");
     EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "PortaStampante"), porta);
-    EXPECT_EQ(ini("Tessarino.ini", "Scontrino", "DriverCassa"), "8");
+    EXPECT_EQ(ini("Tessarino.ini", "Scontrino", "DriverCassa"), driverCassa);
     EXPECT_EQ(modello(), codici);
 
     prompter.messages.clear();

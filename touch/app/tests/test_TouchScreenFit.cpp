@@ -548,3 +548,43 @@ TEST(TouchScreenFit, MoveAndSplitOfAnOrderOfLongDishesFit)
     EXPECT_TRUE(split) << p.messages.join('\n').toStdString();
     p.screen().hide();
 }
+
+// The demo's variants from "Ricerca" -> "Variante" as a waiter reaches them: all eight
+// listed, and one chosen with an operator becomes its own variant line.
+TEST(TouchScreenFit, TheDemosVariantsAreReachedFromTheSearch)
+{
+    ProgramOnDemo p;
+    ASSERT_TRUE(p.screen().FormCreate());
+    p.screen().show();
+    EXPECT_TRUE(TestSupport::settle(&p.screen()));
+    onOrderScreen(p, [](TWnTouchComanda *f) {
+        ModalDriver::click(f->elementButtons().first());
+        const int before = f->model->rowCount();
+        QStringList codici;
+        bool seen = false;
+        ModalDriver::whenShown<TWnSearchArticolo>([&](TWnSearchArticolo *d) {
+            seen = true;
+            ModalDriver::click(d->BtnVariante());
+            ASSERT_TRUE(d->PanelOperatori()->isVisible());
+            for (int r = 0; r < d->dxGdTop()->model()->rowCount(); ++r)
+                codici << d->dxGdTop()->model()->index(r, 0).data().toString();
+            for (int i = 0; i < 8 && d->EtIdSelected()->text() != QLatin1String("2"); ++i)
+                ModalDriver::click(d->BtnSuccessivo());
+            ASSERT_EQ(d->EtIdSelected()->text(), QStringLiteral("2"));
+            ASSERT_EQ(d->BtnOperatore(1)->text(), QStringLiteral("SENZA"));
+            ModalDriver::click(d->BtnOperatore(1));
+        });
+        ModalDriver::click(f->BtnCercaArticolo);
+        ASSERT_TRUE(seen);
+        codici.sort();
+        EXPECT_EQ(codici, (QStringList {"1", "2", "3", "4", "5", "6", "7", "8"}));
+        ASSERT_EQ(f->model->rowCount(), before + 1);
+        const QString riga
+            = f->model->index(before, TComandaTableModel::Descrizione).data().toString();
+        EXPECT_TRUE(riga.contains(QStringLiteral("cipolla"), Qt::CaseInsensitive))
+            << riga.toStdString();
+        EXPECT_TRUE(riga.contains(QStringLiteral("senza"), Qt::CaseInsensitive))
+            << riga.toStdString();
+        EXPECT_FALSE(riga.contains(QStringLiteral("..."))) << riga.toStdString();
+    });
+}
