@@ -467,8 +467,12 @@ TEST(QuorloWindow, FindSearchesTheColumnOfTheGridLastClicked)
         auto *find = win.w.findChild<TFindReplace *>();
         ASSERT_NE(find, nullptr);
         ASSERT_TRUE(TestSupport::waitFor([&] { return find->isVisible(); }));
+        // The dialog holds the focus while it finds, as when the operator types in it.
         find->activateWindow();
         find->testo->setFocus();
+        if (grid->hasFocus())
+            grid->clearFocus();
+        ASSERT_FALSE(win.w.RxDBGrid3->hasFocus() || win.w.DBGrid1->hasFocus());
         find->testo->setText(QStringLiteral("fretta"));
         emit find->findNext();
         EXPECT_EQ(grid->dataset()->value(QStringLiteral("ID")).toInt(), 5);
