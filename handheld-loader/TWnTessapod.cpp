@@ -1,13 +1,12 @@
 #include "TWnTessapod.h"
 
 #include "HelpFile.h"
+#include "MenuDateEdit.h"
 #include "SystemClock.h"
 #include "TessapodBuild.h"
 #include "UtilsBuildNumber.h"
 
-#include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,14 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <exception>
-
-namespace {
-// The date edit's lowest value stands for an empty "Menù del giorno:".
-const QDate NoDate(1899, 12, 30);
-} // namespace
 
 TWnTessapod::TWnTessapod(Session &session, QWidget *parent)
     : QWidget(parent)
@@ -46,13 +39,7 @@ TWnTessapod::TWnTessapod(Session &session, QWidget *parent)
     exchangeLayout->addWidget(m_log);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Menù del giorno:"), exchange));
-    m_menuDelGiorno = new QDateEdit(exchange);
-    m_menuDelGiorno->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_menuDelGiorno->setCalendarPopup(true);
-    m_menuDelGiorno->setMinimumDate(NoDate);
-    m_menuDelGiorno->setSpecialValueText(QStringLiteral(" "));
-    m_menuDelGiorno->setDate(NoDate);
-    m_menuDelGiorno->calendarWidget()->installEventFilter(this);
+    m_menuDelGiorno = new MenuDateEdit(exchange);
     bottom->addWidget(m_menuDelGiorno);
     bottom->addStretch();
     m_btnAggiorna = new QPushButton(QStringLiteral("Aggiorna i dati sul palmare"), exchange);
@@ -111,50 +98,6 @@ void TWnTessapod::showEvent(QShowEvent *event)
         m_menuDelGiorno->setDate(m_dm->menuDate());
 }
 
-bool TWnTessapod::eventFilter(QObject *watched, QEvent *event)
-{
-    // An empty date opens the calendar on the current month, not on the edit's lowest
-    // value; nothing is chosen until the operator clicks a day.
-    if (event->type() == QEvent::Show && watched == m_menuDelGiorno->calendarWidget()
-        && m_menuDelGiorno->date() == NoDate) {
-        const QDate today = SystemClock::today();
-        m_menuDelGiorno->calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
-    if (event->type() == QEvent::Show && watched == m_menuDelGiorno->calendarWidget())
-        QMetaObject::invokeMethod(this, &TWnTessapod::calendarioIntero, Qt::QueuedConnection);
-    return QWidget::eventFilter(watched, event);
-}
-
-// The calendar's pop-up takes the calendar's least size, in which the month's rows are
-// squeezed and the last one is cut: once shown it is made tall enough for a line of text a
-// row, growing away from the date edit it opened from and kept inside the screen.
-void TWnTessapod::calendarioIntero()
-{
-    QCalendarWidget *calendario = m_menuDelGiorno->calendarWidget();
-    QWidget *popup = calendario->window();
-    if (!popup->isVisible() || popup == window())
-        return;
-    // The title row and six weeks, each a line of text with room for the frame of the day
-    // chosen, against the room the calendar's table has.
-    const auto *mese = calendario->findChild<QTableView *>();
-    if (!mese || !mese->model())
-        return;
-    const int riga = mese->fontMetrics().height() + 6;
-    const int manca = riga * mese->model()->rowCount() - mese->viewport()->height();
-    if (manca <= 0)
-        return;
-    QRect r(popup->pos(), popup->size() + QSize(0, manca));
-    const QRect edit(m_menuDelGiorno->mapToGlobal(QPoint(0, 0)), m_menuDelGiorno->size());
-    if (r.top() < edit.top())
-        r.moveBottom(edit.top() - 1); // opened above the edit: it grows upwards
-    if (const QScreen *screen = m_menuDelGiorno->screen()) {
-        const QRect avail = screen->availableGeometry();
-        r.moveTop(qMax(avail.top(), qMin(r.top(), avail.bottom() - r.height() + 1)));
-        r.moveLeft(qMax(avail.left(), qMin(r.left(), avail.right() - r.width() + 1)));
-    }
-    popup->setGeometry(r);
-}
-
 void TWnTessapod::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
@@ -169,11 +112,19 @@ void TWnTessapod::fieldsToModule()
 {
     m_dm->setIndirizzoIp(m_indirizzoIp->text());
     m_dm->setPorta(m_porta->text());
-    m_dm->setMenuDate(m_menuDelGiorno->date() > NoDate ? m_menuDelGiorno->date() : QDate());
+    m_dm->setMenuDate(m_menuDelGiorno->date());
 }
 
 void TWnTessapod::AggiornaClick()
 {
+    // A date typed in part is never written to the handheld as another day.
+    if (m_menuDelGiorno->incomplete()) {
+        Warning(QStringLiteral("Il menù del giorno \"%1\" non è una data: scriverla come "
+                               "gg/mm/aaaa, oppure cancellarla per non indicare il menù.")
+                    .arg(m_menuDelGiorno->edit()->text().trimmed()));
+        m_menuDelGiorno->setFocus();
+        return;
+    }
     fieldsToModule();
     try {
         if (m_dm->AggiornaDatiPalmare())

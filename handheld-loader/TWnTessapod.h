@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QDateEdit;
+class MenuDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,7 +26,7 @@ public:
     void Avvia();
 
     QPlainTextEdit *Log() const { return m_log; }
-    QDateEdit *MenuDelGiorno() const { return m_menuDelGiorno; }
+    MenuDateEdit *MenuDelGiorno() const { return m_menuDelGiorno; }
     QLineEdit *IndirizzoIp() const { return m_indirizzoIp; }
     QLineEdit *Porta() const { return m_porta; }
     QPushButton *BtnAggiorna() const { return m_btnAggiorna; }
@@ -45,7 +45,6 @@ public:
     QStringList shownMessages() const { return m_messages; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -53,7 +52,6 @@ private:
     void AggiornaClick();
     void RicalcolaClick();
     void HelpClick();
-    void calendarioIntero();
     void fieldsToModule();
     void showError(const QString &text);
     bool offscreen() const;
@@ -61,7 +59,7 @@ private:
     TDmTessapod *m_dm = nullptr;
     QTabWidget *m_tabs = nullptr;
     QPlainTextEdit *m_log = nullptr;
-    QDateEdit *m_menuDelGiorno = nullptr;
+    MenuDateEdit *m_menuDelGiorno = nullptr;
     QPushButton *m_btnAggiorna = nullptr;
     QLineEdit *m_indirizzoIp = nullptr;
     QLineEdit *m_porta = nullptr;

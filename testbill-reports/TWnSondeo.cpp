@@ -41,6 +41,7 @@
 namespace sondeo {
 
 const QString TWnSondeo::ApplicationTitle = QStringLiteral("Sondeo");
+const QString TWnSondeo::NessunDato = QStringLiteral("Nessun dato nel periodo");
 
 namespace {
 
@@ -338,6 +339,14 @@ void TWnSondeo::PrintSelected(int tag)
     d.PercMaturato = CbPerMaturato->isChecked();
     d.Sala = sala;
     d.NomeSala = m_sondeo.RoomName(sala);
+    // The report is built before a printer is asked for: a period without test bills is
+    // told, not shown or printed as nothing.
+    const ReportDocument doc
+        = TRpRiepilogoVenduto::Execute(*m_venduto, d, TRpRiepilogoVenduto::Options {});
+    if (doc.pageCount() == 0) {
+        m_prompter->information(NessunDato);
+        return;
+    }
     ReportDestination dest = ReportDestination::preview();
     if (tag != 0) {
         // Straight to the default printer; a system without one offers the print dialog
@@ -350,7 +359,7 @@ void TWnSondeo::PrintSelected(int tag)
             dest = ReportOutput::destinationOf(printer);
         }
     }
-    PrintSalesSummary(*m_venduto, d, TRpRiepilogoVenduto::Options {}, dest, devices());
+    ReportOutput::send(doc, dest, devices());
 }
 
 void TWnSondeo::BbClearClick()

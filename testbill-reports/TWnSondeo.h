@@ -37,6 +37,8 @@ class TWnSondeo : public QMainWindow {
     Q_OBJECT
 public:
     static const QString ApplicationTitle;
+    // Told when the sales summary finds no test bill in the period.
+    static const QString NessunDato;
 
     // mat: CUVOMATEURO, prova: CUVOPROVAEURO, both open; they outlive the window. Throws
     // DbError when a table is missing.

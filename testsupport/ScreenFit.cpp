@@ -3,14 +3,17 @@
 #include "WindowShots.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTextDocument>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -126,12 +129,22 @@ QStringList cutTexts(QWidget *window)
             continue;
         QFont font = h->font();
         const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // A header that highlights its sections draws the title of a column with a selected
+        // cell in bold (a grid's selected row makes every title bold).
+        const auto *view = qobject_cast<const QAbstractItemView *>(h->parentWidget());
+        const auto highlighted = [&](int section) {
+            return h->highlightSections() && view && view->selectionModel()
+                && view->selectionModel()->columnIntersectsSelection(section, view->rootIndex());
+        };
         for (int i = 0; i < h->count(); ++i) {
             if (h->isSectionHidden(i) || h->sectionSize(i) <= 0)
                 continue;
             const QString title = h->model()->headerData(i, Qt::Horizontal).toString();
             const QVariant f = h->model()->headerData(i, Qt::Horizontal, Qt::FontRole);
-            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font);
+            QFont titleFont = f.isValid() ? f.value<QFont>() : font;
+            if (highlighted(i))
+                titleFont.setBold(true);
+            const QFontMetrics fm(titleFont);
             const int need = textWidth(fm, title) + margin;
             if (!title.trimmed().isEmpty() && need > h->sectionSize(i) + 1)
                 out << QStringLiteral("column \"%1\" %2 wide for %3")
@@ -148,6 +161,65 @@ QStringList cutTexts(QWidget *window)
             out << QStringLiteral("%1 %2 scrolls sideways by %3")
                        .arg(QString::fromLatin1(a->metaObject()->className()), a->objectName())
                        .arg(a->horizontalScrollBar()->maximum());
+    }
+    return out;
+}
+
+QStringList cutCells(QWidget *window)
+{
+    QStringList out;
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (view->window() != window || !view->isVisibleTo(window) || !view->model())
+            continue;
+        const QString name = view->objectName().isEmpty()
+            ? QString::fromLatin1(view->metaObject()->className())
+            : view->objectName();
+        if (view->horizontalScrollBar()->maximum() > 0)
+            out << QStringLiteral("grid %1 scrolls sideways by %2")
+                       .arg(name)
+                       .arg(view->horizontalScrollBar()->maximum());
+        const QRect viewport = view->viewport()->rect();
+        const int margin
+            = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (view->isRowHidden(row))
+                continue;
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (view->isColumnHidden(column))
+                    continue;
+                const QModelIndex index = model->index(row, column);
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty() || !viewport.intersects(cell)
+                    || cell.bottom() > viewport.bottom())
+                    continue;
+                const QString text = index.data(Qt::DisplayRole).toString().trimmed();
+                if (text.isEmpty())
+                    continue;
+                const QVariant f = index.data(Qt::FontRole);
+                const QFontMetrics fm(f.isValid() ? f.value<QFont>() : view->font());
+                int room = cell.width() - 2 * margin;
+                if (index.data(Qt::DecorationRole).isValid())
+                    room -= view->iconSize().width() + margin;
+                const bool cutByEdge
+                    = cell.left() < viewport.left() || cell.right() > viewport.right();
+                bool cut = cutByEdge;
+                if (!cut && view->wordWrap())
+                    cut = fm.boundingRect(QRect(0, 0, qMax(1, room), 10000), Qt::TextWordWrap, text)
+                              .height()
+                        > cell.height();
+                else if (!cut)
+                    cut = textWidth(fm, text) > room;
+                if (cut)
+                    out << QStringLiteral("grid %1 row %2 column %3 \"%4\" in %5x%6")
+                               .arg(name)
+                               .arg(row)
+                               .arg(column)
+                               .arg(text)
+                               .arg(cell.width())
+                               .arg(cell.height());
+            }
+        }
     }
     return out;
 }

@@ -21,6 +21,12 @@ QStringList unreachable(QWidget *window);
 // right). Grids that scroll sideways through their columns are not counted.
 QStringList cutTexts(QWidget *window);
 
+// The grid cells of a shown window that do not show their whole text: a cell narrower than
+// its text (or, in a grid that wraps its texts, lower than the wrapped lines), a column cut by
+// the grid's edge, and a grid that scrolls sideways to show its columns. Only the rows in
+// view are looked at.
+QStringList cutCells(QWidget *window);
+
 // The test's check of a shown window: nothing unreachable and no text cut, each failure
 // listed after `where` (the page or the tab the window shows) when one is given.
 void expectWhole(QWidget *window, const QString &where = {});

@@ -146,20 +146,41 @@ QList<DemoTable> masterData()
         arti);
     t << table(mat, "ArtCli", "IDART IDCLI PREZZO SCONTO", prices, false);
 
-    t << table(mat, "T_Opera_var", "ID DESCRIZIONE",
-        {{1, "CON"}, {2, "SENZA"}, {3, "MOLTO"}, {4, "POCO"}});
+    // Variant operators after the variants' own codes, as the variant generator numbers them:
+    // the search lists the variants 1 to 99, and a variant chosen with an operator is the
+    // variant's code plus the operator's (SENZA on "- cipolla" is 202). The variants above
+    // 500 would be the generic ones.
+    const QList<QVariantList> operatori {
+        {100, "CON"}, {200, "SENZA"}, {300, "MOLTO"}, {400, "POCO"}};
+    t << table(mat, "T_Opera_var", "ID DESCRIZIONE", operatori);
+    QList<QVariantList> varianti {
+        {1, 0, "Con mozzarella di bufala", "+ bufala", 2.0, "N", 0, 0, 1.0, "S"},
+        {2, 0, "Senza cipolla", "- cipolla", 0.0, "N", 0, 0, 1.0, "S"},
+        {3, 0, "Ben cotta", "ben cotta", 0.0, "N", 0, 0, 1.0, "S"},
+        {4, 0, "Con doppia mozzarella", "+ mozzarella", 1.5, "N", 0, 0, 1.0, "S"},
+        {5, 0, "Impasto senza glutine", "senza glutine", 2.0, "N", 0, 0, 1.0, "S"},
+        {6, 0, "Al sangue", "al sangue", 0.0, "N", 0, 0, 1.0, "S"},
+        {7, 0, "Con ghiaccio e limone", "+ ghiaccio", 0.0, "N", 0, 0, 1.0, "S"},
+        {8, 0, "Senza formaggio", "- formaggio", 0.0, "N", 0, 0, 1.0, "S"}};
+    // Each variant with each operator, named as the generator names them; "CON" and "MOLTO"
+    // keep the variant's price, "SENZA" and "POCO" cost nothing.
+    const qsizetype base = varianti.size();
+    for (const QVariantList &op : operatori) {
+        const bool conPrezzo = op.at(0).toInt() == 100 || op.at(0).toInt() == 300;
+        for (qsizetype k = 0; k < base; ++k) {
+            QVariantList v = varianti.at(k);
+            v[0] = op.at(0).toInt() + v.at(0).toInt();
+            v[2] = op.at(1).toString() + QLatin1Char(' ') + v.at(2).toString();
+            if (!conPrezzo)
+                v[4] = 0.0;
+            varianti << v;
+        }
+    }
     t << table(mat, "T_varianti",
         "ID ID_ARTICOLO DESCRIZIONE DESCRIZIONEBREVE PREZZO FL_MODIFICABILE SETTORESTAMPA "
         "CT_REPARTO "
         "NR_FATT_MOLT FL_PALMARE",
-        {{1, 0, "Con mozzarella di bufala", "+ bufala", 2.0, "N", 0, 0, 1.0, "S"},
-            {2, 0, "Senza cipolla", "- cipolla", 0.0, "N", 0, 0, 1.0, "S"},
-            {3, 0, "Ben cotta", "ben cotta", 0.0, "N", 0, 0, 1.0, "S"},
-            {4, 0, "Con doppia mozzarella", "+ mozzarella", 1.5, "N", 0, 0, 1.0, "S"},
-            {5, 0, "Impasto senza glutine", "senza glutine", 2.0, "N", 0, 0, 1.0, "S"},
-            {6, 0, "Al sangue", "al sangue", 0.0, "N", 0, 0, 1.0, "S"},
-            {7, 0, "Con ghiaccio e limone", "+ ghiaccio", 0.0, "N", 0, 0, 1.0, "S"},
-            {8, 0, "Senza formaggio", "- formaggio", 0.0, "N", 0, 0, 1.0, "S"}});
+        varianti);
     t << table(mat, "M_CLASS_MERC_VARIANTE", "CT_CLASS_MERCEOLOGICA CT_VARIANTE",
         {{"050000", 1}, {"050000", 2}, {"050000", 3}, {"050000", 4}, {"050000", 5}, {"030000", 6},
             {"070100", 7}, {"020000", 8}},
@@ -278,14 +299,15 @@ QList<DemoTable> venue()
             {2, "Pranzo Sereno S.r.l.", "Pranzo Sereno", "Corso Italia 20", "Firenze", "FI", 50123,
                 "55566677788", "R", 4.0, 6.0, 5.16, 7.0, 0.0}});
 
-    // Printer model of the kitchen printers: ESC/POS control codes, three digits a byte.
+    // Printer model of the kitchen printers and of the documents: ESC/POS control codes,
+    // three digits a byte; a roll, so a continuous form ("M").
     t << DemoTable {mat, QStringLiteral("Stampanti"),
         split("ID DESCRIZIONE PRIMARIGA SESPANSO NESPANSO SCOMPRESSO NCOMPRESSO SCOLORE NCOLORE "
               "SGRASSETTO "
-              "NGRASSETTO STAGLIO SRESET SCASSETTO NR_INTERVALLO_TIMER UTENTE STATORECORD"),
+              "NGRASSETTO STAGLIO SRESET SCASSETTO NR_INTERVALLO_TIMER UTENTE STATORECORD FL_TIPO"),
         {{1, "Stampante comande ESC/POS", "027064", "027033032", "027033000", "027033001",
             "027033000", "027114001", "027114000", "027069001", "027069000", "029086066000",
-            "027064", "027112000025250", 150, demoUser, "M"}}};
+            "027064", "027112000025250", 150, demoUser, "M", "M"}}};
 
     // The parameter row: the venue, its defaults, the three-digit badge prefix the readers
     // send before a badge's number (100, so badge 1001 reads 1001001), the table lock

@@ -4,6 +4,7 @@
 #include "GoldenBytes.h"
 #include "HandheldDevice.h"
 #include "IniFile.h"
+#include "MenuDateEdit.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
@@ -14,12 +15,12 @@
 #include "TessaroConfig.h"
 #include "TestSupport.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -369,16 +370,23 @@ TEST_F(TessapodTest, ExportRules)
     exporter.setExportFolder(path(QStringLiteral("Temp")));
     exporter.setHandheldId(1);
 
-    // Variants: the demo's T_Opera_var (1..4) leaves out 2..5; empty, every variant.
+    // Variants: the demo's T_Opera_var (100..400) leaves out the codes its operators make
+    // (101..500), so every one of the demo's eight variants goes; empty, every variant.
     exporter.ImpostaFiltroVarianti();
     EXPECT_EQ(exporter.filtroVarianti(),
-        QStringLiteral("(DESCRIZIONE <> '') and (FL_PALMARE = 'S') and ((ID <= 1) or (ID > 5))"));
+        QStringLiteral(
+            "(DESCRIZIONE <> '') and (FL_PALMARE = 'S') and ((ID <= 100) or (ID > 500))"));
+    exporter.EsportaTabelle();
+    EXPECT_EQ(readFile(exported(QStringLiteral("t_varianti.xml"))).count("<variante>"), 8);
     mat.exec(QStringLiteral("DELETE FROM T_Opera_var"));
     mat.exec(QStringLiteral("UPDATE T_varianti SET FL_PALMARE = 'N' WHERE ID = 8"));
     exporter.ImpostaFiltroVarianti();
     EXPECT_EQ(exporter.filtroVarianti(), QStringLiteral("DESCRIZIONE <> ''"));
     exporter.EsportaTabelle();
-    EXPECT_EQ(readFile(exported(QStringLiteral("t_varianti.xml"))).count("<variante>"), 8);
+    QSqlQuery all = mat.exec(QStringLiteral("SELECT COUNT(*) AS QUANTE FROM T_varianti"));
+    ASSERT_TRUE(all.next());
+    EXPECT_EQ(readFile(exported(QStringLiteral("t_varianti.xml"))).count("<variante>"),
+        all.value(QStringLiteral("QUANTE")).toInt());
 
     // Key indexes: order and code as two digits each; a missing group 9999.
     tap.exec(QStringLiteral(
@@ -467,4 +475,65 @@ TEST_F(TessapodTest, WindowFieldsAndClosing)
         QStringLiteral("10.1.2.3"));
     EXPECT_TRUE(readFile(path(QStringLiteral("Tessapod.log")))
                     .contains("Aggiornamento del palmare ID 1 terminato correttamente!"));
+}
+
+// "Menù del giorno:" typed as the operator types it, with and without the slashes and with
+// Backspace; a date typed in part is refused by "Aggiorna", which then writes nothing.
+TEST_F(TessapodTest, MenuOfTheDayIsTypedAsADate)
+{
+    TWnTessapod window(TestSupport::session());
+    window.Avvia();
+    window.show();
+    MenuDateEdit *menu = window.MenuDelGiorno();
+    QLineEdit *edit = menu->edit();
+    const auto typed = [&](const QString &keys) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, keys);
+    };
+    EXPECT_FALSE(menu->date().isValid()) << "no menu of the day at start";
+    EXPECT_FALSE(menu->incomplete());
+    struct Case {
+        QString keys;
+        QDate date;
+    } cases[] = {
+        {QStringLiteral("26/12/2026"), QDate(2026, 12, 26)},
+        {QStringLiteral("27122026"), QDate(2026, 12, 27)},
+        {QStringLiteral("3/1/2027"), QDate()},
+        {QStringLiteral("31022027"), QDate()},
+    };
+    for (const Case &c : cases) {
+        typed(c.keys);
+        EXPECT_EQ(menu->date(), c.date)
+            << c.keys.toStdString() << " shows " << edit->text().toStdString();
+        EXPECT_EQ(menu->incomplete(), !c.date.isValid()) << c.keys.toStdString();
+    }
+    // Backspace takes back the digits one at a time, the slashes staying where they are.
+    typed(QStringLiteral("27122026"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("2027"));
+    EXPECT_EQ(menu->date(), QDate(2027, 12, 27)) << edit->text().toStdString();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("26122026"));
+    EXPECT_EQ(menu->date(), QDate(2026, 12, 26)) << edit->text().toStdString();
+
+    typed(QStringLiteral("2612"));
+    const QStringList onTheHandheld = QDir(deviceData()).entryList(QDir::Files, QDir::Name);
+    window.setConfirmAnswer([](const QString &) { return true; });
+    window.BtnAggiorna()->click();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_FALSE(window.shownMessages().isEmpty());
+    EXPECT_TRUE(window.shownMessages().last().contains(QStringLiteral("non è una data")))
+        << window.shownMessages().last().toStdString();
+    EXPECT_EQ(QDir(deviceData()).entryList(QDir::Files, QDir::Name), onTheHandheld);
+    EXPECT_FALSE(Registry(Registry::Scope::Machine)
+                     .valueExists(Registry::productKey(), QStringLiteral("Data Menu")));
+
+    // Emptied, there is no menu of the day again.
+    typed(QString());
+    EXPECT_FALSE(menu->date().isValid());
+    EXPECT_FALSE(menu->incomplete());
 }

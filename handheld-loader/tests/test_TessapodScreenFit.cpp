@@ -2,6 +2,7 @@
 // without a window manager: inside the screen, every button reachable. With
 // POS_SHOTS_DIR set, it is saved there as PNG.
 #include "DemoVenueCopy.h"
+#include "MenuDateEdit.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "ScreenFit.h"
@@ -14,9 +15,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -44,16 +45,22 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
         // The programs' clock on a fixed day: the calendar opens on its month, not the machine's.
         const QDate today(2031, 5, 14);
         ScopedSystemClock clock(QDateTime(today, QTime(12, 0)));
-        QDateEdit *menu = window.MenuDelGiorno();
-        menu->setDate(menu->minimumDate());
+        MenuDateEdit *menu = window.MenuDelGiorno();
+        menu->setDate(QDate());
         // A click on the edit's arrow, as the operator opens it.
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(menu->width() - 6, menu->height() / 2));
+        QTest::mouseClick(menu->arrow(), Qt::LeftButton);
         QCalendarWidget *calendar = menu->calendarWidget();
         ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }));
         EXPECT_EQ(calendar->yearShown(), today.year());
         EXPECT_EQ(calendar->monthShown(), today.month());
-        EXPECT_EQ(menu->date(), menu->minimumDate());
+        EXPECT_FALSE(menu->date().isValid());
+        // The whole month shows, inside the screen.
+        EXPECT_TRUE(
+            menu->screen()->availableGeometry().contains(calendar->window()->frameGeometry()));
+        ScreenFit::shot(calendar->window(),
+            QStringLiteral("tessapod-calendario-%1.png").arg(ScreenFit::screenName()));
         QTest::keyClick(calendar, Qt::Key_Escape);
+        EXPECT_FALSE(menu->date().isValid());
 
         ScreenFit::expectClosesFromItsButton(&window);
     }

@@ -19,6 +19,7 @@
 #include "Table.h"
 #include "WizardPrompter.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,6 +158,10 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     buildEnd();
     for (Page &p : m_page)
         p.body->addStretch(1);
+    for (QWidget *sheet : m_sheets)
+        guardWheel(sheet);
+    for (int p = 0; p < m_stack->count(); ++p)
+        guardWheel(m_stack->widget(p));
 
     m_first = new QPushButton(QStringLiteral("Alla &Prima Pagina"));
     m_last = new QPushButton(QStringLiteral("Alla &Ultima Pagina"));
@@ -263,10 +268,43 @@ void TFmWzdMain::refreshRouteMap()
         m_routeMap->scrollToItem(current, QAbstractItemView::PositionAtCenter);
 }
 
+bool TFmWzdMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel scrolls the page: a spin box or a list under the pointer changes its value
+    // only once the operator has gone into it.
+    if (event->type() == QEvent::Wheel) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && !w->hasFocus()
+            && (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFmWzdMain::guardWheel(QWidget *page)
+{
+    const auto guard = [this](QWidget *w) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this);
+    };
+    for (QAbstractSpinBox *s : page->findChildren<QAbstractSpinBox *>())
+        guard(s);
+    for (QComboBox *c : page->findChildren<QComboBox *>())
+        guard(c);
+}
+
 void TFmWzdMain::showPage(int page)
 {
     m_current = page;
+    // The page area is as tall as the page shown, not as the tallest page: a short page has
+    // no scroll bar because another one needs it.
+    for (int p = 0; p < m_stack->count(); ++p)
+        m_stack->widget(p)->setSizePolicy(p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+            p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_stack->setCurrentIndex(page);
+    m_stack->adjustSize();
     // Each page opens at its top, whatever the page before showed.
     if (auto *area = findChild<QScrollArea *>(QStringLiteral("pageArea")))
         area->verticalScrollBar()->setValue(0);
@@ -309,6 +347,12 @@ bool TFmWzdMain::moveTo(int target, bool byNext)
 
 void TFmWzdMain::keyPressEvent(QKeyEvent *event)
 {
+    // Esc is "Annulla", which asks first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Annulla();
+        return;
+    }
     // The window is not a dialog, so no button is pressed by Enter of itself: Enter presses
     // the button that has the focus, else "Avanti >", and "Chiudi" on the last page.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -82,6 +82,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Page {
@@ -95,6 +96,8 @@ private:
 
     bool moveTo(int target, bool byNext);
     void showPage(int page);
+    // Spin boxes and lists of the page take the wheel only once they have the focus.
+    void guardWheel(QWidget *page);
     void refreshRouteMap();
     void applyRules();
     bool run(const std::function<void()> &work);

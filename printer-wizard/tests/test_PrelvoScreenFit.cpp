@@ -21,7 +21,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -172,6 +174,57 @@ TEST_F(PrelvoScreenFitTest, EachPageOpensAtItsTop)
     ASSERT_TRUE(TestSupport::settle(window.get()));
     EXPECT_EQ(window->currentPage(), int(WizardPages::RFImpaginazione));
     EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The layout page as the technician scrolls it with the wheel: the page moves, the columns
+// under the pointer keep their values; the shorter page after it needs no scroll bar; Esc
+// asks to leave.
+TEST_F(PrelvoScreenFitTest, TheWheelScrollsTheLayoutAndEscAsksToLeave)
+{
+    window->show();
+    auto *area = window->findChild<QScrollArea *>(QStringLiteral("pageArea"));
+    ASSERT_NE(area, nullptr);
+    for (int steps = 0; window->currentPage() != WizardPages::RFLayout && steps < 40; ++steps) {
+        openEveryPage();
+        ASSERT_TRUE(window->Avanti());
+    }
+    ASSERT_EQ(window->currentPage(), int(WizardPages::RFLayout));
+    ASSERT_TRUE(TestSupport::settle(window.get()));
+    QWidget *page = window->pageWidget(WizardPages::RFLayout);
+    QList<QSpinBox *> spins;
+    for (QSpinBox *s : page->findChildren<QSpinBox *>())
+        if (s->isVisibleTo(page))
+            spins << s;
+    ASSERT_FALSE(spins.isEmpty());
+    for (QSpinBox *s : spins) {
+        const int before = s->value();
+        const QPoint at(s->width() / 2, s->height() / 2);
+        QWheelEvent wheel(QPointF(at), QPointF(s->mapToGlobal(at)), QPoint(), QPoint(0, -120 * 3),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s, &wheel);
+        EXPECT_EQ(s->value(), before) << s->objectName().toStdString();
+    }
+    // The page after it is short: without the layout page's scroll bar.
+    ASSERT_TRUE(window->Avanti());
+    ASSERT_TRUE(TestSupport::settle(window.get()));
+    QWidget *next = window->pageWidget(window->currentPage());
+    if (next->minimumSizeHint().height() < area->viewport()->height()) {
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "page " << window->currentPage();
+    }
+
+    prompter.answer = false;
+    prompter.messages.clear();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+    EXPECT_EQ(prompter.messages,
+        QStringList {QStringLiteral("?: Si desidera abbandonare la procedura?")});
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "SectionDataset.h"
 #include "TComList.h"
@@ -15,11 +16,14 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSqlQuery>
 
 namespace {
 
@@ -161,6 +165,60 @@ TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
     ASSERT_EQ(backups.size(), 2) << backups.join(' ').toStdString();
     EXPECT_TRUE(backups.at(0).startsWith("Cuvodesk.ini."));
     EXPECT_TRUE(backups.at(1).startsWith("Tessarino.ini."));
+}
+
+// "Avanti" from the first page to the last, every answer left as the wizard offers it: the
+// demo venue prints its receipts as before, on the same printer, byte for byte.
+TEST_F(WizardWalkTest, WalkedThroughWithItsDefaultsTheDemoStillPrints)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+    const QString porta = ini("Cuvodesk.ini", "Stampe documenti vendita", "PortaStampante");
+    const QString driverCassa = ini("Tessarino.ini", "Scontrino", "DriverCassa");
+    ASSERT_FALSE(porta.isEmpty());
+    const auto modello = [this] {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Stampanti WHERE ID = 1"));
+        QStringList codes;
+        if (q.next())
+            for (const char *f : {"PRIMARIGA", "SESPANSO", "NESPANSO", "SCOMPRESSO", "NCOMPRESSO",
+                     "STAGLIO", "SPAGINA"})
+                codes << QStringLiteral("%1=%2").arg(
+                    QLatin1String(f), q.value(QLatin1String(f)).toString());
+        return codes;
+    };
+    const QStringList codici = modello();
+    ASSERT_FALSE(codici.isEmpty());
+
+    window->show();
+    QStringList kinds;
+    while (window->currentPage() != WizardPages::Fine) {
+        if (window->currentPage() == WizardPages::RFModello) {
+            QWidget *page = window->pageWidget(WizardPages::RFModello);
+            for (QLabel *l : page->findChildren<QLabel *>())
+                if (l->isVisibleTo(page) && l->text().startsWith(QLatin1String("M - ")))
+                    kinds << l->text();
+        }
+        ASSERT_TRUE(window->Avanti()) << window->currentPage() << "\n"
+                                      << prompter.messages.join('\n').toStdString();
+    }
+    // The demo's model is known for what it is.
+    EXPECT_EQ(kinds, QStringList {QStringLiteral("M - modulo continuo")});
+    EXPECT_EQ(ini("Cuvodesk.ini", "Generale", "TipoStampaRicFat_CP"), "1");
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "PortaStampante"), porta);
+    EXPECT_EQ(ini("Tessarino.ini", "Scontrino", "DriverCassa"), driverCassa);
+    EXPECT_EQ(modello(), codici);
+
+    prompter.messages.clear();
+    QSignalSpy finished(touch.get(), &prelvo::TDmTouchTables::documentoFinito);
+    touch->StampaDocumentoProva(99999, prelvo::TDmTouchTables::Ricevuta);
+    ASSERT_TRUE(touch->Occupato() || !finished.isEmpty())
+        << prompter.messages.join('\n').toStdString();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    EXPECT_EQ(finished.first().first().toString(), QString());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    TestSupport::expectGolden(golden(QStringLiteral("ricevuta_prova_demo.prn")),
+        TestSupport::maskDates(read(QStringLiteral("stampe/documenti.txt"))));
 }
 
 TEST_F(WizardWalkTest, ChiudiPostsARecordLeftInEditAndAnnullaAsks)

@@ -24,20 +24,28 @@ QString folderDatabaseFile(const QString &folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        throw DbError(QStringLiteral("Sources.open: la cartella \"%1\" non esiste").arg(folder));
+        throw DbError(QStringLiteral("La cartella \"%1\" non esiste").arg(folder));
     const QStringList files
         = dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty())
         throw DbError(
-            QStringLiteral("Sources.open: nessun database (*.sqlite) nella cartella \"%1\"")
-                .arg(folder));
+            QStringLiteral("Nessun database (*.sqlite) nella cartella \"%1\"").arg(folder));
     return dir.absoluteFilePath(files.first());
 }
 
 void open(Database &db, const QString &source, bool isFolder)
 {
     if (!isFolder) {
-        db.open(source);
+        // The browser looks at databases, it never makes one: an alias whose SQLite file is
+        // missing (the station's own temporary database before its program first ran, or an
+        // alias pointed at the wrong folder) is told, and no empty file is left behind.
+        const AliasParams params
+            = db.resolved(DbEngineConfig(db.session().configFileName()).alias(source));
+        if (params.driver == DriverKind::Sqlite && !QFileInfo::exists(params.filePath()))
+            throw DbError(
+                QStringLiteral("Il database dell'alias %1 non esiste: %2")
+                    .arg(source, QDir::toNativeSeparators(QDir::cleanPath(params.filePath()))));
+        db.open(params);
         return;
     }
     const QFileInfo file(folderDatabaseFile(source));

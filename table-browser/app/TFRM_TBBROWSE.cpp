@@ -489,6 +489,11 @@ QWidget *TFRM_TBBROWSE::buildTableTab()
     split->addWidget(DBGrid1);
     v->addWidget(split, 1);
 
+    m_lastGrid = DBGrid1;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && (now == RxDBGrid3 || now == DBGrid1))
+            m_lastGrid = static_cast<DatasetGrid *>(now);
+    });
     for (DatasetGrid *g : {RxDBGrid3, DBGrid1}) {
         g->setErrorHandler([this](const QString &m) { mostraErrore(m); });
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint &at) {
@@ -1075,7 +1080,8 @@ void TFRM_TBBROWSE::aggiornaTabellaInfo()
                   .lastModified()
                   .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
             : QString());
-    LB_TBVIEW->setText(open ? QStringLiteral("False") : QString());
+    // The list holds the database's tables only, never a view.
+    LB_TBVIEW->setText(open ? QStringLiteral("No") : QString());
 }
 
 QString TFRM_TBBROWSE::statoDi(Dataset *ds, QSpinBox *spin) const
@@ -1144,7 +1150,7 @@ void TFRM_TBBROWSE::ApriRicerca(bool replace)
     if (!m_find) {
         m_find = new TFindReplace(this);
         const auto ricerca = [this](DatasetGrid *&grid) {
-            grid = DBGrid1->hasFocus() || !RxDBGrid3->hasFocus() ? DBGrid1 : RxDBGrid3;
+            grid = m_lastGrid ? m_lastGrid : DBGrid1;
             TDmQuorlo::Ricerca r;
             const int col = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
             const int f = grid->tableModel()->fieldIndex(col);

@@ -182,6 +182,9 @@ private:
     QuorloGridDelegate *m_delegate1;
     QuorloGridDelegate *m_delegateSql;
     TFindReplace *m_find = nullptr;
+    // The grid of the table tab the operator was last in: the find and replace work on it
+    // and on its current column (the dialog itself holds the focus while they run).
+    DatasetGrid *m_lastGrid = nullptr;
     QObject *m_links = nullptr;
     QSplitter *m_split = nullptr;
     QString m_key;

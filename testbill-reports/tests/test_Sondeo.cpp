@@ -173,6 +173,19 @@ TEST_P(Sondeo, SalesSummaryOfTestBills)
     EXPECT_TRUE(text.contains(QRegularExpression("89,19 %"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("10,81 %"))) << text.toStdString();
 
+    // A chosen waiter and room are printed after their captions.
+    d.Cameriere = 1;
+    d.NomeCameriere = QStringLiteral("Mario Rossi");
+    d.Sala = 1;
+    d.NomeSala = QStringLiteral("Sala interna");
+    const ReportDocument chosen = TRpRiepilogoVenduto::Execute(data, d, {});
+    ASSERT_GT(chosen.pageCount(), 0);
+    const QString heading = chosen.pageLines(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(heading.contains(QStringLiteral("SALA Sala interna CAMERIERE Mario Rossi")))
+        << heading.toStdString();
+    d.Cameriere = 0;
+    d.Sala = 0;
+
     // A period without test bills prints nothing.
     d.DataInizio = inizio().addDays(5);
     d.DataFine = fine().addDays(5);

@@ -205,6 +205,22 @@ TEST_P(Window, PrintsTheSalesSummaryThroughThePrintDialogWithoutADefaultPrinter)
     EXPECT_TRUE(text.contains("Stampa riepilogativa venduto")) << text.toStdString();
 }
 
+// A period without test bills is told, before any printer is asked for; nothing is shown.
+TEST_P(Window, AnEmptySalesSummaryIsTold)
+{
+    w->RbRiepVenduto->setChecked(true);
+    w->DEInizio->setText("01/04/2026");
+    w->DEFine->setText("01/04/2026");
+    prompter.printerOk = true;
+    for (int tag : {0, 1}) {
+        prompter.shown.clear();
+        w->PrintSelected(tag);
+        EXPECT_EQ(prompter.shown, QStringList {TWnSondeo::NessunDato}) << tag;
+        EXPECT_TRUE(rec.sent.isEmpty());
+    }
+    EXPECT_EQ(TWnSondeo::NessunDato, "Nessun dato nel periodo");
+}
+
 // A test-bill table that cannot be read is told, with the database's reason; nothing is
 // printed as if the period were empty.
 TEST_P(Window, AFailingQueryIsToldNotPrintedEmpty)

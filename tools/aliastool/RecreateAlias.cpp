@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -72,6 +73,18 @@ bool isPostgresAlias(const DbEngineConfig &config, const QString &alias)
     return false;
 }
 
+bool isHelpRequest(const QString &argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h")
+        || argument == QLatin1String("-?") || argument == QLatin1String("/?");
+}
+
+// "-x", "--xyz": an option. A folder beginning with a dash is given as "./-x".
+bool isOption(const QString &argument)
+{
+    return argument.startsWith(QLatin1Char('-')) || isHelpRequest(argument);
+}
+
 } // namespace
 
 QString RanvelUsage()
@@ -82,7 +95,13 @@ QString RanvelUsage()
 RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConfigFile,
     QTextStream &out, QTextStream &err)
 {
-    if (arguments.isEmpty() || arguments.size() > 2) {
+    // A help request is answered; any other option is no alias name nor folder.
+    if (arguments.size() == 1 && isHelpRequest(arguments.first())) {
+        out << RanvelUsage() << Qt::endl;
+        return RanvelExit::Done;
+    }
+    if (arguments.isEmpty() || arguments.size() > 2
+        || std::any_of(arguments.begin(), arguments.end(), isOption)) {
         err << RanvelUsage() << Qt::endl;
         return RanvelExit::Usage;
     }

@@ -25,7 +25,8 @@ class QTextStream;
 // Exit codes of the tool.
 enum class RanvelExit { Done = 0, Failed = 1, Usage = 2 };
 
-// The usage text, shown for no parameter or more than two.
+// The usage text, shown for no parameter, more than two or an option ("-x", "--xyz": never
+// taken as an alias or a folder); --help (-h) shows it as the answer, with exit code 0.
 QString RanvelUsage();
 
 // arguments: the parameters without the program's name and without "--dir FOLDER".

@@ -305,6 +305,8 @@ QStringList TDmRifolo::privateFolders() const
     const QList<std::pair<QString, QString>> inis {
         {QStringLiteral("Cuvomat.ini"), QStringLiteral("Database")},
         {QStringLiteral("Cuvotap.ini"), QStringLiteral("Generale")},
+        // The touch program's own sale INI: its work tables lock in its private folder.
+        {QStringLiteral("Tessarino.ini"), QStringLiteral("Generale")},
         {IniNameFile(m_settings), QStringLiteral("Generale")},
     };
     QStringList folders;

@@ -91,10 +91,23 @@ ReportBand TRpRiepilogoVenduto::columnHeader(const ReportPageInfo &)
     band.addText(QRectF(20, 0, 95, 5),
         F::DateTime(m_dati.DataInizio) + QStringLiteral(" al ") + F::DateTime(m_dati.DataFine),
         ValueBold);
+    // The test-bill summary names the choice after its caption; the back office's shows the
+    // name in the caption's place.
+    const bool captions = m_data.flavour() == SoldFlavour::TestBills;
+    const auto choice = [&](double x, double width, const QString &caption, const QString &name) {
+        if (captions) {
+            const double room = caption.size() * 1.9 + 1;
+            band.addText(QRectF(x, 0, room, 5), caption, Value);
+            band.addText(QRectF(x + room, 0, width - room, 5), name, ValueBold);
+        } else {
+            band.addText(QRectF(x, 0, width, 5), name, ValueBold);
+        }
+    };
     if (m_dati.Sala != 0)
-        band.addText(QRectF(115, 0, 37, 5), m_dati.NomeSala, ValueBold);
+        choice(captions ? 100 : 115, captions ? 45 : 37, QStringLiteral("SALA"), m_dati.NomeSala);
     if (m_dati.Cameriere != 0)
-        band.addText(QRectF(153, 0, w - 153, 5), m_dati.NomeCameriere, ValueBold);
+        choice(captions ? 146 : 153, w - (captions ? 146 : 153), QStringLiteral("CAMERIERE"),
+            m_dati.NomeCameriere);
     return band;
 }
 

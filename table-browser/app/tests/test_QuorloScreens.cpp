@@ -15,6 +15,7 @@
 #include "TDmQuorlo.h"
 #include "TFRM_OPENTABLE.h"
 #include "TFRM_TBBROWSE.h"
+#include "TFindReplace.h"
 #include "Table.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -437,6 +440,72 @@ TEST(QuorloWindow, FolderSourceAndVisitedFolders)
     win.selectTable(QStringLiteral("T_operatore"));
     if (!qEnvironmentVariableIsEmpty("QUORLO_SHOT"))
         shown.grab().save(qEnvironmentVariable("QUORLO_SHOT"));
+}
+
+// Ctrl+F searches the column of the cell the operator clicked, in the grid it is in, even
+// while the find dialog holds the focus.
+TEST(QuorloWindow, FindSearchesTheColumnOfTheGridLastClicked)
+{
+    const QuorloSqliteVenue local;
+    Window win;
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.selectTable(QStringLiteral("T_messaggi"));
+    win.w.show();
+    win.w.activateWindow();
+    ASSERT_TRUE(TestSupport::settle(&win.w));
+    for (DatasetGrid *grid : {win.w.RxDBGrid3, win.w.DBGrid1}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        DatasetTableModel *model = grid->tableModel();
+        const int descrizione = model->columnOfField(QStringLiteral("DESCRIZIONE"));
+        ASSERT_GE(descrizione, 0);
+        grid->setFocus();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return grid->hasFocus(); }));
+        grid->setCurrentIndex(model->index(0, descrizione));
+        grid->dataset()->first();
+        QTest::keyClick(&win.w, Qt::Key_F, Qt::ControlModifier);
+        auto *find = win.w.findChild<TFindReplace *>();
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return find->isVisible(); }));
+        // The dialog holds the focus while it finds, as when the operator types in it.
+        find->activateWindow();
+        find->testo->setFocus();
+        if (grid->hasFocus())
+            grid->clearFocus();
+        ASSERT_FALSE(win.w.RxDBGrid3->hasFocus() || win.w.DBGrid1->hasFocus());
+        find->testo->setText(QStringLiteral("fretta"));
+        emit find->findNext();
+        EXPECT_EQ(grid->dataset()->value(QStringLiteral("ID")).toInt(), 5);
+        EXPECT_TRUE(win.ui.asked.isEmpty()) << win.ui.asked.join('\n').toStdString();
+        find->hide();
+        win.w.activateWindow();
+    }
+    EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+}
+
+// Browsing the station's temporary alias, whose database does not exist on this PC, is told
+// and leaves no empty database behind; the Info tab speaks Italian.
+TEST(QuorloWindow, AnAliasWithoutItsDatabaseIsToldAndNotMade)
+{
+    const QuorloSqliteVenue local;
+    Window win;
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.selectTable(QStringLiteral("T_iva"));
+    EXPECT_EQ(win.w.LB_TBVIEW->text(), QStringLiteral("No"));
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    const QStringList before = QDir(local.folder).entryList(QDir::Files);
+    // Chosen in the alias list, as the operator does.
+    win.w.CBX_ALIAS->setCurrentIndex(win.w.CBX_ALIAS->findText(QStringLiteral("CUVOTEMPEURO")));
+    ASSERT_GE(win.w.CBX_ALIAS->currentIndex(), 0);
+    emit win.w.CBX_ALIAS->textActivated(QStringLiteral("CUVOTEMPEURO"));
+    EXPECT_EQ(QDir(local.folder).entryList(QDir::Files), before);
+    EXPECT_FALSE(QFileInfo::exists(local.folder + QStringLiteral("/CUVOTEMPEURO.sqlite")));
+    const QString told = (win.errors + win.ui.asked).join('\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("Il database dell'alias CUVOTEMPEURO non esiste")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Sources."))) << told.toStdString();
+    EXPECT_FALSE(win.w.dm().isConnected());
 }
 
 TEST(QuorloWindow, DecipheredColumnAndTableRemoval)

@@ -177,6 +177,36 @@ TEST_F(RecreateAliasTest, BadInputChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(ini));
 }
 
+// The arguments as a technician may type them: an option is never an alias or a folder.
+TEST_F(RecreateAliasTest, OptionsShowTheUsageAndChangeNothing)
+{
+    writeFile(ini, kBefore);
+    struct Case {
+        QStringList arguments;
+        RanvelExit exit;
+        bool usageOnOut;
+    } cases[] = {
+        {{QStringLiteral("--help")}, RanvelExit::Done, true},
+        {{QStringLiteral("-h")}, RanvelExit::Done, true},
+        {{QStringLiteral("/?")}, RanvelExit::Done, true},
+        {{QStringLiteral("--version")}, RanvelExit::Usage, false},
+        {{QStringLiteral("CUVOMATEURO"), QStringLiteral("--help")}, RanvelExit::Usage, false},
+        {{QStringLiteral("--force"), QStringLiteral("dati")}, RanvelExit::Usage, false},
+        {{QStringLiteral("CUVOMATEURO"), QStringLiteral("-x")}, RanvelExit::Usage, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(run(c.arguments), c.exit);
+        EXPECT_EQ((c.usageOnOut ? out : err).trimmed(), RanvelUsage());
+        EXPECT_TRUE((c.usageOnOut ? err : out).isEmpty());
+        EXPECT_EQ(readFile(ini), kBefore);
+    }
+    // A folder that begins with a dash is given with its path.
+    EXPECT_EQ(run({QStringLiteral("CUVOMATEURO"), QStringLiteral("./-dati")}), RanvelExit::Done);
+    EXPECT_EQ(DbEngineConfig(ini).alias(QStringLiteral("CUVOMATEURO")).path,
+        QDir::cleanPath(dir.filePath(QStringLiteral("-dati"))));
+}
+
 TEST_F(RecreateAliasTest, AnotherProgramNeverFindsTheAliasMissing)
 {
     writeFile(ini, kBefore);
@@ -216,6 +246,16 @@ TEST(Ranvel, ProgramWritesTheAliasOfItsFolder)
     ASSERT_TRUE(usage.waitForExit(30000));
     EXPECT_EQ(usage.process().exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(usage.process().readAllStandardError()).trimmed(), RanvelUsage());
+
+    // --help answers with the usage and leaves dbengine.ini as it was.
+    const QByteArray before = readFile(dir.filePath(QStringLiteral("DBENGINE.INI")));
+    TestSupport::ProgramRun help;
+    help.setChannelMode(QProcess::SeparateChannels);
+    ASSERT_TRUE(help.start(QStringLiteral(RANVEL_EXE), dir.path(), {QStringLiteral("--help")}));
+    ASSERT_TRUE(help.waitForExit(30000));
+    EXPECT_EQ(help.process().exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(help.process().readAllStandardOutput()).trimmed(), RanvelUsage());
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("DBENGINE.INI"))), before);
 
     // A folder without the engine configuration is refused, and none is made there.
     QTemporaryDir empty;

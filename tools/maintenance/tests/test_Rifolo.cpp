@@ -202,7 +202,8 @@ TEST_F(RifoloTest, MaintenanceOfTheDemoVenue)
 {
     writeRifoloIni("[Generale]\r\nIniNameFile=Gorvik.ini\r\n[CancellaLCK]\r\nCUVOMATEURO=1\r\n");
     // Lock files: of an alias to clean, of one not to clean, of the current folder and
-    // of the private folders named by the INI files.
+    // of the private folders named by the INI files (the touch program's, Privata, by its
+    // Tessarino.ini).
     for (const char *f : {"data/cuvomateuro/PDOXUSRS.LCK", "data/cuvotapeuro/PDOXUSRS.LCK",
              "Paradox.lck", "PrivataGorvik/g.LCK", "Priv/c.LCK", "abs/p.LCK", "Privata/t.LCK"})
         writeFile(path(QString::fromLatin1(f)), "");
@@ -262,8 +263,8 @@ TEST_F(RifoloTest, MaintenanceOfTheDemoVenue)
         QFileInfo::exists(path(QStringLiteral("data/cuvomateuro/CUVOMATEURO.sqlite-wal"))));
 
     // Lock files.
-    const QSet<QString> kept {QStringLiteral("data/cuvotapeuro/PDOXUSRS.LCK"),
-        QStringLiteral("abs/p.LCK"), QStringLiteral("Privata/t.LCK")};
+    const QSet<QString> kept {
+        QStringLiteral("data/cuvotapeuro/PDOXUSRS.LCK"), QStringLiteral("abs/p.LCK")};
     for (const char *f : {"data/cuvomateuro/PDOXUSRS.LCK", "data/cuvotapeuro/PDOXUSRS.LCK",
              "Paradox.lck", "PrivataGorvik/g.LCK", "Priv/c.LCK", "abs/p.LCK", "Privata/t.LCK"})
         EXPECT_EQ(

@@ -25,6 +25,7 @@
 #include "TWnTouchComanda.h"
 #include "TWnUnioneTavoli.h"
 #include "TestSupport.h"
+#include "TfmContiDivisi.h"
 #include "TfmModDescrizione.h"
 #include "TfmUtente.h"
 #include "TouchFolder.h"
@@ -34,12 +35,14 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,6 +112,28 @@ QStringList buttonsTooSmall(QWidget *window)
     return out;
 }
 
+// The touch keys with a word of their caption wider than the key: the key breaks it
+// inside the word ("Prenotazion" / "i ."). Captions may wrap between words.
+QStringList captionsBroken(QWidget *window)
+{
+    QStringList out;
+    for (TColor95Button *b : window->findChildren<TColor95Button *>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty())
+            continue;
+        // The key draws its caption inside its face, in a font made smaller to fit.
+        const int room = b->captionArea().width();
+        const QStringList words
+            = b->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &word : words) {
+            if (QFontMetrics(b->captionFont()).horizontalAdvance(word) > room) {
+                out << describe(b, b->geometry()) + QStringLiteral(": ") + word;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 void expectFits(QWidget *w, const QString &shotName)
 {
     EXPECT_TRUE(TestSupport::settle(w));
@@ -119,29 +144,13 @@ void expectFits(QWidget *w, const QString &shotName)
     const QStringList texts = ScreenFit::cutTexts(w);
     EXPECT_TRUE(texts.isEmpty()) << shotName.toStdString() << ": "
                                  << texts.join(QStringLiteral("; ")).toStdString();
+    const QStringList broken = captionsBroken(w);
+    EXPECT_TRUE(broken.isEmpty()) << shotName.toStdString() << ": "
+                                  << broken.join(QStringLiteral("; ")).toStdString();
+    const QStringList cells = ScreenFit::cutCells(w);
+    EXPECT_TRUE(cells.isEmpty()) << shotName.toStdString() << ": "
+                                 << cells.join(QStringLiteral("; ")).toStdString();
     shot(w, QStringLiteral("fit-%1-%2.png").arg(shotName, screenName()));
-}
-
-// The touch keys with a word of their caption wider than the key: the key breaks it
-// inside the word ("Prenotazion" / "i ."). Captions may wrap between words.
-QStringList captionsBroken(QWidget *window)
-{
-    QStringList out;
-    for (TColor95Button *b : window->findChildren<TColor95Button *>()) {
-        if (!b->isVisibleTo(window) || b->text().isEmpty())
-            continue;
-        // The key draws its caption inside 6 pixels from each side.
-        const int room = b->width() - 12;
-        const QStringList words
-            = b->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        for (const QString &word : words) {
-            if (QFontMetrics(b->font()).horizontalAdvance(word) > room) {
-                out << describe(b, b->geometry()) + QStringLiteral(": ") + word;
-                break;
-            }
-        }
-    }
-    return out;
 }
 
 void expectTouchSized(QWidget *w, const QString &name)
@@ -376,11 +385,24 @@ TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
         v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("GestionePrenotazioni"),
             QStringLiteral("1"));
     });
+    // The demo's sales printed, as the reprint lists only printed documents.
+    p.cuvo().exec(QStringLiteral("UPDATE Venditat SET DOCUMENTOSTAMPATO = 'S'"));
     {
         TWnRistampaComanda r(p.modules->reprint());
         r.show();
         expectFits(&r, QStringLiteral("reprint"));
         expectTouchSized(&r, QStringLiteral("reprint"));
+        // The demo's last operations selected, of any day: every column reads whole.
+        for (const char *data : {"EtDataDal", "EtDataAl"})
+            if (auto *e = r.findChild<QLineEdit *>(QLatin1String(data)))
+                e->clear();
+        auto *seleziona = r.findChild<QAbstractButton *>(QStringLiteral("BtnSeleziona"));
+        ASSERT_NE(seleziona, nullptr);
+        ModalDriver::click(seleziona);
+        auto *lista = r.findChild<QTableView *>(QStringLiteral("GdSelection"));
+        ASSERT_NE(lista, nullptr);
+        ASSERT_GT(lista->model()->rowCount(), 0) << p.messages.join('\n').toStdString();
+        expectFits(&r, QStringLiteral("reprint-selected"));
     }
     TWnPrenotazioni b(p.modules->bookings());
     b.show();
@@ -392,6 +414,38 @@ TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
     expectFits(&b, QStringLiteral("bookings-editing"));
     expectTouchSized(&b, QStringLiteral("bookings-editing"));
     b.Annulla();
+
+    // A booking entered and confirmed, then its table touched: the window keeps its size
+    // and "Uscita" stays in reach.
+    const QSize size = b.size();
+    b.chiediTesto = [](QString &text, const QString &, const QString &) {
+        text = QStringLiteral("Famiglia Bertolucci Santamaria");
+        return mrOk;
+    };
+    b.chiediNumero = [](int &value, const QString &, const QString &) {
+        value = 4;
+        return mrOk;
+    };
+    b.Inserisci();
+    b.Nome();
+    b.Telefono();
+    b.Coperti();
+    expectFits(&b, QStringLiteral("bookings-typed"));
+    ASSERT_TRUE(b.Conferma());
+    expectFits(&b, QStringLiteral("bookings-confirmed"));
+    EXPECT_EQ(b.size(), size);
+    const int booked = b.GrTavoli()->currentRow();
+    ASSERT_GE(booked, 0);
+    b.GrTavoli()->selectRow(booked == 0 ? 1 : 0);
+    b.GrTavoli()->selectRow(booked);
+    QTest::mouseClick(b.GrTavoli()->viewport(), Qt::LeftButton, {},
+        b.GrTavoli()->visualRect(b.GrTavoli()->model()->index(booked, 0)).center());
+    expectFits(&b, QStringLiteral("bookings-booked-table"));
+    EXPECT_EQ(b.size(), size);
+    auto *uscita = b.Button(QStringLiteral("Uscita"));
+    ASSERT_NE(uscita, nullptr);
+    ModalDriver::click(uscita);
+    EXPECT_FALSE(b.isVisible());
 }
 
 TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
@@ -434,4 +488,103 @@ TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
         expectFits(d.get(), c.name);
         expectTouchSized(d.get(), c.name);
     }
+}
+
+// A table's order of the demo's longest dishes, one of each group, then moved and split:
+// the lines read whole in the grids of both windows.
+TEST(TouchScreenFit, MoveAndSplitOfAnOrderOfLongDishesFit)
+{
+    ProgramOnDemo p;
+    ASSERT_TRUE(p.screen().FormCreate());
+    p.screen().show();
+    EXPECT_TRUE(TestSupport::settle(&p.screen()));
+    TTavoloColor95Button *table = p.freeTable();
+    ASSERT_NE(table, nullptr);
+    const int tavolo = table->idTavolo;
+    onOrderScreen(p, [](TWnTouchComanda *f) {
+        for (TMrvdxfColorButton *g : f->groupButtons()) {
+            ModalDriver::click(g);
+            ASSERT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
+            TMrvColor95Button *longest = nullptr;
+            for (TMrvColor95Button *e : f->elementButtons())
+                if (!longest || e->text().size() > longest->text().size())
+                    longest = e;
+            if (longest)
+                ModalDriver::click(longest);
+        }
+        expectFits(f, QStringLiteral("order-long-dishes"));
+        ModalDriver::click(f->HemisphereButton1);
+    });
+    TouchTableActions &a = *p.modules->tableActions();
+    {
+        std::unique_ptr<QWidget> d;
+        if (available().width() >= 1024) {
+            auto *m = new TWnSpostamentoComanda(
+                p.modules->rooms(), p.modules->tables(), p.modules->tableLock(), a.prompts());
+            m->Prepara(tavolo);
+            d.reset(m);
+        } else {
+            auto *m = new TWnSpostamentoComanda800(
+                p.modules->rooms(), p.modules->tables(), p.modules->tableLock(), a.prompts());
+            m->Prepara(tavolo);
+            d.reset(m);
+        }
+        d->show();
+        auto *righe = d->findChildren<QTableView *>().value(0);
+        ASSERT_NE(righe, nullptr);
+        EXPECT_GT(righe->model()->rowCount(), 3);
+        expectFits(d.get(), QStringLiteral("move-long-dishes"));
+    }
+    bool split = false;
+    ModalDriver::whenShown<TfmContiDivisi>([&](TfmContiDivisi *f) {
+        split = true;
+        expectFits(f, QStringLiteral("split-long-dishes"));
+        ModalDriver::click(f->BtnAnnulla());
+    });
+    ModalDriver::click(p.screen().BtnContiDivisi());
+    for (TTavoloColor95Button *b : p.screen().BottoniTavolo())
+        if (b->idTavolo == tavolo)
+            ModalDriver::click(b);
+    EXPECT_TRUE(split) << p.messages.join('\n').toStdString();
+    p.screen().hide();
+}
+
+// The demo's variants from "Ricerca" -> "Variante" as a waiter reaches them: all eight
+// listed, and one chosen with an operator becomes its own variant line.
+TEST(TouchScreenFit, TheDemosVariantsAreReachedFromTheSearch)
+{
+    ProgramOnDemo p;
+    ASSERT_TRUE(p.screen().FormCreate());
+    p.screen().show();
+    EXPECT_TRUE(TestSupport::settle(&p.screen()));
+    onOrderScreen(p, [](TWnTouchComanda *f) {
+        ModalDriver::click(f->elementButtons().first());
+        const int before = f->model->rowCount();
+        QStringList codici;
+        bool seen = false;
+        ModalDriver::whenShown<TWnSearchArticolo>([&](TWnSearchArticolo *d) {
+            seen = true;
+            ModalDriver::click(d->BtnVariante());
+            ASSERT_TRUE(d->PanelOperatori()->isVisible());
+            for (int r = 0; r < d->dxGdTop()->model()->rowCount(); ++r)
+                codici << d->dxGdTop()->model()->index(r, 0).data().toString();
+            for (int i = 0; i < 8 && d->EtIdSelected()->text() != QLatin1String("2"); ++i)
+                ModalDriver::click(d->BtnSuccessivo());
+            ASSERT_EQ(d->EtIdSelected()->text(), QStringLiteral("2"));
+            ASSERT_EQ(d->BtnOperatore(1)->text(), QStringLiteral("SENZA"));
+            ModalDriver::click(d->BtnOperatore(1));
+        });
+        ModalDriver::click(f->BtnCercaArticolo);
+        ASSERT_TRUE(seen);
+        codici.sort();
+        EXPECT_EQ(codici, (QStringList {"1", "2", "3", "4", "5", "6", "7", "8"}));
+        ASSERT_EQ(f->model->rowCount(), before + 1);
+        const QString riga
+            = f->model->index(before, TComandaTableModel::Descrizione).data().toString();
+        EXPECT_TRUE(riga.contains(QStringLiteral("cipolla"), Qt::CaseInsensitive))
+            << riga.toStdString();
+        EXPECT_TRUE(riga.contains(QStringLiteral("senza"), Qt::CaseInsensitive))
+            << riga.toStdString();
+        EXPECT_FALSE(riga.contains(QStringLiteral("..."))) << riga.toStdString();
+    });
 }

@@ -169,9 +169,11 @@ Table *TDmTouchTables::openTable(Database *db, const char *name, const char *com
                 OnComandaDelete();
         };
         connect(t, &Dataset::dataChanged, this, [this, t] {
-            if (t->state() == DatasetState::Browse && !t->controlsDisabled() && !t->isEmpty()
-                && OnRigaDisplay)
+            if (t->state() != DatasetState::Browse || t->controlsDisabled() || !OnRigaDisplay)
+                return;
+            if (!t->isEmpty() || m_rigaInDisplay)
                 ShowRigaDisplay(*t);
+            m_rigaInDisplay = !t->isEmpty();
         });
     }
     t->open();
@@ -287,8 +289,14 @@ bool TDmTouchTables::CheckComandaVuota(bool warn)
 
 void TDmTouchTables::ShowRigaDisplay(Dataset &dataset)
 {
-    if (dataset.isEmpty())
+    // An order left without lines shows none: the last line deleted leaves the displays.
+    if (dataset.isEmpty()) {
+        if (OnRigaDisplay)
+            OnRigaDisplay(1, QString(), QString());
+        if (OnDisplayRegistratore)
+            OnDisplayRegistratore(QString(), QString());
         return;
+    }
     const int code = dataset.value(QStringLiteral("FT_CATEGORIA")).toInt();
     QString descrizione = dataset.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
     if (code == GetElementoTipoCodice(2) || code == GetElementoTipoCodice(3))

@@ -376,6 +376,8 @@ private:
     QString m_logDir;
     bool m_stampaConTimer = false;
     bool m_displayConfigured = false;
+    // The displays show an order line: the order's last line deleted clears them, once.
+    bool m_rigaInDisplay = false;
 
     QTimer *m_timerStampa = nullptr;
     QTimer *m_timerScontrino = nullptr;

@@ -86,8 +86,9 @@ TWnPrenotazioni::TWnPrenotazioni(
     // Booking.
     auto *prenotazione = new QVBoxLayout;
     auto *azioni = new QHBoxLayout;
+    // Three keys of a row, with the table grid and the right column, fit 800 pixels.
     for (const char *c : {"Inserisci", "Modifica", "Cancella"}) {
-        TColor95Button *b = pulsante(QString::fromUtf8(c), this, 104, 48);
+        TColor95Button *b = pulsante(QString::fromUtf8(c), this, 96, 48);
         azioni->addWidget(b);
     }
     connect(Button(QStringLiteral("Inserisci")), &QAbstractButton::clicked, this,
@@ -98,8 +99,9 @@ TWnPrenotazioni::TWnPrenotazioni(
         &TWnPrenotazioni::Cancella);
     TColor95Button *conferma = makeOkButton(QStringLiteral("Conferma"), this);
     TColor95Button *annulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    // Shown only without the three keys above: wider, for their larger captions.
     for (TColor95Button *b : {conferma, annulla}) {
-        b->setFixedSize(104, 48);
+        b->setFixedSize(130, 48);
         m_buttons << b;
         azioni->addWidget(b);
     }
@@ -196,10 +198,9 @@ TWnPrenotazioni::TWnPrenotazioni(
     uscita->setFixedSize(120, 60);
     m_buttons << uscita;
     connect(uscita, &QAbstractButton::clicked, this, &TWnPrenotazioni::Uscita);
-    // The column as wide as its longest caption on one line, whatever the font.
-    int colonna = 120;
-    for (TColor95Button *b : {su, giu, tavoli, cerca, uscita})
-        colonna = qMax(colonna, b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    // A column of fixed width: a caption wider than its key is drawn smaller (the key's
+    // caption font), the window keeps its size at 800 x 600.
+    const int colonna = 124;
     for (TColor95Button *b : {su, giu, tavoli, cerca, uscita}) {
         b->setFixedWidth(colonna);
         destra->addWidget(b);
@@ -351,13 +352,23 @@ void TWnPrenotazioni::statoPulsanti()
 {
     const bool modifica = InModifica();
     const bool haPrenotazioni = !m_prenotazioni.isEmpty();
-    Button(QStringLiteral("Inserisci"))->setVisible(!modifica);
+    QList<std::pair<QWidget *, bool>> visibili {
+        {Button(QStringLiteral("Inserisci")), !modifica},
+        {Button(QStringLiteral("Conferma")), modifica},
+        {Button(QStringLiteral("Annulla")), modifica},
+    };
     for (const char *c : {"Modifica", "Cancella", "◄", "►"})
-        Button(QString::fromUtf8(c))->setVisible(!modifica && haPrenotazioni);
-    Button(QStringLiteral("Conferma"))->setVisible(modifica);
-    Button(QStringLiteral("Annulla"))->setVisible(modifica);
+        visibili.append({Button(QString::fromUtf8(c)), !modifica && haPrenotazioni});
     for (TColor95Button *b : m_puntini)
-        b->setVisible(modifica);
+        visibili.append({b, modifica});
+    // The keys that go are hidden before those that come are shown: the window is sized for
+    // the keys of one state, never for both at once (it would grow past the screen).
+    for (const auto &[w, on] : visibili)
+        if (!on)
+            w->hide();
+    for (const auto &[w, on] : visibili)
+        if (on)
+            w->show();
     const QColor sfondo = modifica ? Qt::white : palette().color(QPalette::Button);
     for (QLineEdit *e : {m_etNome, m_etTelefono, m_etCoperti, m_etOra, m_etTavolo}) {
         QPalette p = e->palette();

@@ -102,6 +102,8 @@ void TWnTouchComanda::buildGrid(QVBoxLayout &column)
     GdComanda->setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: rgb(0, 0, 128); }"));
     SetTouchFont(GdComanda, 11);
+    // A dish longer than its column goes on to a second line, never cut.
+    WrapTouchGridTexts(GdComanda, 26);
     sizeGridColumns();
     column.addWidget(GdComanda, 1);
 

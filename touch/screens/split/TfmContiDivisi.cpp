@@ -109,7 +109,7 @@ QTableWidget *TfmContiDivisi::griglia(const char *name)
     g->setColumnWidth(2, 58);
     g->setColumnWidth(3, 64);
     g->setShowGrid(false);
-    g->setWordWrap(false);
+    WrapTouchGridTexts(g, 30);
     return g;
 }
 

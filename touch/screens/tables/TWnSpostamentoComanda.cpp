@@ -48,6 +48,7 @@ QTableWidget *griglia(const QString &name, QWidget *parent)
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c)
         g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    WrapTouchGridTexts(g, 34);
     return g;
 }
 

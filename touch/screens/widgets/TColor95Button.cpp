@@ -168,30 +168,72 @@ void TColor95Button::paintEvent(QPaintEvent *)
     if (!isEnabled())
         textColor = QColor(0x80, 0x80, 0x80);
 
-    QRect area = rect().adjusted(6, 4, -6, -4);
-    if (sunken)
+    QRect glyphRect;
+    QRect area = layoutArea(&glyphRect);
+    if (sunken) {
         area.translate(1, 1);
-    if (!m_glyph.isNull()) {
-        const QSize gs = m_glyph.deviceIndependentSize().toSize();
-        QRect gr;
-        if (m_layout == GlyphLeft) {
-            gr = QRect(area.left(), area.center().y() - gs.height() / 2, gs.width(), gs.height());
-            area.setLeft(gr.right() + 6);
-        } else if (m_layout == GlyphAbove) {
-            const int h = text().isEmpty() ? area.height() : gs.height();
-            gr = QRect(area.center().x() - gs.width() / 2, area.top() + (h - gs.height()) / 2,
-                gs.width(), gs.height());
-            area.setTop(area.top() + gs.height() + 2);
-        } else {
-            gr = QRect(area.center().x() - gs.width() / 2, area.bottom() - gs.height(), gs.width(),
-                gs.height());
-            area.setBottom(gr.top() - 2);
-        }
-        p.drawPixmap(gr, m_glyph);
+        glyphRect.translate(1, 1);
     }
+    if (!m_glyph.isNull())
+        p.drawPixmap(glyphRect, m_glyph);
     if (!text().isEmpty()) {
         p.setPen(textColor);
-        p.setFont(font());
+        p.setFont(captionFont());
         p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text());
     }
+}
+
+QRect TColor95Button::layoutArea(QRect *glyphRect) const
+{
+    QRect area = rect().adjusted(6, 4, -6, -4);
+    if (m_glyph.isNull())
+        return area;
+    const QSize gs = m_glyph.deviceIndependentSize().toSize();
+    QRect gr;
+    if (m_layout == GlyphLeft) {
+        gr = QRect(area.left(), area.center().y() - gs.height() / 2, gs.width(), gs.height());
+        area.setLeft(gr.right() + 6);
+    } else if (m_layout == GlyphAbove) {
+        const int h = text().isEmpty() ? area.height() : gs.height();
+        gr = QRect(area.center().x() - gs.width() / 2, area.top() + (h - gs.height()) / 2,
+            gs.width(), gs.height());
+        area.setTop(area.top() + gs.height() + 2);
+    } else {
+        gr = QRect(area.center().x() - gs.width() / 2, area.bottom() - gs.height(), gs.width(),
+            gs.height());
+        area.setBottom(gr.top() - 2);
+    }
+    if (glyphRect)
+        *glyphRect = gr;
+    return area;
+}
+
+QRect TColor95Button::captionArea() const
+{
+    return layoutArea(nullptr);
+}
+
+QFont TColor95Button::captionFont() const
+{
+    QFont f = font();
+    const QString caption = text();
+    const QRect area = captionArea();
+    if (caption.isEmpty() || area.width() <= 0 || area.height() <= 0)
+        return f;
+    const QStringList words = caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto fits = [&](const QFont &font) {
+        const QFontMetrics fm(font);
+        for (const QString &w : words)
+            if (fm.horizontalAdvance(w) > area.width())
+                return false;
+        return fm.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, caption).height()
+            <= area.height();
+    };
+    const qreal full = f.pointSizeF() > 0 ? f.pointSizeF() : qreal(f.pixelSize()) * 0.75;
+    for (qreal size = full; size >= full * 2 / 3; size -= 0.5) {
+        f.setPointSizeF(size);
+        if (fits(f))
+            return f;
+    }
+    return f;
 }

@@ -48,6 +48,12 @@ public:
     void setDown(bool down);
 
     bool isMouseInside() const { return m_mouseInside; }
+    // The font the caption is drawn in: the button's own, made smaller (down to two thirds
+    // of it) when a word of the caption is wider than the face or the wrapped lines are
+    // taller, so that a caption is never cut inside a word.
+    QFont captionFont() const;
+    // Where the caption is drawn: the face inside its border, less the glyph.
+    QRect captionArea() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -63,6 +69,8 @@ protected:
 
 private:
     void releaseSiblings();
+    // The caption's area and, when there is a glyph, its rectangle.
+    QRect layoutArea(QRect *glyphRect) const;
 
     QColor m_color;
     QColor m_fontColor;

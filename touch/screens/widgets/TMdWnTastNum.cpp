@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 
@@ -122,6 +123,15 @@ void TMdWnTastNum::keyTouched(const QString &caption)
 void TMdWnTastNum::TastoC()
 {
     m_etValue->clear();
+}
+
+void TMdWnTastNum::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Conferma();
+        return;
+    }
+    TouchDialogFrame::keyPressEvent(event);
 }
 
 void TMdWnTastNum::Conferma()

@@ -42,6 +42,8 @@ protected:
     QVBoxLayout *SideArea() const { return m_side; }
     // "C": clears the value edit.
     virtual void TastoC();
+    // Enter is "OK", wherever the focus is.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void keyTouched(const QString &caption);

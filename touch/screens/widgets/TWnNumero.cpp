@@ -5,7 +5,6 @@
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 TWnNumero::TWnNumero(QWidget *parent)
@@ -21,15 +20,6 @@ void TWnNumero::Conferma()
 {
     m_numero = EditWholeNumber(EtValue());
     TMdWnTastNum::Conferma();
-}
-
-void TWnNumero::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Conferma();
-        return;
-    }
-    TMdWnTastNum::keyPressEvent(event);
 }
 
 ModalResult ShowNumero(

@@ -12,8 +12,6 @@ public:
 
 protected:
     void Conferma() override;
-    // Enter on the keyboard is "OK".
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int m_numero = 0;

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -67,6 +68,16 @@ TWnTastiera::TWnTastiera(QWidget *parent)
 
     Keyboard1()->setLinkedControl(m_etValore);
     m_etValore->setFocus();
+}
+
+void TWnTastiera::keyPressEvent(QKeyEvent *event)
+{
+    // The edit passes Enter on; the on-screen "Invio" types it into the edit as well.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Conferma();
+        return;
+    }
+    TMdWnTastiera::keyPressEvent(event);
 }
 
 void TWnTastiera::SetLabel(const QString &label)

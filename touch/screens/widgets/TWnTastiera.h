@@ -32,6 +32,10 @@ public:
     TColor95Button *BtnPrecedente() const { return m_prev; }
     TColor95Button *BtnSuccessivo() const { return m_next; }
 
+protected:
+    // Enter, on the keyboard or the on-screen "Invio", is "OK".
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void openList(const QString &prefix);
 

@@ -59,12 +59,12 @@ TEST_F(TDmConfPalmTest, PrepareWritesOneCopyPerHandheld)
             QString::fromUtf8("2|2|1|21|Tagliatelle al ragù"),
             QString::fromUtf8("2|3|2|75|Caffè espresso"),
             QString::fromUtf8("2|4|25|60|Tiramisù della casa")}));
-    // Variants 2..5 are the operators' range; 7 is not marked but keeps its number;
-    // 1200 has four digits.
+    // The operators (100..400) make the codes 101..500, left out; 7 is not marked but keeps
+    // its number; 1200 has four digits.
     EXPECT_EQ(rows(palm(),
                   "SELECT ID_PROGRESSIVO, CT_CODICE, CD_TIPO FROM A_PALM_VARIANTI "
                   "WHERE ID_PALMARE = 1 ORDER BY ID_PROGRESSIVO"),
-        (QStringList {"1|1|V", "2|6|V", "4|8|V"}));
+        (QStringList {"1|1|V", "2|2|V", "3|3|V", "4|4|V", "5|5|V", "6|6|V", "8|8|V"}));
     EXPECT_EQ(rows(palm(),
                   "SELECT ID_PROGRESSIVO, CT_CODICE FROM A_PALM_MESSAGGI WHERE ID_PALMARE = 2 "
                   "ORDER BY ID_PROGRESSIVO"),
@@ -82,7 +82,7 @@ TEST_F(TDmConfPalmTest, PrepareWritesOneCopyPerHandheld)
     EXPECT_EQ(rows(palm(), "SELECT ID_PALMARE, CT_SALA FROM T_PALM_SALE ORDER BY 1, 2"),
         (QStringList {"1|1", "1|5", "2|1", "2|5"}));
     EXPECT_EQ(rows(palm(), "SELECT CD_CON, CD_SENZA, CD_MOLTO, CD_POCO FROM T_PALM_PARAM"),
-        (QStringList {"1|2|3|4", "1|2|3|4"}));
+        (QStringList {"100|200|300|400", "100|200|300|400"}));
 }
 
 TEST_F(TDmConfPalmTest, WithoutHandheldsTheTablesEmptyAndTheKeysStillTakeTheMarks)
@@ -177,7 +177,7 @@ TEST_F(TDmConfPalmTest, TextFilesMatchTheGoldenFilesByteForByte)
         TestSupport::expectGolden(
             QStringLiteral(HANDHELD_GOLDEN_DIR "/") + name, readAll(QDir(out).filePath(name)));
     }
-    EXPECT_EQ(rowsSeen, 2 + 32 + 8 + 6 + 8 + 4 + 3);
+    EXPECT_EQ(rowsSeen, 2 + 32 + 8 + 14 + 8 + 4 + 3);
     bool found = false;
     EXPECT_EQ(LeggiDataMenu(&found).date(), QDate(2026, 12, 24));
     EXPECT_TRUE(found);
@@ -240,7 +240,8 @@ TEST_F(TDmConfPalmTest, LargestExportCodeNarrowsTheVariants)
     }
     seed();
     auto dm = module(999);
-    EXPECT_EQ(dm->TtVarianti().filter(), QStringLiteral("(ID <= 1) or ((ID > 5) and (ID <= 999))"));
+    EXPECT_EQ(
+        dm->TtVarianti().filter(), QStringLiteral("(ID <= 100) or ((ID > 500) and (ID <= 999))"));
     EXPECT_FALSE(dm->TtVarianti().locate(QStringLiteral("ID"), {1200}));
     EXPECT_TRUE(dm->TtVarianti().locate(QStringLiteral("ID"), {8}));
 }

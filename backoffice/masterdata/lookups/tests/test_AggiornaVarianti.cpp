@@ -155,17 +155,19 @@ TEST_F(AggiornaVariantiTest, NoGeneratorsChangeNothingUnlessLoaded)
     EXPECT_EQ(prompter.shown, QStringList {TDmAggiornaVarianti::OperazioneTerminata});
     EXPECT_EQ(table(db(), QStringLiteral("SELECT COUNT(*) FROM A_Varianti"))[0][0].toInt(), 0);
 
-    // With Yes the generators are loaded from the variants (operators 1..4: spacing 1,
-    // variant 1 the only base one, 2..5 its operator variants, 6..8 generic).
+    // With Yes the generators are loaded from the variants (operators 100..400: the eight
+    // variants are base ones, their operator variants give the prices: CON keeps the price,
+    // SENZA costs nothing).
     dm->AggiornaVarianti();
     EXPECT_EQ(
         table(db(),
             QStringLiteral("SELECT DD_DESCRIZIONE, FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA "
                            "FROM A_Varianti ORDER BY ID")),
-        QList<QVariantList>({{"Con mozzarella di bufala", "N", 0.0, 0.0},
-            {"Al sangue", "S", QVariant(), QVariant()},
-            {"Con ghiaccio e limone", "S", QVariant(), QVariant()},
-            {"Senza formaggio", "S", QVariant(), QVariant()}}));
+        QList<QVariantList>(
+            {{"Con mozzarella di bufala", "N", 2.0, 0.0}, {"Senza cipolla", "N", 0.0, 0.0},
+                {"Ben cotta", "N", 0.0, 0.0}, {"Con doppia mozzarella", "N", 1.5, 0.0},
+                {"Impasto senza glutine", "N", 2.0, 0.0}, {"Al sangue", "N", 0.0, 0.0},
+                {"Con ghiaccio e limone", "N", 0.0, 0.0}, {"Senza formaggio", "N", 0.0, 0.0}}));
     EXPECT_EQ(variants(), before);
 }
 

@@ -69,7 +69,10 @@ TEST_F(MessageSearchesTest, TheVariantSearchDoesNotSwitchOnADigit)
     d.Edit1->setFocus();
     QTest::keyClicks(d.Edit1, QStringLiteral("+ "));
     EXPECT_FALSE(d.codeOrder());
-    EXPECT_EQ(ids(d.table()), QList<int>({1, 7, 4})); // "+ bufala", "+ ghiaccio", "+ mozzarella"
+    // "+ bufala", "+ ghiaccio", "+ mozzarella", each with its operator variants (the short
+    // description is the base variant's).
+    EXPECT_EQ(ids(d.table()),
+        QList<int>({1, 101, 201, 301, 401, 7, 107, 207, 307, 407, 4, 104, 204, 304, 404}));
     d.SetOrder(true);
     QTest::keyClicks(d.Edit1, QStringLiteral("5"));
     EXPECT_EQ(d.table().value(QStringLiteral("ID")).toInt(), 5);
@@ -92,7 +95,7 @@ TEST_F(MessageSearchesTest, TheVariantSearchKeepsItsFirstKeyAndIgnoresTheCase)
             QTest::keyClick(focus, c.toLatin1());
         }
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("+") + typed);
-        EXPECT_EQ(ids(d.table()), QList<int>({4})) << typed.toStdString();
+        EXPECT_EQ(ids(d.table()), QList<int>({4, 104, 204, 304, 404})) << typed.toStdString();
         QTest::keyClick(d.Edit1, Qt::Key_Return);
         EXPECT_EQ(d.Result, 4);
     }

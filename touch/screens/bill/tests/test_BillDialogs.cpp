@@ -440,6 +440,31 @@ TEST_F(BillDialogs, TheTicketDialogCountsFaceValuesPerIssuer)
     EXPECT_EQ(ShowTicket(ticket, 1234.56L, ditte, 0, 0, nullptr), mrCancel);
 }
 
+// The demo's issuers on their keys: each caption drawn whole, word by word, inside its key
+// ("Buonpasto" was cut to "uonpastc").
+TEST_F(BillDialogs, TheIssuerKeysShowTheirNamesWhole)
+{
+    const QList<DittaTicket> ditte {{1, "Buonpasto", {5.29L}}, {2, "Pranzo Sereno", {7}},
+        {3, "Ristomatica", {8}}, {4, "Qui! Ticket", {6}}};
+    TWnTicket ticket(ditte, 0, 7, ContoTicket(), 18);
+    ticket.show();
+    ASSERT_TRUE(TestSupport::settle(&ticket));
+    for (const DittaTicket &d : ditte) {
+        TColor95Button *b = ticket.Ditta(d.id);
+        ASSERT_NE(b, nullptr);
+        const QFontMetrics fm(b->captionFont());
+        for (const QString &word : b->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_LE(fm.horizontalAdvance(word), b->captionArea().width())
+                << b->text().toStdString();
+        EXPECT_LE(fm.boundingRect(b->captionArea(), Qt::AlignCenter | Qt::TextWordWrap, b->text())
+                      .height(),
+            b->captionArea().height())
+            << b->text().toStdString();
+    }
+    EXPECT_EQ(ticket.Ditta(1)->text(), "Buonpasto");
+    ticket.hide();
+}
+
 TEST_F(BillDialogs, TheBadgeDialogTellsTheCardReaderFromThePad)
 {
     t.db.exec(t.db.cuvo(), "UPDATE Cliente SET CODICEBADGE = 123 WHERE ID = 1");

@@ -112,6 +112,31 @@ TEST(TWnTouchComanda, DisplayEchoCutsLinesTo26)
     EXPECT_TRUE(form.displayLines().isEmpty());
 }
 
+// The only line of an order deleted: the on-screen and the register's display show no line
+// any more, not the one deleted.
+TEST(TWnTouchComanda, DeletingTheLastLineClearsTheDisplays)
+{
+    OrderScreenVenue v;
+    TouchComandaEnv env = v.env();
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+    QStringList registratore;
+    v.dm().OnDisplayRegistratore = [&](const QString &descrizione, const QString &riga) {
+        registratore << descrizione + QLatin1Char('|') + riga;
+    };
+    int course = 0;
+    addArticle(v, QStringLiteral("1"), course);
+    ASSERT_EQ(form.model->rowCount(), 1);
+    ASSERT_FALSE(form.displayLines().isEmpty());
+    ASSERT_FALSE(registratore.isEmpty());
+    EXPECT_NE(registratore.last(), QStringLiteral("|"));
+    v.messages.clear();
+    form.CancellaRiga();
+    ASSERT_EQ(form.model->rowCount(), 0) << v.messages.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(form.displayLines().isEmpty()) << form.displayLines().join('/').toStdString();
+    EXPECT_EQ(registratore.last(), QStringLiteral("|"));
+    v.dm().OnDisplayRegistratore = nullptr;
+}
+
 TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
 {
     OrderScreenVenue v;

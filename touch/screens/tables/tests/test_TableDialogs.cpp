@@ -67,6 +67,28 @@ TEST(TableDialogs, JoinPadShowsTheSourceAndReadsTheDestination)
     EXPECT_EQ(destinazione, 5);
 }
 
+// "Unione Tavoli" confirmed with the physical Enter, either key, as the covers pad is.
+TEST(TableDialogs, JoinPadTakesEnterAsOk)
+{
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        bool closed = false;
+        ModalDriver::whenShown<TWnUnioneTavoli>([&](TWnUnioneTavoli *pad) {
+            pad->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+            ASSERT_NE(pad->focusWidget(), nullptr);
+            QTest::keyClicks(pad->focusWidget(), "7");
+            QTest::keyClick(pad->focusWidget(), enter);
+            closed = !pad->isVisible();
+            if (!closed)
+                pad->done(mrCancel);
+        });
+        int destinazione = 0;
+        EXPECT_EQ(ShowUnioneTavoli(destinazione, 4, QStringLiteral("Unione Tavoli")), mrOk);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(destinazione, 7);
+    }
+}
+
 TEST(TableDialogs, JoinMenuGivesTheModeOrKeepsTheCurrentOne)
 {
     const QList<QPair<QString, int>> casi {

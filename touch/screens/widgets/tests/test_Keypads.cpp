@@ -204,6 +204,35 @@ TEST_F(Keypads, ShowTastieraTypesUpperCaseThroughTheKeyboard)
     EXPECT_EQ(text, "T1 A");
 }
 
+// The keyboard dialogs ("Spostamento Tavoli", "Inserimento Tavolo", "Inserisci Nome") as a
+// cashier confirms them: the physical Enter (either key) or the on-screen "Invio".
+TEST_F(Keypads, ShowTastieraTakesEnterAndInvioAsOk)
+{
+    enum Way { Return, Enter, Invio };
+    for (const Way way : {Return, Enter, Invio}) {
+        SCOPED_TRACE(int(way));
+        QString text;
+        bool closed = false;
+        whenShown<TWnTastiera>([&](TWnTastiera *dlg) {
+            dlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+            QTest::keyClicks(dlg->EtValore(), "12");
+            if (way == Invio)
+                click(dlg->Keyboard1()->key("Invio"));
+            else
+                QTest::keyClick(dlg->EtValore(), way == Return ? Qt::Key_Return : Qt::Key_Enter);
+            closed = !dlg->isVisible();
+            if (!closed)
+                dlg->done(mrCancel);
+        });
+        EXPECT_EQ(
+            ShowTastiera(text, QString(), "Spostamento Tavoli", "Tavolo destinazione", nullptr),
+            mrOk);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(text, "12");
+    }
+}
+
 namespace {
 class FakeBookings : public BookingListSource {
 public:
