@@ -348,6 +348,13 @@ TEST_F(RoomsScreenTest, ATableChangePostedByAnotherProgramRepaintsTheButton)
     TWnSaleTouch &w = apri();
     ASSERT_NE(w.Bus(), nullptr);
     ASSERT_TRUE(w.Bus()->isRegistered());
+    // The tables hold what the other program wrote; the screen's own read of them is
+    // stopped, so only the notice can repaint the table (and the read, finding the old
+    // state, cannot paint it back before the test looks).
+    ASSERT_NE(w.Watch(), nullptr);
+    w.Watch()->Ferma();
+    data.tavolo(3).flStato = "C";
+    data.tavolo(3).nrCoperti = 5;
 
     QProcess poster;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -360,8 +367,7 @@ TEST_F(RoomsScreenTest, ATableChangePostedByAnotherProgramRepaintsTheButton)
         QByteArray("POSTED ") + QByteArray::number(w.MsgTavoli()));
 
     TTavoloColor95Button *b = w.BottoneTavolo(3);
-    TestSupport::waitFor([&] { return b->flStato == "C"; });
-    EXPECT_EQ(b->flStato, "C");
+    ASSERT_TRUE(TestSupport::waitFor([&] { return b->flStato == "C"; })) << "not repainted";
     EXPECT_EQ(b->nrCoperti, 5);
     EXPECT_EQ(b->lbCoperti->text(), "5/4");
     EXPECT_EQ(b->glyph().toImage(), TMdWnSaleTouch::PictureStato(TableState::Comanda).toImage());
