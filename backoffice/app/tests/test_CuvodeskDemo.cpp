@@ -480,6 +480,14 @@ TEST_F(CuvodeskDemoTest, ADamagedSettingsFileOrArchiveIsToldAndNeverSkipsTheLogi
         bool starts; // the login shows
         QStringList told; // in what the operator reads
     };
+    // A third of the file, cut inside a line as a copy broken off is (one cut just after a
+    // line end is a whole, shorter file).
+    const auto cutInALine = [](const QByteArray &bytes) {
+        qsizetype n = bytes.size() / 3;
+        while (n > 1 && (bytes.at(n - 1) == '\n' || bytes.at(n - 1) == '\r'))
+            --n;
+        return bytes.left(n);
+    };
     QByteArray letters = sound;
     letters.replace("Cassa=1", "Cassa=uno").replace("BalloonHint=1", "BalloonHint=si");
     const Case cases[] = {
@@ -491,7 +499,7 @@ TEST_F(CuvodeskDemoTest, ADamagedSettingsFileOrArchiveIsToldAndNeverSkipsTheLogi
             {QStringLiteral("Il file delle impostazioni %1 è danneggiato").arg(ini),
                 QStringLiteral("[Vendita] Cassa = \"uno\""),
                 QStringLiteral("[Desktop] BalloonHint = \"si\"")}},
-        {"cut to a third", sound.left(sound.size() / 3), false, true,
+        {"cut to a third", cutInALine(sound), false, true,
             {QStringLiteral("Il file delle impostazioni %1 è danneggiato").arg(ini),
                 QStringLiteral("troncato")}},
         {"archive header overwritten", sound, true, false,

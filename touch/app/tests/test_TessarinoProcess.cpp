@@ -299,8 +299,13 @@ TEST_F(DamagedVenue, DamagedSettingsAreToldOnceAndTheLoginIsStillAsked)
                 "Per sicurezza è richiesto l'accesso dell'operatore"}},
         {"sale INI cut to a third",
             [](DamagedVenue &v) {
+                // Inside a line, as a copy broken off is: one cut just after a line end
+                // is a whole, shorter file.
                 const QByteArray bytes = readAll(v.file("Tessarino.ini"));
-                writeAll(v.file("Tessarino.ini"), bytes.left(bytes.size() / 3));
+                qsizetype n = bytes.size() / 3;
+                while (n > 1 && (bytes.at(n - 1) == '\n' || bytes.at(n - 1) == '\r'))
+                    --n;
+                writeAll(v.file("Tessarino.ini"), bytes.left(n));
             },
             {"Il file delle impostazioni {sale} è danneggiato", "troncato"}},
         {"letters for numbers in the back-office INI",
