@@ -9,8 +9,12 @@
 #    in its link closure: its dialogs sit in a screen library beside it. Test plumbing
 #    (testsupport/, bench/, pos_add_test_library) belongs to neither layer;
 #  - a test library (pos_add_test_library) may link testsupport/ too, and only tests and
-#    other test libraries may link it.
-# Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not checked.
+#    other test libraries may link it;
+#  - a target's own include folders obey the folder rules of its links;
+#  - a target links targets only, never a library by file path or plain name.
+# A generator expression counts as a link to every target it names, whatever its
+# conditions. Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not
+# checked.
 
 set(POS_PROGRAM_FOLDERS touch backoffice handheld-server handheld-loader relay-client
     printer-wizard testbill-reports tools table-browser)
