@@ -28,7 +28,7 @@ TDeskStartup::~TDeskStartup()
 
 bool TDeskStartup::prepare()
 {
-    m_ini = TGlobalSettings::OpenSettingsIni();
+    m_ini = std::make_unique<IniFile>(TGlobalSettings::settingsFileName());
     DbEngineConfig engine(m_session.configFileName());
     TDbFailOver failOver(*m_ini, engine, m_prompter);
     if (!failOver.CheckReteDisponibile())
@@ -62,7 +62,7 @@ void TDeskStartup::open(const std::function<void()> &step)
     ReadCompanyName(m_catalogue->table(25), m_settings);
     m_modules = std::make_unique<desk::TDmStartup>(m_registry,
         desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), [this] { return touch(); },
-            m_catalogue.get(), &m_prompter, &m_settings});
+            m_catalogue.get(), &m_prompter, &m_settings, m_ini.get()});
     m_modules->setProgress(step);
     m_modules->CreateAll(m_settings.SalvaSondeo);
 }
