@@ -9,8 +9,12 @@
 #    in its link closure: its dialogs sit in a screen library beside it. Test plumbing
 #    (testsupport/, bench/, pos_add_test_library) belongs to neither layer;
 #  - a test library (pos_add_test_library) may link testsupport/ too, and only tests and
-#    other test libraries may link it.
-# Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not checked.
+#    other test libraries may link it;
+#  - a target's own include folders obey the folder rules of its links;
+#  - a target links targets only, never a library by file path or plain name.
+# A generator expression counts as a link to every target it names, whatever its
+# conditions. Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not
+# checked.
 
 set(POS_PROGRAM_FOLDERS touch backoffice handheld-server handheld-loader relay-client
     printer-wizard testbill-reports tools table-browser)
@@ -94,8 +98,28 @@ function(pos_library_layer target layer)
   set_property(TARGET ${target} PROPERTY POS_LAYER ${layer})
 endfunction()
 
-# _pos_target_links(<target> <out>): the targets <target> links, private and public,
-# aliases resolved; generator expressions other than $<LINK_ONLY:x> are skipped.
+# _pos_genex_targets(<item> <out>): the targets a generator expression names anywhere in
+# it, whatever its conditions say ($<BUILD_INTERFACE:x>, $<$<BOOL:1>:x>, $<TARGET_FILE:x>):
+# the check cannot tell at configure time which of them the build will take, so it takes
+# them all.
+function(_pos_genex_targets item out)
+  string(REPLACE "::" "@@" flat "${item}")
+  string(REGEX REPLACE "[$<>:,]+" ";" tokens "${flat}")
+  set(result "")
+  foreach(tok ${tokens})
+    string(REPLACE "@@" "::" tok "${tok}")
+    if(TARGET "${tok}")
+      list(APPEND result ${tok})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# _pos_target_links(<target> <out> [<untargeted out>]): the targets <target> links,
+# private and public, aliases resolved, with those named inside generator expressions;
+# in <untargeted out> what it links that is no target: a library by file path or plain
+# name ("Qt6Widgets", "-lQt6Widgets", ".../libfoo.a"), which no rule could follow. The
+# C runtime's own libraries (m, dl, pthread, rt) and linker options are no link to check.
 function(_pos_target_links t out)
   get_target_property(type ${t} TYPE)
   set(links "")
@@ -110,19 +134,118 @@ function(_pos_target_links t out)
     list(APPEND links ${iface})
   endif()
   set(result "")
+  set(untargeted "")
   foreach(l ${links})
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
-    if(l MATCHES "^\\$<" OR NOT TARGET ${l})
+    if(l MATCHES "^\\$<")
+      _pos_genex_targets("${l}" named)
+      list(APPEND result ${named})
       continue()
     endif()
+    if(TARGET ${l})
+      list(APPEND result ${l})
+      continue()
+    endif()
+    # CMake's own markers of the folder a link was made in, and imported targets found in
+    # a sub-folder, not seen from here (a name with "::" is always a target).
+    if(l MATCHES "::")
+      continue()
+    endif()
+    set(name "${l}")
+    if(name MATCHES "^-l(.+)$")
+      set(name "${CMAKE_MATCH_1}")
+    elseif(name MATCHES "^-")
+      continue()
+    endif()
+    if(NOT name MATCHES "^(m|dl|pthread|rt)$")
+      list(APPEND untargeted "${l}")
+    endif()
+  endforeach()
+  set(resolved "")
+  foreach(l ${result})
     get_target_property(aliased ${l} ALIASED_TARGET)
     if(aliased)
       set(l ${aliased})
     endif()
-    list(APPEND result ${l})
+    list(APPEND resolved ${l})
   endforeach()
-  list(REMOVE_DUPLICATES result)
-  set(${out} ${result} PARENT_SCOPE)
+  list(REMOVE_DUPLICATES resolved)
+  set(${out} ${resolved} PARENT_SCOPE)
+  if(ARGC GREATER 2)
+    set(${ARGV2} "${untargeted}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# _pos_include_folders(<target> <out>): the project folders <target> takes headers from
+# by its own include directories (private and public, inside generator expressions too),
+# as "<folder>|<path relative to the root>"; a project target named in one (its
+# $<TARGET_PROPERTY:x,INTERFACE_INCLUDE_DIRECTORIES>) counts as its folder. The build
+# folder's generated headers count as the folder they are generated for; folders outside
+# the project (Qt's, the system's) are not checked.
+function(_pos_include_folders t out)
+  get_target_property(type ${t} TYPE)
+  get_target_property(src ${t} SOURCE_DIR)
+  set(dirs "")
+  set(props INTERFACE_INCLUDE_DIRECTORIES)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    list(APPEND props INCLUDE_DIRECTORIES)
+  endif()
+  foreach(prop ${props})
+    get_target_property(value ${t} ${prop})
+    if(value)
+      list(APPEND dirs ${value})
+    endif()
+  endforeach()
+  set(result "")
+  foreach(d ${dirs})
+    if(NOT d MATCHES "\\$<")
+      if(NOT IS_ABSOLUTE "${d}")
+        set(d "${src}/${d}")
+      endif()
+      list(APPEND result "${d}")
+      continue()
+    endif()
+    _pos_genex_targets("${d}" named)
+    foreach(n ${named})
+      get_target_property(imported ${n} IMPORTED)
+      if(NOT imported)
+        get_target_property(nsrc ${n} SOURCE_DIR)
+        list(APPEND result "${nsrc}")
+      endif()
+    endforeach()
+    # The folders inside it: every absolute path it holds, whatever its conditions.
+    string(REGEX REPLACE "[$<>,]+" ";" parts "${d}")
+    foreach(p ${parts})
+      string(REGEX REPLACE "^[A-Z_]+:" "" p "${p}")
+      if(IS_ABSOLUTE "${p}")
+        list(APPEND result "${p}")
+      endif()
+    endforeach()
+  endforeach()
+  set(folders "")
+  foreach(p ${result})
+    cmake_path(NORMAL_PATH p)
+    string(REGEX REPLACE "/$" "" p "${p}")
+    set(rel "")
+    set(inside FALSE)
+    foreach(root "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+      cmake_path(IS_PREFIX root "${p}" NORMALIZE under)
+      if(under)
+        file(RELATIVE_PATH rel "${root}" "${p}")
+        set(inside TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT inside)
+      continue()
+    endif()
+    pos_folder_of("${rel}" folder)
+    if(rel STREQUAL "")
+      set(rel ".")
+    endif()
+    list(APPEND folders "${folder}|${rel}")
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
 # pos_widgets_link_path(<target> <out>): the chain of links by which <target> reaches
@@ -177,6 +300,8 @@ function(pos_check_link_graph)
   set(errors "")
   set(widget_errors "")
   set(layer_errors "")
+  set(include_errors "")
+  set(untargeted_errors "")
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     get_target_property(src ${t} SOURCE_DIR)
@@ -204,6 +329,16 @@ function(pos_check_link_graph)
         string(APPEND layer_errors "\n  ${t} (${where})")
       endif()
     endif()
+    # Whatever its folder, a target links targets only: a file or a plain name is out of
+    # reach of every rule here.
+    _pos_target_links(${t} links untargeted)
+    foreach(l ${untargeted})
+      set(where "${rel}")
+      if(where STREQUAL "")
+        set(where ".")
+      endif()
+      string(APPEND untargeted_errors "\n  ${t} (${where}) links ${l}")
+    endforeach()
     if(owner STREQUAL "")
       continue()
     endif()
@@ -211,7 +346,16 @@ function(pos_check_link_graph)
     if(is_test_lib)
       set(may_test TRUE)
     endif()
-    _pos_target_links(${t} links)
+    _pos_include_folders(${t} includes)
+    foreach(inc ${includes})
+      string(REPLACE "|" ";" inc "${inc}")
+      list(GET inc 0 linked)
+      list(GET inc 1 lrel)
+      pos_link_allowed("${owner}" "${linked}" ${may_test} ok)
+      if(NOT ok)
+        string(APPEND include_errors "\n  ${t} (${rel}) includes ${lrel}")
+      endif()
+    endforeach()
     foreach(l ${links})
       get_target_property(imported ${l} IMPORTED)
       if(imported)
@@ -234,6 +378,16 @@ function(pos_check_link_graph)
   if(errors)
     set(text "Links between folders that the layout does not allow:${errors}\n"
       "A unit that a second program needs moves to common/.\n")
+  endif()
+  if(include_errors)
+    string(APPEND text "Include folders that the layout does not allow:${include_errors}\n"
+      "A header that a second program needs moves to common/. A target takes the headers "
+      "of the libraries it may link by linking them.\n")
+  endif()
+  if(untargeted_errors)
+    string(APPEND text "Libraries linked by file or plain name, which the link rules cannot "
+      "follow:${untargeted_errors}\nLink the library's target (Qt6::Widgets, a project "
+      "library) instead.\n")
   endif()
   if(layer_errors)
     string(APPEND text "Libraries that name no layer:${layer_errors}\n"

@@ -10,7 +10,7 @@
 
 // Fields are described as the database layer describes a dataset's fields
 // (name, kind, size), so the table browser shows them the same way.
-#include "platform/db/FieldDef.h"
+#include "FieldDef.h"
 
 struct IndexDef {
     QString name;

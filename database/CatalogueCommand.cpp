@@ -45,7 +45,7 @@ QString openDatabase(const QString &alias, const QStringList &options, DriverKin
             throw OperationError(db.lastError().text());
         return name;
     }
-    throw std::invalid_argument("opzioni di connessione non valide");
+    throwRefused(QStringLiteral("opzioni di connessione non valide"));
 }
 
 } // namespace
@@ -111,7 +111,7 @@ int runCatalogueCommand(const QStringList &arguments, QTextStream &out, QTextStr
                 out << alias << ": conforme al catalogo\n";
             code = diffs.isEmpty() ? 0 : 1;
         }
-    } catch (const std::invalid_argument &e) {
+    } catch (const RefusedError &e) {
         err << e.what() << "\n";
         usage(err);
         code = 2;

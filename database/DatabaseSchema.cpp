@@ -1,7 +1,7 @@
 #include "DatabaseSchema.h"
 
+#include "Database.h"
 #include "OperationError.h"
-#include "platform/db/Database.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "DbError.h"
 #include "OperationError.h"
-#include "platform/db/SqlDialect.h"
+#include "SqlDialect.h"
 
 #include <QRegularExpression>
 #include <QSet>

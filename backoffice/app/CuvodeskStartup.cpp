@@ -149,7 +149,9 @@ void RegisterCuvodeskModules(desk::TModuleRegistry &modules, CuvodeskServices &s
             if (!c.prompter)
                 throw OperationError(
                     QStringLiteral("TDmExportTable: nessun prompter per i messaggi"));
-            auto *module = new TDmExportTable(c.cuvoro, *c.prompter, nullptr, owner);
+            if (!c.ini)
+                throw OperationError(QStringLiteral("TDmExportTable: nessun file di impostazioni"));
+            auto *module = new TDmExportTable(c.cuvoro, *c.prompter, *c.ini, owner);
             module->setProgress(&services.exportProgress());
             module->setProgramSettings(c.settings);
             return module;
@@ -176,7 +178,10 @@ void RegisterCuvodeskModules(desk::TModuleRegistry &modules, CuvodeskServices &s
             if (!c.prompter)
                 throw OperationError(
                     QStringLiteral("TDmAggiornaVarianti: nessun prompter per i messaggi"));
-            auto *module = new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
+            if (!c.ini)
+                throw OperationError(
+                    QStringLiteral("TDmAggiornaVarianti: nessun file di impostazioni"));
+            auto *module = new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, *c.ini, owner);
             module->setProgramSettings(c.settings);
             return module;
         });
@@ -581,9 +586,8 @@ static void RegisterUtyScontriniForm(const FormWiring &wiring)
         wiring, QStringLiteral("fmUtyScontrini"), [startupOf = wiring.startupOf](QWidget *parent) {
             TDeskStartup *startup = startupOf();
             Database *cuvo = startup ? startup->cuvoro() : nullptr;
-            auto *form = new TfmUtyScontrini(cuvo,
-                startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
-                parent);
+            auto *form
+                = new TfmUtyScontrini(cuvo, startup ? startup->settingsIni() : nullptr, parent);
             form->RegistraWarning = [cuvo](const QString &message, int answer) {
                 (void)TEventLog::WriteLog(cuvo, message, false, answer);
             };
@@ -689,9 +693,12 @@ static void RegisterSalesReportForms(const FormWiring &wiring)
 {
     const StartupOf &startupOf = wiring.startupOf;
     auto cuvoro = [startupOf] { return startupOf() ? startupOf()->cuvoro() : nullptr; };
-    registerDeskForm(wiring, QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
-        return new TWnPrintRiepilogoVenduto(cuvoro(), TGlobalSettings::OpenSettingsIni(), parent);
-    });
+    registerDeskForm(
+        wiring, QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro, startupOf](QWidget *parent) {
+            TDeskStartup *startup = startupOf();
+            return new TWnPrintRiepilogoVenduto(
+                cuvoro(), startup ? startup->settingsIni() : nullptr, parent);
+        });
     registerDeskForm(
         wiring, QStringLiteral("WnRpListatoConti"), [cuvoro, startupOf](QWidget *parent) {
             return new TWnRpListatoConti(cuvoro(), SettingsOf(startupOf).SalvaSondeo, parent);
@@ -893,8 +900,7 @@ void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
     registerDeskForm(wiring, QStringLiteral("WnPrintRiepIncassi"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TWnPrintRiepIncassi(startup ? startup->cuvoro() : nullptr,
-            startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
-            parent);
+            startup ? startup->settingsIni() : nullptr, parent);
     });
     RegisterInvoicingForms(wiring);
     // Each later form is added here as it is built; the menu offers only these.

@@ -1,5 +1,7 @@
 #include "UtilsCurrency.h"
 
+#include "OperationError.h"
+
 #include <QLocale>
 #include <QtGlobal>
 #include <algorithm>
@@ -170,8 +172,8 @@ QString CurrencyToStr(long double value)
 int Pow10Int(int n)
 {
     if (n < 0 || n > 9)
-        throw std::invalid_argument("UtilsCurrency.Pow10Int: esponente " + std::to_string(n)
-            + " fuori dall'intervallo 0..9");
+        throwFailure(QStringLiteral("UtilsCurrency"), QStringLiteral("Pow10Int"),
+            QStringLiteral("esponente %1 fuori dall'intervallo 0..9").arg(n));
     int result = 1;
     for (int i = 0; i < n; ++i)
         result *= 10;

@@ -49,7 +49,7 @@ QString FormatTwoDecimals(long double value);
 // CheckRoundMode, then FormatTwoDecimals.
 QString CurrencyToStr(long double value);
 
-// 10 to the power n, n in 0..9; throws std::invalid_argument outside that range.
+// 10 to the power n, n in 0..9; throws OperationError outside that range.
 int Pow10Int(int n);
 // -CurrencyTolerance <= value <= CurrencyTolerance.
 bool IsZeroCurrency(long double value);

@@ -1,7 +1,7 @@
 #include "DemoPorts.h"
 
+#include "IniFile.h"
 #include "OperationError.h"
-#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "DemoStation.h"
 
+#include "DbEngineConfig.h"
 #include "DemoFolder.h"
 #include "DemoIniFiles.h"
 #include "DemoVenue.h"
 #include "OperationError.h"
-#include "platform/db/DbEngineConfig.h"
 
 #include <QDir>
 #include <QFile>

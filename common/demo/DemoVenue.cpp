@@ -1,15 +1,15 @@
 #include "DemoVenue.h"
 
 #include "Catalogue.h"
+#include "Database.h"
 #include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
 #include "DemoData.h"
 #include "DemoFolder.h"
 #include "DemoIniFiles.h"
 #include "OperationError.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbEngineConfig.h"
-#include "platform/db/Session.h"
-#include "platform/db/Transaction.h"
+#include "Session.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -152,7 +152,8 @@ void SaleDocumentLayout::insertAt(QStringList &list, int position, const QString
 void SaleDocumentLayout::Build(const SaleDocumentInput &input, DocumentLists &lists)
 {
     if (!input.sale || !input.lines)
-        throw std::invalid_argument("SaleDocumentLayout.Build: vendita o righe mancanti");
+        throwFailure(QStringLiteral("SaleDocumentLayout"), QStringLiteral("Build"),
+            QStringLiteral("vendita o righe mancanti"));
     m_input = input;
     m_covers = 0;
     m_vat = VatSlots();

@@ -182,8 +182,8 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
 bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
 {
     if (!m_db->inTransaction())
-        throw std::logic_error(
-            std::string("TDmModificaTavolo.") + operazione + ": nessuna transazione aperta");
+        throwFailure(QStringLiteral("TDmModificaTavolo"), QLatin1String(operazione),
+            QStringLiteral("nessuna transazione aperta"));
     const QString tabella = m_db->tableName(kCliente);
     const QVariantList chiave {1};
     // Without the lock row no import can claim a table either: nothing to wait for.
@@ -219,7 +219,8 @@ bool TDmModificaTavolo::TieniRigaBlocco()
     // transaction would keep that station from letting it go.
     if (m_db->driver() == DriverKind::Sqlite) {
         if (!m_db->inTransaction())
-            throw std::logic_error("TDmModificaTavolo.TieniRigaBlocco: nessuna transazione aperta");
+            throwFailure(QStringLiteral("TDmModificaTavolo"), QStringLiteral("TieniRigaBlocco"),
+                QStringLiteral("nessuna transazione aperta"));
         return true;
     }
     return rigaBloccoInTransazione("TieniRigaBlocco");

@@ -85,18 +85,18 @@ public:
     // read inside the caller's transaction under the lock row: no handheld import can
     // park another one for these tables until that transaction ends (an import claims
     // its table under the same row). -1 when the lock row stays busy past the
-    // time-out. Throws DbError when T_Errors cannot be read, std::logic_error outside
+    // time-out. Throws DbError when T_Errors cannot be read, OperationError outside
     // a transaction.
     int RighePalmariInAttesa(int Tavolo);
     // Holds the lock row to the end of the caller's transaction, as a handheld import
     // does from its first claim to its end: an import's writes and the caller's never
     // cross (on SQLite the transaction's write lock does it already). False when the row
-    // stays busy past the time-out. std::logic_error outside a transaction.
+    // stays busy past the time-out. OperationError outside a transaction.
     bool TieniRigaBlocco();
     // The handheld lines parked for table Da now belong to table A (an order that moved
     // there, with the guests who ordered them): the number of lines, read and moved
     // under the lock row inside the caller's transaction, as above; -1 when the row
-    // stays busy past the time-out (nothing moved). Throws DbError, std::logic_error
+    // stays busy past the time-out (nothing moved). Throws DbError, OperationError
     // outside a transaction.
     int SpostaRighePalmari(int Da, int A);
     // The table and the tables joined to it (T_tavolo FL_STATO "U", ID_TAVOLO_UNIONE
@@ -146,7 +146,7 @@ private:
     };
     std::optional<Tenuta> m_tenuta;
     // Takes the lock row for the rest of the caller's transaction; false after the
-    // time-out. std::logic_error outside a transaction.
+    // time-out. OperationError outside a transaction.
     bool rigaBloccoInTransazione(const char *operazione);
     bool scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
     bool tenuta() const;

@@ -1,7 +1,7 @@
+#include "Database.h"
 #include "DatabaseSchema.h"
+#include "Session.h"
 #include "TempAliases.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
@@ -640,10 +641,8 @@ TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
 TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
 {
     for (const int setting : {2, 1}) {
-        {
-            const auto ini = TGlobalSettings::OpenSettingsIni();
-            ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
-        }
+        IniFile(TGlobalSettings::settingsFileName())
+            .writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
         TFRM_STARTUP &startup = newRun();
         int exitCode = -1;
         ASSERT_TRUE(m_run->start(&exitCode));

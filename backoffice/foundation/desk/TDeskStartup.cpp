@@ -31,7 +31,7 @@ TDeskStartup::~TDeskStartup()
 
 bool TDeskStartup::prepare()
 {
-    m_ini = TGlobalSettings::OpenSettingsIni();
+    m_ini = std::make_unique<IniFile>(TGlobalSettings::settingsFileName());
     // A file that cannot be read at all is no file of defaults: the fail-over and the
     // settings would all be taken from nothing.
     if (const QString refusal = SettingsFileCheck::Refusal(*m_ini, true); !refusal.isEmpty())
@@ -72,7 +72,7 @@ void TDeskStartup::open(const std::function<void()> &step)
     ReadCompanyName(m_catalogue->table(25), m_settings);
     m_modules = std::make_unique<desk::TDmStartup>(m_registry,
         desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), [this] { return touch(); },
-            m_catalogue.get(), &m_prompter, &m_settings});
+            m_catalogue.get(), &m_prompter, &m_settings, m_ini.get()});
     m_modules->setProgress(step);
     m_modules->CreateAll(m_settings.SalvaSondeo);
 }

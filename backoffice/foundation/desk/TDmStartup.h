@@ -8,6 +8,7 @@
 #include <functional>
 
 class Database;
+class IniFile;
 class TDeskPrompter;
 class TGlobalSettings;
 class TLookupCatalogue;
@@ -24,6 +25,7 @@ struct TStartupContext {
     TLookupCatalogue *catalogue = nullptr;
     TDeskPrompter *prompter = nullptr; // what the modules ask or tell the operator
     const TGlobalSettings *settings = nullptr; // the program's settings (null: the defaults)
+    IniFile *ini = nullptr; // the run's settings INI, which the start-up owns (null: none)
 };
 
 // The factories of the data modules, by the module's class name: filled by the program's

@@ -126,11 +126,6 @@ QString TGlobalSettings::settingsFileName()
     return path;
 }
 
-std::unique_ptr<IniFile> TGlobalSettings::OpenSettingsIni()
-{
-    return std::make_unique<IniFile>(settingsFileName());
-}
-
 QString TGlobalSettings::IniReadErrorText(
     const IniFile &ini, const QString &section, const QString &key)
 {
@@ -160,12 +155,6 @@ double TGlobalSettings::ReadIniFloat(const IniFile &ini, const QString &section,
     else
         qWarning().noquote() << msg;
     return def;
-}
-
-void TGlobalSettings::LoadSettings(TDeskPrompter *prompter)
-{
-    const auto ini = OpenSettingsIni();
-    LoadSettings(*ini, prompter);
 }
 
 void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
@@ -227,12 +216,6 @@ void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
                .isEmpty();
     StampanteDefault
         = ini.readString(IniSections::StampaDefault, QStringLiteral("StampanteDefault"));
-}
-
-void TGlobalSettings::SaveSettings()
-{
-    const auto ini = OpenSettingsIni();
-    SaveSettings(*ini);
 }
 
 void TGlobalSettings::SaveSettings(IniFile &ini) const

@@ -68,15 +68,14 @@ public:
     ReportStyle StampaNormale = ReportStyle::withDefaults();
 
     // The settings file: Cuvodesk.ini, else Cuvomat.ini, of the program folder. The
-    // file need not exist: reads then give the defaults.
+    // file need not exist: reads then give the defaults. The run's start-up opens it
+    // once (TDeskStartup::settingsIni) and hands it to whoever reads or writes it.
     static QString settingsFileName();
-    static std::unique_ptr<IniFile> OpenSettingsIni();
 
-    // Reads every setting; messages about bad values go to prompter (may be null).
-    // A colour that is not a colour throws std::runtime_error (the load stops there).
-    void LoadSettings(TDeskPrompter *prompter);
+    // Reads every setting from the run's INI; messages about bad values go to prompter
+    // (may be null). A colour that is not a colour throws std::runtime_error (the load
+    // stops there).
     void LoadSettings(const IniFile &ini, TDeskPrompter *prompter);
-    void SaveSettings();
     void SaveSettings(IniFile &ini) const;
 
     // -1 when StampanteDefault is empty or not installed, else its position among the

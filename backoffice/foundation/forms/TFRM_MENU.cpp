@@ -76,11 +76,12 @@ bool TFRM_MENU::formAvailable(const QString &formName) const
 }
 
 TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter,
-    const TMenuDispatch &forms, TGlobalSettings &settings, QWidget *parent)
+    const TMenuDispatch &forms, TGlobalSettings &settings, IniFile &settingsIni, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_prompter(prompter)
     , m_forms(forms)
     , m_settings(settings)
+    , m_settingsIni(settingsIni)
     , m_currentUser(user)
 {
     setObjectName(QStringLiteral("FRM_MENU"));
@@ -97,8 +98,7 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     connect(m_iconize, &QPushButton::clicked, this, &QWidget::showMinimized);
     loadRights(rrConfig);
     SetSessionPrivateDir(rrConfig->session(),
-        TGlobalSettings::OpenSettingsIni()->readString(
-            QStringLiteral("Database"), QStringLiteral("PrivateDir")));
+        m_settingsIni.readString(QStringLiteral("Database"), QStringLiteral("PrivateDir")));
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
                                                        : QRect(0, 0, 1024, 768);
     resize(screen.size());
@@ -274,7 +274,7 @@ void TFRM_MENU::showEvent(QShowEvent *event)
 
 void TFRM_MENU::onActivate()
 {
-    m_settings.LoadSettings(&m_prompter);
+    m_settings.LoadSettings(m_settingsIni, &m_prompter);
     m_user->setText(QStringLiteral(" Utente: ") + m_currentUser.NomeUtente);
     m_date->setText(QLocale().toString(SystemClock::today(), QLocale::LongFormat));
     m_time->clear();
@@ -413,7 +413,7 @@ void TFRM_MENU::chooseBackground()
     if (pix.load(file))
         m_background->setBitmap(pix);
     s.BitmapSfondo = file.left(80);
-    s.SaveSettings();
+    s.SaveSettings(m_settingsIni);
 }
 
 void TFRM_MENU::closeEvent(QCloseEvent *event)
@@ -442,7 +442,7 @@ bool TFRM_MENU::eventFilter(QObject *watched, QEvent *event)
             TGlobalSettings &s = m_settings;
             s.MenuSinistra = s.MenuSinistra == 1 ? 0 : 1;
             layoutPanels();
-            s.SaveSettings();
+            s.SaveSettings(m_settingsIni);
             return true;
         }
     }

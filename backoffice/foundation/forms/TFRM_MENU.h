@@ -9,6 +9,7 @@
 #include <functional>
 
 class Database;
+class IniFile;
 class QPushButton;
 class QLabel;
 class TAnalogClock;
@@ -27,10 +28,12 @@ class TTiledBitmap;
 class TFRM_MENU : public QWidget {
     Q_OBJECT
 public:
-    // user: the operator logged in (the rights of the profile, the name shown); forms and
-    // settings outlive the menu.
+    // user: the operator logged in (the rights of the profile, the name shown); forms,
+    // settings and the run's settings INI they are read from and written to outlive the
+    // menu.
     TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter,
-        const TMenuDispatch &forms, TGlobalSettings &settings, QWidget *parent = nullptr);
+        const TMenuDispatch &forms, TGlobalSettings &settings, IniFile &settingsIni,
+        QWidget *parent = nullptr);
     ~TFRM_MENU() override;
 
     const TMenuRights &rights() const { return m_rights; }
@@ -91,6 +94,7 @@ private:
     TDeskPrompter &m_prompter;
     const TMenuDispatch &m_forms;
     TGlobalSettings &m_settings;
+    IniFile &m_settingsIni;
     TCurrentUser m_currentUser;
     TMenuRights m_rights;
     int m_current = 99;

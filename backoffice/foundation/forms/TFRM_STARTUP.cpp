@@ -108,7 +108,7 @@ void TFRM_STARTUP::showMenu()
     try {
         m_startup->setCurrentUser(m_login->user());
         m_menu = new TFRM_MENU(m_startup->rrConfig(), m_startup->currentUser(), m_prompter, m_forms,
-            m_startup->settings());
+            m_startup->settings(), *m_startup->settingsIni());
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

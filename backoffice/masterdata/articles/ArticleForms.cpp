@@ -44,8 +44,8 @@ QWidget *GestMenu(TDeskStartup *startup, QWidget *parent)
 
 QWidget *MenuGiorno(TDeskStartup *startup, QWidget *parent)
 {
-    return withSettings(
-        new TWnMenuGiorno(mainDatabase(startup), TGlobalSettings::OpenSettingsIni(), parent),
+    return withSettings(new TWnMenuGiorno(mainDatabase(startup),
+                            startup ? startup->settingsIni() : nullptr, parent),
         startup);
 }
 

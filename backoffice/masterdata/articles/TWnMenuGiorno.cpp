@@ -44,13 +44,13 @@ constexpr int ArticoloColumn = 1;
 
 const QString TWnMenuGiorno::DragFormat = QStringLiteral("application/x-cuvodesk-articolo");
 
-TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent)
+TWnMenuGiorno::TWnMenuGiorno(Database *db, IniFile *ini, QWidget *parent)
     : TDataForm(parent)
-    , m_ini(std::move(ini))
+    , m_ini(ini)
     , m_db(db)
     , m_mapper(new DatasetMapper(this))
 {
-    IniFile *settings = m_ini.get();
+    IniFile *settings = m_ini;
     m_dm = std::make_unique<TDmMenuGiorno>(
         db,
         [settings] {

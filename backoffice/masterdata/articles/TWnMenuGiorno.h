@@ -28,8 +28,9 @@ public:
     void reject() override;
     // The data of an article dragged from the list: its code.
     static const QString DragFormat;
-    // ini: the back-office settings ([Menu del giorno]), read at each new date.
-    TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent = nullptr);
+    // ini: the run's back-office settings ([Menu del giorno]), read at each new date; not
+    // owned, null: the defaults.
+    TWnMenuGiorno(Database *db, IniFile *ini, QWidget *parent = nullptr);
     ~TWnMenuGiorno() override;
 
     TDmMenuGiorno &dm() const { return *m_dm; }
@@ -65,7 +66,7 @@ private:
 
     std::unique_ptr<TDmMenuGiorno> m_dm;
     std::unique_ptr<Query> m_arti;
-    std::unique_ptr<IniFile> m_ini;
+    IniFile *m_ini;
     Database *m_db;
     DatasetMapper *m_mapper;
     DatasetGrid *m_articles;

@@ -71,14 +71,21 @@ TDmAggiornaVarianti::TDmAggiornaVarianti(Database *cuvoro, Database *touch, TDes
 }
 
 TDmAggiornaVarianti::TDmAggiornaVarianti(Database *cuvoro, std::function<Database *()> touch,
-    TDeskPrompter &prompter, std::unique_ptr<IniFile> settings, QObject *parent)
+    TDeskPrompter &prompter, IniFile &settings, QObject *parent)
     : QObject(parent)
     , m_cuvoro(cuvoro)
     , m_touchOf(std::move(touch))
     , m_prompter(prompter)
-    , m_settings(settings ? std::move(settings) : TGlobalSettings::OpenSettingsIni())
+    , m_settings(&settings)
 {
     setObjectName(QStringLiteral("DmAggiornaVarianti"));
+}
+
+TDmAggiornaVarianti::TDmAggiornaVarianti(Database *cuvoro, std::function<Database *()> touch,
+    TDeskPrompter &prompter, std::unique_ptr<IniFile> settings, QObject *parent)
+    : TDmAggiornaVarianti(cuvoro, std::move(touch), prompter, *settings, parent)
+{
+    m_ownSettings = std::move(settings);
 }
 
 TDmAggiornaVarianti::~TDmAggiornaVarianti() = default;

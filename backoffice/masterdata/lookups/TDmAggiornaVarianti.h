@@ -31,13 +31,15 @@ public:
     static const QString OperazioneTerminata;
 
     // touch: the touch program's layout database (A_ELEMENTI). settings: the back
-    // office's INI (null: its usual file).
+    // office's INI, one of the module's own (a test's).
     TDmAggiornaVarianti(Database *cuvoro, Database *touch, TDeskPrompter &prompter,
-        std::unique_ptr<IniFile> settings = nullptr, QObject *parent = nullptr);
-    // The same with the layout database asked for when the update runs (connected then).
+        std::unique_ptr<IniFile> settings, QObject *parent = nullptr);
+    // The same with the layout database asked for when the update runs (connected then)
+    // and the run's INI (its start-up owns it and outlives the module) or one of its own.
     TDmAggiornaVarianti(Database *cuvoro, std::function<Database *()> touch,
-        TDeskPrompter &prompter, std::unique_ptr<IniFile> settings = nullptr,
-        QObject *parent = nullptr);
+        TDeskPrompter &prompter, IniFile &settings, QObject *parent = nullptr);
+    TDmAggiornaVarianti(Database *cuvoro, std::function<Database *()> touch,
+        TDeskPrompter &prompter, std::unique_ptr<IniFile> settings, QObject *parent = nullptr);
     ~TDmAggiornaVarianti() override;
 
     // Whether the handheld parameters get the operator offsets (default: the program
@@ -79,7 +81,8 @@ private:
     Database *m_palm = nullptr;
     std::unique_ptr<Database> m_ownPalm;
     TDeskPrompter &m_prompter;
-    std::unique_ptr<IniFile> m_settings;
+    std::unique_ptr<IniFile> m_ownSettings;
+    IniFile *m_settings;
     std::optional<bool> m_configuraPalmare;
     const TGlobalSettings *m_program = nullptr;
 };

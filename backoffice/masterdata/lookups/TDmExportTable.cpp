@@ -100,13 +100,20 @@ const QByteArray kCrLf("\r\n");
 } // namespace
 
 TDmExportTable::TDmExportTable(
-    Database *cuvoro, TDeskPrompter &prompter, std::unique_ptr<IniFile> settings, QObject *parent)
+    Database *cuvoro, TDeskPrompter &prompter, IniFile &settings, QObject *parent)
     : QObject(parent)
     , m_cuvoro(cuvoro)
     , m_prompter(prompter)
-    , m_settings(settings ? std::move(settings) : TGlobalSettings::OpenSettingsIni())
+    , m_settings(&settings)
 {
     setObjectName(QStringLiteral("DmExportTable"));
+}
+
+TDmExportTable::TDmExportTable(
+    Database *cuvoro, TDeskPrompter &prompter, std::unique_ptr<IniFile> settings, QObject *parent)
+    : TDmExportTable(cuvoro, prompter, *settings, parent)
+{
+    m_ownSettings = std::move(settings);
 }
 
 TDmExportTable::~TDmExportTable() = default;

@@ -42,9 +42,12 @@ public:
     static const QString Section;
     static const QString WaitMessage;
 
-    // settings: the back office's INI (null: its usual file, TGlobalSettings).
-    TDmExportTable(Database *cuvoro, TDeskPrompter &prompter,
-        std::unique_ptr<IniFile> settings = nullptr, QObject *parent = nullptr);
+    // settings: the back office's INI, the run's (its start-up owns it and outlives the
+    // module) or one of the module's own (a test's).
+    TDmExportTable(
+        Database *cuvoro, TDeskPrompter &prompter, IniFile &settings, QObject *parent = nullptr);
+    TDmExportTable(Database *cuvoro, TDeskPrompter &prompter, std::unique_ptr<IniFile> settings,
+        QObject *parent = nullptr);
     ~TDmExportTable() override;
 
     void setProgress(TExportProgress *progress) { m_progress = progress; }
@@ -87,7 +90,8 @@ private:
 
     Database *m_cuvoro;
     TDeskPrompter &m_prompter;
-    std::unique_ptr<IniFile> m_settings;
+    std::unique_ptr<IniFile> m_ownSettings;
+    IniFile *m_settings;
     TExportProgress *m_progress = nullptr;
     std::optional<bool> m_configuraPalmare;
     const TGlobalSettings *m_program = nullptr;

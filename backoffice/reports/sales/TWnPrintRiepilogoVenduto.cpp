@@ -20,11 +20,10 @@
 #include <QToolButton>
 #include <stdexcept>
 
-TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
-    Database *db, std::unique_ptr<IniFile> ini, QWidget *parent)
+TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(Database *db, IniFile *ini, QWidget *parent)
     : TWnReportDialog(QStringLiteral("Stampa riepilogativa del venduto"), HelpContext, parent)
     , m_db(db)
-    , m_ini(std::move(ini))
+    , m_ini(ini)
 {
     setObjectName(QStringLiteral("WnPrintRiepilogoVenduto"));
     m_period = addPeriod(QStringLiteral("00.00"));

@@ -21,8 +21,9 @@ class TWnPrintRiepilogoVenduto : public TWnReportDialog {
 public:
     static constexpr int HelpContext = 4380;
 
-    // ini: the back-office settings ([Personalizzazioni], the printer sections).
-    TWnPrintRiepilogoVenduto(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent = nullptr);
+    // ini: the run's back-office settings ([Personalizzazioni], the printer sections); not
+    // owned, null: the defaults.
+    TWnPrintRiepilogoVenduto(Database *db, IniFile *ini, QWidget *parent = nullptr);
     ~TWnPrintRiepilogoVenduto() override;
 
     void Execute(int tag) override;
@@ -47,7 +48,7 @@ private:
     void usaContiChanged();
 
     Database *m_db;
-    std::unique_ptr<IniFile> m_ini;
+    IniFile *m_ini;
     bool m_maturatoPerCam = false;
     PeriodEdits m_period;
     QLineEdit *m_fields[4];

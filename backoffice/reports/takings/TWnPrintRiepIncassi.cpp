@@ -70,8 +70,7 @@ QLineEdit *hintedEdit(QWidget *parent, const QString &name, const QString &hint)
 
 } // namespace
 
-TWnPrintRiepIncassi::TWnPrintRiepIncassi(
-    Database *cuvo, const QString &settingsIni, QWidget *parent)
+TWnPrintRiepIncassi::TWnPrintRiepIncassi(Database *cuvo, IniFile *settingsIni, QWidget *parent)
     : TDataForm(parent)
     , m_cuvo(cuvo)
     , m_settingsIni(settingsIni)
@@ -81,11 +80,10 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     setHelpContext(4000);
 
     QString ora;
-    if (!settingsIni.isEmpty()) {
-        const IniFile ini(settingsIni);
+    if (settingsIni) {
         m_personalizzazione
-            = ini.readString(Sezione, QStringLiteral("Personalizzazione")).trimmed();
-        ora = ini.readString(Sezione, QStringLiteral("Ora")).trimmed();
+            = settingsIni->readString(Sezione, QStringLiteral("Personalizzazione")).trimmed();
+        ora = settingsIni->readString(Sezione, QStringLiteral("Ora")).trimmed();
     }
 
     auto *col = new QVBoxLayout(this);
@@ -315,7 +313,10 @@ void TWnPrintRiepIncassi::Stampa(int tag)
     const TDatiStampaRiepIncassi d = Parametri();
     if (m_conti->isChecked()) {
         if (!m_dm) {
-            m_dm = new TDmPrintRiepilogoIncassi(m_cuvo, m_settingsIni, prompter(), this);
+            if (!m_settingsIni && !m_noSettings)
+                m_noSettings = std::make_unique<IniFile>(QString());
+            m_dm = new TDmPrintRiepilogoIncassi(
+                m_cuvo, m_settingsIni ? *m_settingsIni : *m_noSettings, prompter(), this);
             m_dm->SetPort(m_port);
             m_dm->SetFiscalDriver(m_driver);
         }

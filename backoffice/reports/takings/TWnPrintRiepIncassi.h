@@ -24,8 +24,9 @@ class TDmPrintRiepilogoIncassi;
 class TWnPrintRiepIncassi : public TDataForm {
     Q_OBJECT
 public:
-    // settingsIni: the back-office INI ([Stampa Riepilogo Incassi] and the printers).
-    TWnPrintRiepIncassi(Database *cuvo, const QString &settingsIni, QWidget *parent = nullptr);
+    // settingsIni: the run's back-office INI ([Stampa Riepilogo Incassi] and the printers);
+    // not owned, null: the defaults.
+    TWnPrintRiepIncassi(Database *cuvo, IniFile *settingsIni, QWidget *parent = nullptr);
     ~TWnPrintRiepIncassi() override;
 
     // Tag 0 preview, 1 print.
@@ -70,7 +71,9 @@ private:
     QString descrizione(int n) const;
 
     Database *m_cuvo;
-    QString m_settingsIni;
+    IniFile *m_settingsIni;
+    // The defaults, for a form opened without the run's INI.
+    std::unique_ptr<IniFile> m_noSettings;
     QString m_personalizzazione;
     ReportDevices *m_devices = nullptr;
     std::unique_ptr<ReportDevices> m_systemDevices;

@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "OperationError.h"
 #include "RoundModeErrorDialog.h"
 #include "UtilsCurrency.h"
 
@@ -134,9 +135,9 @@ TEST_F(UtilsCurrencyTest, Pow10IntCoversZeroToNineAndRejectsTheRest)
     EXPECT_EQ(Pow10Int(1), 10);
     EXPECT_EQ(Pow10Int(2), 100);
     EXPECT_EQ(Pow10Int(9), 1000000000);
-    EXPECT_THROW(Pow10Int(-1), std::invalid_argument);
-    EXPECT_THROW(Pow10Int(10), std::invalid_argument);
-    EXPECT_THROW(RoundToDecimals(10, 1.0L), std::invalid_argument);
+    EXPECT_THROW(Pow10Int(-1), OperationError);
+    EXPECT_THROW(Pow10Int(10), OperationError);
+    EXPECT_THROW(RoundToDecimals(10, 1.0L), OperationError);
 }
 
 TEST_F(UtilsCurrencyTest, FormatTwoDecimalsRoundsTheEighteenDigitFormHalfAwayFromZero)

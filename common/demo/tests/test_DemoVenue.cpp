@@ -1,17 +1,17 @@
+#include "Database.h"
+#include "DbEngineConfig.h"
 #include "DemoCommand.h"
 #include "DemoData.h"
 #include "DemoIniFiles.h"
 #include "DemoPorts.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
+#include "IniFile.h"
 #include "PasswordHash.h"
 #include "SchemaChecker.h"
 #include "SqlHelpers.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbEngineConfig.h"
-#include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFile>

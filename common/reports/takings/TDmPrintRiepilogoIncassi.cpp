@@ -18,7 +18,7 @@
 #include <QSqlQuery>
 
 TDmPrintRiepilogoIncassi::TDmPrintRiepilogoIncassi(
-    Database *cuvo, const QString &settingsIni, TDeskPrompter &prompter, QObject *parent)
+    Database *cuvo, const IniFile &settingsIni, TDeskPrompter &prompter, QObject *parent)
     : QObject(parent)
     , m_cuvo(cuvo)
     , m_settingsIni(settingsIni)
@@ -53,7 +53,7 @@ QDateTime TDmPrintRiepilogoIncassi::oraStampa() const
 void TDmPrintRiepilogoIncassi::stampaConti(const TDatiStampaRiepIncassi &dati)
 {
     m_timer.stop();
-    const IniFile ini(m_settingsIni);
+    const IniFile &ini = m_settingsIni;
     const bool cp
         = !ini.readString(IniSections::StampeVenditaCP, QStringLiteral("PortaStampante")).isEmpty();
     const QString s = cp ? IniSections::StampeVenditaCP : IniSections::StampeDocumenti;
@@ -151,7 +151,7 @@ void TDmPrintRiepilogoIncassi::stampaCrf(const TDatiStampaRiepIncassi &dati)
     }
     TKvoElami kvo(driver);
     kvo.setObjectName(QStringLiteral("KvoElami"));
-    kvo.SetIniFileName(m_settingsIni);
+    kvo.SetIniFileName(m_settingsIni.fileName());
     kvo.SetPrompter(m_fiscalPrompter);
     kvo.Inizializza();
     TScontrino scontrino(1);

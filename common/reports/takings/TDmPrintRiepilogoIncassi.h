@@ -11,6 +11,7 @@
 class Database;
 class FiscalDriver;
 class FiscalPrompter;
+class IniFile;
 class SerialPort;
 class TDeskPrompter;
 
@@ -25,8 +26,9 @@ class TDeskPrompter;
 class TDmPrintRiepilogoIncassi : public QObject {
     Q_OBJECT
 public:
-    // cuvo: the venue's database; settingsIni: the back-office INI.
-    TDmPrintRiepilogoIncassi(Database *cuvo, const QString &settingsIni, TDeskPrompter &prompter,
+    // cuvo: the venue's database; settingsIni: the run's back-office INI, which outlives
+    // the module.
+    TDmPrintRiepilogoIncassi(Database *cuvo, const IniFile &settingsIni, TDeskPrompter &prompter,
         QObject *parent = nullptr);
     ~TDmPrintRiepilogoIncassi() override;
 
@@ -58,7 +60,7 @@ private:
     QDateTime oraStampa() const;
 
     Database *m_cuvo;
-    QString m_settingsIni;
+    const IniFile &m_settingsIni;
     TDeskPrompter &m_prompter;
     SerialPort *m_port = nullptr;
     std::unique_ptr<SerialPort> m_ownPort;

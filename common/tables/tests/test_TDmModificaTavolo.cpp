@@ -4,6 +4,7 @@
 #include "DbNotices.h"
 #include "HelperProcess.h"
 #include "MainDbTest.h"
+#include "OperationError.h"
 #include "RowHolder.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
@@ -637,7 +638,7 @@ TEST_P(ModificaTavoloTest, ParkedLinesAreCountedUnderTheLockRowUntilTheTransacti
         m_db->exec(QStringLiteral("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, "
                                   "QUANTITA) VALUES (3, :T, 1, 1)"),
             {{QStringLiteral("T"), tavolo}});
-    EXPECT_THROW((void)m_dm->RighePalmariInAttesa(5), std::logic_error);
+    EXPECT_THROW((void)m_dm->RighePalmariInAttesa(5), OperationError);
 
     QProcess *altra = startHelper({QStringLiteral("claim"), m_ini, kAlias, QStringLiteral("2"),
                                       QStringLiteral("9"), QStringLiteral("-1")},
@@ -673,7 +674,7 @@ TEST_P(ModificaTavoloTest, ParkedLinesFollowAnOrderToItsNewTable)
             out << q.value(QStringLiteral("ID_TAVOLO")).toInt();
         return out;
     };
-    EXPECT_THROW((void)m_dm->SpostaRighePalmari(5, 9), std::logic_error);
+    EXPECT_THROW((void)m_dm->SpostaRighePalmari(5, 9), OperationError);
     {
         Transaction tx(*m_db);
         EXPECT_EQ(m_dm->SpostaRighePalmari(5, 9), 2);

@@ -34,5 +34,21 @@ void registra(Database &db, Dataset &ds, const QStringList &parti)
         throwFailure(
             QStringLiteral("Registra"), QStringLiteral("registra"), QStringLiteral("nulla"));
     // A test asserts with QCOMPARE(a, b) in a Qt Test only.
+    menu.addAction(QStringLiteral("Rollback"));
+    QSqlQuery u(db.connection());
+    u.prepare(QStringLiteral("UPDATE T SET UTENTE = :UTENTE, X = :ORA WHERE ID = :ID"));
+    u.bindValue(QStringLiteral(":UTENTE"), AuditStamp::operatorName(&db));
+    u.bindValue(QStringLiteral(":ORA"), SystemClock::now());
+    const auto inizio = std::chrono::steady_clock::now();
+    const QString nome = q.record().fieldName(0);
+    const QTime mezzanotte(0, 0);
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (const DbError &) {
+        // The rows go with the next run.
+        ;
+    }
+    Savepoint parte(db);
+    parte.release();
     tx.commit();
 }

@@ -44,3 +44,50 @@ void registra(Database &db, Dataset &ds, const QString &operatore)
     if (ms == 0)
         throw std::runtime_error("tavolo non trovato"); // expect: error-type
 }
+
+// The same second ways written otherwise: another case, another call, another spelling.
+void registraAncora(Database &db, QSqlQuery &q, const QString &operatore)
+{
+    db.exec(QStringLiteral("begin immediate")); // expect: transaction
+    db.exec(QStringLiteral("commit")); // expect: transaction
+    q.driver()->beginTransaction(); // expect: transaction
+    db.exec(QStringLiteral("SAVEPOINT riga")); // expect: transaction
+    db.exec(QStringLiteral("RELEASE SAVEPOINT riga")); // expect: transaction
+    QVariantMap riga;
+    riga[QStringLiteral("DATAMODIFICA")] = SystemClock::now(); // expect: audit-stamp
+    riga.insert(u"DATAMODIFICA"_s, SystemClock::now()); // expect: audit-stamp
+    q.bindValue(QStringLiteral(":DATAMODIFICA"), SystemClock::now()); // expect: audit-stamp
+    db.exec(QStringLiteral(
+        "INSERT INTO T (ID, DATAMODIFICA) VALUES (1, CURRENT_TIMESTAMP)")); // expect: clock
+    db.exec(QStringLiteral(
+        "UPDATE T SET DATAMODIFICA = CURRENT_TIMESTAMP")); // expect: audit-stamp clock
+    db.exec(QStringLiteral("UPDATE T SET X = datetime('now')")); // expect: clock
+    q.bindValue(QStringLiteral(":UTENTE"), operatore); // expect: operator
+    riga[QStringLiteral("UTENTE")] = operatore; // expect: operator
+    const std::time_t t = std::time(nullptr); // expect: clock
+    const time_t t2 = time(NULL); // expect: clock
+    const auto u = QDateTime::currentDateTimeUtc(); // expect: clock
+    const int id = q.record().value(0).toInt(); // expect: position
+    // clang-format off
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (...) { ; } // expect: empty-catch
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    }
+    catch (const DbError &) // expect: empty-catch
+    {
+    }
+    // clang-format on
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (...) { // expect: empty-catch
+        ;
+    }
+    if (id == 0)
+        throw std::logic_error("nessuna transazione aperta"); // expect: error-type
+    if (id == 1)
+        throw std::invalid_argument("esponente negativo"); // expect: error-type
+    if (id == 2)
+        throw std::out_of_range("riga"); // expect: error-type
+}

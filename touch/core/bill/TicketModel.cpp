@@ -144,8 +144,7 @@ void TicketModel::ConfermaBuono(const QString &importo)
     bool ok = false;
     const double valore = QLocale().toDouble(importo.trimmed(), &ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("'%1' non è un importo valido").arg(importo).toStdString());
+        throw ETicket(QStringLiteral("'%1' non è un importo valido").arg(importo));
     m_ticket.clienteBuono = m_clienteBuono;
     m_ticket.importoBuono = Euro(Cent(valore));
 }

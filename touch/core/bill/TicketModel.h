@@ -19,7 +19,8 @@ struct DittaTicket {
 // The issuers in ID order.
 QList<DittaTicket> LeggiDitteTicket(Database &cuvo);
 
-// More different face values than the four rows of a bill.
+// A refusal of the meal-ticket rows: more different face values than the four rows of a
+// bill, a voucher amount that is not a number.
 class ETicket : public RefusedError {
 public:
     explicit ETicket(const QString &message);
@@ -63,7 +64,7 @@ public:
     // different value would need a row.
     void Conferma(const QString &taglio, int quantita);
     // The voucher amount typed in voucher mode; a text that is not a number throws
-    // std::invalid_argument and changes nothing.
+    // ETicket and changes nothing.
     void ConfermaBuono(const QString &importo);
 
 private:

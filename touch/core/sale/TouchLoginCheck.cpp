@@ -11,9 +11,8 @@ bool CheckUtentePassword(
     Database *config, const QString &cipherKey, const QString &utente, const QString &password)
 {
     Query qryUtentePassw(config);
-    qryUtentePassw.setSql(
-        QStringLiteral("select t.* from UTENTI t where UPPER(t.LOGIN) = :UTENTE"));
-    qryUtentePassw.setParam(QStringLiteral("UTENTE"), utente.toUpper());
+    qryUtentePassw.setSql(QStringLiteral("select t.* from UTENTI t where UPPER(t.LOGIN) = :LOGIN"));
+    qryUtentePassw.setParam(QStringLiteral("LOGIN"), utente.toUpper());
     qryUtentePassw.open();
     if (qryUtentePassw.isEmpty())
         return false;

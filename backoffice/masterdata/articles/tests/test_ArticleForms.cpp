@@ -436,7 +436,8 @@ protected:
 TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesItsDate)
 {
     const QDate day(2032, 1, 15);
-    TWnMenuGiorno form(cuvoro(), slotIni(800, 3));
+    const auto ini = slotIni(800, 3);
+    TWnMenuGiorno form(cuvoro(), ini.get());
     form.setPrompter(&prompter);
     Table &t = form.dm().TB_0();
     t.append();

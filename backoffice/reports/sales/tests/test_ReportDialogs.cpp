@@ -82,7 +82,7 @@ TEST_F(ReportDialogsTest, SalesSummaryTakesThePeriodToTheLastSecond)
 {
     auto ini = std::make_unique<IniFile>(dir.filePath("Cuvodesk.ini"));
     ini->writeBool("Personalizzazioni", "CalcolaMaturatoPerCam", true);
-    TWnPrintRiepilogoVenduto w(&f->db(), std::move(ini));
+    TWnPrintRiepilogoVenduto w(&f->db(), ini.get());
     EXPECT_EQ(w.MeOraIni()->text(), "00.00");
     EXPECT_EQ(w.MeOraFine()->text(), "23.59");
     EXPECT_EQ(w.DEInizio()->text(), SystemClock::today().toString("dd/MM/yyyy"));
@@ -227,7 +227,8 @@ namespace {
 TEST_F(ReportDialogsTest, AFailingQueryIsAnErrorNotAnEmptyReport)
 {
     Sent sent;
-    TWnPrintRiepilogoVenduto sales(&f->db(), std::make_unique<IniFile>(dir.filePath("C.ini")));
+    IniFile ini(dir.filePath("C.ini"));
+    TWnPrintRiepilogoVenduto sales(&f->db(), &ini);
     setPeriod(sales.DEInizio(), sales.DEFine());
     TWnRpListatoConti bills(&f->db(), false);
     setPeriod(bills.EdDataInizio(), bills.EdDataFine());
@@ -264,7 +265,8 @@ TEST_F(ReportDialogsTest, AFailingQueryIsAnErrorNotAnEmptyReport)
 TEST_F(ReportDialogsTest, ADialogWithoutItsDatabaseRefusesToPrint)
 {
     Sent sent;
-    TWnPrintRiepilogoVenduto sales(nullptr, std::make_unique<IniFile>(dir.filePath("C.ini")));
+    IniFile ini(dir.filePath("C.ini"));
+    TWnPrintRiepilogoVenduto sales(nullptr, &ini);
     setPeriod(sales.DEInizio(), sales.DEFine());
     TWnRpListatoConti bills(nullptr, false);
     TWnRpListaBadge badges(nullptr);

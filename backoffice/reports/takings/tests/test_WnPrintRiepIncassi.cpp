@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -28,11 +29,12 @@ protected:
     void fill() override
     {
         ini = dir.filePath("Cuvodesk.ini");
+        settings = std::make_unique<IniFile>(ini);
         IniFile(ini).writeString("Stampe documenti vendita", "DistValImporto", "40");
     }
     std::unique_ptr<TWnPrintRiepIncassi> form()
     {
-        auto f = std::make_unique<TWnPrintRiepIncassi>(db.get(), ini);
+        auto f = std::make_unique<TWnPrintRiepIncassi>(db.get(), settings.get());
         f->setPrompter(&prompter);
         f->setReportDevices(&devices);
         f->setErrorHandler([this](const QString &m) { errors << m; });
@@ -43,6 +45,7 @@ protected:
 
     QTemporaryDir dir;
     QString ini;
+    std::unique_ptr<IniFile> settings; // the run's, on ini
     ScriptedPrompter prompter;
     ReportDevicesRecorder devices;
     QStringList errors;
@@ -54,7 +57,7 @@ TEST_P(WnPrintRiepIncassi, ProposedPeriod)
     const QDate oggi(2026, 3, 1);
     const ScopedSystemClock clock(QDateTime(oggi, QTime(10, 0)));
     {
-        TWnPrintRiepIncassi f(db.get(), ini);
+        TWnPrintRiepIncassi f(db.get(), settings.get());
         EXPECT_EQ(f.DEInizio()->text(), "01/03/2026");
         EXPECT_EQ(f.DEFine()->text(), "01/03/2026");
         EXPECT_EQ(f.MeOraIni()->text(), "00.00");
@@ -64,7 +67,7 @@ TEST_P(WnPrintRiepIncassi, ProposedPeriod)
     }
     // A business day across midnight: yesterday from 06.00 to today 05.59 (and 59 s).
     IniFile(ini).writeString("Stampa Riepilogo Incassi", "Ora", "06.00");
-    TWnPrintRiepIncassi f(db.get(), ini);
+    TWnPrintRiepIncassi f(db.get(), settings.get());
     EXPECT_EQ(f.DEInizio()->text(), "28/02/2026");
     EXPECT_EQ(f.MeOraIni()->text(), "06.00");
     EXPECT_EQ(f.MeOraFine()->text(), "05.59");

@@ -127,7 +127,7 @@ protected:
 } // namespace
 
 TfmUtyScontrini::TfmUtyScontrini(
-    Database *cuvo, const QString &settingsIni, QWidget *parent, FiscalDriver *driver)
+    Database *cuvo, IniFile *settingsIni, QWidget *parent, FiscalDriver *driver)
     : QDialog(parent)
     , m_cuvo(cuvo)
     , m_settingsIni(settingsIni)
@@ -151,14 +151,14 @@ TfmUtyScontrini::TfmUtyScontrini(
 
     // The file exchange when its folder exists.
     QString base;
-    if (!settingsIni.isEmpty()) {
-        const IniFile ini(settingsIni);
-        base = ini.readString(QStringLiteral("ELA EXECUTE Path"), QStringLiteral("Path")).trimmed();
+    if (settingsIni) {
+        base = settingsIni->readString(QStringLiteral("ELA EXECUTE Path"), QStringLiteral("Path"))
+                   .trimmed();
         base.replace(QLatin1Char('\\'), QLatin1Char('/'));
     }
     if (!base.isEmpty() && QFileInfo(base).isDir()) {
         m_exchange = std::make_unique<TKvoElaExecute>(this);
-        m_exchange->SetIniFileName(settingsIni);
+        m_exchange->SetIniFileName(settingsIni->fileName());
         m_exchange->Initialize();
     }
     buildLayout();

@@ -11,6 +11,7 @@ class DatasetGrid;
 class DatasetNavigator;
 class FiscalDriver;
 class FiscalPrompter;
+class IniFile;
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
@@ -38,9 +39,10 @@ class TKvoElami;
 class TfmUtyScontrini : public QDialog {
     Q_OBJECT
 public:
-    // settingsIni: the back-office INI. driver: the driver component's printer link; null
-    // for the program's own (the folder "ElaManager" of the program's folder).
-    TfmUtyScontrini(Database *cuvo, const QString &settingsIni, QWidget *parent = nullptr,
+    // settingsIni: the run's back-office INI (not owned; null: the defaults). driver: the
+    // driver component's printer link; null for the program's own (the folder
+    // "ElaManager" of the program's folder).
+    TfmUtyScontrini(Database *cuvo, IniFile *settingsIni, QWidget *parent = nullptr,
         FiscalDriver *driver = nullptr);
     ~TfmUtyScontrini() override;
 
@@ -97,7 +99,7 @@ private:
     void fail(const QString &message);
 
     Database *m_cuvo;
-    QString m_settingsIni;
+    IniFile *m_settingsIni;
     std::unique_ptr<FiscalDriver> m_ownDriver;
     std::unique_ptr<FiscalPrompter> m_prompter;
     std::unique_ptr<TKvoElami> m_kvo;

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
     void fill() override
     {
         ini = dir.filePath(QStringLiteral("Cuvodesk.ini"));
+        settings = std::make_unique<IniFile>(ini);
         IniFile i(ini);
         i.writeString(QStringLiteral("Stampe documenti vendita"), QStringLiteral("PortaStampante"),
             QStringLiteral("COM1"));
@@ -62,6 +64,7 @@ protected:
 
     QTemporaryDir dir;
     QString ini;
+    std::unique_ptr<IniFile> settings; // the run's, on ini
     ScriptedAnswers prompter;
 };
 
@@ -70,7 +73,7 @@ const QDateTime Ora(QDate(2026, 4, 2), QTime(8, 15, 30));
 TEST_P(TakingsText, BillPrinterBytesMatchTheGoldenFile)
 {
     RecordingPort port;
-    TDmPrintRiepilogoIncassi dm(db.get(), ini, prompter);
+    TDmPrintRiepilogoIncassi dm(db.get(), *settings, prompter);
     dm.SetPort(&port);
     dm.SetOraStampa(Ora);
     EXPECT_EQ(printOnBillPrinter(dm), QString());
@@ -91,7 +94,7 @@ TEST_P(TakingsText, BillPrinterStopsWhereTheOperatorOrThePortDoes)
     {
         RecordingPort port;
         prompter.answers = {false};
-        TDmPrintRiepilogoIncassi dm(db.get(), ini, prompter);
+        TDmPrintRiepilogoIncassi dm(db.get(), *settings, prompter);
         dm.SetPort(&port);
         dm.StampaRiepilogo(periodo(), false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.asked.isEmpty(); }, 20000));
@@ -103,7 +106,7 @@ TEST_P(TakingsText, BillPrinterStopsWhereTheOperatorOrThePortDoes)
     RecordingPort port;
     port.failAt = 5;
     port.error = QStringLiteral("porta guasta");
-    TDmPrintRiepilogoIncassi dm(db.get(), ini, prompter);
+    TDmPrintRiepilogoIncassi dm(db.get(), *settings, prompter);
     dm.SetPort(&port);
     EXPECT_EQ(printOnBillPrinter(dm), QStringLiteral("porta guasta"));
     EXPECT_EQ(port.data.count("\r\n"), 4);
@@ -115,7 +118,7 @@ TEST_P(TakingsText, ContinuousFormAsksForTheRollFirst)
         QStringLiteral("Stampe documenti vendita"), QStringLiteral("ModuloContinuo"), true);
     RecordingPort port;
     prompter.answers = {false};
-    TDmPrintRiepilogoIncassi dm(db.get(), ini, prompter);
+    TDmPrintRiepilogoIncassi dm(db.get(), *settings, prompter);
     dm.SetPort(&port);
     dm.StampaRiepilogo(periodo(), false);
     EXPECT_FALSE(dm.InStampa());
@@ -171,7 +174,7 @@ TEST_P(TakingsText, NonFiscalRollThroughTheFiscalPrinter)
     printer.start(5);
     FiscalJobFileDriver driver(folder);
     driver.setTimeoutMs(30000);
-    TDmPrintRiepilogoIncassi dm(db.get(), ini, prompter);
+    TDmPrintRiepilogoIncassi dm(db.get(), *settings, prompter);
     dm.SetFiscalDriver(&driver);
     dm.SetOraStampa(Ora);
     dm.StampaRiepilogo(periodo(), true);

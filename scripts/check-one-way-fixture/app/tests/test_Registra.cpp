@@ -18,4 +18,6 @@ TEST(Registra, WaitsForTheRow)
     QTRY_COMPARE_WITH_TIMEOUT(db.rows(), 3, 10000); // expect: qt-test-macro
     QVERIFY(db.isOpen()); // expect: qt-test-macro
     QCOMPARE(db.rows(), 3); // expect: qt-test-macro
+    if (!db.isOpen())
+        QSKIP("manca il server"); // expect: qt-test-macro
 }

@@ -173,7 +173,7 @@ TEST(TicketModel, TheVoucherAmountMustBeANumber)
 {
     TicketModel m(unaRiga(), 30, 7);
     m.SetModoBuono(true);
-    EXPECT_THROW(m.ConfermaBuono(QStringLiteral("abc")), std::invalid_argument);
+    EXPECT_THROW(m.ConfermaBuono(QStringLiteral("abc")), ETicket);
     EXPECT_EQ(m.Ticket().clienteBuono, 0);
     m.ConfermaBuono(comma(10));
     EXPECT_EQ(m.Ticket().clienteBuono, 7);

@@ -92,9 +92,10 @@ protected:
 // The form over the driver component, a simulated printer answering its job files.
 struct DriverComponentForm {
     DriverComponentForm(const QString &folder, const QString &iniName, QStringList *errors)
-        : printer(folder)
+        : settings(iniName)
+        , printer(folder)
         , driver(folder)
-        , form(nullptr, iniName, nullptr, &driver)
+        , form(nullptr, &settings, nullptr, &driver)
     {
         printer.start(5);
         driver.setTimeoutMs(30000);
@@ -102,6 +103,7 @@ struct DriverComponentForm {
         form.SetPrompter(&prompter);
         form.errorHandler = [errors](const QString &m) { *errors << m; };
     }
+    IniFile settings; // the run's
     FiscalPrinterSimulator printer;
     FiscalJobFileDriver driver;
     ScriptedFiscalPrompter prompter;
@@ -114,7 +116,8 @@ TEST_F(UtyScontriniScreen, FileExchangeManagementReports)
 {
     useExchange(true);
     FiscalPrinterSimulator printer(QDir(dir.path()).filePath("sim"));
-    TfmUtyScontrini form(nullptr, iniName);
+    IniFile settings(iniName);
+    TfmUtyScontrini form(nullptr, &settings);
     form.errorHandler = [this](const QString &m) { errors << m; };
     ASSERT_TRUE(form.fileExchange());
     form.Activate();
