@@ -149,7 +149,8 @@ TEST_F(UtyScontriniScreen, FileExchangeManagementReports)
 TEST_F(UtyScontriniScreen, EnterInItsEditsNeverLeaves)
 {
     useExchange(false);
-    TfmUtyScontrini form(nullptr, iniName);
+    IniFile settings(iniName);
+    TfmUtyScontrini form(nullptr, &settings);
     form.errorHandler = [this](const QString &m) { errors << m; };
     form.Activate();
     form.show();
