@@ -34,7 +34,7 @@ public:
     static constexpr int IntervalloMs = 500;
 
     // leggi: the state of every table now; a read that throws is skipped (the next one
-    // compares with the last good read).
+    // compares with the last good read) and logged once until a read succeeds again.
     explicit TavoliWatch(std::function<QList<StatoTavolo>()> leggi, QObject *parent = nullptr);
 
     // Reads the state once as the starting point (nothing reported) and reads again every
@@ -57,4 +57,6 @@ private:
     QTimer *m_timer;
     QHash<int, StatoTavolo> m_ultimi;
     bool m_base = false;
+    // The last read failed: its cause was logged, the next failures are not.
+    bool m_guasto = false;
 };
