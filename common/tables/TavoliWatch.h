@@ -44,7 +44,7 @@ public:
     bool Attivo() const;
     // One read now: cambiato for every table whose state differs from the last read,
     // in the order read. False when the read failed.
-    bool Leggi();
+    [[nodiscard]] bool Leggi();
     // The map shows this state of the table now (told by a notice, or by its own
     // station): the next read reports the table only when it differs from this.
     void Visto(const StatoTavolo &stato);
