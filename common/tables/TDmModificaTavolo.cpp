@@ -203,7 +203,8 @@ bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
                     preso = true;
                     return true;
                 } catch (const std::exception &) {
-                    // Held by another program: tried again until the time-out.
+                    // Busy, or failing: tried again until the time-out, which the caller
+                    // tells as a busy table.
                     return false;
                 }
             });
@@ -338,7 +339,8 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
                     guasto = std::current_exception();
                     return true;
                 } catch (const std::exception &) {
-                    // Held by another program: tried again until the time-out.
+                    // Busy, or failing: tried again until the time-out, which the caller
+                    // tells as a busy table.
                     return false;
                 }
                 if (!lato->postazione && m_db->inTransaction())
