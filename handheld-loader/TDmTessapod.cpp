@@ -201,7 +201,9 @@ bool TDmTessapod::CopiaConfigDalPalmare()
         try {
             device().copyFromDevice(m_cartellaPalmare + TessaroConfig::FileName, local);
             return true;
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            // The callers tell it (the reading stops) or skip the check after a copy.
+            qWarning("Tessapod: %s", e.what());
             return false;
         }
     }

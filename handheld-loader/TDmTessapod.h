@@ -61,7 +61,7 @@ public:
     void RicalcolaIP();
     void LeggiDataMenu();
     void ScriviDataMenu();
-    bool CopiaConfigDalPalmare();
+    [[nodiscard]] bool CopiaConfigDalPalmare();
     int GetIdPalmare();
     void LeggiInfoPalmare();
     void ScriviConfigPalmare();

@@ -378,9 +378,11 @@ void TWnSondeo::BbClearClick()
     if (!EtVendite->text().isEmpty() || !EtNrOperazioni->text().isEmpty()) {
         try {
             ShowTotals();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            // The bills are gone; totals that cannot be read again are not left standing.
             EtVendite->clear();
             EtNrOperazioni->clear();
+            m_prompter->error(QString::fromUtf8(e.what()));
         }
     }
     m_prompter->information(QStringLiteral("Operazione terminata"));

@@ -20,6 +20,13 @@
 #include <optional>
 
 namespace {
+// A check of a run that cannot read says "nothing found" and the run goes on, which then
+// meets the same failure where it writes; the cause goes to the log here.
+void checkNotRead(const char *check, const DbError &e)
+{
+    qWarning("Fatturazione: controllo %s non eseguito: %s", check, e.what());
+}
+
 bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -98,7 +105,8 @@ bool OpenOnInvoiceDatabase(Query &query, Database *invoiceDb)
         query.setDatabase(invoiceDb);
         query.open();
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        checkNotRead("OpenOnInvoiceDatabase", e);
         query.close();
         return false;
     }
@@ -110,7 +118,8 @@ bool QueryHasRows(Query &query)
         query.close();
         query.open();
         return !query.isEmpty();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        checkNotRead("QueryHasRows", e);
         query.close();
         return false;
     }
@@ -142,7 +151,8 @@ int CountDefinitiveInvoices(Database &db, const QString &kind, const QString &li
                 + IdListCondition(ids, false),
             {{QStringLiteral("KIND"), kind}, {QStringLiteral("DATA"), invoiceDate}});
         return q.next() ? q.value(QStringLiteral("QUANTE")).toInt() : 0;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        checkNotRead("CountDefinitiveInvoices", e);
         return 0;
     }
 }
@@ -160,7 +170,8 @@ bool NoSaleTicketsLeft(Database &db, const QDate &movementsDate)
                            "AND IMPTICKET <> 0 AND DATAEMISSIONEDOC <= :DATAEMISSIONEDOC LIMIT 1"),
             {{QStringLiteral("DATAEMISSIONEDOC"),
                 QDateTime(movementsDate.addDays(1), QTime(0, 0))}});
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        checkNotRead("NoSaleTicketsLeft", e);
         return false;
     }
 }
@@ -175,7 +186,8 @@ bool NoActivityTicketsLeft(Database &db, const QDate &movementsDate)
             {{QStringLiteral("ANNO"), movementsDate.year()},
                 {QStringLiteral("MESE"), movementsDate.month()},
                 {QStringLiteral("GIORNO"), movementsDate.day()}});
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        checkNotRead("NoActivityTicketsLeft", e);
         return false;
     }
 }
@@ -646,7 +658,8 @@ bool firstProvisional(Database &db, QString *kind, QDate *date)
                             "ORDER BY ANNO, NUMEROFATTURA, CLIENTE"));
     try {
         q.open();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        checkNotRead("firstProvisional", e);
         q.close();
         return false;
     }

@@ -29,6 +29,8 @@ const QString TDmVersamenti::ErroreLiquidita
     = QStringLiteral("Errore in fase di aggiornamento liquidità! Contattare l'assistenza tecnica.");
 const QString TDmVersamenti::ErroreCancellazione
     = QStringLiteral("Errore nella cancellazione del versamento! Contattare l'assistenza tecnica.");
+const QString TDmVersamenti::ErroreLettura
+    = QStringLiteral("Errore nella lettura dei versamenti! Contattare l'assistenza tecnica.");
 const QString TDmVersamenti::Utente = QStringLiteral("Cuvodesk");
 
 namespace {
@@ -76,8 +78,9 @@ bool TDmVersamenti::OpenPayments(const QString &customerText, const QDateTime &s
     try {
         q.open();
     } catch (const DbError &e) {
-        // The list stays closed; the reason goes to the log only.
+        // The list stays empty, and the operator knows it is no empty period.
         qWarning() << "Versamenti:" << e.message();
+        prompter.showError(ErroreLettura + QStringLiteral("\n") + e.message());
         return false;
     }
     for (q.first(); !q.eof(); q.next()) {

@@ -47,6 +47,7 @@ public:
     static const QString ErroreFatture;
     static const QString ErroreLiquidita;
     static const QString ErroreCancellazione;
+    static const QString ErroreLettura;
     static const QString Utente;
 
     explicit TDmVersamenti(Database *db);
@@ -54,9 +55,10 @@ public:
     // Reads the payments between start and end (both included), of the customer whose
     // code is customerText, or of all customers when it is empty; a text that is not a
     // whole number selects none. Returns false, with nothing listed, when the start is
-    // later than the end (after the period warning) or the query fails.
-    bool OpenPayments(const QString &customerText, const QDateTime &start, const QDateTime &end,
-        TDeskPrompter &prompter);
+    // later than the end (after the period warning) or the query fails (after ErroreLettura
+    // with the database's reason: a list that cannot be read never looks empty).
+    [[nodiscard]] bool OpenPayments(const QString &customerText, const QDateTime &start,
+        const QDateTime &end, TDeskPrompter &prompter);
     const QList<Payment> &payments() const { return m_payments; }
 
     enum class PostResult { Posted, Refused, Failed };
@@ -68,7 +70,7 @@ public:
     // Deletes the payment at row, reverses its balance, deletes its invoice and steps the
     // invoice counter back when that invoice was the last one issued. False (after the
     // warning) when a write failed: nothing is changed then.
-    bool DeletePayment(int row, TDeskPrompter &prompter);
+    [[nodiscard]] bool DeletePayment(int row, TDeskPrompter &prompter);
 
     // The customer's name and the issuers' names of a payment, as the grid shows them.
     void Describe(Payment &payment) const;

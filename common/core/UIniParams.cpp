@@ -52,6 +52,7 @@ int GetCassa(ProgramIni &ini)
         return ini.GetBackOfficeIni()->readInteger(
             IniSections::Vendita, QStringLiteral("Cassa"), 1);
     } catch (...) {
+        // The till of the server's sales has a default: any error reading it gives 1.
         return 1;
     }
 }

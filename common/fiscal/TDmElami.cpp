@@ -40,7 +40,7 @@ TDmElami::TDmElami(QObject *parent)
     };
     e.beforePost = [](Dataset &d) {
         if (d.value(NR_ORD).toInt() < 1)
-            throw DbError(QStringLiteral("L'ordinamento deve essere maggiore di zero"));
+            throwRefused(QStringLiteral("L'ordinamento deve essere maggiore di zero"));
     };
 }
 

@@ -51,7 +51,9 @@ bool MarcaEsportata(Dataset &comanda, int numero)
         comanda.setValue(QStringLiteral("FL_RECORDESPORTATO"), QStringLiteral("S"));
         comanda.post();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The order is sent already: the row goes again with the next export.
+        qWarning("ComandaExport: riga %d non segnata come esportata: %s", numero, e.what());
         comanda.cancel();
         return false;
     }

@@ -78,7 +78,14 @@ QString TDmExportComanda::nuovoFile()
 void TDmExportComanda::marcaDopo(const QList<int> &righe)
 {
     for (int n : righe)
-        m_sorgente.MarcaEsportata(n);
+        marca(n);
+}
+
+void TDmExportComanda::marca(int numero)
+{
+    // A row that cannot be marked is logged by the source and goes again with the next
+    // export: the order itself is sent, and the other rows are marked all the same.
+    (void)m_sorgente.MarcaEsportata(numero);
 }
 
 QString TDmExportComanda::EsportaComanda(
@@ -107,8 +114,7 @@ QString TDmExportComanda::EsportaComanda(
     // Every row already sent: no empty file for the order-printing program.
     if (body.isEmpty())
         return QString();
-    ComandaExportFile::ScriviEMarca(
-        path, body, text.righeEsportate(), [this](int n) { m_sorgente.MarcaEsportata(n); });
+    ComandaExportFile::ScriviEMarca(path, body, text.righeEsportate(), [this](int n) { marca(n); });
     return path;
 }
 
@@ -139,8 +145,7 @@ QString TDmExportComanda::EsportaRigaComanda(int riga, int tavolo, int operatore
         return QString();
     ComandaExportText text(m_lookup, LeggiParametri(m_ini));
     const QString body = text.Riga(righe, indice, tavolo, operatore);
-    ComandaExportFile::ScriviEMarca(
-        path, body, text.righeEsportate(), [this](int n) { m_sorgente.MarcaEsportata(n); });
+    ComandaExportFile::ScriviEMarca(path, body, text.righeEsportate(), [this](int n) { marca(n); });
     return path;
 }
 

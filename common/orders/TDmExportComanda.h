@@ -69,6 +69,7 @@ public:
 private:
     std::vector<RigaComandaExport> leggi();
     void marcaDopo(const QList<int> &righe);
+    void marca(int numero);
     // The next export file of the numbering; empty when none can be had.
     QString nuovoFile();
 

@@ -375,6 +375,7 @@ bool TDmStampaVendita::CurrentLineHasVariants() const
         return !m_articoli->isEmpty()
             && m_articoli->value(QStringLiteral("FL_VARIANTI")).toString() == QLatin1String("S");
     } catch (const std::exception &) {
+        // A line of the document's own memory table: unreadable, it has no variants to print.
         return false;
     }
 }
@@ -414,7 +415,9 @@ QString TDmStampaVendita::LastDocumentLine()
         if (m_cliente->isEmpty())
             return {};
         return m_cliente->value(QStringLiteral("DD_ULTIMA_RIGA_DOC")).toString();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The document is printed without its closing line rather than not at all.
+        qWarning("TDmStampaVendita.LastDocumentLine: riga finale non letta: %s", e.what());
         return {};
     }
 }

@@ -203,10 +203,13 @@ bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
                     preso = true;
                     return true;
                 } catch (const std::exception &) {
+                    // Busy, or failing: tried again until the time-out, which the caller
+                    // tells as a busy table.
                     return false;
                 }
             });
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qWarning("TDmModificaTavolo.%s: riga dei blocchi non presa: %s", operazione, e.what());
         preso = false;
     }
     return preso;
@@ -289,7 +292,9 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
     } catch (const ArchiveFileError &) {
         // A file that cannot be written or read is no busy table: the caller tells it.
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // Refused as a busy table is; the cause goes to the log.
+        qWarning("TDmModificaTavolo: riga dei parametri non letta: %s", e.what());
         return false;
     }
     // Only the fields of the lock are read and written: the parameter row is
@@ -335,6 +340,8 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
                     guasto = std::current_exception();
                     return true;
                 } catch (const std::exception &) {
+                    // Busy, or failing: tried again until the time-out, which the caller
+                    // tells as a busy table.
                     return false;
                 }
                 if (!lato->postazione && m_db->inTransaction())
@@ -405,6 +412,9 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
                 result = false;
                 if (dynamic_cast<const ArchiveFileError *>(&e))
                     guasto = std::current_exception();
+                else
+                    qWarning("TDmModificaTavolo: blocco del tavolo %d non scritto: %s", Tavolo,
+                        e.what());
                 m_tenuta.reset();
                 if (claimsWritten) {
                     // Not granted: no claim of this station may stay behind.
@@ -426,7 +436,8 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
         });
     } catch (const ArchiveFileError &) {
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qWarning("TDmModificaTavolo: blocco del tavolo %d non riuscito: %s", Tavolo, e.what());
         result = false;
     }
     if (guasto)
@@ -511,7 +522,8 @@ int TDmModificaTavolo::CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool Nu
         });
     } catch (const ArchiveFileError &) {
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qWarning("TDmModificaTavolo: numero della cassa %d non assegnato: %s", Cassa, e.what());
         result = -1;
     }
     return result;

@@ -26,7 +26,8 @@ class Table;
 //
 // Both wait for another program's record lock on the row for at most
 // TimeOutMs, serving the event loop meanwhile, and report failure instead of
-// raising: false for the lock, -1 for a number. A database file that cannot be
+// raising: false for the lock, -1 for a number; a failure other than a busy row leaves
+// its cause in the log. A database file that cannot be
 // written or read (ArchiveFileError) is no busy table: it is raised, at once, so
 // the user is told what it is (SbloccaTavolo only logs it and gives false). Each call keeps its own
 // clock, so a call started from an event served while another waits ends on its own time and leaves

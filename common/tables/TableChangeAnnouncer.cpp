@@ -51,6 +51,7 @@ QString TableChangeAnnouncer::busProprio()
     try {
         return LocalBus::folder();
     } catch (const std::exception &) {
+        // No bus folder: the notice names none, and its sending tells the failure.
         return QString();
     }
 }

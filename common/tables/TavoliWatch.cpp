@@ -11,6 +11,7 @@ TavoliWatch::TavoliWatch(std::function<QList<StatoTavolo>()> leggi, QObject *par
     , m_leggi(std::move(leggi))
     , m_timer(new QTimer(this))
 {
+    // A failed read is logged by Leggi and tried again at the next interval.
     connect(m_timer, &QTimer::timeout, this, [this] { (void)Leggi(); });
 }
 
@@ -18,6 +19,7 @@ void TavoliWatch::Avvia(int intervallo)
 {
     m_base = false;
     m_ultimi.clear();
+    // A failed first read is logged; the next good one becomes the starting point.
     (void)Leggi();
     m_timer->start(intervallo);
 }
@@ -37,9 +39,14 @@ bool TavoliWatch::Leggi()
     QList<StatoTavolo> letti;
     try {
         letti = m_leggi();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // Read again at the next interval; the cause once, not twice a second.
+        if (!m_guasto)
+            qWarning("TavoliWatch: stato dei tavoli non letto: %s", e.what());
+        m_guasto = true;
         return false;
     }
+    m_guasto = false;
     QHash<int, StatoTavolo> nuovi;
     nuovi.reserve(letti.size());
     QList<StatoTavolo> cambiati;

@@ -34,7 +34,7 @@ public:
     static constexpr int IntervalloMs = 500;
 
     // leggi: the state of every table now; a read that throws is skipped (the next one
-    // compares with the last good read).
+    // compares with the last good read) and logged once until a read succeeds again.
     explicit TavoliWatch(std::function<QList<StatoTavolo>()> leggi, QObject *parent = nullptr);
 
     // Reads the state once as the starting point (nothing reported) and reads again every
@@ -44,7 +44,7 @@ public:
     bool Attivo() const;
     // One read now: cambiato for every table whose state differs from the last read,
     // in the order read. False when the read failed.
-    bool Leggi();
+    [[nodiscard]] bool Leggi();
     // The map shows this state of the table now (told by a notice, or by its own
     // station): the next read reports the table only when it differs from this.
     void Visto(const StatoTavolo &stato);
@@ -57,4 +57,6 @@ private:
     QTimer *m_timer;
     QHash<int, StatoTavolo> m_ultimi;
     bool m_base = false;
+    // The last read failed: its cause was logged, the next failures are not.
+    bool m_guasto = false;
 };

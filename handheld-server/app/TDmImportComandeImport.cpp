@@ -456,6 +456,7 @@ bool TDmImportComande::DoImportComande(
                 try {
                     passo->rollback();
                 } catch (...) {
+                    // Told by ConfermaLotto, which then commits nothing of the group.
                     m_lottoGuasto = true;
                 }
             }

@@ -9,6 +9,7 @@ namespace DatasetErrors {
 
 QString message(const std::exception_ptr &error)
 {
+    // Only reads the failure being reported: each catch gives its text.
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
@@ -21,6 +22,7 @@ QString message(const std::exception_ptr &error)
 namespace {
 bool isAbort(const std::exception_ptr &error)
 {
+    // Only asks the failure's type: the caller reports it or not.
     try {
         std::rethrow_exception(error);
     } catch (const AbortError &) {

@@ -1,6 +1,6 @@
 #include "DatasetValueText.h"
 
-#include "DbError.h"
+#include "OperationError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,7 +43,7 @@ QDate parseDate(const QString &text)
 
 [[noreturn]] void refuse(const QString &text, const QString &what)
 {
-    throw DbError(QStringLiteral("DatasetValueText.parse: \"%1\" non è %2").arg(text, what));
+    throw RefusedError(QStringLiteral("DatasetValueText.parse: \"%1\" non è %2").arg(text, what));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ QString display(const QVariant &value, FieldKind kind);
 QString edit(const QVariant &value, FieldKind kind);
 // The value of typed text for a field kind: "" gives null for every kind but text;
 // numbers accept the decimal comma or point; dates dd/MM/yyyy (also with two-digit
-// years and "." or "-" separators) or ISO. Throws DbError naming the text when it
+// years and "." or "-" separators) or ISO. Throws RefusedError naming the text when it
 // cannot be read.
 QVariant parse(const QString &text, FieldKind kind);
 

@@ -975,6 +975,7 @@ void Database::rollback()
     try {
         execPositional(QStringLiteral("ROLLBACK"), {});
     } catch (const ConnectionLostError &) {
+        // Gone with the link: the server undid the transaction, as a rollback would.
         m_transactionLost = false;
         emit rolledBack();
         return;

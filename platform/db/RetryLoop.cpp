@@ -33,6 +33,7 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
                 // itself on a later use.
                 throw;
             } catch (const RecordLockedError &) {
+                // Busy: what this loop waits out; the time-out is the caller's to tell.
                 done = false;
             } catch (const ArchiveFileError &) {
                 // A read-only or damaged file stays so: waiting changes nothing.

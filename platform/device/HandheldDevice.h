@@ -31,7 +31,7 @@ public:
 
     static QString registryFileName() { return QStringLiteral("Registro.ini"); }
     // Opens the handheld's registry; false when the handheld cannot be reached.
-    bool connectRegistry() const;
+    [[nodiscard]] bool connectRegistry() const;
     // nullopt when the key does not exist; an empty text when only the value is missing.
     std::optional<QString> registryString(const QString &key, const QString &name) const;
     void writeRegistryString(const QString &key, const QString &name, const QString &value);

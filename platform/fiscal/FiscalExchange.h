@@ -23,7 +23,7 @@ QString answerName(qint64 seq);
 QString notificationName(qint64 seq);
 
 // Writes through a temporary file and a rename; false on failure.
-bool writeFile(const QString &path, const QByteArray &bytes);
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path, bool *ok = nullptr);
 
 // First line and the rest of a message.

@@ -89,8 +89,10 @@ void FiscalPrinterSimulator::answer(
     const QString out = outFolder(m_folder, client);
     if (!QFileInfo::exists(out))
         return; // the client has gone
-    writeFile(QDir(out).filePath(answerName(seq)),
-        (QString::number(code) + QLatin1Char('\n') + extra).toUtf8());
+    // An answer not written is a printer that does not answer: the client times out.
+    if (!writeFile(QDir(out).filePath(answerName(seq)),
+            (QString::number(code) + QLatin1Char('\n') + extra).toUtf8()))
+        qWarning("FiscalPrinterSimulator: risposta %lld non scritta in %s", seq, qPrintable(out));
 }
 
 void FiscalPrinterSimulator::notify(const QString &client, const QString &text)
@@ -98,7 +100,8 @@ void FiscalPrinterSimulator::notify(const QString &client, const QString &text)
     const QString out = outFolder(m_folder, client);
     if (!QFileInfo::exists(out))
         return;
-    writeFile(QDir(out).filePath(notificationName(++m_notificationSeq)), text.toUtf8());
+    if (!writeFile(QDir(out).filePath(notificationName(++m_notificationSeq)), text.toUtf8()))
+        qWarning("FiscalPrinterSimulator: notifica non scritta in %s", qPrintable(out));
 }
 
 std::pair<int, QString> FiscalPrinterSimulator::lockFor(const QString &client)

@@ -16,6 +16,7 @@ QDateTime LeggiDataMenu(bool *found)
         if (const auto value = registry.readDateTime(Registry::productKey(), kDataMenu))
             result = *value;
     } catch (const std::exception &) {
+        // An unreadable store is a date not found: the callers then ask for the date.
         result = QDateTime();
     }
     if (found)

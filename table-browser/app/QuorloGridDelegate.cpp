@@ -125,6 +125,7 @@ void QuorloGridDelegate::setModelData(
         try {
             value = TextToMinutes(text, f == Formato::Ore ? 0 : 1);
         } catch (const std::exception &) {
+            // Text that is no time leaves the cell as it was, as any refused edit does.
             return;
         }
         model->setData(index, value, Qt::EditRole);

@@ -93,6 +93,7 @@ QString MostraDecriptato(const QString &stored, const QString &key)
     try {
         return Crypt(QStringLiteral("D"), stored, key);
     } catch (const std::exception &) {
+        // Not a cipher text of this key: shown as it is stored.
         return stored;
     }
 }

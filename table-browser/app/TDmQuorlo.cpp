@@ -796,6 +796,8 @@ void TDmQuorlo::OpenSQL(const QString &sql)
             m_sqlShown = m_liveSql.get();
             return;
         } catch (const std::exception &) {
+            // Not editable live: the statement runs as a plain query below, which tells its
+            // own failure.
             m_liveSql->close();
             m_liveSql->setCondizione(QString());
             m_liveSql->setIndexFieldNames(QString());

@@ -134,6 +134,7 @@ std::optional<QVariant> fitted(const QVariant &value, const Column &dest)
             return std::nullopt;
         return v;
     } catch (const DbError &) {
+        // No value of the field: the caller records the row as a problem.
         return std::nullopt;
     }
 }
@@ -473,6 +474,7 @@ BatchMoveResult Mover::run(Database *errorDb)
             writeErrorTable(errorDb, m_options.keyViolTableName, m_keyViols);
             writeErrorTable(errorDb, m_options.problemTableName, m_problems);
         } catch (const std::exception &w) {
+            // Joined to the stop's own error below.
             tablesError = QString::fromUtf8(w.what());
         }
         if (tablesError.isEmpty())

@@ -49,6 +49,7 @@ RunningProgramProbe RunningProgramProbe::system()
         try {
             finestre = LocalBus::windows(QString());
         } catch (const std::exception &) {
+            // No usable bus folder: no program of this venue can be on it.
             return false;
         }
         // This program itself is not one of those to close.

@@ -202,6 +202,7 @@ bool TDmRifolo::BackupAliasFolders()
             ZipArchive::zipFolderFiles(
                 info.absoluteFilePath(), target + info.fileName() + QStringLiteral(".zip"));
         } catch (const std::exception &e) {
+            // Handled below: a plain copy, and the reason if that fails too.
             zipError = QString::fromUtf8(e.what());
         }
         if (!zipError.isEmpty()) {

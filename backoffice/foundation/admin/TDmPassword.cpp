@@ -62,6 +62,7 @@ bool TDmPassword::verificaOriginale(const QString &originale, const QString &sto
     try {
         return Crypt(QStringLiteral("D"), stored, m_cipherKey) == originale;
     } catch (const std::exception &) {
+        // A stored text that does not decipher matches no typed password.
         return false;
     }
 }

@@ -210,7 +210,7 @@ inline void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, bool allowNega
 // A pending change of one of the form's datasets, when the form closes: after a beep,
 // saved or dropped as the operator answers. False when the save failed (reported through
 // the form's error handler); the row then stays in edit.
-bool SettlePendingChange(TDataForm &form, Dataset &dataset);
+[[nodiscard]] bool SettlePendingChange(TDataForm &form, Dataset &dataset);
 // Before a form's data module goes: its datasets signal nothing more, so closing them
 // reaches no half-destroyed widget.
 void ReleaseDatasets(QObject *module);

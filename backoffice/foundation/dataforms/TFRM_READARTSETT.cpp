@@ -90,7 +90,7 @@ void TFRM_READARTSETT::Cerca()
             bool ok = false;
             filter.code = text.trimmed().toInt(&ok);
             if (!ok)
-                throw DbError(
+                throw RefusedError(
                     QStringLiteral("TFRM_READARTSETT.Cerca: \"%1\" non è un numero intero valido")
                         .arg(text));
             filter.hasCode = true;

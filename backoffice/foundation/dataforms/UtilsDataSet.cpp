@@ -89,6 +89,7 @@ QString LookupDescription(Dataset &table, const QString &key1, const QString &ke
         table.field(0).setValue(key1);
         table.field(1).setValue(key2);
     } catch (const DbError &) {
+        // A key the fields cannot hold names no row: no description.
         table.cancel();
         return {};
     }

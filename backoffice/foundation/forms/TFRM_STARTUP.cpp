@@ -59,7 +59,8 @@ void TFRM_STARTUP::AppException(const QString &message)
 {
     m_prompter.showError(message);
     if (m_startup)
-        TEventLog::WriteLog(m_startup->cuvoro(), message, true, 1);
+        // Shown above; a row that cannot be written is logged by WriteLog itself.
+        (void)TEventLog::WriteLog(m_startup->cuvoro(), message, true, 1);
 }
 
 bool TFRM_STARTUP::start(int *exitCode)

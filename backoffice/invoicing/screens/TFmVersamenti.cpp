@@ -301,7 +301,8 @@ void TFmVersamenti::EstraiVersamenti()
     // An unposted change is dropped with the old list.
     m_editedRow = -1;
     refreshCustomerLabel();
-    m_dm.OpenPayments(m_customer->text(), QDateTime(m_from->date(), startTime),
+    // False was told (the period, or a list that cannot be read): the grid empties.
+    (void)m_dm.OpenPayments(m_customer->text(), QDateTime(m_from->date(), startTime),
         QDateTime(m_to->date(), endTime.addSecs(59)), prompter());
     fill();
 }

@@ -32,7 +32,7 @@ public:
     void EstraiVersamenti();
     // Posts the row being edited; false when it was refused or failed (a failed one is
     // back to its stored values, a refused one stays in edit).
-    bool Post();
+    [[nodiscard]] bool Post();
     // Drops the row's unposted change.
     void Cancel();
     // Deletes the current payment after the operator confirms it.

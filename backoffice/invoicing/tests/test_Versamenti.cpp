@@ -92,6 +92,20 @@ TEST_P(Versamenti, ExtractionByCustomerAndPeriod)
     EXPECT_TRUE(dm.payments().isEmpty());
 }
 
+// A list that cannot be read is told, never shown as a period without payments.
+TEST_P(Versamenti, ListThatCannotBeReadIsTold)
+{
+    TDmVersamenti dm(db.get());
+    all(dm);
+    db->exec(QStringLiteral("DROP TABLE Versamenti"));
+    ScriptedPrompter ui;
+    EXPECT_FALSE(dm.OpenPayments(QString(), At1, At3, ui));
+    EXPECT_TRUE(dm.payments().isEmpty());
+    ASSERT_EQ(ui.errors.size(), 1) << ui.said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.errors.at(0).startsWith(TDmVersamenti::ErroreLettura))
+        << ui.errors.at(0).toStdString();
+}
+
 TEST_P(Versamenti, CashCorrectionReachesBalanceAndInvoice)
 {
     TDmVersamenti dm(db.get());

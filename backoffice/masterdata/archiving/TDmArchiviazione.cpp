@@ -388,12 +388,12 @@ void TDmArchiviazione::Start(
     const QDate &dal, const QDate &al, const QString &folder, Direzione direzione)
 {
     if (m_running)
-        throw DbError(operationMessage(QStringLiteral("TDmArchiviazione"), QStringLiteral("Start"),
-            QStringLiteral("un'elaborazione è già in corso")));
+        throw RefusedError(operationMessage(QStringLiteral("TDmArchiviazione"),
+            QStringLiteral("Start"), QStringLiteral("un'elaborazione è già in corso")));
     m_anni = AnniDelPeriodo(dal, al);
     if (m_anni.isEmpty())
-        throw DbError(QStringLiteral("Il periodo non è valido: la data \"Al\" precede la data "
-                                     "\"Dal\" o manca"));
+        throw RefusedError(QStringLiteral("Il periodo non è valido: la data \"Al\" precede la "
+                                          "data \"Dal\" o manca"));
     if (!lockRun())
         throw RefusedError(QStringLiteral("Un'archiviazione o un recupero dello storico è già "
                                           "in corso su questo archivio: riprovare al termine"));

@@ -343,7 +343,8 @@ void TWnMenuGiorno::reject()
     TDataForm::reject();
     if (isVisible())
         return;
-    FormBase::SettlePendingChange(*this, d);
+    // The form is closing: a failed save was reported by the form's error handler.
+    (void)FormBase::SettlePendingChange(*this, d);
     UtilsDataSet::FlushFormTables(m_dm.get());
 }
 
@@ -357,8 +358,9 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     auto *col = new QVBoxLayout(this);
     try {
         m_dm = std::make_unique<TDmStruMenu>(db);
-    } catch (const std::exception &) {
-        prompter().showError(QStringLiteral("Errore in apertura tabelle"));
+    } catch (const std::exception &e) {
+        prompter().showError(
+            QStringLiteral("Errore in apertura tabelle\n") + QString::fromUtf8(e.what()));
         return;
     }
     Table &t = m_dm->StruMenu();

@@ -102,17 +102,19 @@ TDmConfPalm::TDmConfPalm(
     m_palm = std::make_unique<Database>(m_cuvoro->session());
     try {
         m_palm->open(QStringLiteral("CUVOPALMEURO"));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (m_prompter)
-            m_prompter->showError(QStringLiteral("errore nell'apertura dei database"));
+            m_prompter->showError(QStringLiteral("errore nell'apertura dei database")
+                + QStringLiteral("\n") + QString::fromUtf8(e.what()));
         return;
     }
     try {
         openTables();
         m_usable = true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (m_prompter)
-            m_prompter->showError(QStringLiteral("Errore nell'apertura delle tabelle"));
+            m_prompter->showError(QStringLiteral("Errore nell'apertura delle tabelle")
+                + QStringLiteral("\n") + QString::fromUtf8(e.what()));
         return;
     }
     LoadArticleList();
@@ -238,7 +240,10 @@ void TDmConfPalm::LoadArticleList(const QDate &date)
                     QStringLiteral("FL_LIBERA_TAVOLO"), a.value(QStringLiteral("FLAGLT")));
                 list.setValue(QStringLiteral("ID_CODICE"), e.value(QStringLiteral("ID_CODICE")));
                 list.post();
-            } catch (const std::exception &) {
+            } catch (const std::exception &ex) {
+                // A row that cannot be posted is skipped, the rest of the list is built.
+                qWarning("TDmConfPalm.LoadArticleList: articolo %d non in elenco: %s", articolo,
+                    ex.what());
                 if (list.isEditing())
                     list.cancel();
             }

@@ -208,7 +208,10 @@ bool TDmConfigTouch::AggiungiElemento(int kind, const QVariant &id)
         e.setValue(QStringLiteral("CT_CATEGORIA"), desk::GetElementoTipoCodice(kind));
         e.post();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &ex) {
+        // Cancelled without a message, as the drop of a search row is; the cause is logged.
+        qWarning("TDmConfigTouch.AggiungiElemento: elemento %s non aggiunto: %s",
+            qUtf8Printable(id.toString()), ex.what());
         if (e.isEditing())
             e.cancel();
         return false;

@@ -49,8 +49,8 @@ public:
 
     // A search-grid row added to the current group as its last element: kind 1
     // article, 2 variant, 3 message, 4 set menu. False when there is no current group
-    // or the row could not be posted (the insert is then cancelled).
-    bool AggiungiElemento(int kind, const QVariant &id);
+    // or the row could not be posted (the insert is then cancelled and the cause logged).
+    [[nodiscard]] bool AggiungiElemento(int kind, const QVariant &id);
 
     // The colours of the two colour buttons, given to new groups and elements.
     void setColoreNuovo(Bottone kind, int colour);

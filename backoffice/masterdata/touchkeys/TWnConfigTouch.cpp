@@ -584,8 +584,9 @@ void TWnConfigTouch::AggiungiDaRicerca(Ricerca r)
     Query &q = *m_queries[r];
     if (q.isEmpty())
         return;
-    // A failed insert is dropped without a message.
-    m_dm->AggiungiElemento(desk::GetElementoTipoCodice(int(r) + 1), q.value(QStringLiteral("ID")));
+    // A failed insert is dropped without a message (the data module logs its cause).
+    (void)m_dm->AggiungiElemento(
+        desk::GetElementoTipoCodice(int(r) + 1), q.value(QStringLiteral("ID")));
 }
 
 void TWnConfigTouch::ScegliFontBottoni(int kind)

@@ -13,7 +13,7 @@ public:
     using Options = ListingOptions;
 
     // Reads the module's rows for this report's kind and lays them out; an empty
-    // document (no page) when there are none or the query fails.
+    // document (no page) when there are none. A query that fails throws (TDmRpDatiFatture).
     ReportDocument Run(TDmRpDatiFatture &data, const TDatiStampaFattBadgeBuoni &params);
 
     virtual bool badge() const = 0;

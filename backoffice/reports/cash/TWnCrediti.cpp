@@ -159,6 +159,7 @@ double TWnCrediti::payment() const
     try {
         return SignedDigitsToFloat(m_versamento->text());
     } catch (const std::exception &) {
+        // Typed text that is no number is no payment.
         return 0;
     }
 }

@@ -57,6 +57,7 @@ bool salvaRiga(Dataset &ds)
     try {
         ds.post();
     } catch (const AbortError &) {
+        // A rule dropped the row on purpose (no code): nothing to tell.
         ds.cancel();
         return false;
     }

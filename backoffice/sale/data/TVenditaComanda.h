@@ -68,7 +68,7 @@ public:
     bool SeekOpRichiamata(int progressivo, int frazionamento);
     // A test bill copied into a new operation and removed from the test-bill database;
     // false when no number could be had. A failed delete of the copy reaches the caller.
-    bool RichiamaContoProva(int progressivo, int frazionamento);
+    [[nodiscard]] bool RichiamaContoProva(int progressivo, int frazionamento);
 
     // Lines.
     void NuovaRiga();

@@ -275,7 +275,9 @@ void TFRM_VENDITA::AvviaOperazione()
     }
     if (contoProva) {
         CBOp->setCurrentIndex(0);
-        m_comanda->RichiamaContoProva(numero, frazionamento);
+        // Without a sale number nothing is recalled: the operator is told, as for a new sale.
+        if (!m_comanda->RichiamaContoProva(numero, frazionamento))
+            avvisaProgressivoMancante(m_prompter);
     } else {
         m_comanda->SeekOpRichiamata(numero, frazionamento);
     }

@@ -343,7 +343,7 @@ void TDmVistaTavoli::UpdateTavolo(const QVariantMap &valori, int tavolo)
     QSqlQuery q = m_db->exec(
         QStringLiteral("UPDATE T_tavolo SET %1 WHERE ID = :IDTAVOLO").arg(set.join(", ")), params);
     if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("Tavolo nr. %1 inesistente!").arg(tavolo));
+        throwRefused(QStringLiteral("Tavolo nr. %1 inesistente!").arg(tavolo));
     TableChangeAnnouncer::of(*m_db).Annuncia(tavolo);
 }
 
@@ -380,7 +380,9 @@ bool TDmVistaTavoli::IsCompattaTavoli()
             = m_db->exec(QStringLiteral("SELECT FL_COMPATTATAVOLI FROM Cliente WHERE ID = 1"));
         return q.next()
             && testo(q.value(QStringLiteral("FL_COMPATTATAVOLI"))) == QLatin1String("S");
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Only the view's layout: the tables are shown in full.
+        qWarning("TDmVistaTavoli.IsCompattaTavoli: %s", e.what());
         return false;
     }
 }

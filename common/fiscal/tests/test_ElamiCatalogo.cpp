@@ -4,6 +4,7 @@
 #include "FiscalPrinterSimulator.h"
 #include "IniFile.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "SimulatedCrf.h"
 #include "TDmElami.h"
@@ -116,7 +117,7 @@ TEST(TDmElami, FillAndReadTheHeaderLines)
     t.first();
     t.edit();
     t.setValue("NR_ORD", 0);
-    EXPECT_ANY_THROW(t.post());
+    EXPECT_THROW(t.post(), RefusedError);
     t.cancel();
 
     EXPECT_ANY_THROW(dm.FillCrfIntesta(header, 0, 32));

@@ -2,6 +2,7 @@
 #include "ComandaExportFormat.h"
 #include "ComandaExportRighe.h"
 #include "ComandaExportText.h"
+#include "DbError.h"
 #include "IniFile.h"
 #include "MemTable.h"
 #include "ProgramFolder.h"
@@ -382,7 +383,7 @@ TEST_F(ExportVenue, OrderRowsMarkedSentOnlyAfterTheFileIsWritten)
     lk.tipologia[5] = "M";
     ComandaExportText text(lk, params());
     const QString body = text.Comanda(righe, false, 4, 3, false, false, 0);
-    const auto marca = [&](int n) { ComandaExportRighe::MarcaEsportata(t, n); };
+    const auto marca = [&](int n) { EXPECT_TRUE(ComandaExportRighe::MarcaEsportata(t, n)); };
 
     // The folder is a plain file: the write fails and nothing is marked.
     QFile blocco(file("blocco"));
@@ -402,6 +403,56 @@ TEST_F(ExportVenue, OrderRowsMarkedSentOnlyAfterTheFileIsWritten)
             "00000003\r\nT004\r\nA012+002;+000000004,50;03;0010\r\nV007+000000000,50\r\nM005"));
     EXPECT_EQ(flags(t), (QStringList {"S", "S", "S", "S"}));
     EXPECT_FALSE(ComandaExportRighe::MarcaEsportata(t, 99));
+}
+
+namespace {
+// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings()
+    {
+        s_lines = &m_lines;
+        s_before = qInstallMessageHandler(&LoggedWarnings::note);
+    }
+    ~LoggedWarnings()
+    {
+        qInstallMessageHandler(s_before);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && s_lines)
+            *s_lines << text;
+        if (s_before)
+            s_before(type, context, text);
+    }
+    QStringList m_lines;
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_before = nullptr;
+};
+} // namespace
+
+// The order is sent already when its rows are marked: a row whose mark cannot be written
+// is logged with the reason (it goes again with the next export), the others are marked.
+TEST_F(ExportVenue, ARowThatCannotBeMarkedSentIsLogged)
+{
+    MemTable t;
+    comanda(t);
+    t.events().beforePost = [](Dataset &d) {
+        if (d.value("NR_PROGRESSIVO").toInt() == 2)
+            throw DbError(QStringLiteral("disco pieno"));
+    };
+    LoggedWarnings log;
+    EXPECT_TRUE(ComandaExportRighe::MarcaEsportata(t, 1));
+    EXPECT_FALSE(ComandaExportRighe::MarcaEsportata(t, 2));
+    EXPECT_TRUE(ComandaExportRighe::MarcaEsportata(t, 3));
+    EXPECT_EQ(flags(t), (QStringList {"S", "N", "S", "S"}));
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().at(0).contains("riga 2")) << log.lines().at(0).toStdString();
+    EXPECT_TRUE(log.lines().at(0).contains("disco pieno")) << log.lines().at(0).toStdString();
 }
 
 TEST_F(ExportVenue, DataModuleExportsWithForcedTableAndSingleRow)

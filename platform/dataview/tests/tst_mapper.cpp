@@ -131,7 +131,7 @@ TEST_F(MapperTest, ARefusedPostKeepsTheEditAndWhatWasTyped)
     // Text that is not a number stops the post at the field, the typing kept.
     price->selectAll();
     QTest::keyClicks(price, QStringLiteral("tre"));
-    EXPECT_THROW(arti().post(), DbError);
+    EXPECT_THROW(arti().post(), RefusedError);
     EXPECT_EQ(price->text(), "tre");
     EXPECT_EQ(arti().state(), DatasetState::Edit);
     price->selectAll();

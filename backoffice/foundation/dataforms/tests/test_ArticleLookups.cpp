@@ -225,7 +225,7 @@ TEST_F(ArticleLookupTest, SectorArticlesAreSearchedWithParametersAtEnter)
     search.SetOrder(TFRM_READARTSETT::Codice);
     EXPECT_EQ(search.Articoli().recordCount(), 4);
     search.MrvEdit1()->setText(QStringLiteral("5x"));
-    EXPECT_THROW(search.Cerca(), DbError);
+    EXPECT_THROW(search.Cerca(), RefusedError);
     EXPECT_EQ(search.Articoli().recordCount(), 4);
     search.MrvEdit1()->setText(QStringLiteral("70"));
     search.Cerca();

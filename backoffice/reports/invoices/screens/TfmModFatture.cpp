@@ -154,7 +154,10 @@ void TfmModFatture::buildLines(QVBoxLayout *col)
     m_grid->verticalHeader()->hide();
     col->addWidget(m_grid, 1);
 
-    connect(post, &QPushButton::clicked, this, [this] { Registra(); });
+    connect(post, &QPushButton::clicked, this, [this] {
+        // A failed write was shown, and the line stays in edit for another try.
+        (void)Registra();
+    });
     connect(cancel, &QPushButton::clicked, this, &TfmModFatture::Annulla);
     connect(moves[0], &QPushButton::clicked, this, [this] { m_grid->selectRow(0); });
     connect(

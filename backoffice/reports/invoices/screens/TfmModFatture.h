@@ -39,7 +39,7 @@ public:
     void MostraRiga(int row);
     // The memo's text stored as the line's note (empty: cleared); false when the write
     // failed (the error is shown and the line stays in edit).
-    bool Registra();
+    [[nodiscard]] bool Registra();
     void Annulla();
     void btnPulisciNotaClick();
     void btnCopiaDescrizioneClick();

@@ -403,7 +403,7 @@ TEST_P(ComandaTest, RecallOfAClosedSaleAndOfATestBill)
     prova().exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (10009, 1)");
     prova().exec("DROP TABLE M_Varianti");
     auto f = comanda(TVenditaComanda::ModoBanco, 0, &sondeo);
-    EXPECT_THROW(f->RichiamaContoProva(10009, 1), DbError);
+    EXPECT_THROW((void)f->RichiamaContoProva(10009, 1), DbError);
 }
 
 TEST(VenditaCategoria, TheLastCodeOfAProductGroup)

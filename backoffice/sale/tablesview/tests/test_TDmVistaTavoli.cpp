@@ -212,7 +212,8 @@ TEST_P(TDmVistaTavoliTest, AFailedTableWriteReachesTheCaller)
 {
     vista().UpdateTavolo({{"FL_STATO", "R"}, {"NR_COPERTI", 3}}, 9005);
     EXPECT_EQ(vista().GetStatoTavolo(9005), "R");
-    EXPECT_THROW(vista().UpdateTavolo({{"FL_STATO", "R"}}, 424242), DbError) << "no such table";
+    EXPECT_THROW(vista().UpdateTavolo({{"FL_STATO", "R"}}, 424242), RefusedError)
+        << "no such table";
     EXPECT_THROW(vista().UpdateTavolo({{"NON_ESISTE", 1}}, 9005), DbError);
     EXPECT_THROW(vista().UpdateTavolo({{"FL_STATO = 'L' --", 1}}, 9005), DbError)
         << "a column name is never pasted as SQL";
