@@ -13,6 +13,7 @@
 #include <functional>
 
 class Database;
+class OpenOrderMerge;
 class TDmModificaTavolo;
 class TDmVendita;
 
@@ -188,6 +189,8 @@ private:
         int frazDest, int posti, int postiUnione, int postiDest, int postiUnioneDest);
     void occupa(int tavolo, int progressivo, int frazionamento);
     void libera(int tavolo);
+    void liberaSorgente(OpenOrderMerge &merge, int sorgente, int destinazione, int opS, int frS);
+    void apriComanda(int tavolo, int op, int fr, const QDateTime &data, int cameriere);
     QString m_operatore;
     int m_cassa = 0;
 
