@@ -312,7 +312,9 @@ TEST_P(ConteggioTest, SingleBillReachingTheAmountGetsNoBalancingLine)
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         2);
-    // Left short without the venue's balancing article: refused, the order unchanged.
+    // Left short without the venue's balancing article (the demo venue has one): refused,
+    // the order unchanged.
+    exec("UPDATE Cliente SET ARTICOLOVINOSPEC = 0 WHERE ID = 1");
     const int p2 = apri({{50, 3, 4.0}, {70, 1, 8.0}});
     const QStringList prima = righeOperazione(p2);
     EXPECT_THROW(conteggio->ContoUnico(p2), std::exception);
