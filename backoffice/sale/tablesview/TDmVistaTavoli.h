@@ -13,7 +13,6 @@
 #include <functional>
 
 class Database;
-class OpenOrderMerge;
 class TDmModificaTavolo;
 class TDmVendita;
 
@@ -43,6 +42,8 @@ private:
     int m_colonne;
     QList<QStringList> m_celle;
 };
+
+class OpenOrderMerge;
 
 // The data of the back office's rooms-and-tables view: the rooms (T_SALA) and their
 // tables (T_tavolo) as the cells of the two grids, the fixed place of every table in
