@@ -105,6 +105,8 @@ signals:
     void NotifyCommand(int command, int errorCode, const QString &extraInfo);
 
 private:
+    void zDopoGiorni(const QString &nome, const QString &xml, const QString &parametro, int &r,
+        QString &risposta);
     void leggiImpostazioni();
     void controllaCrfInfo() const;
     QString descrizione(int codice) const;
