@@ -8,6 +8,8 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPrinter;
 class QRadioButton;
@@ -72,6 +74,11 @@ public:
     QToolButton *BbClear = nullptr;
 
 private:
+    void buildCommands();
+    QGroupBox *buildPrintKind(QWidget *central);
+    QHBoxLayout *buildOperatorRow(QWidget *central);
+    QGroupBox *buildSelection(QWidget *central);
+    QGroupBox *buildResults(QWidget *central);
     void updateVisibility();
     void run(const std::function<void()> &action);
     ReportDevices &devices();
