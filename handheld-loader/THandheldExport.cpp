@@ -244,14 +244,9 @@ int THandheldExport::menuNumber(const QString &table, const QVariant &code) cons
     return n;
 }
 
-QStringList THandheldExport::EsportaTabelle()
+// The tables of the rooms the handhelds serve, and those rooms.
+void THandheldExport::exportTablesAndRooms()
 {
-    m_written.clear();
-    m_groupOrder.clear();
-    m_groupsRead = false;
-
-    exportArticles();
-
     Query tables(&m_mat);
     tables.setSql(text("select * from T_TAVOLO t "
                        "where t.ID_SALA in ("
@@ -281,7 +276,11 @@ QStringList THandheldExport::EsportaTabelle()
         {field(rooms, text("idsala"), text("ID")),
             field(rooms, text("descrizione"), text("DESCRIZIONE"))},
         text("t_sale.xml"), text("sala"), text("listasale"));
+}
 
+// The variants, and the key groups in their order.
+void THandheldExport::exportVariantsAndKeys()
+{
     Table variants(&m_mat, text("T_VARIANTI"));
     variants.setFilter(m_filtroVarianti.isEmpty() ? text("DESCRIZIONE <> ''") : m_filtroVarianti);
     variants.setFiltered(true);
@@ -305,7 +304,11 @@ QStringList THandheldExport::EsportaTabelle()
                     return QVariant(GetIndiceTasto(d.value(text("ID_CODICE")).toInt()));
                 }}},
         text("t_tasti.xml"), text("tasti"), text("listatasti"));
+}
 
+// The handheld's own settings.
+void THandheldExport::exportPreferences()
+{
     Table preferences(&m_palm, text("T_PALM_PARAM"));
     preferences.setFilter(text("ID_PALMARE = %1").arg(m_handheldId));
     preferences.setFiltered(true);
@@ -322,7 +325,11 @@ QStringList THandheldExport::EsportaTabelle()
             field(preferences, text("operatorevmolto"), text("CD_MOLTO")),
             field(preferences, text("operatorevpoco"), text("CD_POCO"))},
         text("t_preferenze.xml"), text("preferenza"), text("listapreferenze"));
+}
 
+// The messages, and the variants and messages of each product group.
+void THandheldExport::exportMessagesAndLinks()
+{
     Table messages(&m_mat, text("T_MESSAGGI"));
     messages.setFilter(text("DESCRIZIONE <> ''"));
     messages.setFiltered(true);
@@ -351,14 +358,11 @@ QStringList THandheldExport::EsportaTabelle()
             field(classMessages, text("Codice"), text("CT_MESSAGGIO"))},
         text("m_articolo_messaggio.xml"), text("articolomessaggio"),
         text("listaarticolomessaggio"));
+}
 
-    if (!m_menuGestione) {
-        // Not exported: an old copy must not reach the handheld.
-        for (const QString &name : MenuFileNames())
-            QFile::remove(QDir(m_folder).filePath(name));
-        return m_written;
-    }
-
+// The set menus, their articles and their groups.
+void THandheldExport::exportMenus()
+{
     Table menus(&m_mat, text("MENUT"));
     menus.setIndexFieldNames(text("ID"));
     menus.open();
@@ -391,5 +395,26 @@ QStringList THandheldExport::EsportaTabelle()
                 [](Dataset &d) { return sized(d.value(text("DESCRIZIONE")).toString(), 50); }},
             field(menuGroups, text("livello"), text("LIVELLO"))},
         text("t_menu_gruppi.xml"), text("menugruppo"), text("listamenugruppi"));
+}
+
+QStringList THandheldExport::EsportaTabelle()
+{
+    m_written.clear();
+    m_groupOrder.clear();
+    m_groupsRead = false;
+
+    exportArticles();
+    exportTablesAndRooms();
+    exportVariantsAndKeys();
+    exportPreferences();
+    exportMessagesAndLinks();
+
+    if (!m_menuGestione) {
+        // Not exported: an old copy must not reach the handheld.
+        for (const QString &name : MenuFileNames())
+            QFile::remove(QDir(m_folder).filePath(name));
+        return m_written;
+    }
+    exportMenus();
     return m_written;
 }

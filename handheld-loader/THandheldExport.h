@@ -69,6 +69,11 @@ private:
     void appendSetMenuArticles(HandheldXmlDocument &doc);
     void appendKeypadKeys(HandheldXmlDocument &doc);
     void exportArticles();
+    void exportTablesAndRooms();
+    void exportVariantsAndKeys();
+    void exportPreferences();
+    void exportMessagesAndLinks();
+    void exportMenus();
     int menuNumber(const QString &table, const QVariant &code) const;
     void log(const QString &line) const;
 

@@ -108,6 +108,37 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Conti prova Cuvodesk - ") + BuildNumberText(SondeoBuild));
 
+    buildCommands();
+
+    auto *central = new QWidget(this);
+    auto *v = new QVBoxLayout(central);
+
+    QGroupBox *tipo = buildPrintKind(central);
+    v->addWidget(tipo);
+
+    QHBoxLayout *opRow = buildOperatorRow(central);
+    v->addLayout(opRow);
+
+    QGroupBox *sel = buildSelection(central);
+    v->addWidget(sel);
+
+    QGroupBox *ris = buildResults(central);
+    v->addWidget(ris);
+    v->addStretch();
+    setCentralWidget(central);
+
+    connect(RbRiepIncassi, &QRadioButton::toggled, this, [this] { updateVisibility(); });
+    connect(EtOperatore, &QLineEdit::textChanged, this, [this] { updateVisibility(); });
+    updateVisibility();
+
+    resize(sizeHint().expandedTo(QSize(520, 400)));
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+// The commands, on the tool bar and in the menu.
+void TWnSondeo::buildCommands()
+{
     auto *esci = new QAction(QStringLiteral("Uscita"), this);
     esci->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     esci->setToolTip(QStringLiteral("uscita dalla funzione"));
@@ -147,10 +178,10 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     menu->addAction(azzeraMenu);
     menu->addSeparator();
     menu->addAction(esci);
+}
 
-    auto *central = new QWidget(this);
-    auto *v = new QVBoxLayout(central);
-
+QGroupBox *TWnSondeo::buildPrintKind(QWidget *central)
+{
     auto *tipo = new QGroupBox(QStringLiteral(" Tipo stampa "), central);
     auto *tipoLayout = new QVBoxLayout(tipo);
     RbRiepIncassi = new QRadioButton(QStringLiteral("Stampa riepilogo incassi"), tipo);
@@ -160,8 +191,11 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     tipoLayout->addWidget(RbRiepIncassi);
     tipoLayout->addWidget(RbRiepVenduto);
     tipoLayout->addWidget(CbSomma);
-    v->addWidget(tipo);
+    return tipo;
+}
 
+QHBoxLayout *TWnSondeo::buildOperatorRow(QWidget *central)
+{
     auto *opRow = new QHBoxLayout;
     opRow->addWidget(new QLabel(QStringLiteral("Operatore"), central));
     EtOperatore = new QLineEdit(central);
@@ -171,8 +205,12 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     CbPerMaturato->setVisible(false);
     opRow->addWidget(CbPerMaturato);
     opRow->addStretch();
-    v->addLayout(opRow);
+    return opRow;
+}
 
+// The period, the till and the room, today's whole day to begin with.
+QGroupBox *TWnSondeo::buildSelection(QWidget *central)
+{
     auto *sel = new QGroupBox(QStringLiteral("Selezione dati riepilogo"), central);
     auto *selLayout = new QGridLayout(sel);
     const QLocale it(QLocale::Italian, QLocale::Italy);
@@ -197,8 +235,11 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     selLayout->addWidget(new QLabel(QStringLiteral("Sala"), sel), 2, 0);
     selLayout->addWidget(EtSala, 2, 1);
     selLayout->setColumnStretch(6, 1);
-    v->addWidget(sel);
+    return sel;
+}
 
+QGroupBox *TWnSondeo::buildResults(QWidget *central)
+{
     auto *ris = new QGroupBox(QStringLiteral("Risultati riepilogo"), central);
     auto *risLayout = new QFormLayout(ris);
     EtVendite = new QLineEdit(ris);
@@ -210,17 +251,7 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     }
     risLayout->addRow(QStringLiteral("Vendite €"), EtVendite);
     risLayout->addRow(QStringLiteral("Nr. Operazioni"), EtNrOperazioni);
-    v->addWidget(ris);
-    v->addStretch();
-    setCentralWidget(central);
-
-    connect(RbRiepIncassi, &QRadioButton::toggled, this, [this] { updateVisibility(); });
-    connect(EtOperatore, &QLineEdit::textChanged, this, [this] { updateVisibility(); });
-    updateVisibility();
-
-    resize(sizeHint().expandedTo(QSize(520, 400)));
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    return ris;
 }
 
 TWnSondeo::~TWnSondeo() = default;

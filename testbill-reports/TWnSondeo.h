@@ -8,6 +8,8 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPrinter;
 class QRadioButton;
@@ -74,6 +76,11 @@ public:
     QToolButton *BbClear = nullptr;
 
 private:
+    void buildCommands();
+    QGroupBox *buildPrintKind(QWidget *central);
+    QHBoxLayout *buildOperatorRow(QWidget *central);
+    QGroupBox *buildSelection(QWidget *central);
+    QGroupBox *buildResults(QWidget *central);
     void updateVisibility();
     void run(const std::function<void()> &action);
     ReportDevices &devices();

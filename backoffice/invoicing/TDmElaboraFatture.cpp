@@ -211,6 +211,177 @@ void TDmElaboraFatture::Run(
     control(&params).Run(ui, deleteOpenRunFirst);
 }
 
+namespace {
+
+// The affiliated customers of the run's relation, with their VAT and discount.
+QHash<int, Customer> readAffiliated(Database &db, const QString &rapporto)
+{
+    QHash<int, Customer> affiliated;
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT ID, IVA, SCONTO FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"));
+    q.setParam(QStringLiteral("RAPPORTO"), rapporto);
+    q.open();
+    QSet<int> vatCodes;
+    QSqlQuery rates = db.exec(QStringLiteral("SELECT ID FROM T_iva"));
+    while (rates.next())
+        vatCodes.insert(rates.value(QStringLiteral("ID")).toInt());
+    for (q.first(); !q.eof(); q.next()) {
+        const double vat = q.value(QStringLiteral("IVA")).toDouble();
+        affiliated.insert(q.value(QStringLiteral("ID")).toInt(),
+            {vat, q.value(QStringLiteral("SCONTO")).toDouble(), !vatCodes.contains(int(vat))});
+    }
+    return affiliated;
+}
+
+// The sales with a voucher or badge part still to invoice, by customer.
+void openSalesToInvoice(Query &sales, const ElaboraFattureParams &params, const QList<int> &ids)
+{
+    sales.setSql(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, CLIENTEBADGE, IMPBADGE, "
+                                "CLIENTEBUONO, IMPBUONO, DATAEMISSIONEDOC, NUMERORICEVUTA, "
+                                "NR_FATTURABUONO, NR_FATTURABADGE, NUMEROBADGE FROM Venditat "
+                                "WHERE ((NR_FATTURABUONO IS NULL AND IMPBUONO <> 0) OR "
+                                "(NR_FATTURABADGE IS NULL AND IMPBADGE <> 0)) AND")
+        + saleConditions(params, ids)
+        + QStringLiteral(
+            " ORDER BY COALESCE(CLIENTEBUONO, 0), COALESCE(CLIENTEBADGE, 0), PROGRESSIVO, "
+            "FRAZIONAMENTO"));
+    const QVariantMap sp = saleParams(params);
+    for (auto it = sp.begin(); it != sp.end(); ++it)
+        sales.setParam(it.key(), it.value());
+    sales.open();
+}
+
+// The parts of the current sale still to invoice, each for its own customer when the
+// list takes it; one pass of both when one customer has both.
+QList<QPair<int, QList<Part>>> partsToInvoice(Query &sales, const QList<int> &ids, bool exclusion)
+{
+    const int badgeCustomer = sales.value(QStringLiteral("CLIENTEBADGE")).toInt();
+    const int voucherCustomer = sales.value(QStringLiteral("CLIENTEBUONO")).toInt();
+    const double badgeAmount = sales.value(QStringLiteral("IMPBADGE")).toDouble();
+    const double voucherAmount = sales.value(QStringLiteral("IMPBUONO")).toDouble();
+    const bool badgeOpen = sales.value(QStringLiteral("NR_FATTURABADGE")).isNull();
+    const bool voucherOpen = sales.value(QStringLiteral("NR_FATTURABUONO")).isNull();
+
+    std::optional<Part> badge, voucher;
+    if (badgeCustomer != 0 && badgeAmount != 0 && badgeOpen
+        && IdListSelects(ids, exclusion, badgeCustomer))
+        badge = Part {true, badgeAmount};
+    if (voucherCustomer != 0 && voucherAmount != 0 && voucherOpen
+        && IdListSelects(ids, exclusion, voucherCustomer))
+        voucher = Part {false, voucherAmount};
+    QList<QPair<int, QList<Part>>> passes;
+    if (badge && voucher && badgeCustomer == voucherCustomer) {
+        passes.append({badgeCustomer, {*badge, *voucher}});
+    } else {
+        if (badge)
+            passes.append({badgeCustomer, {*badge}});
+        if (voucher)
+            passes.append({voucherCustomer, {*voucher}});
+    }
+    return passes;
+}
+
+} // namespace
+
+// What the run wrote so far, kept here and written in a few statements: the invoice of
+// each party, the last line of each invoice, the headers' amounts, the lines, and the
+// sales to mark per invoice (badge part, voucher part or both).
+struct TDmElaboraFatture::InvoiceRun {
+    InvoiceRun(const ElaboraFattureParams &p, Table &n)
+        : params(p)
+        , numerator(n)
+    {
+    }
+    const ElaboraFattureParams &params;
+    Table &numerator;
+    int year = 0;
+    QList<int> ids;
+    QHash<int, Customer> affiliated;
+    InvoiceNumberTrack track;
+    QHash<int, int> invoiceOf;
+    QHash<int, int> lastLine;
+    QMap<int, QPair<InvoiceHeader, double>> headers;
+    QList<InvoiceLine> lines;
+    QMap<SaleMark, QVariantList> marks;
+    QSet<QPair<int, int>> notAffiliated;
+
+    void addSale(Database &db, Query &sales);
+    void addParty(Query &sales, int party, const QList<Part> &parts, const Customer &customer);
+};
+
+void TDmElaboraFatture::InvoiceRun::addSale(Database &db, Query &sales)
+{
+    const int progressivo = sales.value(QStringLiteral("PROGRESSIVO")).toInt();
+    const int frazionamento = sales.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+    for (const auto &[party, parts] : partsToInvoice(sales, ids, params.exclusion)) {
+        const auto customer = affiliated.find(party);
+        if (customer == affiliated.end()) {
+            notAffiliated.insert({progressivo, frazionamento});
+            continue;
+        }
+        if (customer->vatOfTheSale) {
+            if (const double vat = SaleVatCode(db, progressivo, frazionamento))
+                customer->vat = vat;
+            customer->vatOfTheSale = false;
+        }
+        addParty(sales, party, parts, *customer);
+    }
+}
+
+// The sale's parts of one party: onto the party's invoice of the run, one line a part.
+void TDmElaboraFatture::InvoiceRun::addParty(
+    Query &sales, int party, const QList<Part> &parts, const Customer &customer)
+{
+    const int progressivo = sales.value(QStringLiteral("PROGRESSIVO")).toInt();
+    const int frazionamento = sales.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+    if (party != track.lastParty()) {
+        // The run deleted every provisional invoice first: those of the party are
+        // its own.
+        track.startParty(numerator, party, invoiceOf.value(party, 0));
+        invoiceOf.insert(party, track.number());
+    }
+    const int number = track.number();
+    auto header = headers.find(number);
+    if (header == headers.end()) {
+        InvoiceHeader h;
+        h.year = year;
+        h.number = number;
+        h.party = party;
+        h.date = params.invoiceDate;
+        h.vatCode = customer.vat;
+        h.discount = customer.discount;
+        h.mode = ProvisionalRun;
+        h.kind = InvoiceKind::VouchersAndBadges;
+        header = headers.insert(number, {h, 0.0});
+    }
+    double amount = 0;
+    for (const Part &part : parts)
+        amount += part.amount;
+    header->second += RoundToCents(amount);
+
+    int mark = 0;
+    int &line = lastLine[number];
+    for (const Part &part : parts) {
+        InvoiceLine l;
+        l.year = year;
+        l.number = number;
+        l.line = ++line;
+        l.party = party;
+        l.date = params.invoiceDate;
+        l.receipt = sales.value(QStringLiteral("NUMERORICEVUTA"));
+        l.receiptDate = sales.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime().date();
+        l.amount = part.amount;
+        l.vatCode = customer.vat;
+        l.badge = sales.value(QStringLiteral("NUMEROBADGE"));
+        l.sale = progressivo;
+        // One sale, one meal: the summary lines count the sales they sum.
+        l.quantity = 1;
+        lines.append(l);
+        mark |= part.badge ? 1 : 2;
+    }
+    marks[{number, mark, frazionamento}] << progressivo;
+}
+
 void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
     Database &db = *m_db;
@@ -225,161 +396,38 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
     numerator.refresh();
     numerator.last();
     const int lastDefinitive = numerator.value(QStringLiteral("ID")).toInt();
-    const int year = numerator.value(QStringLiteral("ANNO")).toInt();
+    InvoiceRun run(params, numerator);
+    run.year = numerator.value(QStringLiteral("ANNO")).toInt();
     // With one numbering the numbers a run thrown away gave back come first.
     const QList<int> freeNumbers = settings.unifiedNumbering && !params.forceNumerator
-        ? InvoiceCounter::FreeInvoiceNumbers(db, invoices, year)
+        ? InvoiceCounter::FreeInvoiceNumbers(db, invoices, run.year)
         : QList<int>();
-
-    QHash<int, Customer> affiliated;
-    {
-        Query q(&db);
-        q.setSql(QStringLiteral("SELECT ID, IVA, SCONTO FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"));
-        q.setParam(QStringLiteral("RAPPORTO"), settings.rapportoConvenzionato);
-        q.open();
-        QSet<int> vatCodes;
-        QSqlQuery rates = db.exec(QStringLiteral("SELECT ID FROM T_iva"));
-        while (rates.next())
-            vatCodes.insert(rates.value(QStringLiteral("ID")).toInt());
-        for (q.first(); !q.eof(); q.next()) {
-            const double vat = q.value(QStringLiteral("IVA")).toDouble();
-            affiliated.insert(q.value(QStringLiteral("ID")).toInt(),
-                {vat, q.value(QStringLiteral("SCONTO")).toDouble(), !vatCodes.contains(int(vat))});
-        }
-    }
+    run.affiliated = readAffiliated(db, settings.rapportoConvenzionato);
 
     ui.status(QStringLiteral("Elaborazione dati in corso..."));
-    const QList<int> ids = ParseIdList(params.customers);
+    run.ids = ParseIdList(params.customers);
     Query sales(&db);
-    sales.setSql(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, CLIENTEBADGE, IMPBADGE, "
-                                "CLIENTEBUONO, IMPBUONO, DATAEMISSIONEDOC, NUMERORICEVUTA, "
-                                "NR_FATTURABUONO, NR_FATTURABADGE, NUMEROBADGE FROM Venditat "
-                                "WHERE ((NR_FATTURABUONO IS NULL AND IMPBUONO <> 0) OR "
-                                "(NR_FATTURABADGE IS NULL AND IMPBADGE <> 0)) AND")
-        + saleConditions(params, ids)
-        + QStringLiteral(
-            " ORDER BY COALESCE(CLIENTEBUONO, 0), COALESCE(CLIENTEBADGE, 0), PROGRESSIVO, "
-            "FRAZIONAMENTO"));
-    const QVariantMap sp = saleParams(params);
-    for (auto it = sp.begin(); it != sp.end(); ++it)
-        sales.setParam(it.key(), it.value());
-    sales.open();
-
+    openSalesToInvoice(sales, params, run.ids);
     const int total = sales.recordCount();
-    InvoiceNumberTrack track;
-    track.setFreeNumbers(freeNumbers);
-    // What the run wrote so far, kept here and written in a few statements: the invoice
-    // of each party, the last line of each invoice, the headers' amounts, the lines, and
-    // the sales to mark per invoice (badge part, voucher part or both).
-    QHash<int, int> invoiceOf;
-    QHash<int, int> lastLine;
-    QMap<int, QPair<InvoiceHeader, double>> headers;
-    QList<InvoiceLine> lines;
-    QMap<SaleMark, QVariantList> marks;
-    QSet<QPair<int, int>> notAffiliated;
+    run.track.setFreeNumbers(freeNumbers);
     int done = 0;
     ui.progress(0, total);
     for (sales.first(); !sales.eof(); sales.next()) {
-        const int progressivo = sales.value(QStringLiteral("PROGRESSIVO")).toInt();
-        const int frazionamento = sales.value(QStringLiteral("FRAZIONAMENTO")).toInt();
-        const int badgeCustomer = sales.value(QStringLiteral("CLIENTEBADGE")).toInt();
-        const int voucherCustomer = sales.value(QStringLiteral("CLIENTEBUONO")).toInt();
-        const double badgeAmount = sales.value(QStringLiteral("IMPBADGE")).toDouble();
-        const double voucherAmount = sales.value(QStringLiteral("IMPBUONO")).toDouble();
-        const bool badgeOpen = sales.value(QStringLiteral("NR_FATTURABADGE")).isNull();
-        const bool voucherOpen = sales.value(QStringLiteral("NR_FATTURABUONO")).isNull();
-
-        // The parts still to invoice, each for its own customer when the list takes it.
-        std::optional<Part> badge, voucher;
-        if (badgeCustomer != 0 && badgeAmount != 0 && badgeOpen
-            && IdListSelects(ids, params.exclusion, badgeCustomer))
-            badge = Part {true, badgeAmount};
-        if (voucherCustomer != 0 && voucherAmount != 0 && voucherOpen
-            && IdListSelects(ids, params.exclusion, voucherCustomer))
-            voucher = Part {false, voucherAmount};
-        QList<QPair<int, QList<Part>>> passes;
-        if (badge && voucher && badgeCustomer == voucherCustomer) {
-            passes.append({badgeCustomer, {*badge, *voucher}});
-        } else {
-            if (badge)
-                passes.append({badgeCustomer, {*badge}});
-            if (voucher)
-                passes.append({voucherCustomer, {*voucher}});
-        }
-
-        for (const auto &[party, parts] : passes) {
-            const auto customer = affiliated.find(party);
-            if (customer == affiliated.end()) {
-                notAffiliated.insert({progressivo, frazionamento});
-                continue;
-            }
-            if (customer->vatOfTheSale) {
-                if (const double vat = SaleVatCode(db, progressivo, frazionamento))
-                    customer->vat = vat;
-                customer->vatOfTheSale = false;
-            }
-            if (party != track.lastParty()) {
-                // The run deleted every provisional invoice first: those of the party are
-                // its own.
-                track.startParty(numerator, party, invoiceOf.value(party, 0));
-                invoiceOf.insert(party, track.number());
-            }
-            const int number = track.number();
-            auto header = headers.find(number);
-            if (header == headers.end()) {
-                InvoiceHeader h;
-                h.year = year;
-                h.number = number;
-                h.party = party;
-                h.date = params.invoiceDate;
-                h.vatCode = customer->vat;
-                h.discount = customer->discount;
-                h.mode = ProvisionalRun;
-                h.kind = InvoiceKind::VouchersAndBadges;
-                header = headers.insert(number, {h, 0.0});
-            }
-            double amount = 0;
-            for (const Part &part : parts)
-                amount += part.amount;
-            header->second += RoundToCents(amount);
-
-            int mark = 0;
-            int &line = lastLine[number];
-            for (const Part &part : parts) {
-                InvoiceLine l;
-                l.year = year;
-                l.number = number;
-                l.line = ++line;
-                l.party = party;
-                l.date = params.invoiceDate;
-                l.receipt = sales.value(QStringLiteral("NUMERORICEVUTA"));
-                l.receiptDate = sales.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime().date();
-                l.amount = part.amount;
-                l.vatCode = customer->vat;
-                l.badge = sales.value(QStringLiteral("NUMEROBADGE"));
-                l.sale = progressivo;
-                // One sale, one meal: the summary lines count the sales they sum.
-                l.quantity = 1;
-                lines.append(l);
-                mark |= part.badge ? 1 : 2;
-            }
-            marks[{number, mark, frazionamento}] << progressivo;
-        }
+        run.addSale(db, sales);
         ui.progress(++done, total);
     }
 
-    for (const auto &[header, amount] : std::as_const(headers))
+    for (const auto &[header, amount] : std::as_const(run.headers))
         AddToInvoiceHeader(invoices, header, amount);
-    InsertInvoiceLines(invoices, lines);
-    markSales(marks);
-    m_leftOut = int(notAffiliated.size());
-    if (track.highestNumber() > 0) {
-        SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
-        SumInvoiceLines(std::min(lastDefinitive + 1, track.lowestNumber()), track.highestNumber(),
-            params.invoiceDate, params.summingMode);
+    InsertInvoiceLines(invoices, run.lines);
+    markSales(run.marks);
+    m_leftOut = int(run.notAffiliated.size());
+    if (run.track.highestNumber() > 0) {
+        SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), run.track.highestNumber());
+        SumInvoiceLines(std::min(lastDefinitive + 1, run.track.lowestNumber()),
+            run.track.highestNumber(), params.invoiceDate, params.summingMode);
     }
 }
-
 void TDmElaboraFatture::markSales(const QMap<SaleMark, QVariantList> &marks)
 {
     // 200 sales a statement, found by their key.
@@ -410,6 +458,65 @@ void TDmElaboraFatture::markSales(const QMap<SaleMark, QVariantList> &marks)
     }
 }
 
+namespace {
+
+// The summary lines of one invoice's lines, in the mode's groups: a badge's lines without
+// a receipt always; 1: each receipt's lines; 2: each badge's lines with a receipt.
+QList<InvoiceLine> summaryLines(Query &lines, int year, int number, int mode)
+{
+    QList<InvoiceLine> summaries;
+    QHash<QString, qsizetype> groupOf;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const int receipt = lines.value(QStringLiteral("NR_RICEVUTA")).toInt();
+        const int badge = lines.value(QStringLiteral("CODICEBADGE")).toInt();
+        QString key;
+        if (receipt == 0 && badge != 0)
+            key = QStringLiteral("badge:%1").arg(badge);
+        else if (mode == 1 && receipt != 0)
+            key = QStringLiteral("ricevuta:%1").arg(receipt);
+        else if (mode == 2 && receipt != 0 && badge != 0)
+            key = QStringLiteral("ricevute badge:%1").arg(badge);
+        else
+            continue;
+        const QVariant quantity = lines.value(QStringLiteral("QUANTITA"));
+        const double amount = lines.value(QStringLiteral("IMPORTO")).toDouble();
+        const auto found = groupOf.constFind(key);
+        if (found != groupOf.cend()) {
+            InvoiceLine &s = summaries[*found];
+            s.amount += amount;
+            if (!quantity.isNull())
+                s.quantity = s.quantity.toInt() + quantity.toInt();
+            if (key.startsWith(QLatin1String("ricevuta:")))
+                s.badge = lines.value(QStringLiteral("CODICEBADGE"));
+            continue;
+        }
+        InvoiceLine s;
+        s.year = year;
+        s.number = number;
+        s.party = lines.value(QStringLiteral("CLIENTE")).toInt();
+        s.date = lines.value(QStringLiteral("DATAOPERAZIONE")).toDate();
+        s.receipt = lines.value(QStringLiteral("NR_RICEVUTA"));
+        s.faceValue = lines.value(QStringLiteral("NR_RICEVUTAEURO"));
+        s.badge = lines.value(QStringLiteral("CODICEBADGE"));
+        s.quantity = quantity;
+        s.amount = amount;
+        s.vatCode = lines.value(QStringLiteral("IVA")).toDouble();
+        s.amountEuro = lines.value(QStringLiteral("IMPORTOEURO"));
+        if (key.startsWith(QLatin1String("ricevuta:"))) {
+            s.receiptDate = lines.value(QStringLiteral("DATARICEVUTA"));
+        } else {
+            s.receiptDate = kSummaryDate;
+            if (receipt != 0)
+                s.receipt = kSummaryReceipt;
+        }
+        groupOf.insert(key, summaries.size());
+        summaries.append(s);
+    }
+    return summaries;
+}
+
+} // namespace
+
 void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDate, int mode)
 {
     Database &db = invoiceDb();
@@ -437,54 +544,7 @@ void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDa
         lines.setParam(QStringLiteral("NUMERO"), number);
         lines.open();
 
-        QList<InvoiceLine> summaries;
-        QHash<QString, qsizetype> groupOf;
-        for (lines.first(); !lines.eof(); lines.next()) {
-            const int receipt = lines.value(QStringLiteral("NR_RICEVUTA")).toInt();
-            const int badge = lines.value(QStringLiteral("CODICEBADGE")).toInt();
-            QString key;
-            if (receipt == 0 && badge != 0)
-                key = QStringLiteral("badge:%1").arg(badge);
-            else if (mode == 1 && receipt != 0)
-                key = QStringLiteral("ricevuta:%1").arg(receipt);
-            else if (mode == 2 && receipt != 0 && badge != 0)
-                key = QStringLiteral("ricevute badge:%1").arg(badge);
-            else
-                continue;
-            const QVariant quantity = lines.value(QStringLiteral("QUANTITA"));
-            const double amount = lines.value(QStringLiteral("IMPORTO")).toDouble();
-            const auto found = groupOf.constFind(key);
-            if (found != groupOf.cend()) {
-                InvoiceLine &s = summaries[*found];
-                s.amount += amount;
-                if (!quantity.isNull())
-                    s.quantity = s.quantity.toInt() + quantity.toInt();
-                if (key.startsWith(QLatin1String("ricevuta:")))
-                    s.badge = lines.value(QStringLiteral("CODICEBADGE"));
-                continue;
-            }
-            InvoiceLine s;
-            s.year = year;
-            s.number = number;
-            s.party = lines.value(QStringLiteral("CLIENTE")).toInt();
-            s.date = lines.value(QStringLiteral("DATAOPERAZIONE")).toDate();
-            s.receipt = lines.value(QStringLiteral("NR_RICEVUTA"));
-            s.faceValue = lines.value(QStringLiteral("NR_RICEVUTAEURO"));
-            s.badge = lines.value(QStringLiteral("CODICEBADGE"));
-            s.quantity = quantity;
-            s.amount = amount;
-            s.vatCode = lines.value(QStringLiteral("IVA")).toDouble();
-            s.amountEuro = lines.value(QStringLiteral("IMPORTOEURO"));
-            if (key.startsWith(QLatin1String("ricevuta:"))) {
-                s.receiptDate = lines.value(QStringLiteral("DATARICEVUTA"));
-            } else {
-                s.receiptDate = kSummaryDate;
-                if (receipt != 0)
-                    s.receipt = kSummaryReceipt;
-            }
-            groupOf.insert(key, summaries.size());
-            summaries.append(s);
-        }
+        QList<InvoiceLine> summaries = summaryLines(lines, year, number, mode);
         int next = LastInvoiceLine(db, year, number);
         for (InvoiceLine &s : summaries) {
             s.line = ++next;

@@ -95,6 +95,8 @@ private:
         auto operator<=>(const SaleMark &) const = default; // NOLINT(modernize-use-nullptr)
     };
     void markSales(const QMap<SaleMark, QVariantList> &marks);
+    // The invoices a walk makes, before they are written.
+    struct InvoiceRun;
 
     Database &invoiceDb() const;
     InvoiceDatabases dbs() const { return {m_db, &invoiceDb()}; }

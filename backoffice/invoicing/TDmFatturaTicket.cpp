@@ -304,53 +304,58 @@ void TDmFatturaTicket::activitiesPass(const ElaboraFattureParams &params, TElabo
         if (!anyKind && gross != 0)
             invoice(gross, 1);
 
-        // The cost centre's ticket turnover and the VAT register of the till.
-        const double s = GetDiscountOf(*m_db, QStringLiteral("Tab_tick"), key.ditta);
-        const double r
-            = GetVatRate(*m_db, int(GetVatCodeOf(*m_db, QStringLiteral("Tab_tick"), key.ditta)));
-        const double net = RoundToCents(gross) - RoundToCents(gross * s * 0.01);
-        const double netExact = gross - gross * s * 0.01;
-        QSqlQuery cdc = m_db->exec(
-            QStringLiteral("SELECT IM_FATTURATICKET, IM_IVAFATTTICKET FROM Tab_cdc WHERE ID = :ID"),
-            {{QStringLiteral("ID"), key.centroDiCosto}});
-        if (cdc.next()) {
-            const double turnover
-                = RoundToCents(cdc.value(QStringLiteral("IM_FATTURATICKET")).toDouble()) + net;
-            const double vat = RoundToCents(RoundToCents(netExact * r) / (r + 100)
-                + RoundToCents(cdc.value(QStringLiteral("IM_IVAFATTTICKET")).toDouble()));
-            m_db->exec(QStringLiteral("UPDATE Tab_cdc SET IM_FATTURATICKET = :T, "
-                                      "IM_IVAFATTTICKET = :V WHERE ID = :ID"),
-                {{QStringLiteral("T"), turnover}, {QStringLiteral("V"), vat},
-                    {QStringLiteral("ID"), key.centroDiCosto}});
-        }
-        QSqlQuery till
-            = m_db->exec(QStringLiteral("SELECT REGISTROIVA FROM Tab_cass WHERE ID = :ID"),
-                {{QStringLiteral("ID"), key.cassa}});
-        const int registro = till.next() ? till.value(QStringLiteral("REGISTROIVA")).toInt() : 0;
-        const QVariantMap rk {{QStringLiteral("C"), key.ditta}, {QStringLiteral("R"), registro}};
-        QSqlQuery reg = m_db->exec(QStringLiteral("SELECT IM_IMPORTO FROM M_TicketRegistro WHERE "
-                                                  "CLIENTE = :C AND NR_REGISTROIVA = :R"),
-            rk);
-        if (reg.next()) {
-            QVariantMap p = rk;
-            p.insert(QStringLiteral("I"),
-                RoundToCents(reg.value(QStringLiteral("IM_IMPORTO")).toDouble()) + net);
-            m_db->exec(QStringLiteral("UPDATE M_TicketRegistro SET IM_IMPORTO = :I WHERE "
-                                      "CLIENTE = :C AND NR_REGISTROIVA = :R"),
-                p);
-        } else {
-            QVariantMap p = rk;
-            p.insert(QStringLiteral("I"), net);
-            p.insert(QStringLiteral("F"), m_current);
-            m_db->exec(QStringLiteral("INSERT INTO M_TicketRegistro (CLIENTE, NR_REGISTROIVA, "
-                                      "NR_FATTURA, FL_TIPO, IM_IMPORTO) VALUES (:C, :R, :F, 'T', "
-                                      ":I)"),
-                p);
-        }
+        addActivityTurnover(key, gross);
         ui.progress(++done, total);
     }
     if (total > 0)
         endPass();
+}
+
+// The cost centre's ticket turnover and the VAT register of the till, of one activity row
+// of gross amount `gross`.
+void TDmFatturaTicket::addActivityTurnover(const TicketActivityKey &key, double gross)
+{
+    const double s = GetDiscountOf(*m_db, QStringLiteral("Tab_tick"), key.ditta);
+    const double r
+        = GetVatRate(*m_db, int(GetVatCodeOf(*m_db, QStringLiteral("Tab_tick"), key.ditta)));
+    const double net = RoundToCents(gross) - RoundToCents(gross * s * 0.01);
+    const double netExact = gross - gross * s * 0.01;
+    QSqlQuery cdc = m_db->exec(
+        QStringLiteral("SELECT IM_FATTURATICKET, IM_IVAFATTTICKET FROM Tab_cdc WHERE ID = :ID"),
+        {{QStringLiteral("ID"), key.centroDiCosto}});
+    if (cdc.next()) {
+        const double turnover
+            = RoundToCents(cdc.value(QStringLiteral("IM_FATTURATICKET")).toDouble()) + net;
+        const double vat = RoundToCents(RoundToCents(netExact * r) / (r + 100)
+            + RoundToCents(cdc.value(QStringLiteral("IM_IVAFATTTICKET")).toDouble()));
+        m_db->exec(QStringLiteral("UPDATE Tab_cdc SET IM_FATTURATICKET = :T, "
+                                  "IM_IVAFATTTICKET = :V WHERE ID = :ID"),
+            {{QStringLiteral("T"), turnover}, {QStringLiteral("V"), vat},
+                {QStringLiteral("ID"), key.centroDiCosto}});
+    }
+    QSqlQuery till = m_db->exec(QStringLiteral("SELECT REGISTROIVA FROM Tab_cass WHERE ID = :ID"),
+        {{QStringLiteral("ID"), key.cassa}});
+    const int registro = till.next() ? till.value(QStringLiteral("REGISTROIVA")).toInt() : 0;
+    const QVariantMap rk {{QStringLiteral("C"), key.ditta}, {QStringLiteral("R"), registro}};
+    QSqlQuery reg = m_db->exec(QStringLiteral("SELECT IM_IMPORTO FROM M_TicketRegistro WHERE "
+                                              "CLIENTE = :C AND NR_REGISTROIVA = :R"),
+        rk);
+    if (reg.next()) {
+        QVariantMap p = rk;
+        p.insert(QStringLiteral("I"),
+            RoundToCents(reg.value(QStringLiteral("IM_IMPORTO")).toDouble()) + net);
+        m_db->exec(QStringLiteral("UPDATE M_TicketRegistro SET IM_IMPORTO = :I WHERE "
+                                  "CLIENTE = :C AND NR_REGISTROIVA = :R"),
+            p);
+    } else {
+        QVariantMap p = rk;
+        p.insert(QStringLiteral("I"), net);
+        p.insert(QStringLiteral("F"), m_current);
+        m_db->exec(QStringLiteral("INSERT INTO M_TicketRegistro (CLIENTE, NR_REGISTROIVA, "
+                                  "NR_FATTURA, FL_TIPO, IM_IMPORTO) VALUES (:C, :R, :F, 'T', "
+                                  ":I)"),
+            p);
+    }
 }
 
 void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)

@@ -45,6 +45,7 @@ private:
     void walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void pass(Source source, const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void activitiesPass(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
+    void addActivityTurnover(const TicketActivityKey &key, double gross);
     void endPass();
     bool depositsLeft(const ElaboraFattureParams &params) const;
     // The sales of the period whose tickets this edition does not invoice; empty: none.

@@ -262,6 +262,49 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
     return job;
 }
 
+// A Z report after more days than allowed since the last fiscal close is sent once ahead,
+// and with a driver that answers by notification its answer is waited for: r and risposta
+// are those of that first send.
+void TKvoElami::zDopoGiorni(
+    const QString &nome, const QString &xml, const QString &parametro, int &r, QString &risposta)
+{
+    QString giorniTesto;
+    m_driver->DirectCommand(ElamiXml::GetXmlComando(ecGiorniUltimoZ), giorniTesto);
+    const int giorni = ElamiNumeri::Intero(giorniTesto, 0);
+    const int soglia = HasOption(eoDayFromLastFiscalClose) ? m_giorniUltimaChiusura : 2;
+    if (giorni > soglia) {
+        m_notificaRicevuta = false;
+        m_notificaCodice = 0;
+        m_notificaExtraInfo.clear();
+        r = m_driver->DirectCommand(xml, risposta);
+        if (m_driver->SendType() == 1) {
+            const QString riga
+                = QString::number(r) + QLatin1Char('=') + xml + QLatin1Char('|') + parametro;
+            m_comandiInAttesa << riga;
+            // The notification comes through the driver's events; a touch waits.
+            EventWait::until([this] { return m_notificaRicevuta; }, m_timeoutComandoMs);
+            if (!m_notificaRicevuta) {
+                m_comandiInAttesa.removeOne(riga);
+                throw OperationError(
+                    QStringLiteral("Fiskora.InviaComandoDiretto: nessuna risposta al comando "
+                                   "%1 entro %2 ms.\rComando inviato: %3.")
+                        .arg(nome)
+                        .arg(m_timeoutComandoMs)
+                        .arg(xml));
+            }
+            r = m_notificaCodice;
+            risposta = m_notificaExtraInfo;
+            const QString chiave = QString::number(r) + QLatin1Char('=');
+            for (qsizetype i = 0; i < m_comandiInAttesa.size(); ++i) {
+                if (m_comandiInAttesa.at(i).startsWith(chiave)) {
+                    m_comandiInAttesa.removeAt(i);
+                    break;
+                }
+            }
+        }
+    }
+}
+
 int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
 {
     if (!IsAttivo())
@@ -306,44 +349,8 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
 
     const QString xml = ElamiXml::GetXmlComando(comando, parametro);
     QString risposta;
-    if (comando == ecRapportoFiscaleZ || comando == ecRapportoGestionaleZ) {
-        QString giorniTesto;
-        m_driver->DirectCommand(ElamiXml::GetXmlComando(ecGiorniUltimoZ), giorniTesto);
-        const int giorni = ElamiNumeri::Intero(giorniTesto, 0);
-        const int soglia = HasOption(eoDayFromLastFiscalClose) ? m_giorniUltimaChiusura : 2;
-        if (giorni > soglia) {
-            m_notificaRicevuta = false;
-            m_notificaCodice = 0;
-            m_notificaExtraInfo.clear();
-            r = m_driver->DirectCommand(xml, risposta);
-            if (m_driver->SendType() == 1) {
-                const QString riga
-                    = QString::number(r) + QLatin1Char('=') + xml + QLatin1Char('|') + parametro;
-                m_comandiInAttesa << riga;
-                // The notification comes through the driver's events; a touch waits.
-                EventWait::until([this] { return m_notificaRicevuta; }, m_timeoutComandoMs);
-                if (!m_notificaRicevuta) {
-                    m_comandiInAttesa.removeOne(riga);
-                    throw OperationError(
-                        QStringLiteral("Fiskora.InviaComandoDiretto: nessuna risposta al comando "
-                                       "%1 entro %2 ms.\rComando inviato: %3.")
-                            .arg(nome)
-                            .arg(m_timeoutComandoMs)
-                            .arg(xml));
-                }
-                r = m_notificaCodice;
-                risposta = m_notificaExtraInfo;
-                const QString chiave = QString::number(r) + QLatin1Char('=');
-                for (qsizetype i = 0; i < m_comandiInAttesa.size(); ++i) {
-                    if (m_comandiInAttesa.at(i).startsWith(chiave)) {
-                        m_comandiInAttesa.removeAt(i);
-                        break;
-                    }
-                }
-            }
-        }
-    }
-
+    if (comando == ecRapportoFiscaleZ || comando == ecRapportoGestionaleZ)
+        zDopoGiorni(nome, xml, parametro, r, risposta);
     r = m_driver->DirectCommand(xml, risposta);
     if (r != 0) {
         throw OperationError(

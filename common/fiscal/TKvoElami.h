@@ -115,6 +115,8 @@ signals:
     void JobTerminato(int job, int jobCode, const QString &fileName);
 
 private:
+    void zDopoGiorni(const QString &nome, const QString &xml, const QString &parametro, int &r,
+        QString &risposta);
     void leggiImpostazioni();
     void controllaCrfInfo() const;
     QString descrizione(int codice) const;

@@ -551,87 +551,106 @@ void TfmStampaSettore::AddElemento(
     m_elementi.append({id, riga, tipo, quantita, prezzo, sala});
 }
 
+// An article: a row in each of its sectors, and the article the variants and messages
+// after it belong to.
+void TfmStampaSettore::elaboraArticolo(const ElementoOrdine &e)
+{
+    const int id = e.id;
+    const int riga = e.riga;
+    const double quantita = e.quantita;
+    const double prezzo = e.prezzo;
+    const int sala = e.sala;
+    Elemento articolo;
+    const Settori s = SettoriArticolo(id, sala, &articolo);
+    if (s.main <= 0) {
+        m_ultimo = UltimoArticolo();
+        return;
+    }
+    for (const int settore : {s.main, s.second, s.third}) {
+        if (settore <= 0)
+            continue;
+        AllineaLivello(settore, riga, m_inserimento);
+        Riga r;
+        r.settore = settore;
+        r.livello = m_livello;
+        r.raggruppamento = s.raggruppamento;
+        r.riga = riga;
+        r.inserimento = m_inserimento;
+        r.tipo = QStringLiteral("A");
+        r.elemento = id;
+        r.quantita = quantita;
+        r.importo = prezzo * quantita;
+        r.testo = articolo;
+        AggiungiRiga(r);
+    }
+    ++m_inserimento;
+    m_ultimo.id = id;
+    m_ultimo.riga = riga;
+    m_ultimo.livello = m_livello;
+    m_ultimo.raggruppamento = s.raggruppamento;
+    m_ultimo.inserimento = m_inserimento;
+    m_ultimo.quantita = quantita;
+    m_ultimo.prezzo = prezzo;
+    m_ultimo.settori = {s.main, s.second, s.third};
+    m_ultimo.elemento = articolo;
+}
+
+// A variant: under the last article, and in a sector of its own with a copy of the article
+// when the article does not print there.
+void TfmStampaSettore::elaboraVariante(const ElementoOrdine &e)
+{
+    const int id = e.id;
+    const int riga = e.riga;
+    const QString &tipo = e.tipo;
+    const double prezzo = e.prezzo;
+    int vs = 0;
+    Riga r = RigaTestoArticolo(id, riga, tipo);
+    r.testo = DatiVariante(id, &vs);
+    r.quantita = m_ultimo.quantita;
+    r.importo = prezzo * m_ultimo.quantita;
+    // Sectors are bytes (0..255): membership is tested on that range.
+    const auto &as = m_ultimo.settori;
+    const bool ofArticle = vs >= 0 && vs <= 255 && std::find(as.begin(), as.end(), vs) != as.end();
+    if (vs > 0 && !ofArticle) {
+        AllineaLivello(vs, m_ultimo.riga, m_ultimo.inserimento);
+        const bool hasCopy
+            = std::any_of(m_righe.cbegin(), m_righe.cend(), [this, vs](const Riga &r) {
+                  return r.settore == vs && r.livello == m_ultimo.livello
+                      && r.raggruppamento == m_ultimo.raggruppamento && r.riga == m_ultimo.riga
+                      && r.inserimento == m_ultimo.inserimento;
+              });
+        if (!hasCopy) {
+            Riga a;
+            a.settore = vs;
+            a.livello = m_ultimo.livello;
+            a.raggruppamento = m_ultimo.raggruppamento;
+            a.riga = m_ultimo.riga;
+            a.inserimento = m_ultimo.inserimento;
+            a.tipo = QStringLiteral("A");
+            a.elemento = m_ultimo.id;
+            a.quantita = m_ultimo.quantita;
+            a.importo = m_ultimo.prezzo * m_ultimo.quantita;
+            a.testo = m_ultimo.elemento;
+            AggiungiRiga(a);
+        }
+        r.settore = vs;
+        AggiungiRiga(r);
+    }
+    AggiungiAiSettoriArticolo(r);
+    ++m_inserimento;
+}
+
 void TfmStampaSettore::ElaboraElemento(const ElementoOrdine &e)
 {
     const int id = e.id;
     const int riga = e.riga;
     const QString &tipo = e.tipo;
-    const double quantita = e.quantita;
-    const double prezzo = e.prezzo;
-    const int sala = e.sala;
     if (tipo == QLatin1String("I")) {
         ++m_livello;
     } else if (tipo == QLatin1String("A")) {
-        Elemento articolo;
-        const Settori s = SettoriArticolo(id, sala, &articolo);
-        if (s.main <= 0) {
-            m_ultimo = UltimoArticolo();
-            return;
-        }
-        for (const int settore : {s.main, s.second, s.third}) {
-            if (settore <= 0)
-                continue;
-            AllineaLivello(settore, riga, m_inserimento);
-            Riga r;
-            r.settore = settore;
-            r.livello = m_livello;
-            r.raggruppamento = s.raggruppamento;
-            r.riga = riga;
-            r.inserimento = m_inserimento;
-            r.tipo = QStringLiteral("A");
-            r.elemento = id;
-            r.quantita = quantita;
-            r.importo = prezzo * quantita;
-            r.testo = articolo;
-            AggiungiRiga(r);
-        }
-        ++m_inserimento;
-        m_ultimo.id = id;
-        m_ultimo.riga = riga;
-        m_ultimo.livello = m_livello;
-        m_ultimo.raggruppamento = s.raggruppamento;
-        m_ultimo.inserimento = m_inserimento;
-        m_ultimo.quantita = quantita;
-        m_ultimo.prezzo = prezzo;
-        m_ultimo.settori = {s.main, s.second, s.third};
-        m_ultimo.elemento = articolo;
+        elaboraArticolo(e);
     } else if (tipo == QLatin1String("V")) {
-        int vs = 0;
-        Riga r = RigaTestoArticolo(id, riga, tipo);
-        r.testo = DatiVariante(id, &vs);
-        r.quantita = m_ultimo.quantita;
-        r.importo = prezzo * m_ultimo.quantita;
-        // Sectors are bytes (0..255): membership is tested on that range.
-        const auto &as = m_ultimo.settori;
-        const bool ofArticle
-            = vs >= 0 && vs <= 255 && std::find(as.begin(), as.end(), vs) != as.end();
-        if (vs > 0 && !ofArticle) {
-            AllineaLivello(vs, m_ultimo.riga, m_ultimo.inserimento);
-            const bool hasCopy
-                = std::any_of(m_righe.cbegin(), m_righe.cend(), [this, vs](const Riga &r) {
-                      return r.settore == vs && r.livello == m_ultimo.livello
-                          && r.raggruppamento == m_ultimo.raggruppamento && r.riga == m_ultimo.riga
-                          && r.inserimento == m_ultimo.inserimento;
-                  });
-            if (!hasCopy) {
-                Riga a;
-                a.settore = vs;
-                a.livello = m_ultimo.livello;
-                a.raggruppamento = m_ultimo.raggruppamento;
-                a.riga = m_ultimo.riga;
-                a.inserimento = m_ultimo.inserimento;
-                a.tipo = QStringLiteral("A");
-                a.elemento = m_ultimo.id;
-                a.quantita = m_ultimo.quantita;
-                a.importo = m_ultimo.prezzo * m_ultimo.quantita;
-                a.testo = m_ultimo.elemento;
-                AggiungiRiga(a);
-            }
-            r.settore = vs;
-            AggiungiRiga(r);
-        }
-        AggiungiAiSettoriArticolo(r);
-        ++m_inserimento;
+        elaboraVariante(e);
     } else if (tipo == QLatin1String("M")) {
         // The message is looked up only for an article that prints: the look-up
         // moves the messages' current row, which the course breaks read.

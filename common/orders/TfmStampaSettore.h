@@ -165,6 +165,8 @@ private:
     // The line of a variant or message of the last article, and that line on
     // every sector of the article.
     Riga RigaTestoArticolo(int id, int riga, const QString &tipo) const;
+    void elaboraArticolo(const ElementoOrdine &e);
+    void elaboraVariante(const ElementoOrdine &e);
     void AggiungiAiSettoriArticolo(Riga r);
     bool SettoreInStampa(int settore);
     bool StampaPrezzi(int settore);

@@ -133,16 +133,11 @@ OpenOrderMerge::Confronto OpenOrderMerge::leggi(int operazione, int frazionament
     return r;
 }
 
-void OpenOrderMerge::UnisciRigaComanda(
-    int opDestinazione, int frazDestinazione, bool togli, const Riga &l, double quantita)
+// Adds the quantity to a line of the destination that is the same article as it was
+// ordered (price, variants, messages alike); false when there is none.
+bool OpenOrderMerge::sommaARigaUguale(int opDestinazione, int frazDestinazione, const Riga &l,
+    double quantita, const QSqlRecord &sorg)
 {
-    const QVariantMap sorgKey = chiave(l.operazione, l.frazionamento, l.riga);
-    const std::vector<QSqlRecord> sorgenti = records(m_db,
-        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = "
-          ":RIGA"),
-        sorgKey);
-    const QSqlRecord sorg = sorgenti.empty() ? QSqlRecord() : sorgenti.front();
-
     QVariantMap destKey = chiave(opDestinazione, frazDestinazione);
     destKey.insert(s("ART"), l.articolo);
     const std::vector<QSqlRecord> candidate = records(m_db,
@@ -156,7 +151,6 @@ void OpenOrderMerge::UnisciRigaComanda(
         == QLatin1String("S");
     const bool prezzoVariato = sorg.value(s("FL_PREZZOVARIATO")).toString() == QLatin1String("S");
 
-    bool sommata = false;
     if (!candidate.empty() && !modificabile && !prezzoVariato) {
         const Confronto rs = leggi(l.operazione, l.frazionamento, l.riga);
         for (const QSqlRecord &c : candidate) {
@@ -172,40 +166,45 @@ void OpenOrderMerge::UnisciRigaComanda(
                         "NR_TRANSAZIONE = :TRANS, FL_RECORDESPORTATO = :ESP "
                         "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA"),
                 p);
-            sommata = true;
-            break;
+            return true;
         }
     }
+    return false;
+}
 
-    if (!sommata) {
-        const int riga = SqlHelpers::primo(m_db,
-                             s("SELECT MAX(RIGA) FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
-                               "FRAZIONAMENTO = :FRAZ"),
-                             chiave(opDestinazione, frazDestinazione))
-                             .toInt()
-            + 1;
-        QVariantMap linea = {{s("PROGRESSIVO"), opDestinazione},
-            {s("FRAZIONAMENTO"), frazDestinazione}, {s("RIGA"), riga}, {s("ARTICOLO"), l.articolo},
-            {s("DESCRIZIONE"), l.descrizione}, {s("QTAORDINATA"), quantita},
-            {s("PREZZOUNITARIO"), l.prezzoUnitario}, {s("NR_TRANSAZIONE"), l.nrTransazione},
-            {s("FL_RECORDESPORTATO"), l.flRecordEsportato}};
-        // What belongs to the line itself travels with it (its VAT rate above all).
-        for (const char *f : {"IVA", "NR_FATT_MOLT", "CT_CAMERIERE", "DT_ORDINAZIONE",
-                 "FL_PREZZOVARIATO", "FL_VARIANTIMESSAGGI"}) {
-            if (!sorg.isEmpty())
-                linea.insert(s(f), sorg.value(s(f)));
-        }
-        RowWrite::insertRow(m_db, s("TempVenditad"), linea);
-        const QVariantMap destinazione = chiave(opDestinazione, frazDestinazione, riga);
-        copiaRigheFiglie(s("W_Varianti"),
-            {s("ID_VARIANTE"), s("DESCRIZIONE"), s("PREZZO"), s("FL_PREZZOVARIATO")}, sorgKey,
-            destinazione);
-        copiaRigheFiglie(
-            s("W_Messaggi"), {s("ID_MESSAGGIO"), s("DESCRIZIONE")}, sorgKey, destinazione);
+// A new line at the end of the destination, with what belongs to the source line and its
+// variants and messages.
+void OpenOrderMerge::aggiungiRiga(int opDestinazione, int frazDestinazione, const Riga &l,
+    double quantita, const QSqlRecord &sorg)
+{
+    const QVariantMap sorgKey = chiave(l.operazione, l.frazionamento, l.riga);
+    const int riga = SqlHelpers::primo(m_db,
+                         s("SELECT MAX(RIGA) FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
+                           "FRAZIONAMENTO = :FRAZ"),
+                         chiave(opDestinazione, frazDestinazione))
+                         .toInt()
+        + 1;
+    QVariantMap linea = {{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
+        {s("RIGA"), riga}, {s("ARTICOLO"), l.articolo}, {s("DESCRIZIONE"), l.descrizione},
+        {s("QTAORDINATA"), quantita}, {s("PREZZOUNITARIO"), l.prezzoUnitario},
+        {s("NR_TRANSAZIONE"), l.nrTransazione}, {s("FL_RECORDESPORTATO"), l.flRecordEsportato}};
+    // What belongs to the line itself travels with it (its VAT rate above all).
+    for (const char *f : {"IVA", "NR_FATT_MOLT", "CT_CAMERIERE", "DT_ORDINAZIONE",
+             "FL_PREZZOVARIATO", "FL_VARIANTIMESSAGGI"}) {
+        if (!sorg.isEmpty())
+            linea.insert(s(f), sorg.value(s(f)));
     }
+    RowWrite::insertRow(m_db, s("TempVenditad"), linea);
+    const QVariantMap destinazione = chiave(opDestinazione, frazDestinazione, riga);
+    copiaRigheFiglie(s("W_Varianti"),
+        {s("ID_VARIANTE"), s("DESCRIZIONE"), s("PREZZO"), s("FL_PREZZOVARIATO")}, sorgKey,
+        destinazione);
+    copiaRigheFiglie(s("W_Messaggi"), {s("ID_MESSAGGIO"), s("DESCRIZIONE")}, sorgKey, destinazione);
+}
 
-    if (!togli || sorg.isEmpty())
-        return;
+// The moved quantity leaves the source line; the whole line goes when all of it moved.
+void OpenOrderMerge::togliDaSorgente(const QVariantMap &sorgKey, double quantita)
+{
     // Read again: a line merged into its own order has just grown.
     const double qta = SqlHelpers::primo(m_db,
         s("SELECT QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ "
@@ -225,6 +224,22 @@ void OpenOrderMerge::UnisciRigaComanda(
                           .arg(QLatin1String(t)),
                 sorgKey);
     }
+}
+
+void OpenOrderMerge::UnisciRigaComanda(
+    int opDestinazione, int frazDestinazione, bool togli, const Riga &l, double quantita)
+{
+    const QVariantMap sorgKey = chiave(l.operazione, l.frazionamento, l.riga);
+    const std::vector<QSqlRecord> sorgenti = records(m_db,
+        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = "
+          ":RIGA"),
+        sorgKey);
+    const QSqlRecord sorg = sorgenti.empty() ? QSqlRecord() : sorgenti.front();
+
+    if (!sommaARigaUguale(opDestinazione, frazDestinazione, l, quantita, sorg))
+        aggiungiRiga(opDestinazione, frazDestinazione, l, quantita, sorg);
+    if (togli && !sorg.isEmpty())
+        togliDaSorgente(sorgKey, quantita);
 }
 
 void OpenOrderMerge::RinumeraRigheComanda(int operazione, int frazionamento)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QSqlRecord;
+
 class Database;
 
 // The open-order work the table commands of both sale programs share (joining tables,
@@ -61,6 +63,11 @@ public:
 private:
     struct Confronto;
     Confronto leggi(int operazione, int frazionamento, int riga);
+    bool sommaARigaUguale(int opDestinazione, int frazDestinazione, const Riga &l, double quantita,
+        const QSqlRecord &sorg);
+    void aggiungiRiga(int opDestinazione, int frazDestinazione, const Riga &l, double quantita,
+        const QSqlRecord &sorg);
+    void togliDaSorgente(const QVariantMap &sorgKey, double quantita);
     QVariantMap stamp(QVariantMap values) const;
     // The rows of a line's table of variants or messages, by the given columns (the first
     // orders them), copied from the source line's key onto the destination line's key.

@@ -43,7 +43,8 @@ Fields invoicedReceipt()
     };
 }
 
-void addInvoiceTables(Catalogue &catalogue)
+// Customer invoices.
+void addCustomerInvoiceTables(Catalogue &catalogue)
 {
     addMat(catalogue, "M_FatturaT", {"ANNO", "NUMEROFATTURA"},
         Fields {
@@ -80,7 +81,10 @@ void addInvoiceTables(Catalogue &catalogue)
                 memo("BL_NOTA", 2000),
             }
             + auditStamp());
+}
 
+void addDepositInvoiceAndNumberTables(Catalogue &catalogue)
+{
     // Invoices of cash deposits. The invoice print reads and marks them like
     // M_FatturaT, so the header also carries that table's further VAT groups
     // and its printed flag.
@@ -135,7 +139,14 @@ void addInvoiceTables(Catalogue &catalogue)
         });
 }
 
-void addPaymentTables(Catalogue &catalogue)
+void addInvoiceTables(Catalogue &catalogue)
+{
+    addCustomerInvoiceTables(catalogue);
+    addDepositInvoiceAndNumberTables(catalogue);
+}
+
+// Deposits and the meal tickets collected.
+void addDepositAndTicketTables(Catalogue &catalogue)
 {
     // Customer deposits. NR_FATTURADITTEPROV keeps its single-V spelling: the
     // ticket tables below spell their field NR_FATTURADITTEPROVV.
@@ -184,7 +195,10 @@ void addPaymentTables(Catalogue &catalogue)
                indexOn("GIORNO_CASSA_DITTA",
                      {"ANNO", "MESE", "GIORNO", "LOCALE", "CENTRODICOSTO", "CASSA", "DITTATICKET"}),
            });
+}
 
+void addAgreementAndCashTables(Catalogue &catalogue)
+{
     // Agreements, filled outside this system; only the invoice numbers are ours.
     addMat(catalogue, "M_CONVENZIONI", {},
         {
@@ -219,6 +233,12 @@ void addPaymentTables(Catalogue &catalogue)
         } + auditStamp(),
         // The takings summary sums a period's cash-outs.
         {indexOn("DT_MOV", {"DT_MOV"})});
+}
+
+void addPaymentTables(Catalogue &catalogue)
+{
+    addDepositAndTicketTables(catalogue);
+    addAgreementAndCashTables(catalogue);
 }
 
 } // namespace

@@ -45,7 +45,8 @@ Fields printStyleFlags(const QString &suffix, const QString &secondSuffix = {})
     return flags;
 }
 
-void addArticleTables(Catalogue &catalogue)
+// Articles.
+void addArticleRows(Catalogue &catalogue)
 {
     addMat(catalogue, "Tab_arti", {"ID"},
            Fields{
@@ -85,7 +86,10 @@ void addArticleTables(Catalogue &catalogue)
                    longInt("FLAGINSERIMENTO"),
                }
                + auditStamp());
+}
 
+void addArticlePriceTables(Catalogue &catalogue)
+{
     // Price of an article for a customer; the counter customer's row is the standard price.
     addMat(catalogue, "ArtCli", {"IDART", "IDCLI"},
         {
@@ -143,7 +147,14 @@ void addArticleTables(Catalogue &catalogue)
         } + auditStamp());
 }
 
-void addCustomerTables(Catalogue &catalogue)
+void addArticleTables(Catalogue &catalogue)
+{
+    addArticleRows(catalogue);
+    addArticlePriceTables(catalogue);
+}
+
+// Customers.
+void addCustomerRows(Catalogue &catalogue)
 {
     addMat(catalogue, "Tab_cli", {"ID"},
         Fields {
@@ -184,7 +195,11 @@ void addCustomerTables(Catalogue &catalogue)
             date("DT_LASTFATTURA"),
             flag("FL_FATTURAINEURO"),
         } + auditStamp());
+}
 
+// Badges and meal-ticket issuers.
+void addBadgeAndTicketTables(Catalogue &catalogue)
+{
     addMat(catalogue, "Badge", {"BADGE"},
            Fields{
                longInt("BADGE"),
@@ -236,7 +251,13 @@ void addCustomerTables(Catalogue &catalogue)
                + auditStamp());
 }
 
-void addLookupTables(Catalogue &catalogue)
+void addCustomerTables(Catalogue &catalogue)
+{
+    addCustomerRows(catalogue);
+    addBadgeAndTicketTables(catalogue);
+}
+
+void addProductAndTillLookups(Catalogue &catalogue)
 {
     // Product groups: six-digit text codes.
     addMat(catalogue, "TAB_CMER", {"ID"},
@@ -311,7 +332,10 @@ void addLookupTables(Catalogue &catalogue)
             alpha("DESCRIZIONE", 60),
             alpha("CLASSMERCEOLOGICA", 6),
         } + auditStamp());
+}
 
+void addRoomAndVatLookups(Catalogue &catalogue)
+{
     // Rooms.
     addMat(catalogue, "T_SALA", {"ID"},
         Fields {
@@ -370,7 +394,10 @@ void addLookupTables(Catalogue &catalogue)
             alpha("FAX", 30),
             alpha("REFERENTE", 30),
         });
+}
 
+void addPrintAndInvoiceLookups(Catalogue &catalogue)
+{
     // Replacement of an article's print sector for the tables of one room.
     addMat(catalogue, "T_SettoreSala", {"SALA", "SETTORESTAMPA"},
         {
@@ -404,7 +431,15 @@ void addLookupTables(Catalogue &catalogue)
         });
 }
 
-void addVariantAndMessageTables(Catalogue &catalogue)
+void addLookupTables(Catalogue &catalogue)
+{
+    addProductAndTillLookups(catalogue);
+    addRoomAndVatLookups(catalogue);
+    addPrintAndInvoiceLookups(catalogue);
+}
+
+// Messages and variants.
+void addMessageAndVariantRows(Catalogue &catalogue)
 {
     addMat(catalogue, "T_messaggi", {"ID"},
         Fields {
@@ -444,7 +479,10 @@ void addVariantAndMessageTables(Catalogue &catalogue)
                 number("NR_QTA"),
                 flag("FL_PALMARE"),
             });
+}
 
+void addVariantGeneratorTables(Catalogue &catalogue)
+{
     // Variant generators; ID order is the order in which variants are generated.
     addMat(catalogue, "A_Varianti", {"ID"},
         {
@@ -493,7 +531,10 @@ void addVariantAndMessageTables(Catalogue &catalogue)
             longInt("PROGRESSIVO"),
             longInt("ID_MESSAGGIO"),
         });
+}
 
+void addOperatorAndGlobalMessageTables(Catalogue &catalogue)
+{
     // Variant operators (CON, SENZA, MOLTO, POCO in ID order).
     addMat(catalogue, "T_Opera_var", {"ID"},
         Fields {
@@ -509,6 +550,13 @@ void addVariantAndMessageTables(Catalogue &catalogue)
             longInt("CT_MSG_FINE"),
             longInt("CT_MSG_STAMPA"),
         } + auditStamp());
+}
+
+void addVariantAndMessageTables(Catalogue &catalogue)
+{
+    addMessageAndVariantRows(catalogue);
+    addVariantGeneratorTables(catalogue);
+    addOperatorAndGlobalMessageTables(catalogue);
 }
 
 void addMenuTables(Catalogue &catalogue)

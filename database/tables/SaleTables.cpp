@@ -100,11 +100,13 @@ QList<FieldDef> lineVariantFields()
 
 } // namespace
 
-void addSaleTables(Catalogue &c)
+namespace {
+
+// The open orders of the tills and the closed sales, with their lines, variants and messages.
+void addSaleRowTables(Catalogue &c)
 {
     const QStringList mat = {Alias::Mat};
     const QStringList matAndProva = {Alias::Mat, Alias::Prova};
-
     c.add({mat, "TempVenditat", saleHeaderFields(), saleKey, {}});
     c.add({mat, "TempVenditad", saleLineFields(), lineKey, {}});
     c.add({mat, "W_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"}, {}});
@@ -136,7 +138,12 @@ void addSaleTables(Catalogue &c)
                     "QTAORDINATA", "IVA"})}});
     c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},
         {indexOn("PREZZI", {"PROGRESSIVO", "FRAZIONAMENTO", "RIGA", "ID_VARIANTE", "PREZZO"})}});
+}
 
+// The tables, the handheld lines left for them, the counters and the bookings.
+void addTableAndNumberTables(Catalogue &c)
+{
+    const QStringList mat = {Alias::Mat};
     QList<FieldDef> tavolo = {
         longInt("ID"),
         longInt("ID_SALA"),
@@ -198,7 +205,11 @@ void addSaleTables(Catalogue &c)
         {"ID"},
         {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true),
             indexOn("NR_OPERAZIONE", {"NR_OPERAZIONE"})}});
+}
 
+void addParameterRow(Catalogue &c)
+{
+    const QStringList mat = {Alias::Mat};
     // The parameter row ID 1: the venue's data, options and the shared table lock.
     QList<FieldDef> cliente = {
         longInt("ID"),
@@ -259,7 +270,12 @@ void addSaleTables(Catalogue &c)
             << longInt("ID_TAV_MOD_ACQUI") << date("DT_FATTURATICKETFINOAL")
             << date("DT_STAMPA_BOLLATO");
     c.add({mat, "Cliente", cliente + auditStamp(), {"ID"}, {}});
+}
 
+// The table claims, the log and the printers.
+void addLockAndLogTables(Catalogue &c)
+{
+    const QStringList mat = {Alias::Mat};
     // The tables the sale stations are editing: one row per table, naming the
     // station's till, its host, its process with the process's start time and,
     // on PostgreSQL, its database session, so that a claim of a program that is
@@ -283,4 +299,14 @@ void addSaleTables(Catalogue &c)
     stampanti << alpha("SCASSETTO", 30) << timestamp("DATAMODIFICA") << alpha("STATORECORD", 1)
               << alpha("UTENTE", 20) << longInt("NR_INTERVALLO_TIMER") << alpha("FL_TIPO", 1);
     c.add({mat, "Stampanti", stampanti, {"ID"}, {}});
+}
+
+} // namespace
+
+void addSaleTables(Catalogue &c)
+{
+    addSaleRowTables(c);
+    addTableAndNumberTables(c);
+    addParameterRow(c);
+    addLockAndLogTables(c);
 }

@@ -174,6 +174,17 @@ private:
         bool replay, int tavolo, int *progressivo, int frazionamento);
     void InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo);
     int InserisciArticolo(const RigaSorgente &riga, bool replay, int tavolo, int *articolo);
+    void registraTesto(const QString &palmare, const QString &testo, const QDateTime &adesso);
+    void rifiutaSeOccupato(bool nelLotto) const;
+    void importaTesto(const QString &palmare, const QString &testo, const QDateTime &adesso,
+        bool *parcheggiato, QString *normalizzata);
+    void notificaImportati(bool nelLotto);
+    QString testoCameriereStampato(int cameriere);
+    int intestaStampa(TfmStampaSettore &stampa, const QString &t, int cameriere);
+    int prossimaRiga(const QVariantMap &chiave, const std::pair<int, int> &testata);
+    void mostraTavoliBloccati();
+    void chiudiTransazioni(bool replay, int righe);
+    void fineImportazione(int righe, Sorgente *sorgentePrima);
     void InserisciVarianti(const RigaSorgente &riga, int numeroRiga);
     void InserisciMessaggi(const RigaSorgente &riga, int numeroRiga, int articolo);
     void InserisciTesto(const QString &tabella, const QString &campoCodice, int codice,

@@ -281,6 +281,57 @@ TDmImportComande::StampeGruppo::StampeGruppo(TDmImportComande &dm)
 {
 }
 
+// The waiter's name as the sector prints print it, read once a group of prints.
+QString TDmImportComande::testoCameriereStampato(int cameriere)
+{
+    QString testoCameriere;
+    if (const auto letto = m_camerieriStampati.constFind(cameriere);
+        letto != m_camerieriStampati.cend()) {
+        testoCameriere = *letto;
+    } else {
+        testoCameriere = SqlHelpers::primo(*m_db,
+            QStringLiteral("select DESCRIZIONE from T_operatore where ID = :ID"),
+            {{QStringLiteral("ID"),
+                cameriere}}).toString();
+        if (m_stampeGruppo)
+            m_camerieriStampati.insert(cameriere, testoCameriere);
+    }
+    return testoCameriere;
+}
+
+// The prints' heading from the order's table token: the table as it is printed and the
+// waiter; the table's room.
+int TDmImportComande::intestaStampa(TfmStampaSettore &stampa, const QString &t, int cameriere)
+{
+    bool ok = false;
+    const int tavolo = numeroTavolo(t, &ok);
+    // The room and the alternative number of the table in one read.
+    QString alternativo;
+    int sala = 0;
+    {
+        Database::Statement q = m_db->execCached(
+            QStringLiteral("select ID_SALA, ID_ALTERNATIVO from T_tavolo where ID = :ID"),
+            {{QStringLiteral("ID"), tavolo}});
+        if (q->next()) {
+            sala = q->value(QStringLiteral("ID_SALA")).toInt();
+            alternativo = q->value(QStringLiteral("ID_ALTERNATIVO")).toString();
+        }
+    }
+    QString testoTavolo;
+    if (t.contains(QLatin1Char(';'))) {
+        testoTavolo = GetTestoTavolo(tavolo);
+    } else {
+        testoTavolo = alternativo;
+        if (testoTavolo.isEmpty())
+            testoTavolo = QString::number(tavolo);
+    }
+    QString testoCameriere = testoCameriereStampato(cameriere);
+    if (testoCameriere.isEmpty())
+        testoCameriere = QString::number(cameriere);
+    stampa.SetIntestazione(testoTavolo, testoCameriere, false, 0, QString(), QString());
+    return sala;
+}
+
 void TDmImportComande::StampaComandaSettori(const QString &testo)
 {
     const QStringList token = tokenDi(testo);
@@ -312,43 +363,7 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
             continue;
         }
         if (posizione == 3) {
-            bool ok = false;
-            const int tavolo = numeroTavolo(t, &ok);
-            // The room and the alternative number of the table in one read.
-            QString alternativo;
-            {
-                Database::Statement q = m_db->execCached(
-                    QStringLiteral("select ID_SALA, ID_ALTERNATIVO from T_tavolo where ID = :ID"),
-                    {{QStringLiteral("ID"), tavolo}});
-                sala = 0;
-                if (q->next()) {
-                    sala = q->value(QStringLiteral("ID_SALA")).toInt();
-                    alternativo = q->value(QStringLiteral("ID_ALTERNATIVO")).toString();
-                }
-            }
-            QString testoTavolo;
-            if (t.contains(QLatin1Char(';'))) {
-                testoTavolo = GetTestoTavolo(tavolo);
-            } else {
-                testoTavolo = alternativo;
-                if (testoTavolo.isEmpty())
-                    testoTavolo = QString::number(tavolo);
-            }
-            QString testoCameriere;
-            if (const auto letto = m_camerieriStampati.constFind(cameriere);
-                letto != m_camerieriStampati.cend()) {
-                testoCameriere = *letto;
-            } else {
-                testoCameriere = SqlHelpers::primo(*m_db,
-                    QStringLiteral("select DESCRIZIONE from T_operatore where ID = :ID"),
-                    {{QStringLiteral("ID"),
-                        cameriere}}).toString();
-                if (m_stampeGruppo)
-                    m_camerieriStampati.insert(cameriere, testoCameriere);
-            }
-            if (testoCameriere.isEmpty())
-                testoCameriere = QString::number(cameriere);
-            stampa.SetIntestazione(testoTavolo, testoCameriere, false, 0, QString(), QString());
+            sala = intestaStampa(stampa, t, cameriere);
             continue;
         }
         if (t.startsWith(QLatin1Char('A'))) {

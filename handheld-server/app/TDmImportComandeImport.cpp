@@ -87,6 +87,18 @@ RigaCodice rigaOGenerica(Database &db, const QString &sql, int &id, const char *
         {}));
     return leggi();
 }
+// Statements without a savepoint each while an import is one transaction of its own; put
+// back as it goes.
+struct SenzaSavepoint {
+    Database &db;
+    bool ripristina;
+    ~SenzaSavepoint()
+    {
+        if (ripristina)
+            db.setStatementSavepoints(true);
+    }
+};
+
 } // namespace
 
 struct TDmImportComande::RigaSorgente {
@@ -370,26 +382,82 @@ QList<int> TDmImportComande::RiprendiErroriTavolo(int tavolo)
     return cambiati;
 }
 
-bool TDmImportComande::DoImportComande(
-    const QString &palmare, const QString &testo, bool *parcheggiato, QString *normalizzata)
+// The handheld's text as it came, on the monitor and in the strings' log.
+void TDmImportComande::registraTesto(
+    const QString &palmare, const QString &testo, const QDateTime &adesso)
 {
     Log(ListaMonitor::LbFile, palmare + QStringLiteral(">>") + testo);
-    const QDateTime adesso = SystemClock::now();
     ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
             + ServerLog::timeText(adesso) + QStringLiteral(">>") + testo,
         QStringLiteral("Stringhe.log"));
+}
+
+// An import started from the events served while another waits would share its
+// transaction and its rows: it is refused (the handheld sends again).
+void TDmImportComande::rifiutaSeOccupato(bool nelLotto) const
+{
+    if (m_importInCorso || (!nelLotto && m_db->inTransaction()))
+        throw OperationError(
+            QStringLiteral("TDmImportComande.DoImportComande: un'altra importazione è in corso"));
+    if (nelLotto && m_lottoGuasto)
+        throw OperationError(QStringLiteral(
+            "TDmImportComande.DoImportComande: il gruppo di comande non è più valido"));
+}
+
+// The order's text parsed, grouped and written (a parked table's lines wait), inside the
+// caller's transaction or step.
+void TDmImportComande::importaTesto(const QString &palmare, const QString &testo,
+    const QDateTime &adesso, bool *parcheggiato, QString *normalizzata)
+{
+    listaMonitor(QString());
+    listaMonitor(QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
+        + QLatin1Char(' ') + ServerLog::timeText(adesso));
+    SvuotaTavoliInseriti();
+    m_parser->ParseComanda(testo);
+
+    const Transazioni &righe = CdsTransazioni();
+    const bool parcheggio
+        = IsTavoloParcheggiato(CifreTesto(righe.isEmpty() ? QString() : righe.last().tavolo));
+    if (parcheggiato)
+        *parcheggiato = parcheggio;
+
+    m_parser->RaggruppaTransazioni();
+    const QString testoNormalizzato = m_parser->ComponiComandaNormalizzata(testo);
+    if (normalizzata)
+        *normalizzata = testoNormalizzato;
+
+    {
+        const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
+        if (!parcheggio)
+            ImportaTransazioni(palmare, false);
+        RiprendiErrori(palmare);
+    }
+}
+
+// The table views read the tables once the import is committed: at once, or with the
+// group's commit.
+void TDmImportComande::notificaImportati(bool nelLotto)
+{
+    if (nelLotto) {
+        for (int tavolo : std::as_const(m_notifiche))
+            if (!m_lotto->notifiche.contains(tavolo))
+                m_lotto->notifiche << tavolo;
+    } else {
+        for (int tavolo : std::as_const(m_notifiche))
+            NotifyTableWindows(tavolo);
+    }
+}
+
+bool TDmImportComande::DoImportComande(
+    const QString &palmare, const QString &testo, bool *parcheggiato, QString *normalizzata)
+{
+    const QDateTime adesso = SystemClock::now();
+    registraTesto(palmare, testo, adesso);
 
     bool riuscito = false;
     const bool nelLotto = m_lotto.has_value();
     try {
-        // An import started from the events served while another waits would
-        // share its transaction and its rows: it is refused (the handheld sends again).
-        if (m_importInCorso || (!nelLotto && m_db->inTransaction()))
-            throw OperationError(QStringLiteral(
-                "TDmImportComande.DoImportComande: un'altra importazione è in corso"));
-        if (nelLotto && m_lottoGuasto)
-            throw OperationError(QStringLiteral(
-                "TDmImportComande.DoImportComande: il gruppo di comande non è più valido"));
+        rifiutaSeOccupato(nelLotto);
         CdsTransazioni().clear();
         m_notifiche.clear();
         // On its own the import is one transaction; in a group of orders it is
@@ -398,15 +466,7 @@ bool TDmImportComande::DoImportComande(
         // savepoint each (record locks keep theirs).
         std::optional<Transaction> transazione;
         std::optional<Savepoint> passo;
-        struct SenzaSavepoint {
-            Database &db;
-            bool ripristina;
-            ~SenzaSavepoint()
-            {
-                if (ripristina)
-                    db.setStatementSavepoints(true);
-            }
-        } senzaSavepoint {*m_db, !nelLotto};
+        const SenzaSavepoint senzaSavepoint {*m_db, !nelLotto};
         if (nelLotto) {
             passo.emplace(*m_db);
         } else {
@@ -417,29 +477,7 @@ bool TDmImportComande::DoImportComande(
         m_tavoloLetto = -1;
         m_testataLetta.clear();
         try {
-            listaMonitor(QString());
-            listaMonitor(QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
-                + QLatin1Char(' ') + ServerLog::timeText(adesso));
-            SvuotaTavoliInseriti();
-            m_parser->ParseComanda(testo);
-
-            const Transazioni &righe = CdsTransazioni();
-            const bool parcheggio = IsTavoloParcheggiato(
-                CifreTesto(righe.isEmpty() ? QString() : righe.last().tavolo));
-            if (parcheggiato)
-                *parcheggiato = parcheggio;
-
-            m_parser->RaggruppaTransazioni();
-            const QString testoNormalizzato = m_parser->ComponiComandaNormalizzata(testo);
-            if (normalizzata)
-                *normalizzata = testoNormalizzato;
-
-            {
-                const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
-                if (!parcheggio)
-                    ImportaTransazioni(palmare, false);
-                RiprendiErrori(palmare);
-            }
+            importaTesto(palmare, testo, adesso, parcheggiato, normalizzata);
 
             if (passo)
                 passo->release();
@@ -471,15 +509,7 @@ bool TDmImportComande::DoImportComande(
         }
         m_importInCorso = false;
         riuscito = true;
-        // The table views read the tables once the import is committed.
-        if (nelLotto) {
-            for (int tavolo : std::as_const(m_notifiche))
-                if (!m_lotto->notifiche.contains(tavolo))
-                    m_lotto->notifiche << tavolo;
-        } else {
-            for (int tavolo : std::as_const(m_notifiche))
-                NotifyTableWindows(tavolo);
-        }
+        notificaImportati(nelLotto);
     } catch (const std::exception &e) {
         ScriviErrore(GetNumeroPalmare(palmare), QStringLiteral("DoImportComande"),
             QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
@@ -618,6 +648,60 @@ namespace {
 constexpr int RigheStatistiche = 1000;
 } // namespace
 
+// The tables the live sale stations hold (one per station and its second table), on the
+// monitor.
+void TDmImportComande::mostraTavoliBloccati()
+{
+    QStringList tavoliCuvodesk;
+    for (int t : m_modificaTavolo->TavoliBloccati())
+        tavoliCuvodesk << QString::number(t);
+    if (tavoliCuvodesk.isEmpty())
+        listaMonitor(QStringLiteral("Nessun tavolo Aperto da Tessaro"));
+    else
+        listaMonitor(QStringLiteral("Tavolo Aperto da Tessaro: ")
+            + tavoliCuvodesk.join(QStringLiteral(", ")));
+}
+
+// After the lines: the open orders' statistics after a long replay, the last table's totals
+// and those marked on the way.
+void TDmImportComande::chiudiTransazioni(bool replay, int righe)
+{
+    if (replay) {
+        // A long replay can turn the open orders from a few lines into thousands.
+        if (righe >= RigheStatistiche)
+            m_db->refreshStatistics({QStringLiteral("TempVenditat"), QStringLiteral("TempVenditad"),
+                QStringLiteral("W_Varianti"), QStringLiteral("W_Messaggi")});
+    }
+    if (m_tavoloCorrente != 0) {
+        if (!m_erroreBlocco && !m_erroreNumero)
+            SegnaTotaliTavolo();
+        m_tavoloCorrente = 0;
+    }
+    AggiornaTotaliSegnati();
+}
+
+// The end of a walk over the lines, whether it went through or not: the table's lines
+// checked against the header, the handheld's claim given back, the caller's source again.
+void TDmImportComande::fineImportazione(int righe, Sorgente *sorgentePrima)
+{
+    if (m_ultimoProgressivo == 0 && m_ttTestata->active() && !m_ttTestata->isEmpty()) {
+        const int righeTestata = intero(primo(*m_db,
+            QStringLiteral("select count(*) from TempVenditad where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = :F"),
+            {{QStringLiteral("P"), m_ttTestata->value(QStringLiteral("PROGRESSIVO"))},
+                {QStringLiteral("F"), m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))}}));
+        if (righeTestata != righe)
+            listaMonitor(
+                QStringLiteral("Codice Er. 5 Avvertire assistenza e continuate con il lavoro"));
+    }
+    listaMonitor(QStringLiteral("Unlock tavolo"));
+    // A failed release is only reported: the row it would record is
+    // already written, and replaying it would write it twice.
+    if (!m_modificaTavolo->SbloccaTavolo(LatoPalmari))
+        listaMonitor(QStringLiteral("Codice Errore: %1").arg(CodiceSbloccoFallito));
+    m_sorgente = sorgentePrima;
+}
+
 void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay, int soloTavolo)
 {
     if (!m_lotto)
@@ -639,38 +723,13 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay, i
         listaMonitor(QString());
         listaMonitor(QStringLiteral("Ripresa da Errori"));
     }
-    // The tables the live sale stations hold (one per station and its second table).
-    QStringList tavoliCuvodesk;
-    for (int t : m_modificaTavolo->TavoliBloccati())
-        tavoliCuvodesk << QString::number(t);
-    if (tavoliCuvodesk.isEmpty())
-        listaMonitor(QStringLiteral("Nessun tavolo Aperto da Tessaro"));
-    else
-        listaMonitor(QStringLiteral("Tavolo Aperto da Tessaro: ")
-            + tavoliCuvodesk.join(QStringLiteral(", ")));
+    mostraTavoliBloccati();
 
     int righe = 0;
     int progressivo = 0;
     int frazionamento = 0;
     int tavoloPrima = 0;
-    auto fine = [&] {
-        if (m_ultimoProgressivo == 0 && m_ttTestata->active() && !m_ttTestata->isEmpty()) {
-            const int righeTestata = intero(primo(*m_db,
-                QStringLiteral("select count(*) from TempVenditad where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F"),
-                {{QStringLiteral("P"), m_ttTestata->value(QStringLiteral("PROGRESSIVO"))},
-                    {QStringLiteral("F"), m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))}}));
-            if (righeTestata != righe)
-                listaMonitor(
-                    QStringLiteral("Codice Er. 5 Avvertire assistenza e continuate con il lavoro"));
-        }
-        listaMonitor(QStringLiteral("Unlock tavolo"));
-        // A failed release is only reported: the row it would record is
-        // already written, and replaying it would write it twice.
-        if (!m_modificaTavolo->SbloccaTavolo(LatoPalmari))
-            listaMonitor(QStringLiteral("Codice Errore: %1").arg(CodiceSbloccoFallito));
-        m_sorgente = sorgentePrima;
-    };
+    auto fine = [&] { fineImportazione(righe, sorgentePrima); };
 
     try {
         while (!sorgente.eof()) {
@@ -704,19 +763,7 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay, i
             primaRiga = false;
             sorgente.next();
         }
-        if (replay) {
-            // A long replay can turn the open orders from a few lines into thousands.
-            if (righe >= RigheStatistiche)
-                m_db->refreshStatistics(
-                    {QStringLiteral("TempVenditat"), QStringLiteral("TempVenditad"),
-                        QStringLiteral("W_Varianti"), QStringLiteral("W_Messaggi")});
-        }
-        if (m_tavoloCorrente != 0) {
-            if (!m_erroreBlocco && !m_erroreNumero)
-                SegnaTotaliTavolo();
-            m_tavoloCorrente = 0;
-        }
-        AggiornaTotaliSegnati();
+        chiudiTransazioni(replay, righe);
     } catch (...) {
         m_totaliSegnati.clear();
         fine();
@@ -800,6 +847,41 @@ QVariantMap TDmImportComande::chiaveTestata() const
         {QStringLiteral("F"), intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")))}};
 }
 
+// The number of the order's next line: after the last line (a line taken away by a sale
+// station leaves a gap); a header this transaction already wrote a line to goes on from it.
+int TDmImportComande::prossimaRiga(const QVariantMap &chiave, const std::pair<int, int> &testata)
+{
+    int numeroRiga = m_noti.ultimaRiga.value(testata, 0) + 1;
+    if (numeroRiga == 1) {
+        // The next number follows the highest line and the count of lines. The count
+        // can pass the highest only when some line is numbered below 1: the two ends
+        // come from the key's index, and the lines are counted only then, so a long
+        // open order costs no more than a short one.
+        // (Each end read as the first row in key order: an aggregate over the order's
+        // lines would read them all where the engine plans it for a short order.)
+        Database::Statement estremi = m_db->execCached(
+            QStringLiteral("select (select RIGA from TempVenditad where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = :F order by RIGA limit 1) as PRIMA, "
+                           "(select RIGA from TempVenditad where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = :F order by RIGA desc limit 1) as ULTIMA"),
+            chiave);
+        if (estremi->next() && !estremi->value(QStringLiteral("ULTIMA")).isNull()) {
+            const int massima = intero(estremi->value(QStringLiteral("ULTIMA")));
+            int righe = 0;
+            if (intero(estremi->value(QStringLiteral("PRIMA"))) < 1) {
+                Database::Statement conta = m_db->execCached(
+                    QStringLiteral("select count(*) AS QUANTI from TempVenditad "
+                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+                    chiave);
+                if (conta->next())
+                    righe = intero(conta->value(QStringLiteral("QUANTI")));
+            }
+            numeroRiga = qMax(righe, massima) + 1;
+        }
+    }
+    return numeroRiga;
+}
+
 // The article's line of the open order; 0 when the order already has it (the
 // link line of two tables). *articolo is the article written (the generic one
 // for a code the table does not know).
@@ -850,38 +932,9 @@ int TDmImportComande::InserisciArticolo(
             return 0;
     }
 
-    // After the last line: a line taken away by a sale station leaves a gap.
-    // A header this transaction already wrote a line to goes on from it.
     const std::pair<int, int> testata {
         intero(chiave.value(QStringLiteral("P"))), intero(chiave.value(QStringLiteral("F")))};
-    int numeroRiga = m_noti.ultimaRiga.value(testata, 0) + 1;
-    if (numeroRiga == 1) {
-        // The next number follows the highest line and the count of lines. The count
-        // can pass the highest only when some line is numbered below 1: the two ends
-        // come from the key's index, and the lines are counted only then, so a long
-        // open order costs no more than a short one.
-        // (Each end read as the first row in key order: an aggregate over the order's
-        // lines would read them all where the engine plans it for a short order.)
-        Database::Statement estremi = db.execCached(
-            QStringLiteral("select (select RIGA from TempVenditad where PROGRESSIVO = :P "
-                           "and FRAZIONAMENTO = :F order by RIGA limit 1) as PRIMA, "
-                           "(select RIGA from TempVenditad where PROGRESSIVO = :P "
-                           "and FRAZIONAMENTO = :F order by RIGA desc limit 1) as ULTIMA"),
-            chiave);
-        if (estremi->next() && !estremi->value(QStringLiteral("ULTIMA")).isNull()) {
-            const int massima = intero(estremi->value(QStringLiteral("ULTIMA")));
-            int righe = 0;
-            if (intero(estremi->value(QStringLiteral("PRIMA"))) < 1) {
-                Database::Statement conta
-                    = db.execCached(QStringLiteral("select count(*) AS QUANTI from TempVenditad "
-                                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-                        chiave);
-                if (conta->next())
-                    righe = intero(conta->value(QStringLiteral("QUANTI")));
-            }
-            numeroRiga = qMax(righe, massima) + 1;
-        }
-    }
+    const int numeroRiga = prossimaRiga(chiave, testata);
     const int cameriere
         = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
     inserisci(db, QStringLiteral("TempVenditad"),

@@ -200,7 +200,20 @@ void TWnMonitor::buildUi()
 {
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
+    layout->addLayout(buildPanels());
+    layout->addLayout(buildRelayPanels());
+    buildGrid();
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buildLists(), 2);
+    layout->addLayout(buildButtons());
+    setCentralWidget(central);
+    buildStatusBar();
+    resize(860, 620);
+}
 
+// The activation, counter, message and port panels, and the general state under them.
+QGridLayout *TWnMonitor::buildPanels()
+{
     auto *top = new QGridLayout;
     m_pnDateActivation = panel();
     m_pnCounter = panel();
@@ -224,8 +237,12 @@ void TWnMonitor::buildUi()
     }
     top->addWidget(new QLabel(QStringLiteral("Stato  generale")), 2, 0, 1, 4);
     top->addWidget(m_pnCom, 3, 0, 1, 4);
-    layout->addLayout(top);
+    return top;
+}
 
+// The relay clients' panels, hidden until a client connects.
+QGridLayout *TWnMonitor::buildRelayPanels()
+{
     auto *relay = new QGridLayout;
     for (int n = 0; n < 4; ++n) {
         m_lbClient[n] = new QLabel;
@@ -235,8 +252,12 @@ void TWnMonitor::buildUi()
         relay->addWidget(m_lbClient[n], 0, n);
         relay->addWidget(m_pnClient[n], 1, n);
     }
-    layout->addLayout(relay);
+    return relay;
+}
 
+// The handhelds' grid: each one's communication and its current order.
+void TWnMonitor::buildGrid()
+{
     m_grid = new QTableWidget(0, 3);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Palmare"),
         QStringLiteral("Stato comunicazione"), QStringLiteral("Comanda attuale")});
@@ -246,8 +267,11 @@ void TWnMonitor::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->setColumnWidth(0, 200);
     m_grid->setColumnWidth(1, 240);
-    layout->addWidget(m_grid, 1);
+}
 
+// The orders' list and the monitor's list, scrolled to their ends a little after they grow.
+QGridLayout *TWnMonitor::buildLists()
+{
     auto *lists = new QGridLayout;
     m_lbFile = new QListWidget;
     m_lbMonitor = new QListWidget;
@@ -262,8 +286,11 @@ void TWnMonitor::buildUi()
     lists->addWidget(new QLabel(QStringLiteral("Monitor")), 0, 1);
     lists->addWidget(m_lbFile, 1, 0);
     lists->addWidget(m_lbMonitor, 1, 1);
-    layout->addLayout(lists, 2);
+    return lists;
+}
 
+QHBoxLayout *TWnMonitor::buildButtons()
+{
     auto *buttons = new QHBoxLayout;
     auto *btnNascondi = new QPushButton(QStringLiteral("NASCONDI"));
     auto *btnChiudi = new QPushButton(QStringLiteral("CHIUDI"));
@@ -272,12 +299,13 @@ void TWnMonitor::buildUi()
     buttons->addStretch();
     buttons->addWidget(btnNascondi);
     buttons->addWidget(btnChiudi);
-    layout->addLayout(buttons);
     connect(btnChiudi, &QPushButton::clicked, this, &TWnMonitor::Chiudi);
     connect(btnNascondi, &QPushButton::clicked, this, &TWnMonitor::Nascondi);
+    return buttons;
+}
 
-    setCentralWidget(central);
-
+void TWnMonitor::buildStatusBar()
+{
     // Five panels: 1 the gauge and 3 the error glyph, both off until used.
     m_gauge = new QProgressBar;
     m_gauge->setRange(0, 0);
@@ -292,7 +320,6 @@ void TWnMonitor::buildUi()
     statusBar()->addWidget(new QLabel, 1);
     statusBar()->addWidget(m_errorGlyph);
     statusBar()->addWidget(new QLabel, 1);
-    resize(860, 620);
 }
 
 void TWnMonitor::buildTrayIcon()

@@ -11,6 +11,8 @@
 #include <memory>
 
 class MemTable;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -100,6 +102,12 @@ protected:
 
 private:
     void buildUi();
+    QGridLayout *buildPanels();
+    QGridLayout *buildRelayPanels();
+    void buildGrid();
+    QGridLayout *buildLists();
+    QHBoxLayout *buildButtons();
+    void buildStatusBar();
     void buildTrayIcon();
     void InizializzaClients();
     void AggiungiClient(int number, const QString &name, const QString &state);

@@ -151,6 +151,44 @@ void ComandaParser::aggiungiRiga(const RigaLetta &letta)
     m_transazioni.append(std::move(riga));
 }
 
+// Two tables: the first gets a line that links it to the second.
+void ComandaParser::aggiungiLegame(
+    const QString &tavolo, const QString &tavoloUnito, const QString &cameriere)
+{
+    bool ok = false;
+    const int unito = tavoloUnito.toInt(&ok);
+    if (!ok)
+        throwFailure(QStringLiteral("ComandaParser"), QStringLiteral("ParseComanda"),
+            QStringLiteral("'%1' non è un %2 valido")
+                .arg(tavoloUnito, QLatin1String("numero intero")));
+    RigaLetta link;
+    link.transazione = QStringLiteral("0");
+    link.tavolo = tavolo;
+    link.cameriere = cameriere;
+    link.articolo = QString::number(1000 + unito);
+    link.fattore = QStringLiteral("1");
+    link.valoreFattore = 1;
+    aggiungiRiga(link);
+}
+
+// A variant of the line and its price factor; a line holds five variants, a further one is
+// left out.
+void ComandaParser::aggiungiVariante(RigaLetta &letta, QStringView token)
+{
+    if (letta.numeroVarianti >= RigaTransazione::MaxVarianti)
+        return;
+    const double fattore = m_anagrafiche.GetFattoreVariante(interoODefault(token.mid(1), 0));
+    // The factor goes through its text, as the field it ends in keeps it.
+    // Its value is worked out without the text where it can be.
+    const double prima = std::isnan(letta.valoreFattore) ? 0 : letta.valoreFattore;
+    letta.valoreFattore = arrotondato15(prima * fattore);
+    if (std::isnan(letta.valoreFattore)) {
+        letta.fattore = testoDaFloat(prima * fattore);
+        letta.valoreFattore = floatONan(letta.fattore);
+    }
+    letta.varianti[letta.numeroVarianti++] = token.toString();
+}
+
 void ComandaParser::ParseComanda(const QString &testo)
 {
     const ComandaAnagrafiche::LetturaOrdine lettura(m_anagrafiche);
@@ -189,21 +227,7 @@ void ComandaParser::ParseComanda(const QString &testo)
             if (articoli > 0) {
                 aggiungiRiga(letta);
             } else if (!tavoloUnito.isEmpty()) {
-                // Two tables: the first gets a line that links it to the second.
-                bool ok = false;
-                const int unito = tavoloUnito.toInt(&ok);
-                if (!ok)
-                    throwFailure(QStringLiteral("ComandaParser"), QStringLiteral("ParseComanda"),
-                        QStringLiteral("'%1' non è un %2 valido")
-                            .arg(tavoloUnito, QLatin1String("numero intero")));
-                RigaLetta link;
-                link.transazione = zero;
-                link.tavolo = tavolo;
-                link.cameriere = cameriere;
-                link.articolo = QString::number(1000 + unito);
-                link.fattore = uno;
-                link.valoreFattore = 1;
-                aggiungiRiga(link);
+                aggiungiLegame(tavolo, tavoloUnito, cameriere);
             }
             letta = RigaLetta();
             ++articoli;
@@ -225,20 +249,7 @@ void ComandaParser::ParseComanda(const QString &testo)
         } else if (articoli == 0) {
             // Variants and messages before the first article belong to no line.
         } else if (tipo == QLatin1Char('V')) {
-            // A line holds five variants; a further one is left out.
-            if (letta.numeroVarianti < RigaTransazione::MaxVarianti) {
-                const double fattore
-                    = m_anagrafiche.GetFattoreVariante(interoODefault(token.mid(1), 0));
-                // The factor goes through its text, as the field it ends in keeps it.
-                // Its value is worked out without the text where it can be.
-                const double prima = std::isnan(letta.valoreFattore) ? 0 : letta.valoreFattore;
-                letta.valoreFattore = arrotondato15(prima * fattore);
-                if (std::isnan(letta.valoreFattore)) {
-                    letta.fattore = testoDaFloat(prima * fattore);
-                    letta.valoreFattore = floatONan(letta.fattore);
-                }
-                letta.varianti[letta.numeroVarianti++] = token.toString();
-            }
+            aggiungiVariante(letta, token);
         } else if (tipo == QLatin1Char('M')) {
             if (m_anagrafiche.IsMessaggioCancella(interoODefault(token.mid(1), 0)))
                 letta.quantita = QString::number(-interoODefault(letta.quantita, 0));

@@ -37,6 +37,9 @@ private:
     bool StesseVariantiMessaggi(
         const RigaTransazione &riga, const RigaTransazione &gruppo, int &livello) const;
     void aggiungiRiga(const RigaLetta &letta);
+    void aggiungiLegame(
+        const QString &tavolo, const QString &tavoloUnito, const QString &cameriere);
+    void aggiungiVariante(RigaLetta &letta, QStringView token);
 
     ComandaAnagrafiche &m_anagrafiche;
     Transazioni m_transazioni;

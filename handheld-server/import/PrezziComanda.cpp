@@ -148,13 +148,9 @@ bool PrezziComanda::gestioneSale() const
         QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), false);
 }
 
-void PrezziComanda::CalcolaTotali(Dataset &testata)
+// The order's amount: the lines, then for each line with variants its variant prices.
+double PrezziComanda::lordoComanda(const QVariantMap &chiave)
 {
-    const QVariantMap chiave {
-        {QStringLiteral("PROG"), testata.fieldByName(QStringLiteral("PROGRESSIVO")).asInteger()},
-        {QStringLiteral("FRAZ"), testata.fieldByName(QStringLiteral("FRAZIONAMENTO")).asInteger()}};
-
-    // Amount: the lines, then for each line with variants its variant prices.
     double lordo = 0;
     struct RigaVarianti {
         int riga;
@@ -194,6 +190,16 @@ void PrezziComanda::CalcolaTotali(Dataset &testata)
                 lordo += r.quantita * prezzo;
         }
     }
+    return lordo;
+}
+
+void PrezziComanda::CalcolaTotali(Dataset &testata)
+{
+    const QVariantMap chiave {
+        {QStringLiteral("PROG"), testata.fieldByName(QStringLiteral("PROGRESSIVO")).asInteger()},
+        {QStringLiteral("FRAZ"), testata.fieldByName(QStringLiteral("FRAZIONAMENTO")).asInteger()}};
+
+    const double lordo = lordoComanda(chiave);
 
     double percentuale = maggiorazioneServizio();
     double maggiorazione = 0;

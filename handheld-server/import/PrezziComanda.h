@@ -41,6 +41,7 @@ public:
     void CalcolaTotali(Dataset &testata);
 
 private:
+    double lordoComanda(const QVariantMap &chiave);
     struct Impostazioni {
         bool prezzoStandard = true;
         int listino = 0;

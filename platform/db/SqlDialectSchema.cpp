@@ -111,23 +111,14 @@ QString quotedName(const QString &name)
         + QLatin1Char('"');
 }
 
-// PRAGMA takes no bound parameters: the names come from sqlite_master, quoted.
-StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, StructureDetail detail)
+// The columns of a table (PRAGMA table_info), with its key's columns in their order; a
+// counter key is told by the table's CREATE statement.
+void readSqliteColumns(
+    QSqlQuery &q, const QString &table, const QString &createSql, StoredTable &info)
 {
-    StoredTable info;
-    info.name = table;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = :n"));
-    q.bindValue(QStringLiteral(":n"), table);
-    if (!q.exec())
-        throwDbFailure(
-            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
-    const QString createSql = q.next() ? q.value(QStringLiteral("sql")).toString() : QString();
-    q.finish();
     // A column's pattern is compiled only for the few tables with a counter key.
     const bool autoIncrement
         = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         throwDbFailure(
             QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
@@ -159,9 +150,11 @@ StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, Struct
     std::sort(key.begin(), key.end());
     for (const auto &k : key)
         info.primaryKey << k.second;
-    if (detail == StructureDetail::Kinds)
-        return info;
+}
 
+// The indexes of a table (PRAGMA index_list) with their fields (PRAGMA index_xinfo).
+void readSqliteIndexes(QSqlQuery &q, const QString &table, StoredTable &info)
+{
     if (!q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quotedName(table))))
         throwDbFailure(
             QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
@@ -196,7 +189,86 @@ StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, Struct
         }
         q.finish();
     }
+}
+
+// PRAGMA takes no bound parameters: the names come from sqlite_master, quoted.
+StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, StructureDetail detail)
+{
+    StoredTable info;
+    info.name = table;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = :n"));
+    q.bindValue(QStringLiteral(":n"), table);
+    if (!q.exec())
+        throwDbFailure(
+            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
+    const QString createSql = q.next() ? q.value(QStringLiteral("sql")).toString() : QString();
+    q.finish();
+    readSqliteColumns(q, table, createSql, info);
+    if (detail == StructureDetail::Kinds)
+        return info;
+
+    readSqliteIndexes(q, table, info);
     return info;
+}
+
+// A column from a row of the columns' statement of readPostgresTables.
+StoredColumn postgresColumn(const QSqlQuery &q)
+{
+    StoredColumn c;
+    c.name = q.value(QStringLiteral("attname")).toString();
+    c.declaredType = q.value(QStringLiteral("tipo")).toString();
+    c.type = canonicalDdlType(c.declaredType);
+    c.comment = q.value(QStringLiteral("description")).toString();
+    c.kind = kindFromDeclared(DriverKind::Postgres, c.declaredType, &c.size, c.comment);
+    const QString identity = q.value(QStringLiteral("attidentity")).toString();
+    const QString expr = q.value(QStringLiteral("predefinito")).toString();
+    if ((!identity.isEmpty() && identity != QLatin1String("\0", 1))
+        || expr.startsWith(QLatin1String("nextval(")))
+        c.kind = FieldKind::AutoInc;
+    c.autoIncrement = c.kind == FieldKind::AutoInc;
+    c.notNull = q.value(QStringLiteral("attnotnull")).toBool();
+    c.defaultExpr = c.autoIncrement ? QString() : expr;
+    return c;
+}
+
+// A row of the indexes' statement of readPostgresTables: a field of an index of info, the
+// index begun at its first field.
+void addPostgresIndexField(const QSqlQuery &q, StoredTable &info)
+{
+    static const QRegularExpression lowered(QStringLiteral("^lower\\(\\(?\"?([^\":)]+)"));
+    const QString name = q.value(QStringLiteral("relname")).toString();
+    const bool primary = q.value(QStringLiteral("indisprimary")).toBool();
+    if (info.indexes.isEmpty() || info.indexes.last().name != name) {
+        StoredIndex i;
+        i.name = name;
+        i.unique = q.value(QStringLiteral("indisunique")).toBool();
+        i.primary = primary;
+        info.indexes.append(i);
+    }
+    StoredIndex &i = info.indexes.last();
+    const QVariant definition = q.value(QStringLiteral("definizione"));
+    QString column = definition.toString();
+    if (q.value(QStringLiteral("colonna")).toInt() == 0 && definition.isNull()) {
+        i.expression = true; // left out of a read of the kinds only
+        return;
+    }
+    if (q.value(QStringLiteral("colonna")).toInt() == 0) {
+        // Our case-insensitive indexes are on lower(field); any other expression stays one.
+        const auto m = lowered.match(column);
+        if (m.hasMatch()) {
+            i.caseInsensitive = true;
+            column = m.captured(1);
+        } else {
+            i.expression = true;
+        }
+    }
+    column.remove(QLatin1Char('"'));
+    i.fields << column;
+    if (q.value(QStringLiteral("opzioni")).toInt() & 1)
+        i.descending = true;
+    if (primary)
+        info.primaryKey << column;
 }
 
 // Every table of the schema (or the one named) in two queries: the back office opens
@@ -240,21 +312,7 @@ QList<StoredTable> readPostgresTables(
             result.append(StoredTable());
             result.last().name = name;
         }
-        StoredColumn c;
-        c.name = q.value(QStringLiteral("attname")).toString();
-        c.declaredType = q.value(QStringLiteral("tipo")).toString();
-        c.type = canonicalDdlType(c.declaredType);
-        c.comment = q.value(QStringLiteral("description")).toString();
-        c.kind = kindFromDeclared(DriverKind::Postgres, c.declaredType, &c.size, c.comment);
-        const QString identity = q.value(QStringLiteral("attidentity")).toString();
-        const QString expr = q.value(QStringLiteral("predefinito")).toString();
-        if ((!identity.isEmpty() && identity != QLatin1String("\0", 1))
-            || expr.startsWith(QLatin1String("nextval(")))
-            c.kind = FieldKind::AutoInc;
-        c.autoIncrement = c.kind == FieldKind::AutoInc;
-        c.notNull = q.value(QStringLiteral("attnotnull")).toBool();
-        c.defaultExpr = c.autoIncrement ? QString() : expr;
-        result.last().columns.append(c);
+        result.last().columns.append(postgresColumn(q));
     }
     q.finish();
 
@@ -276,44 +334,11 @@ QList<StoredTable> readPostgresTables(
                           ? QStringLiteral("ELSE pg_get_indexdef(i.indexrelid, k::int, true)")
                           : QString()));
     run();
-    static const QRegularExpression lowered(QStringLiteral("^lower\\(\\(?\"?([^\":)]+)"));
     while (q.next()) {
         const auto at = byName.constFind(q.value(QStringLiteral("tabella")).toString());
         if (at == byName.constEnd())
             continue;
-        StoredTable &info = result[*at];
-        const QString name = q.value(QStringLiteral("relname")).toString();
-        const bool primary = q.value(QStringLiteral("indisprimary")).toBool();
-        if (info.indexes.isEmpty() || info.indexes.last().name != name) {
-            StoredIndex i;
-            i.name = name;
-            i.unique = q.value(QStringLiteral("indisunique")).toBool();
-            i.primary = primary;
-            info.indexes.append(i);
-        }
-        StoredIndex &i = info.indexes.last();
-        const QVariant definition = q.value(QStringLiteral("definizione"));
-        QString column = definition.toString();
-        if (q.value(QStringLiteral("colonna")).toInt() == 0 && definition.isNull()) {
-            i.expression = true; // left out of a read of the kinds only
-            continue;
-        }
-        if (q.value(QStringLiteral("colonna")).toInt() == 0) {
-            // Our case-insensitive indexes are on lower(field); any other expression stays one.
-            const auto m = lowered.match(column);
-            if (m.hasMatch()) {
-                i.caseInsensitive = true;
-                column = m.captured(1);
-            } else {
-                i.expression = true;
-            }
-        }
-        column.remove(QLatin1Char('"'));
-        i.fields << column;
-        if (q.value(QStringLiteral("opzioni")).toInt() & 1)
-            i.descending = true;
-        if (primary)
-            info.primaryKey << column;
+        addPostgresIndexField(q, result[*at]);
     }
     return result;
 }

@@ -256,6 +256,46 @@ int FiscalPrinterSimulator::daysFromLastClose() const
     return last.isValid() ? int(last.date().daysTo(SystemClock::today())) : 0;
 }
 
+// GETINFO: the printer's serial, model, dates, firmware, country and lines.
+std::pair<int, QString> FiscalPrinterSimulator::infoAnswer(int attribute) const
+{
+    switch (attribute) {
+    case 1:
+        return {0, m_settings.serial};
+    case 2:
+        return {0, m_settings.model};
+    case 3:
+        return {0, QStringLiteral("01/01/2013")};
+    case 4:
+        return {0, QStringLiteral("01/01/2002")};
+    case 5:
+        return {0, QStringLiteral("SIM 1.0")};
+    case 6:
+        return {0, QStringLiteral("ITA")};
+    case 7:
+        return {0, QString::number(m_settings.headerLines)};
+    case 8:
+        return {0, QString::number(m_settings.courtesyLines)};
+    default:
+        return {0, {}};
+    }
+}
+
+// GETPRNINFO: the characters of a row, the fonts and the font in use.
+std::pair<int, QString> FiscalPrinterSimulator::printerInfoAnswer(int attribute) const
+{
+    switch (attribute) {
+    case 1:
+        return {0, QString::number(m_settings.rowChars)};
+    case 2:
+        return {0, QString::number(m_settings.fonts)};
+    case 3:
+        return {0, QString::number(m_font)};
+    default:
+        return {FiscalCodes::InvalidParameter, {}};
+    }
+}
+
 std::pair<int, QString> FiscalPrinterSimulator::runCommand(
     const QString &client, const QString &xml)
 {
@@ -276,40 +316,10 @@ std::pair<int, QString> FiscalPrinterSimulator::runCommand(
         return {FiscalCodes::UnknownCommand, {}};
     const int attribute = f.value("ATTRIBUTE").toInt();
 
-    if (name == "GETINFO") {
-        switch (attribute) {
-        case 1:
-            return {0, m_settings.serial};
-        case 2:
-            return {0, m_settings.model};
-        case 3:
-            return {0, QStringLiteral("01/01/2013")};
-        case 4:
-            return {0, QStringLiteral("01/01/2002")};
-        case 5:
-            return {0, QStringLiteral("SIM 1.0")};
-        case 6:
-            return {0, QStringLiteral("ITA")};
-        case 7:
-            return {0, QString::number(m_settings.headerLines)};
-        case 8:
-            return {0, QString::number(m_settings.courtesyLines)};
-        default:
-            return {0, {}};
-        }
-    }
-    if (name == "GETPRNINFO") {
-        switch (attribute) {
-        case 1:
-            return {0, QString::number(m_settings.rowChars)};
-        case 2:
-            return {0, QString::number(m_settings.fonts)};
-        case 3:
-            return {0, QString::number(m_font)};
-        default:
-            return {FiscalCodes::InvalidParameter, {}};
-        }
-    }
+    if (name == "GETINFO")
+        return infoAnswer(attribute);
+    if (name == "GETPRNINFO")
+        return printerInfoAnswer(attribute);
     if (name == "GETDATE")
         return {0, SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))};
     if (name == "GETDAYFROMLASTCLOSE")

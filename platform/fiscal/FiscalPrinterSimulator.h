@@ -77,6 +77,8 @@ private:
 
     void handleRequest(const QString &client, qint64 seq, const QString &text);
     std::pair<int, QString> runCommand(const QString &client, const QString &xml);
+    std::pair<int, QString> infoAnswer(int attribute) const;
+    std::pair<int, QString> printerInfoAnswer(int attribute) const;
     std::pair<int, QString> lockFor(const QString &client);
     void runJobs();
     void finishJob(const Job &job, int code);

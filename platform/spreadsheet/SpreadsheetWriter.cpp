@@ -52,6 +52,78 @@ struct WorkbookCloser {
     }
 };
 
+// The cell formats of a sheet: bold captions, Italian dates and times.
+struct Formats {
+    lxw_format *header = nullptr;
+    lxw_format *date = nullptr;
+    lxw_format *dateTime = nullptr;
+    lxw_format *time = nullptr;
+};
+
+Formats addFormats(lxw_workbook *wb)
+{
+    Formats f;
+    f.header = workbook_add_format(wb);
+    format_set_bold(f.header);
+    f.date = workbook_add_format(wb);
+    format_set_num_format(f.date, "dd/mm/yyyy");
+    f.dateTime = workbook_add_format(wb);
+    format_set_num_format(f.dateTime, "dd/mm/yyyy hh:mm");
+    f.time = workbook_add_format(wb);
+    format_set_num_format(f.time, "hh:mm");
+    return f;
+}
+
+void check(const QString &fileName, lxw_error e)
+{
+    if (e != LXW_NO_ERROR)
+        throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+            cannotWrite(fileName, errorText(e)));
+}
+
+// A value as its cell: numbers as numbers, dates and times with their formats, the rest as
+// text (none when empty).
+void writeCell(lxw_worksheet *ws, lxw_row_t row, lxw_col_t col, const QVariant &v, const Formats &f,
+    const QString &fileName)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        check(fileName, worksheet_write_number(ws, row, col, v.toDouble(), nullptr));
+        break;
+    case QMetaType::QDate: {
+        lxw_datetime d = dateTimeOf(v.toDate(), QTime());
+        check(fileName, worksheet_write_datetime(ws, row, col, &d, f.date));
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        lxw_datetime d = dateTimeOf(dt.date(), dt.time());
+        check(fileName, worksheet_write_datetime(ws, row, col, &d, f.dateTime));
+        break;
+    }
+    case QMetaType::QTime: {
+        lxw_datetime d = dateTimeOf(QDate(), v.toTime());
+        check(fileName, worksheet_write_datetime(ws, row, col, &d, f.time));
+        break;
+    }
+    default: {
+        const QString text = v.toString();
+        if (!text.isEmpty())
+            check(
+                fileName, worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr));
+    }
+    }
+}
+
 } // namespace
 
 QString sheetName(const QString &name)
@@ -92,23 +164,12 @@ void writeXlsx(const QString &fileName, const QString &name, const QStringList &
     if (!ws)
         throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
             cannotWrite(fileName, QStringLiteral("nome del foglio non valido")));
-    lxw_format *header = workbook_add_format(wb.get());
-    format_set_bold(header);
-    lxw_format *date = workbook_add_format(wb.get());
-    format_set_num_format(date, "dd/mm/yyyy");
-    lxw_format *dateTime = workbook_add_format(wb.get());
-    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm");
-    lxw_format *time = workbook_add_format(wb.get());
-    format_set_num_format(time, "hh:mm");
+    const Formats formats = addFormats(wb.get());
 
-    const auto check = [&fileName](lxw_error e) {
-        if (e != LXW_NO_ERROR)
-            throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
-                cannotWrite(fileName, errorText(e)));
-    };
     for (int c = 0; c < captions.size(); ++c)
-        check(worksheet_write_string(
-            ws, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), header));
+        check(fileName,
+            worksheet_write_string(
+                ws, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), formats.header));
     for (int r = 0; r < rows.size(); ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
         const QVariantList &values = rows.at(r);
@@ -117,41 +178,7 @@ void writeXlsx(const QString &fileName, const QString &name, const QStringList &
             const lxw_col_t col = lxw_col_t(c);
             if (v.isNull() || !v.isValid())
                 continue;
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Double:
-            case QMetaType::Float:
-                check(worksheet_write_number(ws, row, col, v.toDouble(), nullptr));
-                break;
-            case QMetaType::QDate: {
-                lxw_datetime d = dateTimeOf(v.toDate(), QTime());
-                check(worksheet_write_datetime(ws, row, col, &d, date));
-                break;
-            }
-            case QMetaType::QDateTime: {
-                const QDateTime dt = v.toDateTime();
-                lxw_datetime d = dateTimeOf(dt.date(), dt.time());
-                check(worksheet_write_datetime(ws, row, col, &d, dateTime));
-                break;
-            }
-            case QMetaType::QTime: {
-                lxw_datetime d = dateTimeOf(QDate(), v.toTime());
-                check(worksheet_write_datetime(ws, row, col, &d, time));
-                break;
-            }
-            default: {
-                const QString text = v.toString();
-                if (!text.isEmpty())
-                    check(worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr));
-            }
-            }
+            writeCell(ws, row, col, v, formats, fileName);
         }
     }
     const lxw_error closed = workbook_close(wb.release());

@@ -194,6 +194,33 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
 
     auto *split = new QSplitter(Qt::Horizontal, central);
     m_split = split;
+    QWidget *left = buildTablesPanel(split);
+    buildNotebook(split);
+    split->addWidget(left);
+    split->addWidget(TabbedNotebook1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 800});
+    layout->addWidget(split, 1);
+    setCentralWidget(central);
+
+    buildStatusBar();
+    buildUsersTable();
+
+    wireControls();
+
+    installFindActions();
+
+    InstallaSchemaFuoco(this, PAN_INFO);
+    InstallaSchede(*this);
+    setWindowTitle(TDmQuorlo::ApplicationTitle() + QStringLiteral(" - "));
+    resize(1024, 700);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// The list of tables with its read-only and exclusive choices, left of the notebook.
+QWidget *TFRM_TBBROWSE::buildTablesPanel(QSplitter *split)
+{
     auto *left = new QWidget(split);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +242,11 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
     CheckBox2 = new QCheckBox(QStringLiteral("Accesso esclusivo"), left);
     CheckBox2->setToolTip(QStringLiteral("Fornisce l'accesso in modo esclusivo alla tabella"));
     leftLayout->addWidget(CheckBox2);
+    return left;
+}
 
+void TFRM_TBBROWSE::buildNotebook(QSplitter *split)
+{
     TabbedNotebook1 = new QTabWidget(split);
     TabbedNotebook1->addTab(buildTableTab(), QStringLiteral("&1. Tabella"));
     TabbedNotebook1->addTab(buildSqlTab(), QStringLiteral("&2. SQL"));
@@ -225,13 +256,10 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
     TabbedNotebook1->addTab(buildVersionTab(), QStringLiteral("&5. BDE version"));
     TabbedNotebook1->addTab(new QWidget(TabbedNotebook1), QStringLiteral("&6. Import/Export"));
     TabbedNotebook1->addTab(buildInfoTab(), QStringLiteral("&7. Info"));
-    split->addWidget(left);
-    split->addWidget(TabbedNotebook1);
-    split->setStretchFactor(1, 1);
-    split->setSizes({200, 800});
-    layout->addWidget(split, 1);
-    setCentralWidget(central);
+}
 
+void TFRM_TBBROWSE::buildStatusBar()
+{
     PAN_INFO = new QLabel(this);
     PAN_INFO->setObjectName(QStringLiteral("PAN_INFO"));
     ProgressBar1 = new QProgressBar(this);
@@ -244,7 +272,11 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
     chiudi->setObjectName(QStringLiteral("BtnChiudi"));
     statusBar()->addPermanentWidget(chiudi);
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+}
 
+// The engine's users, as the users' tab lists them.
+void TFRM_TBBROWSE::buildUsersTable()
+{
     m_users = std::make_unique<MemTable>();
     m_users->addField(QStringLiteral("USERNAME"), FieldKind::Alpha, 64);
     m_users->addField(QStringLiteral("NETSESSION"), FieldKind::Alpha, 64);
@@ -256,8 +288,10 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
             DatasetColumn(QStringLiteral("NETSESSION"), QStringLiteral("Sessione Net"), 160),
             DatasetColumn(QStringLiteral("PRODCLASS"), QStringLiteral("ProdClass"), 120),
             DatasetColumn(QStringLiteral("SERIALNUM"), QStringLiteral("Num Seriale"), 160)});
+}
 
-    // Wiring.
+void TFRM_TBBROWSE::wireControls()
+{
     connect(
         CBX_ALIAS, &QComboBox::textActivated, this, [this] { safely([this] { ALIAS_Click(); }); });
     connect(DirectoryEdit1, &QLineEdit::returnPressed, this, [this] {
@@ -294,8 +328,11 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
     m_links = new QObject(this);
     connect(m_dm->table(), &Dataset::dataChanged, m_links, [this] { AggiornaStato(); });
     connect(m_dm->table(), &Dataset::stateChanged, m_links, [this] { aggiornaCaption(); });
+}
 
-    // Find and replace.
+// Find and replace.
+void TFRM_TBBROWSE::installFindActions()
+{
     auto *find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, [this] { ApriRicerca(false); });
@@ -304,13 +341,6 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
     replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(replace, &QAction::triggered, this, [this] { ApriRicerca(true); });
     addAction(replace);
-
-    InstallaSchemaFuoco(this, PAN_INFO);
-    InstallaSchede(*this);
-    setWindowTitle(TDmQuorlo::ApplicationTitle() + QStringLiteral(" - "));
-    resize(1024, 700);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 TFRM_TBBROWSE::~TFRM_TBBROWSE()
@@ -586,20 +616,38 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
+    const SqlButtons b = buildSqlButtons(page, v);
+    MEMO_SQL = new QPlainTextEdit(page);
+    MEMO_SQL->setObjectName(QStringLiteral("MEMO_SQL"));
+    MEMO_SQL->setToolTip(QStringLiteral("Istruzione SQL"));
+    MEMO_SQL->setContextMenuPolicy(Qt::CustomContextMenu);
+    MEMO_SQL->setMaximumHeight(160);
+    v->addWidget(MEMO_SQL);
+
+    buildSqlGrid(page, v);
+    installSqlMenu();
+    wireSqlTab(b);
+    return page;
+}
+
+// The SQL tab's tool buttons and its fields' list, in a row.
+TFRM_TBBROWSE::SqlButtons TFRM_TBBROWSE::buildSqlButtons(QWidget *page, QVBoxLayout *v)
+{
+    SqlButtons b;
     auto *buttons = new QHBoxLayout;
-    auto *load = speedButton(page, QStringLiteral("Carica"), QStringLiteral("Carica SQL"));
-    auto *save = speedButton(page, QStringLiteral("Salva"), QStringLiteral("Salva SQL"));
-    auto *automatic
+    b.load = speedButton(page, QStringLiteral("Carica"), QStringLiteral("Carica SQL"));
+    b.save = speedButton(page, QStringLiteral("Salva"), QStringLiteral("Salva SQL"));
+    b.automatic
         = speedButton(page, QStringLiteral("Auto"), QStringLiteral("Crea SQL automaticamente"));
-    auto *select = speedButton(page, QStringLiteral("SELECT"), QStringLiteral("Esegui SQL SELECT"));
-    auto *exec = speedButton(page, QStringLiteral("Esegui"),
+    b.select = speedButton(page, QStringLiteral("SELECT"), QStringLiteral("Esegui SQL SELECT"));
+    b.exec = speedButton(page, QStringLiteral("Esegui"),
         QStringLiteral("Esegui SQL CREATE, INSERT, DELETE, UPDATE ..."));
-    auto *filter = speedButton(page, QStringLiteral("Filtro"), QStringLiteral("Esegui filtro"));
-    auto *noFilter
-        = speedButton(page, QStringLiteral("No filtro"), QStringLiteral("Cancella filtro"));
+    b.filter = speedButton(page, QStringLiteral("Filtro"), QStringLiteral("Esegui filtro"));
+    b.noFilter = speedButton(page, QStringLiteral("No filtro"), QStringLiteral("Cancella filtro"));
     SpeedButton9 = speedButton(page, QStringLiteral("Disattiva"), QStringLiteral("Disattiva SQL"));
     SpeedButton9->setEnabled(false);
-    for (QToolButton *b : {load, save, automatic, select, exec, filter, noFilter, SpeedButton9})
+    for (QToolButton *b :
+        {b.load, b.save, b.automatic, b.select, b.exec, b.filter, b.noFilter, SpeedButton9})
         buttons->addWidget(b);
     CBX_LISTACAMPI = new QComboBox(page);
     CBX_LISTACAMPI->setToolTip(QStringLiteral("Lista campi tabella"));
@@ -609,13 +657,12 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     buttons->addStretch();
     v->addLayout(buttons);
 
-    MEMO_SQL = new QPlainTextEdit(page);
-    MEMO_SQL->setObjectName(QStringLiteral("MEMO_SQL"));
-    MEMO_SQL->setToolTip(QStringLiteral("Istruzione SQL"));
-    MEMO_SQL->setContextMenuPolicy(Qt::CustomContextMenu);
-    MEMO_SQL->setMaximumHeight(160);
-    v->addWidget(MEMO_SQL);
+    return b;
+}
 
+// The result's navigators and record count, and its grid.
+void TFRM_TBBROWSE::buildSqlGrid(QWidget *page, QVBoxLayout *v)
+{
     auto *nav = new QHBoxLayout;
     LB_RECNO_SQL = new QLabel(page);
     nav->addWidget(LB_RECNO_SQL);
@@ -642,7 +689,12 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
         });
         connect(n, &DatasetNavigator::clicked, this, [this] { AggiornaStatoSql(); });
     }
+}
 
+// Running the statement from the keyboard, and the statement's context menu with the
+// words of a query.
+void TFRM_TBBROWSE::installSqlMenu()
+{
     MI_NOMETB = new QAction(this);
     auto *runCursor = new QAction(QStringLiteral("Esegui SQL (con cursore)"), this);
     runCursor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
@@ -674,45 +726,25 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
                 menu.addAction(w, this, [this, w] { inserisciTestoSql(w); });
             menu.exec(MEMO_SQL->mapToGlobal(at));
         });
+}
+
+void TFRM_TBBROWSE::wireSqlTab(const SqlButtons &b)
+{
     connect(RxDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         gridMenu(RxDBGrid1, false)->exec(RxDBGrid1->viewport()->mapToGlobal(at));
     });
-    connect(load, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Carica SQL"), QString(), sqlFilter());
-        if (file.isEmpty())
-            return;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            mostraErrore(QStringLiteral("Impossibile leggere il file ") + file);
-            return;
-        }
-        MEMO_SQL->setPlainText(QString::fromUtf8(f.readAll()));
-    });
-    connect(save, &QToolButton::clicked, this, [this] {
-        QFileDialog dlg(this, QStringLiteral("Salva SQL"), QString(),
-            QStringLiteral("Istruzioni SQL (*.sql);;File di testo (*.txt);;Tutti i file (*)"));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("sql"));
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return;
-        QFile f(dlg.selectedFiles().first());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            mostraErrore(QStringLiteral("Impossibile scrivere il file ") + f.fileName());
-            return;
-        }
-        f.write(MEMO_SQL->toPlainText().toUtf8());
-    });
-    connect(automatic, &QToolButton::clicked, this, [this] {
+    connect(b.load, &QToolButton::clicked, this, [this] { caricaSql(); });
+    connect(b.save, &QToolButton::clicked, this, [this] { salvaSql(); });
+    connect(b.automatic, &QToolButton::clicked, this, [this] {
         if (m_dm->tableName().isEmpty())
             return;
         m_dm->DisattivaSQL();
         MEMO_SQL->setPlainText(m_dm->SqlAutomatica());
     });
-    connect(select, &QToolButton::clicked, this, [this] { OpenSQL(); });
-    connect(exec, &QToolButton::clicked, this, [this] { ExecSQL(); });
-    connect(filter, &QToolButton::clicked, this, [this] { EseguiFiltro(); });
-    connect(noFilter, &QToolButton::clicked, this, [this] {
+    connect(b.select, &QToolButton::clicked, this, [this] { OpenSQL(); });
+    connect(b.exec, &QToolButton::clicked, this, [this] { ExecSQL(); });
+    connect(b.filter, &QToolButton::clicked, this, [this] { EseguiFiltro(); });
+    connect(b.noFilter, &QToolButton::clicked, this, [this] {
         m_dm->CancellaFiltro();
         AggiornaStatoSql();
     });
@@ -724,7 +756,36 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     connect(CBX_LISTACAMPI, &QComboBox::textActivated, this,
         [this](const QString &f) { inserisciTestoSql(f); });
     connect(SpinEdit2, &QSpinBox::valueChanged, this, [this] { AggiornaStatoSql(); });
-    return page;
+}
+
+void TFRM_TBBROWSE::caricaSql()
+{
+    const QString file
+        = QFileDialog::getOpenFileName(this, QStringLiteral("Carica SQL"), QString(), sqlFilter());
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        mostraErrore(QStringLiteral("Impossibile leggere il file ") + file);
+        return;
+    }
+    MEMO_SQL->setPlainText(QString::fromUtf8(f.readAll()));
+}
+
+void TFRM_TBBROWSE::salvaSql()
+{
+    QFileDialog dlg(this, QStringLiteral("Salva SQL"), QString(),
+        QStringLiteral("Istruzioni SQL (*.sql);;File di testo (*.txt);;Tutti i file (*)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("sql"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    QFile f(dlg.selectedFiles().first());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        mostraErrore(QStringLiteral("Impossibile scrivere il file ") + f.fileName());
+        return;
+    }
+    f.write(MEMO_SQL->toPlainText().toUtf8());
 }
 
 QWidget *TFRM_TBBROWSE::buildUsersTab()

@@ -27,6 +27,7 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QVBoxLayout;
 class QToolButton;
 
 namespace quorlo {
@@ -146,8 +147,29 @@ protected:
 
 private:
     void buildSourceBar(QWidget *host);
+    QWidget *buildTablesPanel(QSplitter *split);
+    void buildNotebook(QSplitter *split);
+    void buildStatusBar();
+    void buildUsersTable();
+    void wireControls();
+    void installFindActions();
     QWidget *buildTableTab();
     QWidget *buildSqlTab();
+    struct SqlButtons {
+        QToolButton *load = nullptr;
+        QToolButton *save = nullptr;
+        QToolButton *automatic = nullptr;
+        QToolButton *select = nullptr;
+        QToolButton *exec = nullptr;
+        QToolButton *filter = nullptr;
+        QToolButton *noFilter = nullptr;
+    };
+    SqlButtons buildSqlButtons(QWidget *page, QVBoxLayout *v);
+    void buildSqlGrid(QWidget *page, QVBoxLayout *v);
+    void installSqlMenu();
+    void wireSqlTab(const SqlButtons &b);
+    void caricaSql();
+    void salvaSql();
     QWidget *buildUsersTab();
     QWidget *buildVersionTab();
     QWidget *buildInfoTab();

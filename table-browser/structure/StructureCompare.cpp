@@ -131,13 +131,23 @@ QStringList confrontoStrutturaHeader(
     return out;
 }
 
-QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructure &t2,
-    const QString &name1, const QString &name2, const QDateTime &when)
-{
-    QStringList out = confrontoStrutturaHeader(name1, name2, when);
+namespace {
 
-    // Indexes.
+// What the summary of a comparison found, which its detail then lists.
+struct Confronto {
     QStringList keyList, nameList, optionList;
+    QList<NamedPosition> names1, names2, missing1, missing2;
+    QString firstDifference;
+    bool namesSame = true;
+    bool sameCount = true;
+    QStringList typeList, defaultList;
+};
+
+// Indexes: their number, fields, names and options.
+void confrontoIndici(
+    const TableStructure &t1, const TableStructure &t2, Confronto &c, QStringList &out)
+{
+    QStringList &keyList = c.keyList, &nameList = c.nameList, &optionList = c.optionList;
     if (t1.indexes.size() == t2.indexes.size()) {
         out << QStringLiteral("Numero indici\t\t: OK");
         for (int i = 0; i < t1.indexes.size(); ++i) {
@@ -168,14 +178,18 @@ QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructu
     } else {
         out << QStringLiteral("Numero indici\t\t: diverso");
     }
+}
 
-    // Field names, their sequence and the fields missing on either side.
-    QList<NamedPosition> names1, names2, missing1, missing2;
+// Field names, their sequence and the fields missing on either side.
+void confrontoNomi(const TableStructure &t1, const TableStructure &t2, Confronto &c)
+{
+    QList<NamedPosition> &names1 = c.names1, &names2 = c.names2, &missing1 = c.missing1,
+                         &missing2 = c.missing2;
     for (const StructureField &f : t1.fields)
         names1 << NamedPosition {f.name, f.number};
     for (const StructureField &f : t2.fields)
         names2 << NamedPosition {f.name, f.number};
-    QString firstDifference;
+    QString &firstDifference = c.firstDifference;
     // Only the positions both tables have; the missing-field lists name the rest.
     for (int p = 0; p < std::min(names1.size(), names2.size()); ++p) {
         if (!sameText(names1[p].name, names2[p].name)) {
@@ -195,10 +209,19 @@ QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructu
             names1.removeAt(k);
         }
     }
-    const bool namesSame = firstDifference.isEmpty() && missing1.isEmpty() && missing2.isEmpty();
+    c.namesSame = firstDifference.isEmpty() && missing1.isEmpty() && missing2.isEmpty();
+}
 
-    const bool sameCount = t1.fields.size() == t2.fields.size();
-    QStringList typeList, defaultList;
+// The fields both tables have, by name: sizes, types, index fields, required values and
+// defaults.
+void confrontoCampi(
+    const TableStructure &t1, const TableStructure &t2, Confronto &c, QStringList &out)
+{
+    c.sameCount = t1.fields.size() == t2.fields.size();
+    const bool sameCount = c.sameCount;
+    const bool namesSame = c.namesSame;
+    QList<NamedPosition> &names1 = c.names1, &names2 = c.names2;
+    QStringList &typeList = c.typeList, &defaultList = c.defaultList;
     bool sizesSame = true, typesSame = true, indexFieldsSame = true, requiredSame = true;
     if (sameCount) {
         out << QStringLiteral("Numero campi\t\t: OK");
@@ -240,7 +263,17 @@ QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructu
     } else {
         out << QStringLiteral("Numero campi\t\t: diverso");
     }
+}
 
+void dettaglioConfronto(
+    const TableStructure &t1, const TableStructure &t2, const Confronto &c, QStringList &out)
+{
+    const QStringList &keyList = c.keyList, &nameList = c.nameList, &optionList = c.optionList;
+    const QList<NamedPosition> &missing1 = c.missing1, &missing2 = c.missing2;
+    const QStringList &typeList = c.typeList, &defaultList = c.defaultList;
+    const QString &firstDifference = c.firstDifference;
+    const bool sameCount = c.sameCount;
+    const bool namesSame = c.namesSame;
     out << CrLine << CrLine << QStringLiteral("Dettaglio: ----------------------------------");
     const auto missingLists = [&]() {
         out << QStringLiteral("  Elenco dei campi della Tabella1 non presenti nella Tabella2");
@@ -285,6 +318,19 @@ QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructu
     if (!defaultList.isEmpty())
         out << CrLine << QStringLiteral("DEFAULT CAMPI: elenco campi con default diversi")
             << defaultList;
+}
+
+} // namespace
+
+QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructure &t2,
+    const QString &name1, const QString &name2, const QDateTime &when)
+{
+    QStringList out = confrontoStrutturaHeader(name1, name2, when);
+    Confronto c;
+    confrontoIndici(t1, t2, c, out);
+    confrontoNomi(t1, t2, c);
+    confrontoCampi(t1, t2, c, out);
+    dettaglioConfronto(t1, t2, c, out);
     return out;
 }
 

@@ -57,6 +57,45 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     , m_ui(&BrowserTabUi::standard())
 {
     auto *layout = new QVBoxLayout(this);
+    QGridLayout *tables = buildTablesRow();
+    layout->addLayout(tables);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *panel = new QGridLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+
+    QHBoxLayout *actions = buildActions();
+    panel->addLayout(actions, 0, 0, 1, 2);
+
+    QFormLayout *options = buildOptions();
+    panel->addLayout(options, 1, 0);
+
+    QVBoxLayout *mapping = buildMapping();
+    buildSaveAs();
+    mapping->addWidget(Panel2);
+    panel->addLayout(mapping, 1, 1);
+    panel->setColumnStretch(1, 1);
+    layout->addWidget(Panel1, 1);
+    Panel1->hide();
+    layout->addStretch();
+
+    connect(RxSpeedButton1, &QToolButton::clicked, this, &TImportExportTab::RxSpeedButton1Click);
+    connect(SpeedButton14, &QToolButton::clicked, this, &TImportExportTab::SpeedButton14Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TImportExportTab::SpeedButton8Click);
+    connect(ComboBox2, &QComboBox::activated, this, &TImportExportTab::ComboBox2Change);
+    connect(m_formats, &QButtonGroup::idClicked, this, &TImportExportTab::RadioGroup1Click);
+    connect(CbxMapping, &QCheckBox::clicked, this, &TImportExportTab::CbxMappingClick);
+    connect(BtnPathTabelleErroriIO, &QToolButton::clicked, this, [this] {
+        const QString chosen = m_ui->chooseFolder(this, EdPathTabelleErroriIO->text());
+        if (!chosen.isEmpty())
+            EdPathTabelleErroriIO->setText(chosen);
+    });
+}
+
+// The local and the remote table, with the remote table's choice.
+QGridLayout *TImportExportTab::buildTablesRow()
+{
     auto *tables = new QGridLayout;
     tables->addWidget(new QLabel(QStringLiteral("Tabella locale:"), this), 0, 0);
     LB_LOCALE = new QLabel(this);
@@ -70,13 +109,11 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
         QStringLiteral("Seleziona tabella remota"), QStringLiteral("RxSpeedButton1"));
     tables->addWidget(RxSpeedButton1, 1, 2);
     tables->setColumnStretch(1, 1);
-    layout->addLayout(tables);
+    return tables;
+}
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panel = new QGridLayout(Panel1);
-    panel->setContentsMargins(0, 0, 0, 0);
-
+QHBoxLayout *TImportExportTab::buildActions()
+{
     auto *actions = new QHBoxLayout;
     SpeedButton14 = tabButton(Panel1, QStringLiteral("Importa"),
         QStringLiteral("Importa da tabella remota a tabella locale"),
@@ -89,8 +126,12 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     actions->addWidget(SpeedButton14);
     actions->addWidget(SpeedButton8);
     actions->addStretch();
-    panel->addLayout(actions, 0, 0, 1, 2);
+    return actions;
+}
 
+// The mode, the record and commit counts and the problem tables with their folder.
+QFormLayout *TImportExportTab::buildOptions()
+{
     auto *options = new QFormLayout;
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
@@ -129,8 +170,11 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     folder->addWidget(EdPathTabelleErroriIO, 1);
     folder->addWidget(BtnPathTabelleErroriIO);
     options->addRow(QStringLiteral("Directory delle tabelle"), folder);
-    panel->addLayout(options, 1, 0);
+    return options;
+}
 
+QVBoxLayout *TImportExportTab::buildMapping()
+{
     auto *mapping = new QVBoxLayout;
     CbxMapping = check(Panel1, QStringLiteral("Mapping"), false, QStringLiteral("CbxMapping"));
     Memo1 = new QPlainTextEdit(Panel1);
@@ -139,6 +183,12 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     mapping->addWidget(CbxMapping);
     mapping->addWidget(Memo1, 1);
 
+    return mapping;
+}
+
+// The name and format a remote table is saved with.
+void TImportExportTab::buildSaveAs()
+{
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto *saveAs = new QVBoxLayout(Panel2);
@@ -164,24 +214,6 @@ TImportExportTab::TImportExportTab(TableChooser &chooser, QWidget *parent)
     m_formats->button(0)->setChecked(true);
     saveAs->addWidget(RadioGroup1);
     Panel2->hide();
-    mapping->addWidget(Panel2);
-    panel->addLayout(mapping, 1, 1);
-    panel->setColumnStretch(1, 1);
-    layout->addWidget(Panel1, 1);
-    Panel1->hide();
-    layout->addStretch();
-
-    connect(RxSpeedButton1, &QToolButton::clicked, this, &TImportExportTab::RxSpeedButton1Click);
-    connect(SpeedButton14, &QToolButton::clicked, this, &TImportExportTab::SpeedButton14Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TImportExportTab::SpeedButton8Click);
-    connect(ComboBox2, &QComboBox::activated, this, &TImportExportTab::ComboBox2Change);
-    connect(m_formats, &QButtonGroup::idClicked, this, &TImportExportTab::RadioGroup1Click);
-    connect(CbxMapping, &QCheckBox::clicked, this, &TImportExportTab::CbxMappingClick);
-    connect(BtnPathTabelleErroriIO, &QToolButton::clicked, this, [this] {
-        const QString chosen = m_ui->chooseFolder(this, EdPathTabelleErroriIO->text());
-        if (!chosen.isEmpty())
-            EdPathTabelleErroriIO->setText(chosen);
-    });
 }
 
 TImportExportTab::~TImportExportTab() = default;

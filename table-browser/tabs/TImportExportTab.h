@@ -7,12 +7,16 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace quorlo {
 
@@ -76,6 +80,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGridLayout *buildTablesRow();
+    QHBoxLayout *buildActions();
+    QFormLayout *buildOptions();
+    QVBoxLayout *buildMapping();
+    void buildSaveAs();
     bool localOpen() const { return m_local.db && !m_local.tableName.isEmpty(); }
     void refreshLocalLabel();
     void CbxMappingClick(bool on);

@@ -687,32 +687,9 @@ void TDmArchiviazione::count(int passo, const QString &table, qint64 rows)
     m_spostate.insert(at, {passo, table, rows});
 }
 
-qint64 TDmArchiviazione::moveBatch(const Batch &b)
-{
-    const bool archiving = b.direzione == Direzione::Archiviazione;
-    const bool sales = b.table.isEmpty();
-    const bool cp = b.passo == VenditeCP;
-    Database &db = sales ? salesDb(b.passo) : m_working;
-    auto source
-        = [&](const QString &table) { return archiving ? table : historyName(table, cp, b.anno); };
-    auto destination
-        = [&](const QString &table) { return archiving ? historyName(table, cp, b.anno) : table; };
-
-    // One transaction covers both ends on PostgreSQL; on SQLite the batch is committed
-    // a file at a time (see the class comment).
-    const bool split = db.params().driver == DriverKind::Sqlite;
-    // Other programs go on writing the live tables while a batch moves; the history
-    // tables are written by the archiving alone. So wherever a row is in both places,
-    // the live one is the latest:
-    // - an archiving copies every live row of the batch, in place of an older copy the
-    //   history may hold, and deletes from the live tables only the rows that are still
-    //   as it copied them. On PostgreSQL the copy and the delete read one snapshot (see
-    //   below), which is that check. On SQLite the delete commits apart from the copy and
-    //   compares: a row goes only when the history holds it alike, a sale only when its
-    //   header, lines and variants all are. A row written meanwhile stays live, and the
-    //   next run moves it with its value;
-    // - a recovery copies only what the live tables lack, and deletes from the history
-    //   the rows (a sale: the whole sale) that the live tables hold.
+// The statements of a batch and what they bind: the copies commit in the destination, the
+// deletes in the source.
+struct TDmArchiviazione::BatchStatements {
     struct Statement {
         QString sql;
         QString counted; // the working table whose moved rows it counts, or empty
@@ -721,207 +698,276 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     QVariantMap period;
     QString operation;
     QString sourceTable;
-    if (sales) {
-        const PeriodCondition sold
-            = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al);
-        const PeriodCondition soldHistory
-            = periodCondition(QStringLiteral("h.DATAINSERIMENTO"), true, b.dal, b.al);
-        period = sold.period;
-        const QString &inPeriod = sold.condition;
-        const QString header = QLatin1String(kHeader.catalogue);
-        const TableDef &headerDef = catalogueTable(header, cp);
-        operation = cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite");
-        sourceTable = source(header);
-        const QString saleKey = QStringLiteral("%1.PROGRESSIVO = %2.PROGRESSIVO AND "
-                                               "%1.FRAZIONAMENTO = %2.FRAZIONAMENTO");
-        const QString t = QStringLiteral("t");
-        // Lines and variants whose history table is missing (a recovery) stay where they are.
-        QStringList children;
-        for (const SaleTable &st : {kLines, kVariants}) {
-            const QString name = QLatin1String(st.catalogue);
-            if (archiving || historyHas(name, cp, b.anno))
-                children << name;
-        }
-        if (archiving) {
-            QString alike = sameRow(headerDef, t, destination(header));
-            for (const QString &child : children) {
-                const TableDef &def = catalogueTable(child, cp);
-                // The history's older copy of a live sale's lines goes: the sale is copied
-                // whole again.
-                copies.append({QStringLiteral("DELETE FROM %1 AS d WHERE (d.PROGRESSIVO, "
-                                              "d.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
-                                              "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
-                                   .arg(destination(child), source(header), inPeriod),
-                    QString()});
-                copies.append(
-                    {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c "
-                                    "ON %6 WHERE %7")
-                            .arg(destination(child), columnList(def),
-                                columnList(def, QStringLiteral("c.")), source(header),
-                                source(child), saleKey.arg(QStringLiteral("c"), t), inPeriod),
-                        QString()});
-                // The sale's lines, live and in the history, are the same set.
-                const QString ofSale = saleKey.arg(QStringLiteral("x"), t);
-                alike += QStringLiteral(" AND (SELECT COUNT(*) FROM %1 x WHERE %3) = (SELECT "
-                                        "COUNT(*) FROM %2 x WHERE %3) AND NOT EXISTS (SELECT 1 "
-                                        "FROM %1 x WHERE %3 AND NOT %4)")
-                             .arg(source(child), destination(child), ofSale,
-                                 sameRow(def, QStringLiteral("x"), destination(child)));
-                if (!split) {
-                    deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
-                                                   "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
-                                                   "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
-                                        .arg(source(child), source(header), inPeriod),
-                        child});
-                    continue;
-                }
-                // Once its header has gone, the sale's lines go as the history holds them.
-                deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
-                                               "c.FRAZIONAMENTO) IN (SELECT h.PROGRESSIVO, "
-                                               "h.FRAZIONAMENTO FROM %2 h WHERE %3 AND NOT "
-                                               "EXISTS (SELECT 1 FROM %4 t WHERE %5)) AND %6")
-                                    .arg(source(child), destination(header), soldHistory.condition,
-                                        source(header), saleKey.arg(t, QStringLiteral("h")),
-                                        sameRow(def, QStringLiteral("c"), destination(child))),
-                    child});
-            }
-            copies.append(
-                {QStringLiteral("DELETE FROM %1 AS d WHERE %2 IN (SELECT %3 FROM %4 t "
-                                "WHERE %5)")
-                        .arg(destination(header), keyTuple(headerDef, QStringLiteral("d.")),
-                            keyColumns(headerDef, QStringLiteral("t.")), source(header), inPeriod),
-                    QString()});
-            copies.append(
-                {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5")
-                        .arg(destination(header), columnList(headerDef),
-                            columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod),
-                    QString()});
-            if (!split) {
-                // The lines and variants first, found by their headers.
-                deletes.append(
-                    {QStringLiteral("DELETE FROM %1 AS t WHERE %2").arg(source(header), inPeriod),
-                        header});
-            } else {
-                // The headers first: a sale leaves only when all of it is as it was copied.
-                deletes.prepend({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
-                                     .arg(source(header), inPeriod, alike),
-                    header});
-            }
-        } else {
-            const QString live = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE %2)")
-                                     .arg(destination(header), saleKey.arg(QStringLiteral("x"), t));
-            for (const QString &child : children) {
-                const TableDef &def = catalogueTable(child, cp);
-                // A sale that is live already is not brought back over its latest state.
-                copies.append(
-                    {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c ON %6 "
-                                    "WHERE %7 AND NOT %8 AND NOT EXISTS (SELECT 1 FROM %1 d "
-                                    "WHERE %9)")
-                            .arg(destination(child), columnList(def),
-                                columnList(def, QStringLiteral("c.")), source(header),
-                                source(child), saleKey.arg(QStringLiteral("c"), t), inPeriod, live,
-                                keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
-                        QString()});
-                deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
-                                               "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
-                                               "t.FRAZIONAMENTO FROM %2 t WHERE %3 AND %4)")
-                                    .arg(source(child), source(header), inPeriod, live),
-                    child});
-            }
-            copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5 AND "
-                                          "NOT %6")
-                               .arg(destination(header), columnList(headerDef),
-                                   columnList(headerDef, QStringLiteral("t.")), source(header),
-                                   inPeriod, live),
-                QString()});
-            deletes.append({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
-                                .arg(source(header), inPeriod, live),
-                header});
-        }
+};
+
+QString TDmArchiviazione::sourceOf(const Batch &b, const QString &table) const
+{
+    return b.direzione == Direzione::Archiviazione
+        ? table
+        : historyName(table, b.passo == VenditeCP, b.anno);
+}
+
+QString TDmArchiviazione::destinationOf(const Batch &b, const QString &table) const
+{
+    return b.direzione == Direzione::Archiviazione
+        ? historyName(table, b.passo == VenditeCP, b.anno)
+        : table;
+}
+
+namespace {
+
+// "a.PROGRESSIVO = b.PROGRESSIVO AND a.FRAZIONAMENTO = b.FRAZIONAMENTO": one sale's rows.
+QString saleKey(const QString &left, const QString &right)
+{
+    return QStringLiteral("%1.PROGRESSIVO = %2.PROGRESSIVO AND "
+                          "%1.FRAZIONAMENTO = %2.FRAZIONAMENTO")
+        .arg(left, right);
+}
+
+} // namespace
+
+// Other programs go on writing the live tables while a batch moves; the history tables are
+// written by the archiving alone. So wherever a row is in both places, the live one is the
+// latest:
+// - an archiving copies every live row of the batch, in place of an older copy the history
+//   may hold, and deletes from the live tables only the rows that are still as it copied
+//   them. On PostgreSQL the copy and the delete read one snapshot (see commitBatch), which
+//   is that check. On SQLite the delete commits apart from the copy and compares: a row
+//   goes only when the history holds it alike, a sale only when its header, lines and
+//   variants all are. A row written meanwhile stays live, and the next run moves it with
+//   its value;
+// - a recovery copies only what the live tables lack, and deletes from the history the
+//   rows (a sale: the whole sale) that the live tables hold.
+TDmArchiviazione::BatchStatements TDmArchiviazione::saleStatements(const Batch &b, bool split) const
+{
+    const bool archiving = b.direzione == Direzione::Archiviazione;
+    const bool cp = b.passo == VenditeCP;
+    BatchStatements st;
+    st.period = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al).period;
+    st.operation = cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite");
+    st.sourceTable = sourceOf(b, QLatin1String(kHeader.catalogue));
+    // Lines and variants whose history table is missing (a recovery) stay where they are.
+    QStringList children;
+    for (const SaleTable &t : {kLines, kVariants}) {
+        const QString name = QLatin1String(t.catalogue);
+        if (archiving || historyHas(name, cp, b.anno))
+            children << name;
+    }
+    if (archiving)
+        saleArchivingStatements(b, split, children, st);
+    else
+        saleRecoveryStatements(b, children, st);
+    return st;
+}
+
+void TDmArchiviazione::saleArchivingStatements(
+    const Batch &b, bool split, const QStringList &children, BatchStatements &st) const
+{
+    const bool cp = b.passo == VenditeCP;
+    auto source = [&](const QString &table) { return sourceOf(b, table); };
+    auto destination = [&](const QString &table) { return destinationOf(b, table); };
+    const QString inPeriod
+        = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al).condition;
+    const QString header = QLatin1String(kHeader.catalogue);
+    const TableDef &headerDef = catalogueTable(header, cp);
+    const QString t = QStringLiteral("t");
+    QString alike = sameRow(headerDef, t, destination(header));
+    for (const QString &child : children)
+        alike += saleChildArchivingStatements(b, split, child, st);
+    st.copies.append(
+        {QStringLiteral("DELETE FROM %1 AS d WHERE %2 IN (SELECT %3 FROM %4 t "
+                        "WHERE %5)")
+                .arg(destination(header), keyTuple(headerDef, QStringLiteral("d.")),
+                    keyColumns(headerDef, QStringLiteral("t.")), source(header), inPeriod),
+            QString()});
+    st.copies.append(
+        {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5")
+                .arg(destination(header), columnList(headerDef),
+                    columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod),
+            QString()});
+    if (!split) {
+        // The lines and variants first, found by their headers.
+        st.deletes.append(
+            {QStringLiteral("DELETE FROM %1 AS t WHERE %2").arg(source(header), inPeriod), header});
     } else {
-        const DatedTable *dt = datedTable(b.table);
-        if (!dt)
-            return 0;
-        const PeriodCondition inPeriod = periodCondition(
-            QStringLiteral("s.") + QLatin1String(dt->dateField), dt->timestamp, b.dal, b.al);
-        const QString &condition = inPeriod.condition;
-        period = inPeriod.period;
-        const TableDef &def = catalogueTable(b.table, false);
-        operation = QStringLiteral("CancellaRighe");
-        sourceTable = source(b.table);
-        const QString s = QStringLiteral("s");
-        if (archiving) {
-            copies.append(
-                {QStringLiteral("DELETE FROM %1 AS d WHERE %2 IN (SELECT %3 FROM %4 s "
-                                "WHERE %5)")
-                        .arg(destination(b.table), keyTuple(def, QStringLiteral("d.")),
-                            keyColumns(def, QStringLiteral("s.")), source(b.table), condition),
-                    QString()});
-            copies.append(
-                {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5")
-                        .arg(destination(b.table), columnList(def),
-                            columnList(def, QStringLiteral("s.")), source(b.table), condition),
-                    QString()});
-            deletes.append(
-                {split ? QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
-                             .arg(source(b.table), condition, sameRow(def, s, destination(b.table)))
-                       : QStringLiteral("DELETE FROM %1 AS s WHERE %2")
-                             .arg(source(b.table), condition),
-                    b.table});
-        } else {
-            const QString live
-                = QStringLiteral("EXISTS (SELECT 1 FROM %1 d WHERE %2)")
-                      .arg(destination(b.table), keyMatch(def, QStringLiteral("d"), s));
-            copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND "
-                                          "NOT %6")
-                               .arg(destination(b.table), columnList(def),
-                                   columnList(def, QStringLiteral("s.")), source(b.table),
-                                   condition, live),
+        // The headers first: a sale leaves only when all of it is as it was copied.
+        st.deletes.prepend({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3")
+                                .arg(source(header), inPeriod, alike),
+            header});
+    }
+}
+
+QString TDmArchiviazione::saleChildArchivingStatements(
+    const Batch &b, bool split, const QString &child, BatchStatements &st) const
+{
+    const bool cp = b.passo == VenditeCP;
+    auto source = [&](const QString &table) { return sourceOf(b, table); };
+    auto destination = [&](const QString &table) { return destinationOf(b, table); };
+    const QString inPeriod
+        = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al).condition;
+    const PeriodCondition soldHistory
+        = periodCondition(QStringLiteral("h.DATAINSERIMENTO"), true, b.dal, b.al);
+    const QString header = QLatin1String(kHeader.catalogue);
+    const QString t = QStringLiteral("t");
+    const TableDef &def = catalogueTable(child, cp);
+    // The history's older copy of a live sale's lines goes: the sale is copied whole again.
+    st.copies.append({QStringLiteral("DELETE FROM %1 AS d WHERE (d.PROGRESSIVO, "
+                                     "d.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                     "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
+                          .arg(destination(child), source(header), inPeriod),
+        QString()});
+    st.copies.append(
+        {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c "
+                        "ON %6 WHERE %7")
+                .arg(destination(child), columnList(def), columnList(def, QStringLiteral("c.")),
+                    source(header), source(child), saleKey(QStringLiteral("c"), t), inPeriod),
+            QString()});
+    // The sale's lines, live and in the history, are the same set.
+    const QString ofSale = saleKey(QStringLiteral("x"), t);
+    const QString alike = QStringLiteral(" AND (SELECT COUNT(*) FROM %1 x WHERE %3) = (SELECT "
+                                         "COUNT(*) FROM %2 x WHERE %3) AND NOT EXISTS (SELECT 1 "
+                                         "FROM %1 x WHERE %3 AND NOT %4)")
+                              .arg(source(child), destination(child), ofSale,
+                                  sameRow(def, QStringLiteral("x"), destination(child)));
+    if (!split) {
+        st.deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                          "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                          "t.FRAZIONAMENTO FROM %2 t WHERE %3)")
+                               .arg(source(child), source(header), inPeriod),
+            child});
+        return alike;
+    }
+    // Once its header has gone, the sale's lines go as the history holds them.
+    st.deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                      "c.FRAZIONAMENTO) IN (SELECT h.PROGRESSIVO, "
+                                      "h.FRAZIONAMENTO FROM %2 h WHERE %3 AND NOT "
+                                      "EXISTS (SELECT 1 FROM %4 t WHERE %5)) AND %6")
+                           .arg(source(child), destination(header), soldHistory.condition,
+                               source(header), saleKey(t, QStringLiteral("h")),
+                               sameRow(def, QStringLiteral("c"), destination(child))),
+        child});
+    return alike;
+}
+
+void TDmArchiviazione::saleRecoveryStatements(
+    const Batch &b, const QStringList &children, BatchStatements &st) const
+{
+    const bool cp = b.passo == VenditeCP;
+    auto source = [&](const QString &table) { return sourceOf(b, table); };
+    auto destination = [&](const QString &table) { return destinationOf(b, table); };
+    const QString inPeriod
+        = periodCondition(QStringLiteral("t.DATAINSERIMENTO"), true, b.dal, b.al).condition;
+    const QString header = QLatin1String(kHeader.catalogue);
+    const TableDef &headerDef = catalogueTable(header, cp);
+    const QString t = QStringLiteral("t");
+    const QString live = QStringLiteral("EXISTS (SELECT 1 FROM %1 x WHERE %2)")
+                             .arg(destination(header), saleKey(QStringLiteral("x"), t));
+    for (const QString &child : children) {
+        const TableDef &def = catalogueTable(child, cp);
+        // A sale that is live already is not brought back over its latest state.
+        st.copies.append(
+            {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c ON %6 "
+                            "WHERE %7 AND NOT %8 AND NOT EXISTS (SELECT 1 FROM %1 d "
+                            "WHERE %9)")
+                    .arg(destination(child), columnList(def), columnList(def, QStringLiteral("c.")),
+                        source(header), source(child), saleKey(QStringLiteral("c"), t), inPeriod,
+                        live, keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
                 QString()});
-            deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
-                                .arg(source(b.table), condition, live),
+        st.deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                          "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                          "t.FRAZIONAMENTO FROM %2 t WHERE %3 AND %4)")
+                               .arg(source(child), source(header), inPeriod, live),
+            child});
+    }
+    st.copies.append(
+        {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5 AND "
+                        "NOT %6")
+                .arg(destination(header), columnList(headerDef),
+                    columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod, live),
+            QString()});
+    st.deletes.append(
+        {QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND %3").arg(source(header), inPeriod, live),
+            header});
+}
+
+// The rows of one invoice or payment table in the period (a table the list knows).
+TDmArchiviazione::BatchStatements TDmArchiviazione::tableStatements(
+    const Batch &b, bool split) const
+{
+    const bool archiving = b.direzione == Direzione::Archiviazione;
+    auto source = [&](const QString &table) { return sourceOf(b, table); };
+    auto destination = [&](const QString &table) { return destinationOf(b, table); };
+    const DatedTable *dt = datedTable(b.table);
+    const PeriodCondition inPeriod = periodCondition(
+        QStringLiteral("s.") + QLatin1String(dt->dateField), dt->timestamp, b.dal, b.al);
+    const QString &condition = inPeriod.condition;
+    BatchStatements st;
+    st.period = inPeriod.period;
+    const TableDef &def = catalogueTable(b.table, false);
+    st.operation = QStringLiteral("CancellaRighe");
+    st.sourceTable = source(b.table);
+    const QString s = QStringLiteral("s");
+    if (archiving) {
+        st.copies.append(
+            {QStringLiteral("DELETE FROM %1 AS d WHERE %2 IN (SELECT %3 FROM %4 s "
+                            "WHERE %5)")
+                    .arg(destination(b.table), keyTuple(def, QStringLiteral("d.")),
+                        keyColumns(def, QStringLiteral("s.")), source(b.table), condition),
+                QString()});
+        st.copies.append(
+            {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5")
+                    .arg(destination(b.table), columnList(def),
+                        columnList(def, QStringLiteral("s.")), source(b.table), condition),
+                QString()});
+        st.deletes.append(
+            {split ? QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
+                         .arg(source(b.table), condition, sameRow(def, s, destination(b.table)))
+                   : QStringLiteral("DELETE FROM %1 AS s WHERE %2").arg(source(b.table), condition),
                 b.table});
-        }
+        return st;
     }
+    const QString live = QStringLiteral("EXISTS (SELECT 1 FROM %1 d WHERE %2)")
+                             .arg(destination(b.table), keyMatch(def, QStringLiteral("d"), s));
+    st.copies.append(
+        {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND "
+                        "NOT %6")
+                .arg(destination(b.table), columnList(def), columnList(def, QStringLiteral("s.")),
+                    source(b.table), condition, live),
+            QString()});
+    st.deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND %3")
+                           .arg(source(b.table), condition, live),
+        b.table});
+    return st;
+}
 
-    // The names of another database are reached before any transaction (SQLite attaches
-    // them, which it cannot do inside one).
-    for (const QList<Statement> *list : {&copies, &deletes}) {
-        for (const Statement &st : *list)
-            db.translate(st.sql);
-    }
+// One transaction of the connection, writing one database file.
+void TDmArchiviazione::commitFile(Database &db, const std::function<void()> &work)
+{
+    StatementSavepointsOff whole(db);
+    Transaction tx(db);
+    work();
+    emit aboutToCommit();
+    tx.commit();
+}
 
+QList<std::pair<QString, qint64>> TDmArchiviazione::commitBatch(
+    Database &db, const Batch &b, bool split, const BatchStatements &st)
+{
+    const bool archiving = b.direzione == Direzione::Archiviazione;
+    const QString &operation = st.operation;
+    const QString &sourceTable = st.sourceTable;
     // The rows each statement moved, counted once the batch holds.
     QList<std::pair<QString, qint64>> pending;
-    auto run = [&](const QList<Statement> &statements) {
-        for (const Statement &st : statements) {
-            QSqlQuery q = db.exec(st.sql, period);
-            if (!st.counted.isEmpty())
-                pending.append({st.counted, qMax(0, q.numRowsAffected())});
+    auto run = [&](const QList<BatchStatements::Statement> &statements) {
+        for (const BatchStatements::Statement &s : statements) {
+            QSqlQuery q = db.exec(s.sql, st.period);
+            if (!s.counted.isEmpty())
+                pending.append({s.counted, qMax(0, q.numRowsAffected())});
         }
     };
-    const QVariantMap note {{QStringLiteral("DIREZIONE"), archiving ? 0 : 1},
-        {QStringLiteral("PASSO"), b.passo}, {QStringLiteral("ANNO"), b.anno},
-        {QStringLiteral("DAL"), b.dal.toString(Qt::ISODate)},
-        {QStringLiteral("AL"), b.al.toString(Qt::ISODate)}, {QStringLiteral("TABELLA"), b.table},
-        {QStringLiteral("CARTELLA"), m_history ? m_history->params().path : m_folder}};
-    auto writeNote = [&] {
-        db.exec(QStringLiteral("DELETE FROM %1").arg(kMarker));
-        db.exec(QStringLiteral("INSERT INTO %1 (ID, DIREZIONE, PASSO, ANNO, DAL, AL, TABELLA, "
-                               "CARTELLA) VALUES (1, :DIREZIONE, :PASSO, :ANNO, :DAL, :AL, "
-                               ":TABELLA, :CARTELLA)")
-                    .arg(kMarker),
-            note);
-    };
+    auto writeNote = [&] { writeBatchNote(db, b); };
     auto clearNote = [&] { db.exec(QStringLiteral("DELETE FROM %1").arg(kMarker)); };
-    // One transaction of the connection, writing one database file.
-    auto commitWhole = [&](const std::function<void()> &work) {
-        StatementSavepointsOff whole(db);
-        Transaction tx(db);
-        work();
-        emit aboutToCommit();
-        tx.commit();
-    };
+    auto commitWhole = [&](const std::function<void()> &work) { commitFile(db, work); };
 
     bool copied = false;
     try {
@@ -934,8 +980,8 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                 try {
                     commitWhole([&] {
                         db.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-                        run(copies);
-                        run(deletes);
+                        run(st.copies);
+                        run(st.deletes);
                     });
                     break;
                 } catch (const DbError &e) {
@@ -945,31 +991,24 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                 QThread::msleep(qMin(5 * attempt, 100));
             }
         } else {
-            if (!db.hasTable(kMarker)) {
-                db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, "
-                                       "DIREZIONE INTEGER NOT NULL, PASSO INTEGER NOT NULL, "
-                                       "ANNO INTEGER NOT NULL, DAL TEXT NOT NULL, AL TEXT NOT "
-                                       "NULL, TABELLA TEXT, CARTELLA TEXT NOT NULL)")
-                            .arg(kMarker));
-                db.invalidateSchemaCache();
-            }
+            ensureNoteTable(db);
             // Two files: the batch is noted before its rows are anywhere but in their
             // source, and forgotten only once the delete has committed.
             if (archiving) {
                 commitWhole(writeNote);
-                commitWhole([&] { run(copies); });
+                commitWhole([&] { run(st.copies); });
                 copied = true;
                 commitWhole([&] {
-                    run(deletes);
+                    run(st.deletes);
                     clearNote();
                 });
             } else {
                 commitWhole([&] {
                     writeNote();
-                    run(copies);
+                    run(st.copies);
                 });
                 copied = true;
-                commitWhole([&] { run(deletes); });
+                commitWhole([&] { run(st.deletes); });
                 commitWhole(clearNote);
             }
         }
@@ -987,6 +1026,56 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                 .arg(sourceTable.section(QLatin1Char(':'), -1)),
             e);
     }
+    return pending;
+}
+
+void TDmArchiviazione::ensureNoteTable(Database &db)
+{
+    if (db.hasTable(kMarker))
+        return;
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, "
+                           "DIREZIONE INTEGER NOT NULL, PASSO INTEGER NOT NULL, "
+                           "ANNO INTEGER NOT NULL, DAL TEXT NOT NULL, AL TEXT NOT "
+                           "NULL, TABELLA TEXT, CARTELLA TEXT NOT NULL)")
+                .arg(kMarker));
+    db.invalidateSchemaCache();
+}
+
+void TDmArchiviazione::writeBatchNote(Database &db, const Batch &b) const
+{
+    const QVariantMap note {
+        {QStringLiteral("DIREZIONE"), b.direzione == Direzione::Archiviazione ? 0 : 1},
+        {QStringLiteral("PASSO"), b.passo}, {QStringLiteral("ANNO"), b.anno},
+        {QStringLiteral("DAL"), b.dal.toString(Qt::ISODate)},
+        {QStringLiteral("AL"), b.al.toString(Qt::ISODate)}, {QStringLiteral("TABELLA"), b.table},
+        {QStringLiteral("CARTELLA"), m_history ? m_history->params().path : m_folder}};
+    db.exec(QStringLiteral("DELETE FROM %1").arg(kMarker));
+    db.exec(QStringLiteral("INSERT INTO %1 (ID, DIREZIONE, PASSO, ANNO, DAL, AL, TABELLA, "
+                           "CARTELLA) VALUES (1, :DIREZIONE, :PASSO, :ANNO, :DAL, :AL, "
+                           ":TABELLA, :CARTELLA)")
+                .arg(kMarker),
+        note);
+}
+
+qint64 TDmArchiviazione::moveBatch(const Batch &b)
+{
+    const bool sales = b.table.isEmpty();
+    if (!sales && !datedTable(b.table))
+        return 0;
+    Database &db = sales ? salesDb(b.passo) : m_working;
+    // One transaction covers both ends on PostgreSQL; on SQLite the batch is committed
+    // a file at a time (see the class comment).
+    const bool split = db.params().driver == DriverKind::Sqlite;
+    const BatchStatements st = sales ? saleStatements(b, split) : tableStatements(b, split);
+
+    // The names of another database are reached before any transaction (SQLite attaches
+    // them, which it cannot do inside one).
+    for (const QList<BatchStatements::Statement> *list : {&st.copies, &st.deletes}) {
+        for (const BatchStatements::Statement &s : *list)
+            db.translate(s.sql);
+    }
+
+    const QList<std::pair<QString, qint64>> pending = commitBatch(db, b, split, st);
     qint64 moved = 0;
     const QString movedTable = sales ? QLatin1String(kHeader.catalogue) : b.table;
     for (const auto &[table, rows] : pending) {

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class Database;
 struct TableDef;
@@ -152,6 +154,27 @@ private:
     void runTable(const Slice &slice);
     // Moves a batch; the headers (sales) or rows (tables) moved.
     qint64 moveBatch(const Batch &batch);
+    struct BatchStatements;
+    // Where a table of the batch is now, and where it goes.
+    QString sourceOf(const Batch &b, const QString &table) const;
+    QString destinationOf(const Batch &b, const QString &table) const;
+    // The statements of a day of sales, with their lines and variants; of a table's rows.
+    BatchStatements saleStatements(const Batch &b, bool split) const;
+    void saleArchivingStatements(
+        const Batch &b, bool split, const QStringList &children, BatchStatements &st) const;
+    // One of the sale's line tables; the condition that its rows are in the history alike.
+    QString saleChildArchivingStatements(
+        const Batch &b, bool split, const QString &child, BatchStatements &st) const;
+    void saleRecoveryStatements(
+        const Batch &b, const QStringList &children, BatchStatements &st) const;
+    BatchStatements tableStatements(const Batch &b, bool split) const;
+    // Runs a batch's statements and commits them (split: a file at a time, noted first);
+    // the rows each counted statement moved.
+    QList<std::pair<QString, qint64>> commitBatch(
+        Database &db, const Batch &b, bool split, const BatchStatements &st);
+    void commitFile(Database &db, const std::function<void()> &work);
+    static void ensureNoteTable(Database &db);
+    void writeBatchNote(Database &db, const Batch &b) const;
     void count(int passo, const QString &table, qint64 rows);
     // Opens the history of a folder and makes it reachable from the live databases.
     void openHistory(const QString &folder, bool create);

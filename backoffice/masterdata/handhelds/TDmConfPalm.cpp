@@ -279,6 +279,41 @@ bool TDmConfPalm::CheckSearchKeys() const
     return SearchKeyCount() == TastiRicerca;
 }
 
+// What a preparation copies into the handheld tables, and what it finds on the way.
+struct TDmConfPalm::HandheldCopy {
+    explicit HandheldCopy(Database &p)
+        : palm(p)
+    {
+    }
+    Database &palm;
+    int palmari = 0; // the handhelds, 1 to palmari
+    QDateTime ora; // the stamp of the rows made here, to the second
+    bool gruppi[21] = {}; // the key groups (1 to 20) of the exported articles
+    QList<QVariantList> marche; // ESPORTA, CT_TASTO, ID_CODICE of every listed article
+    bool varianteLunga = false; // a variant code of more than three digits was left out
+};
+
+namespace {
+
+// A variant or a message of one handheld, with the stamp of its source row.
+void insertItem(
+    Database &p, const char *table, int h, int prog, const QVariant &tipo, const QSqlQuery &src)
+{
+    p.exec(QStringLiteral("INSERT INTO %1 (ID_PALMARE, ID_PROGRESSIVO, CT_CODICE, "
+                          "DD_DESCRIZIONE, CD_TIPO, DATAMODIFICA, STATORECORD, UTENTE) "
+                          "VALUES (:H, :P, :C, :D, :T, :DM, :SR, :U)")
+               .arg(QLatin1String(table)),
+        {{QStringLiteral("H"), h}, {QStringLiteral("P"), prog},
+            {QStringLiteral("C"), src.value(QStringLiteral("ID")).toString()},
+            {QStringLiteral("D"), src.value(QStringLiteral("DESCRIZIONE"))},
+            {QStringLiteral("T"), tipo},
+            {QStringLiteral("DM"), src.value(QStringLiteral("DATAMODIFICA"))},
+            {QStringLiteral("SR"), src.value(QStringLiteral("STATORECORD"))},
+            {QStringLiteral("U"), src.value(QStringLiteral("UTENTE"))}});
+}
+
+} // namespace
+
 bool TDmConfPalm::PrepareHandheldData()
 {
     if (!m_usable) {
@@ -293,154 +328,27 @@ bool TDmConfPalm::PrepareHandheldData()
             t->checkBrowseMode();
         m_list->checkBrowseMode();
         Database &p = *m_palm;
-        QDateTime ora = m_clock ? m_clock() : SystemClock::now();
-        ora.setTime(QTime(ora.time().hour(), ora.time().minute(), ora.time().second()));
-        const QVariant vuoto = QString();
+        HandheldCopy c(p);
+        c.ora = m_clock ? m_clock() : SystemClock::now();
+        c.ora.setTime(QTime(c.ora.time().hour(), c.ora.time().minute(), c.ora.time().second()));
         Transaction tx(p);
         for (const char *t : {"A_PALM_ARTICOLI", "A_PALM_VARIANTI", "A_PALM_MESSAGGI",
                  "T_PALM_TASTI", "T_PALM_SALE"})
             p.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        bool flags[21] = {};
         QSqlQuery n = p.exec(QStringLiteral("SELECT MAX(ID_PALMARE) AS ULTIMO FROM T_PALM_PARAM"));
-        const int palmari = n.next() ? n.value(QStringLiteral("ULTIMO")).toInt() : 0;
+        c.palmari = n.next() ? n.value(QStringLiteral("ULTIMO")).toInt() : 0;
 
-        // Articles, and the marks of the touch keys.
-        QList<QVariantList> marche;
-        int prog = 1;
-        MemTable &list = *m_list;
-        for (int r = 1; r <= list.recordCount(); ++r) {
-            const auto at
-                = [&](const char *f) { return list.valueAt(r, list.fieldIndex(QLatin1String(f))); };
-            const QString esporta = sn(at("ESPORTA"));
-            marche << QVariantList {esporta, at("CT_TASTO"), at("ID_CODICE")};
-            if (esporta != QLatin1String("S"))
-                continue;
-            for (int h = 1; h <= palmari; ++h)
-                p.exec(
-                    QStringLiteral(
-                        "INSERT INTO A_PALM_ARTICOLI (ID_PALMARE, CT_TASTO, ID_PROGRESSIVO, "
-                        "CT_CODICE, DD_DESCRIZIONE, FT_TIPO, FL_LIBERA_TAVOLO, FL_TAVOLO_LIBERO, "
-                        "FL_ESAURITO, DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :T, :P, :C, "
-                        ":D, 'A', :L, 'N', 'N', :ORA, 'M', :U)"),
-                    {{QStringLiteral("H"), h}, {QStringLiteral("T"), at("CT_TASTO")},
-                        {QStringLiteral("P"), prog}, {QStringLiteral("C"), at("ID").toString()},
-                        {QStringLiteral("D"), at("DESCRIZIONEBREVE")},
-                        {QStringLiteral("L"), at("FL_LIBERA_TAVOLO")}, {QStringLiteral("ORA"), ora},
-                        {QStringLiteral("U"), vuoto}});
-            const int gruppo = at("CT_TASTO").toInt();
-            if (gruppo >= 1 && gruppo <= 20)
-                flags[gruppo] = true;
-            ++prog;
-        }
-
-        // Variants: codes of more than three digits are left out, the others numbered.
-        const auto item = [&](const char *table, int h, int prog, const QVariant &codice,
-                              const QVariant &descr, const QVariant &tipo, QSqlQuery &src) {
-            p.exec(QStringLiteral("INSERT INTO %1 (ID_PALMARE, ID_PROGRESSIVO, CT_CODICE, "
-                                  "DD_DESCRIZIONE, CD_TIPO, DATAMODIFICA, STATORECORD, UTENTE) "
-                                  "VALUES (:H, :P, :C, :D, :T, :DM, :SR, :U)")
-                       .arg(QLatin1String(table)),
-                {{QStringLiteral("H"), h}, {QStringLiteral("P"), prog},
-                    {QStringLiteral("C"), codice.toString()}, {QStringLiteral("D"), descr},
-                    {QStringLiteral("T"), tipo},
-                    {QStringLiteral("DM"), src.value(QStringLiteral("DATAMODIFICA"))},
-                    {QStringLiteral("SR"), src.value(QStringLiteral("STATORECORD"))},
-                    {QStringLiteral("U"), src.value(QStringLiteral("UTENTE"))}});
-        };
-        prog = 1;
-        QSqlQuery v = m_cuvoro->exec(QStringLiteral(
-            "SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, STATORECORD, UTENTE FROM T_varianti "
-            "WHERE %1 ORDER BY ID")
-                                         .arg(m_varianti->filter()));
-        while (v.next()) {
-            if (v.value(QStringLiteral("ID")).toInt() > 999) {
-                varianteLunga = true;
-                continue;
-            }
-            if (sn(v.value(QStringLiteral("FL_PALMARE"))) == QLatin1String("S"))
-                for (int h = 1; h <= palmari; ++h)
-                    item("A_PALM_VARIANTI", h, prog, v.value(QStringLiteral("ID")),
-                        v.value(QStringLiteral("DESCRIZIONE")), QStringLiteral("V"), v);
-            ++prog;
-        }
-
-        // Messages.
-        prog = 1;
-        QSqlQuery m = m_cuvoro->exec(QStringLiteral(
-            "SELECT ID, DESCRIZIONE, TIPOLOGIA, DATAMODIFICA, STATORECORD, UTENTE FROM T_messaggi "
-            "WHERE FL_PALMARE = 'S' ORDER BY ID"));
-        while (m.next()) {
-            for (int h = 1; h <= palmari; ++h)
-                item("A_PALM_MESSAGGI", h, prog, m.value(QStringLiteral("ID")),
-                    m.value(QStringLiteral("DESCRIZIONE")), m.value(QStringLiteral("TIPOLOGIA")),
-                    m);
-            ++prog;
-        }
-
-        // Keys: the groups of exported articles, then the search keys after them.
-        const auto tasto = [&](int h, int id, const QString &sigla, const char *tipo) {
-            p.exec(
-                QStringLiteral("INSERT INTO T_PALM_TASTI (ID_PALMARE, ID_TASTO, CD_SIGLA, CD_TIPO, "
-                               "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :ID, :S, :T, :ORA, "
-                               "'M', :U)"),
-                {{QStringLiteral("H"), h}, {QStringLiteral("ID"), id}, {QStringLiteral("S"), sigla},
-                    {QStringLiteral("T"), QLatin1String(tipo)}, {QStringLiteral("ORA"), ora},
-                    {QStringLiteral("U"), vuoto}});
-        };
-        int g = 0;
-        QSqlQuery gruppi = m_touch->exec(QStringLiteral(
-            "SELECT ID_CODICE, DD_DESCRIZIONE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO"));
-        while (gruppi.next()) {
-            const int id = gruppi.value(QStringLiteral("ID_CODICE")).toInt();
-            if (id < 1 || id > 20 || !flags[id])
-                continue;
-            QString sigla = gruppi.value(QStringLiteral("DD_DESCRIZIONE")).toString();
-            sigla.replace(QLatin1Char('\r'), QLatin1Char(' '))
-                .replace(QLatin1Char('\n'), QLatin1Char(' '));
-            for (int h = 1; h <= palmari; ++h)
-                tasto(h, id, sigla.left(20), "E");
-            g = std::max(g, id);
-        }
-        QSqlQuery tasti = m_touch->exec(QStringLiteral(
-            "SELECT IDTASTO, TASTI FROM A_TASTI WHERE FL_PALMARE = 'S' ORDER BY IDTASTO"));
-        while (tasti.next())
-            for (int h = 1; h <= palmari; ++h)
-                tasto(h, tasti.value(QStringLiteral("IDTASTO")).toInt() + g,
-                    tasti.value(QStringLiteral("TASTI")).toString(), "L");
-
-        // Rooms, up to the first one numbered above 9.
-        QSqlQuery sale
-            = m_cuvoro->exec(QStringLiteral("SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
-                                            "STATORECORD, UTENTE FROM T_SALA ORDER BY ID"));
-        while (sale.next() && sale.value(QStringLiteral("ID")).toInt() <= 9) {
-            if (sn(sale.value(QStringLiteral("FL_PALMARE"))) != QLatin1String("S"))
-                continue;
-            for (int h = 1; h <= palmari; ++h)
-                p.exec(QStringLiteral(
-                           "INSERT INTO T_PALM_SALE (ID_PALMARE, CT_SALA, DD_DESCRIZIONE, "
-                           "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :S, :D, :DM, :SR, :U)"),
-                    {{QStringLiteral("H"), h},
-                        {QStringLiteral("S"), sale.value(QStringLiteral("ID"))},
-                        {QStringLiteral("D"), sale.value(QStringLiteral("DESCRIZIONE"))},
-                        {QStringLiteral("DM"), sale.value(QStringLiteral("DATAMODIFICA"))},
-                        {QStringLiteral("SR"), sale.value(QStringLiteral("STATORECORD"))},
-                        {QStringLiteral("U"), sale.value(QStringLiteral("UTENTE"))}});
-        }
-
-        // The variant operators of every handheld.
-        int operatori[4] = {0, 0, 0, 0};
-        QSqlQuery op = m_cuvoro->exec(QStringLiteral("SELECT ID FROM T_Opera_var ORDER BY ID"));
-        for (int i = 0; i < 4 && op.next(); ++i)
-            operatori[i] = op.value(QStringLiteral("ID")).toInt();
-        p.exec(
-            QStringLiteral(
-                "UPDATE T_PALM_PARAM SET CD_CON = :A, CD_SENZA = :B, CD_MOLTO = :C, CD_POCO = :D"),
-            {{QStringLiteral("A"), operatori[0]}, {QStringLiteral("B"), operatori[1]},
-                {QStringLiteral("C"), operatori[2]}, {QStringLiteral("D"), operatori[3]}});
+        copyArticles(c);
+        copyVariants(c);
+        varianteLunga = c.varianteLunga;
+        copyMessages(c);
+        copyKeys(c);
+        copyRooms(c);
+        copyVariantOperators(c);
 
         // The article marks reach the touch keys with the handheld tables.
         Transaction touchTx(*m_touch);
-        for (const QVariantList &mk : marche)
+        for (const QVariantList &mk : c.marche)
             m_touch->exec(
                 QStringLiteral("UPDATE A_ELEMENTI SET FL_PALMARE = :S WHERE CA_GRUPPO = :G "
                                "AND ID_CODICE = :ID"),
@@ -463,6 +371,140 @@ bool TDmConfPalm::PrepareHandheldData()
     return true;
 }
 
+// Articles, and the marks of the touch keys.
+void TDmConfPalm::copyArticles(HandheldCopy &c)
+{
+    const QVariant vuoto = QString();
+    int prog = 1;
+    MemTable &list = *m_list;
+    for (int r = 1; r <= list.recordCount(); ++r) {
+        const auto at
+            = [&](const char *f) { return list.valueAt(r, list.fieldIndex(QLatin1String(f))); };
+        const QString esporta = sn(at("ESPORTA"));
+        c.marche << QVariantList {esporta, at("CT_TASTO"), at("ID_CODICE")};
+        if (esporta != QLatin1String("S"))
+            continue;
+        for (int h = 1; h <= c.palmari; ++h)
+            c.palm.exec(
+                QStringLiteral(
+                    "INSERT INTO A_PALM_ARTICOLI (ID_PALMARE, CT_TASTO, ID_PROGRESSIVO, "
+                    "CT_CODICE, DD_DESCRIZIONE, FT_TIPO, FL_LIBERA_TAVOLO, FL_TAVOLO_LIBERO, "
+                    "FL_ESAURITO, DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :T, :P, :C, "
+                    ":D, 'A', :L, 'N', 'N', :ORA, 'M', :U)"),
+                {{QStringLiteral("H"), h}, {QStringLiteral("T"), at("CT_TASTO")},
+                    {QStringLiteral("P"), prog}, {QStringLiteral("C"), at("ID").toString()},
+                    {QStringLiteral("D"), at("DESCRIZIONEBREVE")},
+                    {QStringLiteral("L"), at("FL_LIBERA_TAVOLO")}, {QStringLiteral("ORA"), c.ora},
+                    {QStringLiteral("U"), vuoto}});
+        const int gruppo = at("CT_TASTO").toInt();
+        if (gruppo >= 1 && gruppo <= 20)
+            c.gruppi[gruppo] = true;
+        ++prog;
+    }
+}
+
+// Variants: codes of more than three digits are left out, the others numbered.
+void TDmConfPalm::copyVariants(HandheldCopy &c)
+{
+    int prog = 1;
+    QSqlQuery v = m_cuvoro->exec(QStringLiteral(
+        "SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, STATORECORD, UTENTE FROM T_varianti "
+        "WHERE %1 ORDER BY ID")
+                                     .arg(m_varianti->filter()));
+    while (v.next()) {
+        if (v.value(QStringLiteral("ID")).toInt() > 999) {
+            c.varianteLunga = true;
+            continue;
+        }
+        if (sn(v.value(QStringLiteral("FL_PALMARE"))) == QLatin1String("S"))
+            for (int h = 1; h <= c.palmari; ++h)
+                insertItem(c.palm, "A_PALM_VARIANTI", h, prog, QStringLiteral("V"), v);
+        ++prog;
+    }
+}
+
+void TDmConfPalm::copyMessages(HandheldCopy &c)
+{
+    int prog = 1;
+    QSqlQuery m = m_cuvoro->exec(QStringLiteral(
+        "SELECT ID, DESCRIZIONE, TIPOLOGIA, DATAMODIFICA, STATORECORD, UTENTE FROM T_messaggi "
+        "WHERE FL_PALMARE = 'S' ORDER BY ID"));
+    while (m.next()) {
+        for (int h = 1; h <= c.palmari; ++h)
+            insertItem(c.palm, "A_PALM_MESSAGGI", h, prog, m.value(QStringLiteral("TIPOLOGIA")), m);
+        ++prog;
+    }
+}
+
+// Keys: the groups of exported articles, then the search keys after them.
+void TDmConfPalm::copyKeys(HandheldCopy &c)
+{
+    const QVariant vuoto = QString();
+    const auto tasto = [&](int h, int id, const QString &sigla, const char *tipo) {
+        c.palm.exec(
+            QStringLiteral("INSERT INTO T_PALM_TASTI (ID_PALMARE, ID_TASTO, CD_SIGLA, CD_TIPO, "
+                           "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :ID, :S, :T, :ORA, "
+                           "'M', :U)"),
+            {{QStringLiteral("H"), h}, {QStringLiteral("ID"), id}, {QStringLiteral("S"), sigla},
+                {QStringLiteral("T"), QLatin1String(tipo)}, {QStringLiteral("ORA"), c.ora},
+                {QStringLiteral("U"), vuoto}});
+    };
+    int g = 0;
+    QSqlQuery gruppi = m_touch->exec(
+        QStringLiteral("SELECT ID_CODICE, DD_DESCRIZIONE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO"));
+    while (gruppi.next()) {
+        const int id = gruppi.value(QStringLiteral("ID_CODICE")).toInt();
+        if (id < 1 || id > 20 || !c.gruppi[id])
+            continue;
+        QString sigla = gruppi.value(QStringLiteral("DD_DESCRIZIONE")).toString();
+        sigla.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        for (int h = 1; h <= c.palmari; ++h)
+            tasto(h, id, sigla.left(20), "E");
+        g = std::max(g, id);
+    }
+    QSqlQuery tasti = m_touch->exec(QStringLiteral(
+        "SELECT IDTASTO, TASTI FROM A_TASTI WHERE FL_PALMARE = 'S' ORDER BY IDTASTO"));
+    while (tasti.next())
+        for (int h = 1; h <= c.palmari; ++h)
+            tasto(h, tasti.value(QStringLiteral("IDTASTO")).toInt() + g,
+                tasti.value(QStringLiteral("TASTI")).toString(), "L");
+}
+
+// Rooms, up to the first one numbered above 9.
+void TDmConfPalm::copyRooms(HandheldCopy &c)
+{
+    QSqlQuery sale
+        = m_cuvoro->exec(QStringLiteral("SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
+                                        "STATORECORD, UTENTE FROM T_SALA ORDER BY ID"));
+    while (sale.next() && sale.value(QStringLiteral("ID")).toInt() <= 9) {
+        if (sn(sale.value(QStringLiteral("FL_PALMARE"))) != QLatin1String("S"))
+            continue;
+        for (int h = 1; h <= c.palmari; ++h)
+            c.palm.exec(QStringLiteral(
+                            "INSERT INTO T_PALM_SALE (ID_PALMARE, CT_SALA, DD_DESCRIZIONE, "
+                            "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :S, :D, :DM, :SR, :U)"),
+                {{QStringLiteral("H"), h}, {QStringLiteral("S"), sale.value(QStringLiteral("ID"))},
+                    {QStringLiteral("D"), sale.value(QStringLiteral("DESCRIZIONE"))},
+                    {QStringLiteral("DM"), sale.value(QStringLiteral("DATAMODIFICA"))},
+                    {QStringLiteral("SR"), sale.value(QStringLiteral("STATORECORD"))},
+                    {QStringLiteral("U"), sale.value(QStringLiteral("UTENTE"))}});
+    }
+}
+
+// The variant operators of every handheld.
+void TDmConfPalm::copyVariantOperators(HandheldCopy &c)
+{
+    int operatori[4] = {0, 0, 0, 0};
+    QSqlQuery op = m_cuvoro->exec(QStringLiteral("SELECT ID FROM T_Opera_var ORDER BY ID"));
+    for (int i = 0; i < 4 && op.next(); ++i)
+        operatori[i] = op.value(QStringLiteral("ID")).toInt();
+    c.palm.exec(
+        QStringLiteral(
+            "UPDATE T_PALM_PARAM SET CD_CON = :A, CD_SENZA = :B, CD_MOLTO = :C, CD_POCO = :D"),
+        {{QStringLiteral("A"), operatori[0]}, {QStringLiteral("B"), operatori[1]},
+            {QStringLiteral("C"), operatori[2]}, {QStringLiteral("D"), operatori[3]}});
+}
 void TDmConfPalm::ExportTableToText(int index, const QString &fileName, const Progress &progress)
 {
     if (index < 0 || index > 6)

@@ -92,6 +92,14 @@ public:
 private:
     void openTables();
     void searchKeyEdits();
+    // The steps of PrepareHandheldData, each into the handheld tables of every handheld.
+    struct HandheldCopy;
+    void copyArticles(HandheldCopy &c);
+    void copyVariants(HandheldCopy &c);
+    void copyMessages(HandheldCopy &c);
+    void copyKeys(HandheldCopy &c);
+    void copyRooms(HandheldCopy &c);
+    void copyVariantOperators(HandheldCopy &c);
 
     Database *m_cuvoro;
     Database *m_touch;

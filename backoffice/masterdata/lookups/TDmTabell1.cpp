@@ -119,17 +119,7 @@ void TDmTabell1::install(int n)
     case Ticket:
         ev.beforePost = [this](Dataset &ds) {
             ControllaId(ds);
-            // The face values in order, smallest first, the zeros after them.
-            QList<double> values;
-            for (int i = 1; i <= 10; ++i) {
-                const double v = ds.value(QStringLiteral("IMPORTO%1").arg(i)).toDouble();
-                if (v != 0)
-                    values << v;
-            }
-            std::sort(values.begin(), values.end());
-            for (int i = 1; i <= 10; ++i)
-                ds.setValue(
-                    QStringLiteral("IMPORTO%1").arg(i), i <= values.size() ? values[i - 1] : 0.0);
+            sortFaceValues(ds);
         };
         ev.afterInsert = [this](Dataset &ds) {
             ds.setValue(QStringLiteral("ID"), nextId(*m_cuvoro, "Tab_tick"));
@@ -148,15 +138,7 @@ void TDmTabell1::install(int n)
     case MessaggiGlobali:
         ev.beforePost = [this](Dataset &ds) {
             ControllaId(ds);
-            m_messaggi->close();
-            m_messaggi->open();
-            const QStringList g {QStringLiteral("G")};
-            checkMessageKind(ds, "CT_MSG_INIZIO", g,
-                QStringLiteral("Il messaggio di inizio inserito non è di tipo G"));
-            checkMessageKind(ds, "CT_MSG_FINE", g,
-                QStringLiteral("Il messaggio di fine inserito non è di tipo G"));
-            checkMessageKind(ds, "CT_MSG_STAMPA", {QStringLiteral("M"), QStringLiteral("I")},
-                QStringLiteral("Il messaggio di stampa inserito non è di tipo M o I"));
+            checkGlobalMessages(ds);
         };
         ev.afterInsert = [this](Dataset &ds) {
             QSqlQuery q
@@ -200,6 +182,34 @@ void TDmTabell1::install(int n)
         };
         ev.afterDelete = [this, n](Dataset &) { exportAfterDelete(n); };
     }
+}
+
+// The face values of a meal ticket in order, smallest first, the zeros after them.
+void TDmTabell1::sortFaceValues(Dataset &ds)
+{
+    QList<double> values;
+    for (int i = 1; i <= 10; ++i) {
+        const double v = ds.value(QStringLiteral("IMPORTO%1").arg(i)).toDouble();
+        if (v != 0)
+            values << v;
+    }
+    std::sort(values.begin(), values.end());
+    for (int i = 1; i <= 10; ++i)
+        ds.setValue(QStringLiteral("IMPORTO%1").arg(i), i <= values.size() ? values[i - 1] : 0.0);
+}
+
+// The global messages name messages of their kinds: start and end G, print M or I.
+void TDmTabell1::checkGlobalMessages(Dataset &ds)
+{
+    m_messaggi->close();
+    m_messaggi->open();
+    const QStringList g {QStringLiteral("G")};
+    checkMessageKind(
+        ds, "CT_MSG_INIZIO", g, QStringLiteral("Il messaggio di inizio inserito non è di tipo G"));
+    checkMessageKind(
+        ds, "CT_MSG_FINE", g, QStringLiteral("Il messaggio di fine inserito non è di tipo G"));
+    checkMessageKind(ds, "CT_MSG_STAMPA", {QStringLiteral("M"), QStringLiteral("I")},
+        QStringLiteral("Il messaggio di stampa inserito non è di tipo M o I"));
 }
 
 void TDmTabell1::ControllaId(Dataset &ds)
@@ -319,22 +329,42 @@ void TDmTabell1::writeTable(Dataset &ds, const CreazioneTavoli &input, int sala)
     ds.setValue(QStringLiteral("CT_ARTICOLO_COPERTO"), toIntOrZero(input.articoloCoperto));
 }
 
-int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
+// False, with the operator told, when the numbers are missing or the wrong way round;
+// throws when no room is chosen.
+bool TDmTabell1::checkTableCreation(const CreazioneTavoli &input)
 {
     if (input.daNumero.trimmed().isEmpty() || input.aNumero.trimmed().isEmpty()) {
         m_prompter.showMessage(
             QStringLiteral("Attenzione!! Inserire il numero dei tavoli da creare!"));
-        return 0;
+        return false;
     }
-    const int da = toIntOrZero(input.daNumero);
-    const int a = toIntOrZero(input.aNumero);
-    if (a < da) {
+    if (toIntOrZero(input.aNumero) < toIntOrZero(input.daNumero)) {
         m_prompter.showMessage(QStringLiteral(
             "Attenzione!! Il numero di arrivo non può essere minore di quello di partenza!"));
-        return 0;
+        return false;
     }
     if (input.sala == 0)
         throw ECodice(QStringLiteral("ATTENZIONE!!! Selezionare la sala in cui creare i tavoli"));
+    return true;
+}
+
+void TDmTabell1::tellOccupiedTables(const QList<int> &occupied)
+{
+    QStringList ids;
+    for (int id : occupied)
+        ids << QString::number(id);
+    m_prompter.showMessage(
+        QStringLiteral("Attenzione!! I seguenti tavoli hanno un conto aperto e non sono stati "
+                       "modificati: ")
+        + ids.join(QStringLiteral(", ")));
+}
+
+int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
+{
+    if (!checkTableCreation(input))
+        return 0;
+    const int da = toIntOrZero(input.daNumero);
+    const int a = toIntOrZero(input.aNumero);
 
     Table &t = *TB(Tavoli);
     if (!t.active())
@@ -402,15 +432,8 @@ int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
             QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in altre sale, "
                            "sovrascriverli tutti?")))
         return written;
-    if (!occupied.isEmpty()) {
-        QStringList ids;
-        for (int id : std::as_const(occupied))
-            ids << QString::number(id);
-        m_prompter.showMessage(
-            QStringLiteral("Attenzione!! I seguenti tavoli hanno un conto aperto e non sono stati "
-                           "modificati: ")
-            + ids.join(QStringLiteral(", ")));
-    }
+    if (!occupied.isEmpty())
+        tellOccupiedTables(occupied);
     if (written > 0)
         m_prompter.showInformation(QStringLiteral("Creazione tavoli terminata!"));
     return written;

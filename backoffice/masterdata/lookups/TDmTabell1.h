@@ -94,6 +94,10 @@ public:
 
 private:
     void install(int n);
+    static void sortFaceValues(Dataset &ds);
+    void checkGlobalMessages(Dataset &ds);
+    bool checkTableCreation(const CreazioneTavoli &input);
+    void tellOccupiedTables(const QList<int> &occupied);
     void exportAfterPost(int n, Dataset &ds);
     void exportAfterDelete(int n);
     void checkMessageKind(

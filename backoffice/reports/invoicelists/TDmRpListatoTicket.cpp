@@ -51,6 +51,93 @@ QString slotCondition(const QString &prefix, const TDatiStampaListatoTicket &d, 
     return sql;
 }
 
+// The ticket slots of a sale or a deposit row, as the listing's rows: those of the chosen
+// company and face value.
+struct TicketSlots {
+    const QMap<int, QString> &issuers;
+    const TDatiStampaListatoTicket &d;
+
+    QList<ListatoTicketRow> take(
+        const DbRow &c, const QDate &day, int operation, const QString &customer) const
+    {
+        QList<ListatoTicketRow> loaded;
+        for (int n = 1; n <= 4; ++n) {
+            const int ditta = c.integer(QStringLiteral("DITTATICKET%1").arg(n));
+            const double taglio = c.number(QStringLiteral("TICKETIMPUNITARIO%1").arg(n));
+            if (ditta == 0 || (d.Ditta != 0 && ditta != d.Ditta))
+                continue;
+            if (d.Taglio && std::fabs(taglio - *d.Taglio) >= kHalfCent)
+                continue;
+            ListatoTicketRow r;
+            r.CODICE = ditta;
+            r.DITTATICKET = issuers.value(ditta);
+            r.DATAOPERAZIONE = day;
+            r.NR_OPERAZIONE = operation;
+            r.QUANTITA = c.integer(QStringLiteral("NUMEROTICKET%1").arg(n));
+            r.TAGLIO = RoundToCents(taglio);
+            r.TOTALE = issuers.contains(ditta) ? RoundToCents(r.QUANTITA * taglio) : 0;
+            r.CLIENTE = customer;
+            loaded << r;
+        }
+        return loaded;
+    }
+};
+
+// The sales' ticket slots of the period, by day and operation.
+QList<ListatoTicketRow> saleSlots(Database &sales, const TicketSlots &tickets)
+{
+    const TDatiStampaListatoTicket &d = tickets.d;
+    QList<ListatoTicketRow> loaded;
+    QVariantMap p {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
+    QString sql = QStringLiteral("SELECT PROGRESSIVO, DATAINSERIMENTO, %1 FROM Venditat "
+                                 "WHERE DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO <= :AL")
+                      .arg(slotColumns({}));
+    sql += slotCondition({}, d, p);
+    sql += QStringLiteral(" ORDER BY DATAINSERIMENTO, PROGRESSIVO");
+    QSqlQuery s = sales.exec(sql, p);
+    const DbRow sc(s);
+    while (s.next())
+        loaded += tickets.take(sc, sc.date(QStringLiteral("DATAINSERIMENTO")),
+            sc.integer(QStringLiteral("PROGRESSIVO")), QString());
+    return loaded;
+}
+
+// The deposits' ticket slots of the period, by day, then by the customer's name.
+QList<ListatoTicketRow> depositSlots(Database &cuvoro, const TicketSlots &tickets)
+{
+    const TDatiStampaListatoTicket &d = tickets.d;
+    QVariantMap pv {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
+    QString sqlv = QStringLiteral(
+        "SELECT A.IDCLIENTE, A.DATAORAINSERIMENTO, %1, B.RAGIONESOCIALE FROM Versamenti A, "
+        "Tab_cli B WHERE A.IDCLIENTE = B.ID AND A.DATAORAINSERIMENTO >= :DAL AND "
+        "A.DATAORAINSERIMENTO <= :AL")
+                       .arg(slotColumns(QStringLiteral("A.")));
+    sqlv += slotCondition(QStringLiteral("A."), d, pv);
+    sqlv += QStringLiteral(" ORDER BY A.DATAORAINSERIMENTO, B.RAGIONESOCIALE");
+    QSqlQuery v = cuvoro.exec(sqlv, pv);
+    const DbRow vc(v);
+    struct Deposit {
+        QDate day;
+        QString name;
+        QList<ListatoTicketRow> rows;
+    };
+    QList<Deposit> deposits;
+    while (v.next()) {
+        Deposit dep;
+        dep.day = vc.date(QStringLiteral("DATAORAINSERIMENTO"));
+        dep.name = vc.text(QStringLiteral("RAGIONESOCIALE"));
+        dep.rows = tickets.take(vc, dep.day, 0, dep.name);
+        deposits << dep;
+    }
+    std::stable_sort(deposits.begin(), deposits.end(), [](const Deposit &a, const Deposit &b) {
+        return a.day != b.day ? a.day < b.day : a.name < b.name;
+    });
+    QList<ListatoTicketRow> loaded;
+    for (const Deposit &dep : deposits)
+        loaded += dep.rows;
+    return loaded;
+}
+
 } // namespace
 
 TDmRpListatoTicket::TDmRpListatoTicket(Database &sales, Database &cuvoro)
@@ -69,74 +156,9 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
             issuers.insert(t.value(QStringLiteral("ID")).toInt(),
                 t.value(QStringLiteral("RAGIONESOCIALE")).toString());
 
-        QList<ListatoTicketRow> loaded;
-        auto takeSlots
-            = [&](const DbRow &c, const QDate &day, int operation, const QString &customer) {
-                  for (int n = 1; n <= 4; ++n) {
-                      const int ditta = c.integer(QStringLiteral("DITTATICKET%1").arg(n));
-                      const double taglio = c.number(QStringLiteral("TICKETIMPUNITARIO%1").arg(n));
-                      if (ditta == 0 || (d.Ditta != 0 && ditta != d.Ditta))
-                          continue;
-                      if (d.Taglio && std::fabs(taglio - *d.Taglio) >= kHalfCent)
-                          continue;
-                      ListatoTicketRow r;
-                      r.CODICE = ditta;
-                      r.DITTATICKET = issuers.value(ditta);
-                      r.DATAOPERAZIONE = day;
-                      r.NR_OPERAZIONE = operation;
-                      r.QUANTITA = c.integer(QStringLiteral("NUMEROTICKET%1").arg(n));
-                      r.TAGLIO = RoundToCents(taglio);
-                      r.TOTALE = issuers.contains(ditta) ? RoundToCents(r.QUANTITA * taglio) : 0;
-                      r.CLIENTE = customer;
-                      loaded << r;
-                  }
-              };
-
-        QVariantMap p {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
-        QString sql = QStringLiteral("SELECT PROGRESSIVO, DATAINSERIMENTO, %1 FROM Venditat "
-                                     "WHERE DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO <= :AL")
-                          .arg(slotColumns({}));
-        sql += slotCondition({}, d, p);
-        sql += QStringLiteral(" ORDER BY DATAINSERIMENTO, PROGRESSIVO");
-        QSqlQuery s = m_sales.exec(sql, p);
-        const DbRow sc(s);
-        while (s.next())
-            takeSlots(sc, sc.date(QStringLiteral("DATAINSERIMENTO")),
-                sc.integer(QStringLiteral("PROGRESSIVO")), QString());
-
-        QVariantMap pv {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
-        QString sqlv = QStringLiteral(
-            "SELECT A.IDCLIENTE, A.DATAORAINSERIMENTO, %1, B.RAGIONESOCIALE FROM Versamenti A, "
-            "Tab_cli B WHERE A.IDCLIENTE = B.ID AND A.DATAORAINSERIMENTO >= :DAL AND "
-            "A.DATAORAINSERIMENTO <= :AL")
-                           .arg(slotColumns(QStringLiteral("A.")));
-        sqlv += slotCondition(QStringLiteral("A."), d, pv);
-        sqlv += QStringLiteral(" ORDER BY A.DATAORAINSERIMENTO, B.RAGIONESOCIALE");
-        QSqlQuery v = m_cuvoro.exec(sqlv, pv);
-        const DbRow vc(v);
-        struct Deposit {
-            QDate day;
-            QString name;
-            QList<ListatoTicketRow> rows;
-        };
-        QList<Deposit> deposits;
-        while (v.next()) {
-            Deposit dep;
-            dep.day = vc.date(QStringLiteral("DATAORAINSERIMENTO"));
-            dep.name = vc.text(QStringLiteral("RAGIONESOCIALE"));
-            QList<ListatoTicketRow> before = loaded;
-            loaded.clear();
-            takeSlots(vc, dep.day, 0, dep.name);
-            dep.rows = loaded;
-            loaded = before;
-            deposits << dep;
-        }
-        // Deposits by day, then by the customer's name.
-        std::stable_sort(deposits.begin(), deposits.end(), [](const Deposit &a, const Deposit &b) {
-            return a.day != b.day ? a.day < b.day : a.name < b.name;
-        });
-        for (const Deposit &dep : deposits)
-            loaded += dep.rows;
+        const TicketSlots tickets {issuers, d};
+        QList<ListatoTicketRow> loaded = saleSlots(m_sales, tickets);
+        loaded += depositSlots(m_cuvoro, tickets);
 
         for (auto it = issuers.cbegin(); it != issuers.cend(); ++it)
             for (const ListatoTicketRow &r : loaded)

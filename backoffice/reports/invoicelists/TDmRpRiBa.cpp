@@ -47,6 +47,61 @@ QHash<int, Party> parties(Database &db, const QString &table)
     return out;
 }
 
+// The payment modes by code: true where they are paid by bank receipt.
+QHash<QString, bool> ribaModes(Database &db)
+{
+    QHash<QString, bool> riba;
+    QSqlQuery m = db.exec(QStringLiteral("SELECT ID, FL_RIBA FROM Tab_mpag"));
+    while (m.next())
+        riba.insert(m.value(QStringLiteral("ID")).toString().trimmed(),
+            m.value(QStringLiteral("FL_RIBA")).toString() == QLatin1String("S"));
+    return riba;
+}
+
+QHash<int, Bank> readBanks(Database &db)
+{
+    QHash<int, Bank> banks;
+    QSqlQuery b
+        = db.exec(QStringLiteral("SELECT ID, DESCRIZIONE, CD_CONTO, ABI, CAB FROM Tab_Banca"));
+    while (b.next())
+        banks.insert(b.value(QStringLiteral("ID")).toInt(),
+            {b.value(QStringLiteral("DESCRIZIONE")).toString(),
+                b.value(QStringLiteral("CD_CONTO")).toString(),
+                b.value(QStringLiteral("ABI")).toString(),
+                b.value(QStringLiteral("CAB")).toString()});
+    return banks;
+}
+
+// The bank receipt of an invoice row (NUMEROFATTURA, DATAOPERAZIONE, LORDOIVA1, SCONTO)
+// to its party, with the party's banks.
+RicevutaBancaria ricevuta(const DbRow &c, const Party &party, const QHash<int, Bank> &banks)
+{
+    RicevutaBancaria r;
+    const double lordo = c.number(QStringLiteral("LORDOIVA1"));
+    const double sconto = c.number(QStringLiteral("SCONTO"));
+    r.IMPORTO = sconto <= 0 ? lordo : RoundToCents(lordo - RoundToCents(lordo * sconto * 0.01));
+    r.RAGIONESOCIALE = party.ragione;
+    r.VIA = party.via;
+    r.COMUNE = party.comune;
+    r.PROVINCIA = party.provincia;
+    r.CAP = party.cap;
+    r.PIVA = party.piva;
+    r.NR_FATTURA = c.integer(QStringLiteral("NUMEROFATTURA"));
+    r.DATA_FATTURA = c.date(QStringLiteral("DATAOPERAZIONE"));
+    r.ID_BANCA = party.bancaAppoggio;
+    const Bank presentation = banks.value(party.bancaAppoggio);
+    r.BANCA = presentation.descrizione;
+    r.CD_CONTO = presentation.conto;
+    r.ABI = presentation.abi;
+    r.CAB = presentation.cab;
+    r.ID_BANCASOGGETTO = party.banca;
+    const Bank own = banks.value(party.banca);
+    r.BANCASOGGETTO = own.descrizione;
+    r.ABISOGGETTO = own.abi;
+    r.CABSOGGETTO = own.cab;
+    return r;
+}
+
 } // namespace
 
 TDmRpRiBa::TDmRpRiBa(Database &db)
@@ -65,20 +120,8 @@ void TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
             = venue.next() ? venue.value(QStringLiteral("RAGIONESOCIALE")).toString() : QString();
         const QHash<int, Party> customers = parties(m_db, QStringLiteral("Tab_cli"));
         const QHash<int, Party> issuers = parties(m_db, QStringLiteral("Tab_tick"));
-        QHash<QString, bool> riba;
-        QSqlQuery m = m_db.exec(QStringLiteral("SELECT ID, FL_RIBA FROM Tab_mpag"));
-        while (m.next())
-            riba.insert(m.value(QStringLiteral("ID")).toString().trimmed(),
-                m.value(QStringLiteral("FL_RIBA")).toString() == QLatin1String("S"));
-        QHash<int, Bank> banks;
-        QSqlQuery b = m_db.exec(
-            QStringLiteral("SELECT ID, DESCRIZIONE, CD_CONTO, ABI, CAB FROM Tab_Banca"));
-        while (b.next())
-            banks.insert(b.value(QStringLiteral("ID")).toInt(),
-                {b.value(QStringLiteral("DESCRIZIONE")).toString(),
-                    b.value(QStringLiteral("CD_CONTO")).toString(),
-                    b.value(QStringLiteral("ABI")).toString(),
-                    b.value(QStringLiteral("CAB")).toString()});
+        const QHash<QString, bool> riba = ribaModes(m_db);
+        const QHash<int, Bank> banks = readBanks(m_db);
 
         QSqlQuery q = m_db.exec(
             QStringLiteral("SELECT NUMEROFATTURA, CLIENTE, DATAOPERAZIONE, LORDOIVA1, SCONTO, "
@@ -98,30 +141,7 @@ void TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
             const auto it = from->constFind(c.integer(QStringLiteral("CLIENTE")));
             if (it == from->cend() || it->modo.isEmpty() || !riba.value(it->modo, false))
                 continue;
-            RicevutaBancaria r;
-            const double lordo = c.number(QStringLiteral("LORDOIVA1"));
-            const double sconto = c.number(QStringLiteral("SCONTO"));
-            r.IMPORTO
-                = sconto <= 0 ? lordo : RoundToCents(lordo - RoundToCents(lordo * sconto * 0.01));
-            r.RAGIONESOCIALE = it->ragione;
-            r.VIA = it->via;
-            r.COMUNE = it->comune;
-            r.PROVINCIA = it->provincia;
-            r.CAP = it->cap;
-            r.PIVA = it->piva;
-            r.NR_FATTURA = c.integer(QStringLiteral("NUMEROFATTURA"));
-            r.DATA_FATTURA = c.date(QStringLiteral("DATAOPERAZIONE"));
-            r.ID_BANCA = it->bancaAppoggio;
-            const Bank presentation = banks.value(it->bancaAppoggio);
-            r.BANCA = presentation.descrizione;
-            r.CD_CONTO = presentation.conto;
-            r.ABI = presentation.abi;
-            r.CAB = presentation.cab;
-            r.ID_BANCASOGGETTO = it->banca;
-            const Bank own = banks.value(it->banca);
-            r.BANCASOGGETTO = own.descrizione;
-            r.ABISOGGETTO = own.abi;
-            r.CABSOGGETTO = own.cab;
+            const RicevutaBancaria r = ricevuta(c, *it, banks);
             m_rows << r;
             m_totals[r.ID_BANCA] += r.IMPORTO;
         }

@@ -24,6 +24,80 @@ QString virgolette(const QString &s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// The sale whose reversals are checked, in the caller's tables.
+struct Vendita {
+    Database &db;
+    const Tabelle &t;
+    int progressivo = 0;
+    int frazionamento = 0;
+};
+
+QList<int> varianti(const Vendita &s, int riga)
+{
+    QList<int> ids;
+    QSqlQuery q = s.db.exec(QStringLiteral("SELECT ID_VARIANTE FROM %1 WHERE PROGRESSIVO = :P "
+                                           "AND FRAZIONAMENTO = :F AND RIGA = :R")
+                                .arg(s.t.varianti),
+        {{QStringLiteral("P"), s.progressivo}, {QStringLiteral("F"), s.frazionamento},
+            {QStringLiteral("R"), riga}});
+    const DbRow row(q);
+    while (q.next())
+        ids << row.integer(QStringLiteral("ID_VARIANTE"));
+    return ids;
+}
+
+// The line's messages that count: those still in use in T_messaggi.
+QSet<int> messaggi(const Vendita &s, int riga)
+{
+    QSet<int> ids;
+    QSqlQuery q = s.db.exec(QStringLiteral("SELECT w.ID_MESSAGGIO AS ID FROM %1 w, T_messaggi m "
+                                           "WHERE w.PROGRESSIVO = :P AND w.FRAZIONAMENTO = :F "
+                                           "AND w.RIGA = :R AND m.ID = w.ID_MESSAGGIO AND "
+                                           "m.FL_CANCELLA = 'N'")
+                                .arg(s.t.messaggi),
+        {{QStringLiteral("P"), s.progressivo}, {QStringLiteral("F"), s.frazionamento},
+            {QStringLiteral("R"), riga}});
+    const DbRow row(q);
+    while (q.next())
+        ids.insert(row.integer(QStringLiteral("ID")));
+    return ids;
+}
+
+// The warning of a reversed line `s` against the sold line `v` of its article (none:
+// not sold); empty when the reversal matches what was sold.
+QString avvisoStorno(const Vendita &vendita, const Riga &s, const Riga *v)
+{
+    if (!v)
+        return QStringLiteral("Attenzione!!! l'articolo ") + virgolette(s.descrizione)
+            + QStringLiteral(" è stato stornato ") + QStringLiteral("\r")
+            + QStringLiteral("ma non è presente nella comanda");
+    const QList<int> varV = varianti(vendita, v->riga), varS = varianti(vendita, s.riga);
+    bool variantiDiverse = varV.size() != varS.size();
+    for (int id : varV)
+        variantiDiverse = variantiDiverse || !varS.contains(id);
+    const bool messaggiDiversi = messaggi(vendita, v->riga) != messaggi(vendita, s.riga);
+    const bool prezzoDiverso = v->prezzo != s.prezzo;
+    if (variantiDiverse || messaggiDiversi || prezzoDiverso) {
+        QStringList aspetti;
+        if (variantiDiverse)
+            aspetti << QStringLiteral("le varianti");
+        if (messaggiDiversi)
+            aspetti << QStringLiteral("i messaggi");
+        if (prezzoDiverso)
+            aspetti << QStringLiteral("il prezzo");
+        return QStringLiteral("Attenzione!!! l'articolo ") + virgolette(s.descrizione)
+            + QStringLiteral(" è stato stornato") + QStringLiteral("\r")
+            + QStringLiteral("ma differisce da quello venduto per ")
+            + aspetti.join(QStringLiteral(", "));
+    }
+    if (v->qta < -s.qta)
+        return QStringLiteral("Attenzione!!! l'articolo ") + virgolette(s.descrizione)
+            + QStringLiteral("\r") + QStringLiteral("è stato stornato per qta: ") + quantita(-s.qta)
+            + QStringLiteral("\r") + QStringLiteral("ma è stato venduto per qta: ")
+            + quantita(v->qta);
+    return {};
+}
+
 } // namespace
 
 Esito ControllaStorni(Database &db, const Tabelle &t, int progressivo, int frazionamento)
@@ -49,34 +123,7 @@ Esito ControllaStorni(Database &db, const Tabelle &t, int progressivo, int frazi
     if (stornate.isEmpty())
         return esito;
 
-    auto varianti = [&](int riga) {
-        QList<int> ids;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT ID_VARIANTE FROM %1 WHERE PROGRESSIVO = :P "
-                                             "AND FRAZIONAMENTO = :F AND RIGA = :R")
-                                  .arg(t.varianti),
-            {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento},
-                {QStringLiteral("R"), riga}});
-        const DbRow row(q);
-        while (q.next())
-            ids << row.integer(QStringLiteral("ID_VARIANTE"));
-        return ids;
-    };
-    // The line's messages that count: those still in use in T_messaggi.
-    auto messaggi = [&](int riga) {
-        QSet<int> ids;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT w.ID_MESSAGGIO AS ID FROM %1 w, T_messaggi m "
-                                             "WHERE w.PROGRESSIVO = :P AND w.FRAZIONAMENTO = :F "
-                                             "AND w.RIGA = :R AND m.ID = w.ID_MESSAGGIO AND "
-                                             "m.FL_CANCELLA = 'N'")
-                                  .arg(t.messaggi),
-            {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento},
-                {QStringLiteral("R"), riga}});
-        const DbRow row(q);
-        while (q.next())
-            ids.insert(row.integer(QStringLiteral("ID")));
-        return ids;
-    };
-
+    const Vendita vendita {db, t, progressivo, frazionamento};
     for (const Riga &s : stornate) {
         const Riga *v = nullptr;
         for (const Riga &c : vendute) {
@@ -85,37 +132,7 @@ Esito ControllaStorni(Database &db, const Tabelle &t, int progressivo, int frazi
                 break;
             }
         }
-        QString avviso;
-        if (!v) {
-            avviso = QStringLiteral("Attenzione!!! l'articolo ") + virgolette(s.descrizione)
-                + QStringLiteral(" è stato stornato ") + QStringLiteral("\r")
-                + QStringLiteral("ma non è presente nella comanda");
-        } else {
-            const QList<int> varV = varianti(v->riga), varS = varianti(s.riga);
-            bool variantiDiverse = varV.size() != varS.size();
-            for (int id : varV)
-                variantiDiverse = variantiDiverse || !varS.contains(id);
-            const bool messaggiDiversi = messaggi(v->riga) != messaggi(s.riga);
-            const bool prezzoDiverso = v->prezzo != s.prezzo;
-            if (variantiDiverse || messaggiDiversi || prezzoDiverso) {
-                QStringList aspetti;
-                if (variantiDiverse)
-                    aspetti << QStringLiteral("le varianti");
-                if (messaggiDiversi)
-                    aspetti << QStringLiteral("i messaggi");
-                if (prezzoDiverso)
-                    aspetti << QStringLiteral("il prezzo");
-                avviso = QStringLiteral("Attenzione!!! l'articolo ") + virgolette(s.descrizione)
-                    + QStringLiteral(" è stato stornato") + QStringLiteral("\r")
-                    + QStringLiteral("ma differisce da quello venduto per ")
-                    + aspetti.join(QStringLiteral(", "));
-            } else if (v->qta < -s.qta) {
-                avviso = QStringLiteral("Attenzione!!! l'articolo ") + virgolette(s.descrizione)
-                    + QStringLiteral("\r") + QStringLiteral("è stato stornato per qta: ")
-                    + quantita(-s.qta) + QStringLiteral("\r")
-                    + QStringLiteral("ma è stato venduto per qta: ") + quantita(v->qta);
-            }
-        }
+        const QString avviso = avvisoStorno(vendita, s, v);
         if (!avviso.isEmpty()) {
             esito.avviso = avviso;
             esito.riga = s.riga;

@@ -82,6 +82,28 @@ bool haNumero(const QVariantMap &h)
         return h.value(QStringLiteral("NUMEROFATTURA")).toInt() != 0;
     return false;
 }
+
+// A test-bill part ("CP") that still makes a document, a receipt: paid with the badge of
+// an affiliated customer, with meal tickets or with vouchers.
+bool provaConDocumento(Database &db, const QVariantMap &h)
+{
+    const bool affiliato = h.value(QStringLiteral("NUMEROBADGE")).toInt() != 0
+        && db.exec(QStringLiteral("SELECT 1 AS V FROM Tab_cli c, Cliente p WHERE c.ID "
+                                  "= :C AND p.ID = 1 AND c.RAPPORTO = "
+                                  "p.RAPPCONVENZIONATO"),
+                 {{QStringLiteral("C"), h.value(QStringLiteral("CLIENTEBADGE")).toInt()}})
+               .next();
+    return affiliato || h.value(QStringLiteral("IMPTICKET")).toDouble() != 0
+        || h.value(QStringLiteral("IMPBUONO")).toDouble() != 0;
+}
+
+// The closed-sale tables, and the open ones a close empties, as the next read must find them.
+void flushVendite(Database &db)
+{
+    for (const char *t : {"Venditat", "Venditad", "M_Varianti", "TempVenditat", "TempVenditad",
+             "W_Varianti", "W_Messaggi"})
+        db.flushTable(QLatin1String(t));
+}
 } // namespace
 
 // The target of one close: the closed-sale tables of one database.
@@ -235,29 +257,14 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
                 ultimoNumerato = haNumero(h);
                 continue;
             }
-            const bool affiliato = h.value(QStringLiteral("NUMEROBADGE")).toInt() != 0
-                && db.exec(QStringLiteral("SELECT 1 AS V FROM Tab_cli c, Cliente p WHERE c.ID "
-                                          "= :C AND p.ID = 1 AND c.RAPPORTO = "
-                                          "p.RAPPCONVENZIONATO"),
-                         {{QStringLiteral("C"), h.value(QStringLiteral("CLIENTEBADGE")).toInt()}})
-                       .next();
-            if (affiliato || h.value(QStringLiteral("IMPTICKET")).toDouble() != 0
-                || h.value(QStringLiteral("IMPBUONO")).toDouble() != 0) {
+            if (provaConDocumento(db, h)) {
                 chiusa.k = ++k;
                 copiaParte(chiusa, h, true);
                 r.ultimaParte = k;
                 ultimoTipo = QStringLiteral("RI");
                 ultimoNumerato = false;
             } else {
-                ++k;
-                if (m_sondeo && m_sondeo->SaveTestBillsEnabled()) {
-                    if (!prova) {
-                        prova.emplace(Copia {*m_sondeo->database()});
-                        txProva.emplace(*m_sondeo->database());
-                    }
-                    prova->k = k;
-                    copiaParte(*prova, h, false);
-                }
+                copiaProva(prova, txProva, h, ++k);
             }
         }
         r.parti = k;
@@ -282,12 +289,25 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
                 = QStringLiteral("Conto prova non salvato: ") + QString::fromUtf8(e.what());
         }
     }
-    for (const char *t : {"Venditat", "Venditad", "M_Varianti", "TempVenditat", "TempVenditad",
-             "W_Varianti", "W_Messaggi"})
-        db.flushTable(QLatin1String(t));
+    flushVendite(db);
     if (stampaDoc && r.ultimaParte > 0)
         stampa(progressivo, r.ultimaParte, false, r);
     return r;
+}
+
+// A test-bill part kept, when the test bills are saved, in their own database: its
+// transaction opens with the first part and commits after the sale's.
+void TChiusuraVendita::copiaProva(
+    std::optional<Copia> &prova, std::optional<Transaction> &txProva, const QVariantMap &h, int k)
+{
+    if (!m_sondeo || !m_sondeo->SaveTestBillsEnabled())
+        return;
+    if (!prova) {
+        prova.emplace(Copia {*m_sondeo->database()});
+        txProva.emplace(*m_sondeo->database());
+    }
+    prova->k = k;
+    copiaParte(*prova, h, false);
 }
 
 // The handheld lines parked for the table while this station held it belong to the bill

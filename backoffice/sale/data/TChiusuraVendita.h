@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class Dataset;
@@ -13,6 +14,7 @@ class QTimer;
 class SerialPort;
 class TDmModificaTavolo;
 class TDmVendita;
+class Transaction;
 namespace desk {
 class DeskSaleDocuments;
 class TDmSondeo;
@@ -149,6 +151,8 @@ private:
     void controllaRighePalmari(const QVariantMap &testata, int progressivo);
     int tieniRigheNonDivise(const QVariantMap &testata, int progressivo);
     int copiaParte(Copia &c, const QVariantMap &testata, bool conversione);
+    void copiaProva(std::optional<Copia> &prova, std::optional<Transaction> &txProva,
+        const QVariantMap &h, int k);
     void addebitaBadge(const QVariantMap &testata);
     QList<QVariantMap> chiudiMenu(Dataset &t, const QString &menu, int progressivo, int k);
     void emettiDocumento(const QString &tabella, int progressivo, int frazionamento,

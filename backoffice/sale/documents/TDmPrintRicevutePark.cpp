@@ -94,6 +94,107 @@ void addLines(Database &cuvo, const Operation &op, std::vector<ReceiptLine> &lin
     }
 }
 
+// One receipt per customer, in customer order; operations without either customer (paid
+// with a badge or voucher of nobody) make the receipt of customer 0.
+QList<Receipt> receiptsByCustomer(Database &cuvo, const QList<Operation> &ops)
+{
+    QList<Receipt> receipts;
+    QList<Operation> sorted = ops;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const Operation &a, const Operation &b) { return a.cliente() < b.cliente(); });
+    for (const Operation &op : sorted) {
+        if (receipts.isEmpty() || receipts.last().operations.first().cliente() != op.cliente())
+            receipts.append(Receipt {});
+        receipts.last().operations.append(op);
+        addLines(cuvo, op, receipts.last().lines);
+    }
+    return receipts;
+}
+
+// The work tables of the cumulative receipts, and what stamps their rows.
+struct CumulativeTables {
+    Table &clienti;
+    Table &ricT;
+    Table &ricD;
+    const QString &operatorName;
+    int cassa = 0;
+    QDateTime now;
+};
+
+// The amounts of a receipt's operations, summed.
+struct ReceiptTotals {
+    double importo = 0, netto = 0, buono = 0, badge = 0, contanti = 0, euro = 0;
+};
+
+ReceiptTotals writeReceiptCustomers(const CumulativeTables &w, const Receipt &r)
+{
+    ReceiptTotals s;
+    for (const Operation &op : r.operations) {
+        w.clienti.append();
+        w.clienti.setValue(QStringLiteral("PROGRESSIVO"), op.progressivo);
+        w.clienti.setValue(QStringLiteral("FRAZIONAMENTO"), op.frazionamento);
+        w.clienti.setValue(QStringLiteral("CLIENTE"), op.cliente());
+        w.clienti.setValue(QStringLiteral("CLIENTEBADGE"), op.clienteBadge);
+        w.clienti.setValue(QStringLiteral("CLIENTEBUONO"), op.clienteBuono);
+        w.clienti.setValue(QStringLiteral("IMPORTO"), op.importo);
+        w.clienti.setValue(QStringLiteral("IMPORTONETTO"), op.importoNetto);
+        w.clienti.setValue(QStringLiteral("IMPBUONO"), op.impBuono);
+        w.clienti.setValue(QStringLiteral("IMPBADGE"), op.impBadge);
+        w.clienti.setValue(QStringLiteral("IMPCONTANTI"), op.impContanti);
+        w.clienti.setValue(QStringLiteral("IMPEURO"), op.impEuro);
+        AuditStamp::stamp(w.clienti, w.operatorName);
+        w.clienti.post();
+        s.importo += op.importo;
+        s.netto += op.importoNetto;
+        s.buono += op.impBuono;
+        s.badge += op.impBadge;
+        s.contanti += op.impContanti;
+        s.euro += op.impEuro;
+    }
+    return s;
+}
+
+void writeReceiptHeader(
+    const CumulativeTables &w, int progressivo, const Receipt &r, const ReceiptTotals &s)
+{
+    const Operation &first = r.operations.first();
+    w.ricT.append();
+    w.ricT.setValue(QStringLiteral("PROGRESSIVO"), progressivo);
+    w.ricT.setValue(QStringLiteral("DATAINSERIMENTO"), w.now);
+    w.ricT.setValue(QStringLiteral("CASSA"), w.cassa);
+    w.ricT.setValue(QStringLiteral("CLIENTEBADGE"), first.clienteBadge);
+    w.ricT.setValue(QStringLiteral("CLIENTEBUONO"), first.clienteBuono);
+    w.ricT.setValue(QStringLiteral("TIPOCONTO"), QStringLiteral("NO"));
+    w.ricT.setValue(QStringLiteral("DOCUMENTOSTAMPATO"), QStringLiteral("S"));
+    w.ricT.setValue(QStringLiteral("TIPODOCUMENTO"), QStringLiteral("RI"));
+    w.ricT.setValue(QStringLiteral("NUMERORICEVUTA"), r.numero);
+    w.ricT.setValue(QStringLiteral("DATAEMISSIONEDOC"), w.now);
+    w.ricT.setValue(QStringLiteral("IMPORTO"), s.importo);
+    w.ricT.setValue(QStringLiteral("IMPORTONETTO"), s.netto);
+    w.ricT.setValue(QStringLiteral("IMPBUONO"), s.buono);
+    w.ricT.setValue(QStringLiteral("IMPBADGE"), s.badge);
+    w.ricT.setValue(QStringLiteral("IMPCONTANTI"), s.contanti);
+    w.ricT.setValue(QStringLiteral("SUBTOTALE"), s.contanti);
+    w.ricT.setValue(QStringLiteral("IMPEURO"), s.euro);
+    AuditStamp::stamp(w.ricT, w.operatorName);
+    w.ricT.post();
+}
+
+void writeReceiptLines(const CumulativeTables &w, int progressivo, const Receipt &r)
+{
+    for (const ReceiptLine &l : r.lines) {
+        w.ricD.append();
+        w.ricD.setValue(QStringLiteral("PROGRESSIVO"), progressivo);
+        w.ricD.setValue(QStringLiteral("ARTICOLO"), l.articolo);
+        w.ricD.setValue(QStringLiteral("PREZZOUNITARIO"), l.prezzo);
+        w.ricD.setValue(QStringLiteral("DESCRIZIONE"), l.descrizione);
+        w.ricD.setValue(QStringLiteral("QTAORDINATA"), l.quantita);
+        w.ricD.setValue(QStringLiteral("IMPORTOTOTALE"), l.importo);
+        AuditStamp::stamp(w.ricD, w.operatorName);
+        w.ricD.post();
+    }
+}
+
 } // namespace
 
 TDmPrintRicevutePark::TDmPrintRicevutePark(Database &cuvo, Database &temp, DeskSaleDocuments &docs,
@@ -133,21 +234,7 @@ int TDmPrintRicevutePark::OpenSingle()
 
 int TDmPrintRicevutePark::BuildCumulative()
 {
-    const QList<Operation> ops = deferredOperations(m_cuvo);
-    // One receipt per customer, in customer order; operations without either customer
-    // (paid with a badge or voucher of nobody) make the receipt of customer 0.
-    QList<Receipt> receipts;
-    {
-        QList<Operation> sorted = ops;
-        std::stable_sort(sorted.begin(), sorted.end(),
-            [](const Operation &a, const Operation &b) { return a.cliente() < b.cliente(); });
-        for (const Operation &op : sorted) {
-            if (receipts.isEmpty() || receipts.last().operations.first().cliente() != op.cliente())
-                receipts.append(Receipt {});
-            receipts.last().operations.append(op);
-            addLines(m_cuvo, op, receipts.last().lines);
-        }
-    }
+    QList<Receipt> receipts = receiptsByCustomer(m_cuvo, deferredOperations(m_cuvo));
 
     const QDateTime now = SystemClock::now();
     try {
@@ -174,64 +261,13 @@ int TDmPrintRicevutePark::BuildCumulative()
             t->close();
             t->open();
         }
+        const CumulativeTables w {*m_clienti, *m_ricT, *m_ricD, m_operator, m_cassa, now};
         int progressivo = 0;
         for (const Receipt &r : receipts) {
             ++progressivo;
-            double importo = 0, netto = 0, buono = 0, badge = 0, contanti = 0, euro = 0;
-            for (const Operation &op : r.operations) {
-                m_clienti->append();
-                m_clienti->setValue(QStringLiteral("PROGRESSIVO"), op.progressivo);
-                m_clienti->setValue(QStringLiteral("FRAZIONAMENTO"), op.frazionamento);
-                m_clienti->setValue(QStringLiteral("CLIENTE"), op.cliente());
-                m_clienti->setValue(QStringLiteral("CLIENTEBADGE"), op.clienteBadge);
-                m_clienti->setValue(QStringLiteral("CLIENTEBUONO"), op.clienteBuono);
-                m_clienti->setValue(QStringLiteral("IMPORTO"), op.importo);
-                m_clienti->setValue(QStringLiteral("IMPORTONETTO"), op.importoNetto);
-                m_clienti->setValue(QStringLiteral("IMPBUONO"), op.impBuono);
-                m_clienti->setValue(QStringLiteral("IMPBADGE"), op.impBadge);
-                m_clienti->setValue(QStringLiteral("IMPCONTANTI"), op.impContanti);
-                m_clienti->setValue(QStringLiteral("IMPEURO"), op.impEuro);
-                AuditStamp::stamp(*m_clienti, m_operator);
-                m_clienti->post();
-                importo += op.importo;
-                netto += op.importoNetto;
-                buono += op.impBuono;
-                badge += op.impBadge;
-                contanti += op.impContanti;
-                euro += op.impEuro;
-            }
-            const Operation &first = r.operations.first();
-            m_ricT->append();
-            m_ricT->setValue(QStringLiteral("PROGRESSIVO"), progressivo);
-            m_ricT->setValue(QStringLiteral("DATAINSERIMENTO"), now);
-            m_ricT->setValue(QStringLiteral("CASSA"), m_cassa);
-            m_ricT->setValue(QStringLiteral("CLIENTEBADGE"), first.clienteBadge);
-            m_ricT->setValue(QStringLiteral("CLIENTEBUONO"), first.clienteBuono);
-            m_ricT->setValue(QStringLiteral("TIPOCONTO"), QStringLiteral("NO"));
-            m_ricT->setValue(QStringLiteral("DOCUMENTOSTAMPATO"), QStringLiteral("S"));
-            m_ricT->setValue(QStringLiteral("TIPODOCUMENTO"), QStringLiteral("RI"));
-            m_ricT->setValue(QStringLiteral("NUMERORICEVUTA"), r.numero);
-            m_ricT->setValue(QStringLiteral("DATAEMISSIONEDOC"), now);
-            m_ricT->setValue(QStringLiteral("IMPORTO"), importo);
-            m_ricT->setValue(QStringLiteral("IMPORTONETTO"), netto);
-            m_ricT->setValue(QStringLiteral("IMPBUONO"), buono);
-            m_ricT->setValue(QStringLiteral("IMPBADGE"), badge);
-            m_ricT->setValue(QStringLiteral("IMPCONTANTI"), contanti);
-            m_ricT->setValue(QStringLiteral("SUBTOTALE"), contanti);
-            m_ricT->setValue(QStringLiteral("IMPEURO"), euro);
-            AuditStamp::stamp(*m_ricT, m_operator);
-            m_ricT->post();
-            for (const ReceiptLine &l : r.lines) {
-                m_ricD->append();
-                m_ricD->setValue(QStringLiteral("PROGRESSIVO"), progressivo);
-                m_ricD->setValue(QStringLiteral("ARTICOLO"), l.articolo);
-                m_ricD->setValue(QStringLiteral("PREZZOUNITARIO"), l.prezzo);
-                m_ricD->setValue(QStringLiteral("DESCRIZIONE"), l.descrizione);
-                m_ricD->setValue(QStringLiteral("QTAORDINATA"), l.quantita);
-                m_ricD->setValue(QStringLiteral("IMPORTOTOTALE"), l.importo);
-                AuditStamp::stamp(*m_ricD, m_operator);
-                m_ricD->post();
-            }
+            const ReceiptTotals totals = writeReceiptCustomers(w, r);
+            writeReceiptHeader(w, progressivo, r, totals);
+            writeReceiptLines(w, progressivo, r);
         }
         work.commit();
         numbers.commit();

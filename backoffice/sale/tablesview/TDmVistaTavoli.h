@@ -43,6 +43,8 @@ private:
     QList<QStringList> m_celle;
 };
 
+class OpenOrderMerge;
+
 // The data of the back office's rooms-and-tables view: the rooms (T_SALA) and their
 // tables (T_tavolo) as the cells of the two grids, the fixed place of every table in
 // its room, the look-ups and writes of single tables, and the table's side of a sale:
@@ -188,6 +190,8 @@ private:
         int frazDest, int posti, int postiUnione, int postiDest, int postiUnioneDest);
     void occupa(int tavolo, int progressivo, int frazionamento);
     void libera(int tavolo);
+    void liberaSorgente(OpenOrderMerge &merge, int sorgente, int destinazione, int opS, int frS);
+    void apriComanda(int tavolo, int op, int fr, const QDateTime &data, int cameriere);
     QString m_operatore;
     int m_cassa = 0;
 

@@ -14,6 +14,7 @@
 #include "TableMoves.h"
 #include "Transaction.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -50,6 +51,40 @@ OpenOrderMerge::Riga rigaLetta(const QSqlQuery &q, int operazione, int frazionam
     r.nrTransazione = q.value(s("NR_TRANSAZIONE")).toDouble();
     r.flRecordEsportato = q.value(s("FL_RECORDESPORTATO")).toString();
     return r;
+}
+
+// The lines of an open order by their number.
+QHash<int, OpenOrderMerge::Riga> righeComanda(Database &db, int op, int fr)
+{
+    QHash<int, OpenOrderMerge::Riga> linee;
+    QSqlQuery q = db.exec(s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, "
+                            "NR_TRANSAZIONE, FL_RECORDESPORTATO FROM TempVenditad WHERE "
+                            "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+        chiave(op, fr));
+    while (q.next()) {
+        const OpenOrderMerge::Riga r = rigaLetta(q, op, fr);
+        linee.insert(r.riga, r);
+    }
+    return linee;
+}
+
+// When an open order was opened, and by which waiter.
+struct Testata {
+    QDateTime data;
+    int cameriere = 0;
+};
+
+Testata testataComanda(Database &db, int op, int fr)
+{
+    Testata t;
+    QSqlQuery q = db.exec(s("SELECT DATAINSERIMENTO, OPERATORE FROM TempVenditat WHERE "
+                            "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+        chiave(op, fr));
+    if (q.next()) {
+        t.data = q.value(s("DATAINSERIMENTO")).toDateTime();
+        t.cameriere = q.value(s("OPERATORE")).toInt();
+    }
+    return t;
 }
 
 } // namespace
@@ -306,17 +341,9 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
             + QString::number(GetTavoloUnione(destinazione)));
     ControlTipoConteggio(opD, frD);
     OpenOrderMerge merge(*m_db, m_operatore);
-    QDateTime data;
-    int cameriere = 0;
-    {
-        QSqlQuery q = m_db->exec(s("SELECT DATAINSERIMENTO, OPERATORE FROM TempVenditat WHERE "
-                                   "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
-            chiave(opS, frS));
-        if (q.next()) {
-            data = q.value(s("DATAINSERIMENTO")).toDateTime();
-            cameriere = q.value(s("OPERATORE")).toInt();
-        }
-    }
+    const Testata letta = testataComanda(*m_db, opS, frS);
+    QDateTime data = letta.data;
+    int cameriere = letta.cameriere;
     const TableMoves::Spostamento piano = TableMoves::PianificaSpostamento(d, tutto);
     const bool nuova = piano.nuovaComanda;
     if (piano.passaOrdine) {
@@ -332,17 +359,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
     }
 
     // The source lines, read before any of them moves.
-    QHash<int, OpenOrderMerge::Riga> linee;
-    {
-        QSqlQuery q = m_db->exec(s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, "
-                                   "NR_TRANSAZIONE, FL_RECORDESPORTATO FROM TempVenditad WHERE "
-                                   "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
-            chiave(opS, frS));
-        while (q.next()) {
-            const OpenOrderMerge::Riga r = rigaLetta(q, opS, frS);
-            linee.insert(r.riga, r);
-        }
-    }
+    const QHash<int, OpenOrderMerge::Riga> linee = righeComanda(*m_db, opS, frS);
     QList<Spostamento> ordinate = righe;
     std::stable_sort(ordinate.begin(), ordinate.end(),
         [](const Spostamento &a, const Spostamento &b) { return a.riga < b.riga; });
@@ -351,17 +368,10 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
     bool sorgenteLibera = false;
     if (nuova) {
         if (tutto) {
-            merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
-            libera(sorgente);
-            TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
+            liberaSorgente(merge, sorgente, destinazione, opS, frS);
             sorgenteLibera = true;
         }
-        QVariantMap testata {{s("PROGRESSIVO"), opD}, {s("FRAZIONAMENTO"), frD},
-            {s("NTAVOLO"), destinazione}, {s("DATAINSERIMENTO"), data}, {s("CASSA"), m_cassa},
-            {s("LISTINO"), m_vendita->GetClienteVenditaBanco()}, {s("TIPOCONTO"), s("NO")}};
-        if (cameriere != 0)
-            testata.insert(s("OPERATORE"), cameriere);
-        RowWrite::insertRow(*m_db, s("TempVenditat"), conStampa(testata, m_operatore));
+        apriComanda(destinazione, opD, frD, data, cameriere);
     }
     for (qsizetype i = 0; i < ordinate.size(); ++i) {
         if (progresso)
@@ -378,9 +388,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
         if (merge.HaRighe(opS, frS)) {
             occupa(sorgente, opS, frS);
         } else {
-            merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
-            libera(sorgente);
-            TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
+            liberaSorgente(merge, sorgente, destinazione, opS, frS);
         }
     }
     if (!tutto)
@@ -389,4 +397,24 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
     occupa(destinazione, opD, frD);
     tx.commit();
     m_db->flushTable(s("TempVenditad"));
+}
+
+// The source table's order goes whole: its lines, its table, its handhelds' lines follow.
+void TDmVistaTavoli::liberaSorgente(
+    OpenOrderMerge &merge, int sorgente, int destinazione, int opS, int frS)
+{
+    merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
+    libera(sorgente);
+    TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
+}
+
+// The header of a new open order on the table; the waiter only when known.
+void TDmVistaTavoli::apriComanda(int tavolo, int op, int fr, const QDateTime &data, int cameriere)
+{
+    QVariantMap testata {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), fr}, {s("NTAVOLO"), tavolo},
+        {s("DATAINSERIMENTO"), data}, {s("CASSA"), m_cassa},
+        {s("LISTINO"), m_vendita->GetClienteVenditaBanco()}, {s("TIPOCONTO"), s("NO")}};
+    if (cameriere != 0)
+        testata.insert(s("OPERATORE"), cameriere);
+    RowWrite::insertRow(*m_db, s("TempVenditat"), conStampa(testata, m_operatore));
 }

@@ -69,13 +69,59 @@ QList<int> TDmRpRiepilogoVenduto::masterIds(const QString &sql, const QVariantMa
     return ids;
 }
 
-void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
-{
-    const bool testBills = m_flavour == SoldFlavour::TestBills;
-    const QString dateField
-        = testBills ? QStringLiteral("T.DATAINSERIMENTO") : QStringLiteral("T.DATAEMISSIONEDOC");
-    QString where = QStringLiteral(" WHERE 1 = 1");
+// The statements of a summary: the lines' own amounts and their variants', each with the
+// period's and the choice's conditions and the grouping.
+struct TDmRpRiepilogoVenduto::SoldQuery {
+    bool testBills = false;
+    bool tempo = false; // the lines' weighted waiting time is summed too
+    QString dateField;
+    QString where;
     QVariantMap params;
+    // The articles of the chosen classes; none: every article.
+    std::optional<QList<int>> articoli;
+    QString lines;
+    QString variants;
+    QString group;
+};
+
+namespace {
+
+// Rows of one article and price from different passes, parts and slices (or a null price
+// and 0) meet in one row. The test bills give one row per article whatever its prices.
+template<typename Raw>
+QList<Raw> readSold(Database &db, const QString &sql, const QVariantMap &p, bool ofLines,
+    bool testBills, bool tempo)
+{
+    QList<Raw> rows;
+    QSqlQuery q = db.exec(sql, p);
+    while (q.next()) {
+        Raw r;
+        r.articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
+        r.prezzo = testBills ? 0.0 : q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+        if (!ofLines) {
+            r.importoVar = q.value(QStringLiteral("IMPORTOVAR")).toDouble();
+        } else {
+            r.qta = q.value(QStringLiteral("QTA")).toDouble();
+            r.importo = q.value(QStringLiteral("IMPORTO")).toDouble();
+            if (tempo)
+                r.tempoPesato = q.value(QStringLiteral("TEMPOPESATO")).toDouble();
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+} // namespace
+
+// The period, the waiter, the article and the room; false when the classes or the room
+// select nothing.
+bool TDmRpRiepilogoVenduto::soldFilter(const TDatiStampaRiepilogoVenduto &dati, SoldQuery &s)
+{
+    const bool testBills = s.testBills;
+    const QString &dateField = s.dateField;
+    QString &where = s.where;
+    QVariantMap &params = s.params;
+    where = QStringLiteral(" WHERE 1 = 1");
     if (dati.DataInizio.isValid()) {
         where += QStringLiteral(" AND %1 >= :INIZIO").arg(dateField);
         params.insert(QStringLiteral("INIZIO"), dati.DataInizio);
@@ -97,7 +143,7 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
         where += QStringLiteral(" AND NOT D.DT_EVASIONE IS NULL");
 
     // The class bounds select articles, the room the tables that lie in it.
-    std::optional<QList<int>> articoli;
+    std::optional<QList<int>> &articoli = s.articoli;
     if (!dati.ClasseDa.isEmpty() || !dati.ClasseA.isEmpty()) {
         QString sql = QStringLiteral("SELECT ID FROM TAB_ARTI WHERE 1 = 1");
         QVariantMap p;
@@ -116,12 +162,17 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
         tavoli = masterIds(QStringLiteral("SELECT ID FROM T_TAVOLO WHERE ID_SALA = :SALA"),
             {{QStringLiteral("SALA"), dati.Sala}});
     if ((articoli && articoli->isEmpty()) || (tavoli && tavoli->isEmpty()))
-        return;
+        return false;
     if (tavoli)
         where += QStringLiteral(" AND T.NTAVOLO IN (%1)")
                      .arg(inList(QStringLiteral("T"), *tavoli, params));
+    return true;
+}
 
-    const bool tempo = dati.MediaTempoEvasione && !testBills;
+void TDmRpRiepilogoVenduto::soldStatements(SoldQuery &s) const
+{
+    const bool testBills = s.testBills;
+    const bool tempo = s.tempo;
     const QString from = QStringLiteral(" FROM Venditat T JOIN Venditad D ON D.PROGRESSIVO = "
                                         "T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
     // Two passes over the same lines: their own amounts, then their variants joined by
@@ -153,87 +204,83 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
                          SqlDialect::secondsBetween(QStringLiteral("D.DT_EVASIONE"),
                              QStringLiteral("D.DT_ORDINAZIONE"), m_sales.driver()));
     lines += from;
-    const QString variants
-        = QStringLiteral("SELECT %1, SUM(D.QTAORDINATA * V.PREZZO) AS IMPORTOVAR").arg(key) + from
+    s.lines = lines;
+    s.variants = QStringLiteral("SELECT %1, SUM(D.QTAORDINATA * V.PREZZO) AS IMPORTOVAR").arg(key)
+        + from
         + QStringLiteral(" JOIN M_Varianti V ON V.PROGRESSIVO = D.PROGRESSIVO AND "
                          "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA "
                          "AND V.ID_VARIANTE BETWEEN 0 AND 99999");
-    const QString group = QStringLiteral(" GROUP BY ") + groupKey;
+    s.group = QStringLiteral(" GROUP BY ") + groupKey;
+}
 
-    // Rows of one article and price from different passes, parts and slices (or a null
-    // price and 0) meet in one row. The test bills give one row per article whatever its
-    // prices.
-    auto read
-        = [testBills, tempo](Database &db, const QString &sql, const QVariantMap &p, bool ofLines) {
-              QList<Raw> rows;
-              QSqlQuery q = db.exec(sql, p);
-              while (q.next()) {
-                  Raw r;
-                  r.articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
-                  r.prezzo = testBills ? 0.0 : q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
-                  if (!ofLines) {
-                      r.importoVar = q.value(QStringLiteral("IMPORTOVAR")).toDouble();
-                  } else {
-                      r.qta = q.value(QStringLiteral("QTA")).toDouble();
-                      r.importo = q.value(QStringLiteral("IMPORTO")).toDouble();
-                      if (tempo)
-                          r.tempoPesato = q.value(QStringLiteral("TEMPOPESATO")).toDouble();
-                  }
-                  rows << r;
-              }
-              return rows;
-          };
-    QMap<QPair<int, double>, Raw> merged;
-    // The two passes over each part of the period, read side by side on connections of
-    // their own.
-    const QList<ReadAsidePart> parts = ReadAsideParts(dati.DataInizio, dati.DataFine);
+// The two passes over each part of the period, read side by side on connections of their
+// own, added into merged.
+void TDmRpRiepilogoVenduto::readSoldParts(const SoldQuery &s, const QList<ReadAsidePart> &parts,
+    const QString &extra, const QVariantMap &p, QMap<QPair<int, double>, Raw> &merged)
+{
+    const bool testBills = s.testBills;
+    const bool tempo = s.tempo;
     const bool aside = parts.size() > 1;
-    auto both = [&](const QString &extra, const QVariantMap &p) {
-        std::vector<std::pair<std::future<QList<Raw>>, bool>> reads;
-        for (const auto &[from, before] : parts) {
-            QString part = extra;
-            QVariantMap pp = p;
-            if (aside) {
-                part += QStringLiteral(" AND %1 >= :PARTEDA").arg(dateField);
-                pp.insert(QStringLiteral("PARTEDA"), from);
+    std::vector<std::pair<std::future<QList<Raw>>, bool>> reads;
+    for (const auto &[from, before] : parts) {
+        QString part = extra;
+        QVariantMap pp = p;
+        if (aside) {
+            part += QStringLiteral(" AND %1 >= :PARTEDA").arg(s.dateField);
+            pp.insert(QStringLiteral("PARTEDA"), from);
+        }
+        if (before.isValid()) {
+            part += QStringLiteral(" AND %1 < :PARTEA").arg(s.dateField);
+            pp.insert(QStringLiteral("PARTEA"), before);
+        }
+        for (const bool ofLines : {true, false}) {
+            const QString sql = (ofLines ? s.lines : s.variants) + s.where + part + s.group;
+            reads.emplace_back(ReadAside(m_sales, aside,
+                                   [sql, pp, ofLines, testBills, tempo](Database &db) {
+                                       return readSold<Raw>(db, sql, pp, ofLines, testBills, tempo);
+                                   }),
+                ofLines);
+        }
+    }
+    for (auto &[future, ofLines] : reads) {
+        for (const Raw &r0 : future.get()) {
+            Raw &r = merged[qMakePair(r0.articolo, r0.prezzo)];
+            r.articolo = r0.articolo;
+            r.prezzo = r0.prezzo;
+            if (!ofLines) {
+                r.importoVar += r0.importoVar;
+                continue;
             }
-            if (before.isValid()) {
-                part += QStringLiteral(" AND %1 < :PARTEA").arg(dateField);
-                pp.insert(QStringLiteral("PARTEA"), before);
-            }
-            for (const bool ofLines : {true, false}) {
-                const QString sql = (ofLines ? lines : variants) + where + part + group;
-                reads.emplace_back(ReadAside(m_sales, aside,
-                                       [read, sql, pp, ofLines](
-                                           Database &db) { return read(db, sql, pp, ofLines); }),
-                    ofLines);
+            r.qta += r0.qta;
+            r.importo += r0.importo;
+            if (tempo) {
+                r.tempoPesato += r0.tempoPesato;
+                r.conTempo = true;
             }
         }
-        for (auto &[future, ofLines] : reads) {
-            for (const Raw &s : future.get()) {
-                Raw &r = merged[qMakePair(s.articolo, s.prezzo)];
-                r.articolo = s.articolo;
-                r.prezzo = s.prezzo;
-                if (!ofLines) {
-                    r.importoVar += s.importoVar;
-                    continue;
-                }
-                r.qta += s.qta;
-                r.importo += s.importo;
-                if (tempo) {
-                    r.tempoPesato += s.tempoPesato;
-                    r.conTempo = true;
-                }
-            }
-        }
-    };
-    if (!articoli) {
-        both({}, params);
+    }
+}
+
+void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
+{
+    SoldQuery s;
+    s.testBills = m_flavour == SoldFlavour::TestBills;
+    s.dateField
+        = s.testBills ? QStringLiteral("T.DATAINSERIMENTO") : QStringLiteral("T.DATAEMISSIONEDOC");
+    if (!soldFilter(dati, s))
+        return;
+    s.tempo = dati.MediaTempoEvasione && !s.testBills;
+    soldStatements(s);
+
+    QMap<QPair<int, double>, Raw> merged;
+    const QList<ReadAsidePart> parts = ReadAsideParts(dati.DataInizio, dati.DataFine);
+    if (!s.articoli) {
+        readSoldParts(s, parts, {}, s.params, merged);
     } else {
-        for (int first = 0; first < articoli->size(); first += kSlice) {
-            QVariantMap p = params;
-            const QString list = inList(QStringLiteral("A"), articoli->mid(first, kSlice), p);
-            both(QStringLiteral(" AND D.ARTICOLO IN (%1)").arg(list), p);
+        for (int first = 0; first < s.articoli->size(); first += kSlice) {
+            QVariantMap p = s.params;
+            const QString list = inList(QStringLiteral("A"), s.articoli->mid(first, kSlice), p);
+            readSoldParts(s, parts, QStringLiteral(" AND D.ARTICOLO IN (%1)").arg(list), p, merged);
         }
     }
     m_raw = merged.values();

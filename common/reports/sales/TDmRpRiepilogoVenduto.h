@@ -9,6 +9,7 @@
 #include <optional>
 
 class Database;
+struct ReadAsidePart;
 
 // Which sales a summary reads. The back office reads the closed sales of the main
 // database by document date, period end included; the test-bill program reads the
@@ -92,6 +93,11 @@ private:
         bool conTempo = false;
     };
     void run(const TDatiStampaRiepilogoVenduto &dati);
+    struct SoldQuery;
+    bool soldFilter(const TDatiStampaRiepilogoVenduto &dati, SoldQuery &s);
+    void soldStatements(SoldQuery &s) const;
+    void readSoldParts(const SoldQuery &s, const QList<ReadAsidePart> &parts, const QString &extra,
+        const QVariantMap &p, QMap<QPair<int, double>, Raw> &merged);
     QList<int> masterIds(const QString &sql, const QVariantMap &params);
     void loadMaster();
 

@@ -385,6 +385,84 @@ struct LetturaQuote {
     bool perSlot = false;
 };
 
+// What the VAT-split reads of a part of the period share.
+struct ParteQuote {
+    const FonteIncassi &fonte;
+    const TDatiStampaRiepIncassi &dati;
+    const QDateTime &primaDi;
+    const AliquoteIva &aliquote;
+    QString giorni; // the day's columns, when the summary is by day
+    QString data; // the sale's date column
+    QString fattore; // the sale's surcharge and discount
+};
+
+// PostgreSQL hashes: a row a line (or variant), grouped by document type and rate.
+LetturaQuote quotePerRiga(const ParteQuote &q, const QString &prezzo, const QString &join)
+{
+    const FonteIncassi &fonte = q.fonte;
+    const TDatiStampaRiepIncassi &dati = q.dati;
+    const FiltroVendite fv = filtro(fonte, dati, true, join, q.primaDi);
+    const QString interna = QStringLiteral("SELECT ")
+        + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
+        + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+        + QStringLiteral(" AS NETTOSOSP, ") + prezzo
+        + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * ") + q.fattore
+        + QStringLiteral(" AS RETTIFICATO") + fv.from + fv.where;
+    const QString sql = QStringLiteral("SELECT ") + q.giorni
+        + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
+                         "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
+        + interna + QStringLiteral(") S GROUP BY ") + q.giorni + QStringLiteral("TIPO, IVA");
+    return LetturaQuote {sql, fv.params, dati.perGiorno, false};
+}
+
+// SQLite groups by sorting: the lines (or variants) are summed per sale and slot along
+// the date index, which needs no sort; the sale's own figures (its surcharge and
+// discount, the share of it collected) apply once per sale, and only the sales are
+// grouped by document type (and day).
+LetturaQuote quotePerVendita(const ParteQuote &q, const QString &prezzo, const QString &join)
+{
+    const FonteIncassi &fonte = q.fonte;
+    const TDatiStampaRiepIncassi &dati = q.dati;
+    const FiltroVendite fv = filtro(fonte, dati, true, join, q.primaDi);
+    QVariantMap params = fv.params;
+    const QString base = prezzo + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0)");
+    QStringList perSlot, esterne;
+    for (int k = 0; k < 4; ++k) {
+        // A rate that an earlier slot already has goes to that slot alone.
+        bool doppia = false;
+        for (int j = 0; j < k; ++j)
+            doppia = doppia || q.aliquote.r[j] == q.aliquote.r[k];
+        if (doppia) {
+            perSlot << QStringLiteral("0 AS B%1").arg(k);
+        } else {
+            // A line without a rate is at 0; a rate other than 0 needs no COALESCE,
+            // which costs on every line.
+            const QString iva = q.aliquote.r[k] == 0 ? QStringLiteral("COALESCE(D.IVA, 0)")
+                                                     : QStringLiteral("D.IVA");
+            perSlot << QStringLiteral("SUM(CASE WHEN %3 = :ALIQUOTA%1 THEN %2 "
+                                      "ELSE 0 END) AS B%1")
+                           .arg(k)
+                           .arg(base, iva);
+            params.insert(QStringLiteral("ALIQUOTA%1").arg(k), q.aliquote.r[k]);
+        }
+        esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
+                                  "SUM(B%1 * FATTORE * QUOTA) AS INCASSO%1")
+                       .arg(k);
+    }
+    const QString interna = QStringLiteral("SELECT ")
+        + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, ") + q.fattore
+        + QStringLiteral(" AS FATTORE, CASE WHEN COALESCE(T.IMPORTONETTO, 0) > 0 THEN (")
+        + NettoIncassato + QStringLiteral(") / T.IMPORTONETTO ELSE 0 END AS QUOTA, ")
+        + perSlot.join(QStringLiteral(", ")) + fv.from + fv.where
+        + QStringLiteral(" GROUP BY %1, T.PROGRESSIVO, T.FRAZIONAMENTO").arg(q.data);
+    const QString sql = QStringLiteral("SELECT ") + q.giorni + QStringLiteral("TIPO, ")
+        + esterne.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + interna
+        + QStringLiteral(") S GROUP BY ") + q.giorni + QStringLiteral("TIPO");
+    return LetturaQuote {sql, params, dati.perGiorno, true};
+}
+
 // A part of the period: from dati.inizio, before primaDi (invalid: to dati.fine).
 QList<LetturaQuote> lettureQuote(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
     const QDateTime &primaDi, const AliquoteIva &aliquote)
@@ -393,64 +471,12 @@ QList<LetturaQuote> lettureQuote(const FonteIncassi &fonte, const TDatiStampaRie
     const QString data = QStringLiteral("T.") + fonte.campoData;
     const QString fattore = QStringLiteral("(1 + (") + PercMaggiorazione
         + QStringLiteral(") * 0.01 - (") + PercSconto + QStringLiteral(") * 0.01)");
-    // PostgreSQL hashes: a row a line (or variant), grouped by document type and rate.
+    const ParteQuote parte {fonte, dati, primaDi, aliquote, giorni, data, fattore};
     auto perRiga = [&](const QString &prezzo, const QString &join) {
-        const FiltroVendite fv = filtro(fonte, dati, true, join, primaDi);
-        const QString interna = QStringLiteral("SELECT ")
-            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
-            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
-            + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
-            + QStringLiteral(" AS NETTOSOSP, ") + prezzo
-            + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * ") + fattore
-            + QStringLiteral(" AS RETTIFICATO") + fv.from + fv.where;
-        const QString sql = QStringLiteral("SELECT ") + giorni
-            + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
-                             "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
-            + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
-        return LetturaQuote {sql, fv.params, dati.perGiorno, false};
+        return quotePerRiga(parte, prezzo, join);
     };
-    // SQLite groups by sorting: the lines (or variants) are summed per sale and slot along
-    // the date index, which needs no sort; the sale's own figures (its surcharge and
-    // discount, the share of it collected) apply once per sale, and only the sales are
-    // grouped by document type (and day).
     auto perVendita = [&](const QString &prezzo, const QString &join) {
-        const FiltroVendite fv = filtro(fonte, dati, true, join, primaDi);
-        QVariantMap params = fv.params;
-        const QString base = prezzo + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0)");
-        QStringList perSlot, esterne;
-        for (int k = 0; k < 4; ++k) {
-            // A rate that an earlier slot already has goes to that slot alone.
-            bool doppia = false;
-            for (int j = 0; j < k; ++j)
-                doppia = doppia || aliquote.r[j] == aliquote.r[k];
-            if (doppia) {
-                perSlot << QStringLiteral("0 AS B%1").arg(k);
-            } else {
-                // A line without a rate is at 0; a rate other than 0 needs no COALESCE,
-                // which costs on every line.
-                const QString iva = aliquote.r[k] == 0 ? QStringLiteral("COALESCE(D.IVA, 0)")
-                                                       : QStringLiteral("D.IVA");
-                perSlot << QStringLiteral("SUM(CASE WHEN %3 = :ALIQUOTA%1 THEN %2 "
-                                          "ELSE 0 END) AS B%1")
-                               .arg(k)
-                               .arg(base, iva);
-                params.insert(QStringLiteral("ALIQUOTA%1").arg(k), aliquote.r[k]);
-            }
-            esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
-                                      "SUM(B%1 * FATTORE * QUOTA) AS INCASSO%1")
-                           .arg(k);
-        }
-        const QString interna = QStringLiteral("SELECT ")
-            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
-            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, ") + fattore
-            + QStringLiteral(" AS FATTORE, CASE WHEN COALESCE(T.IMPORTONETTO, 0) > 0 THEN (")
-            + NettoIncassato + QStringLiteral(") / T.IMPORTONETTO ELSE 0 END AS QUOTA, ")
-            + perSlot.join(QStringLiteral(", ")) + fv.from + fv.where
-            + QStringLiteral(" GROUP BY %1, T.PROGRESSIVO, T.FRAZIONAMENTO").arg(data);
-        const QString sql = QStringLiteral("SELECT ") + giorni + QStringLiteral("TIPO, ")
-            + esterne.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + interna
-            + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO");
-        return LetturaQuote {sql, params, dati.perGiorno, true};
+        return quotePerVendita(parte, prezzo, join);
     };
     if (fonte.vendite->driver() == DriverKind::Sqlite) {
         // One walk over the lines, each with its variants: a line with variants comes
@@ -615,6 +641,84 @@ QList<RiepilogoIncassi> CalcolaRiepilogo(
     return rows;
 }
 
+namespace {
+
+// The VAT split of a summary row: each slot's amount by document type, and collected.
+struct SommeIva {
+    double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
+    // A slot's amount of a document type, and its collected share.
+    void aggiungi(const QString &tipo, int k, double importo, double quota)
+    {
+        tot[k] += importo;
+        if (tipo == QLatin1String("SC"))
+            sc[k] += importo;
+        else if (tipo == QLatin1String("RI"))
+            ri[k] += importo;
+        else if (tipo == QLatin1String("FA"))
+            fa[k] += importo;
+        incasso[k] += quota;
+    }
+};
+
+// The confirmed customer invoices of the days, whole days, every cash desk.
+void fattureSospese(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
+    const AliquoteIva &aliquote, QList<RigaRiepilogoIva> &out, QList<SommeIva> &somme)
+{
+    QSqlQuery q = fonte.sede->exec(
+        QStringLiteral(
+            "SELECT DATAOPERAZIONE, IVA1 AS IVA, COUNT(IVA1) AS NR, "
+            "SUM(COALESCE(LORDOIVA1, 0) - COALESCE(LORDOIVA1, 0) * COALESCE(SCONTO, 0) / 100) "
+            "AS NETTO FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D' "
+            "AND DATAOPERAZIONE >= :DATAINIZIO AND DATAOPERAZIONE < :DATAFINE "
+            "GROUP BY DATAOPERAZIONE, IVA1"),
+        {{QStringLiteral("DATAINIZIO"), dati.inizio.date()},
+            {QStringLiteral("DATAFINE"), dati.fine.date().addDays(1)}});
+    while (q.next()) {
+        const QDate d
+            = SqlDialect::fromDb(q.value(QStringLiteral("DATAOPERAZIONE")), FieldKind::Date)
+                  .toDate();
+        for (int i = 0; i < out.size(); ++i) {
+            if (dati.perGiorno && out[i].riepilogo.DATA != d)
+                continue;
+            RiepilogoIva &iva = out[i].iva;
+            const int nr = intero(q, "NR");
+            const double netto = num(q, "NETTO");
+            iva.NR_FATTURE_SOSPESI += nr;
+            iva.IMP_FATTURE_SOSPESI += netto;
+            const int k = aliquote.slot(num(q, "IVA"));
+            if (k >= 0) {
+                somme[i].fas[k] += netto;
+                iva.NR_FAS[k] += nr;
+            }
+        }
+    }
+}
+
+// The rows' VAT figures from their sums, to the cent.
+void scriviIva(
+    const AliquoteIva &aliquote, const QList<SommeIva> &somme, QList<RigaRiepilogoIva> &out)
+{
+    for (int i = 0; i < out.size(); ++i) {
+        RiepilogoIva &iva = out[i].iva;
+        const SommeIva &s = somme[i];
+        for (int k = 0; k < 4; ++k) {
+            const double r = aliquote.r[k];
+            iva.IMP_SC[k] = dueDecimali(s.sc[k]);
+            iva.IMP_RI[k] = dueDecimali(s.ri[k]);
+            iva.IMP_FA[k] = dueDecimali(s.fa[k]);
+            iva.IMP_TOT[k] = dueDecimali(s.tot[k]);
+            iva.IMP_INCASSO[k] = dueDecimali(s.incasso[k]);
+            iva.IMP_FAS[k] = dueDecimali(s.fas[k]);
+            iva.IMP_IVA_SC[k] = dueDecimali(s.sc[k] * r / (100 + r));
+            iva.IMP_IVA_RI[k] = dueDecimali(s.ri[k] * r / (100 + r));
+            iva.IMP_IVA_TOT[k] = double(UtilsCurrency::RoundCurrency(s.incasso[k] * r / (100 + r)));
+            iva.IMP_IVA_FA[k] = double(UtilsCurrency::RoundCurrency(s.fas[k] * r / (100 + r)));
+        }
+    }
+}
+
+} // namespace
+
 QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, const AliquoteIva &aliquote)
 {
@@ -642,22 +746,7 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     };
 
     // Each line at its rate, with its variants, after the sale's surcharge and discount.
-    struct Somme {
-        double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
-        // A slot's amount of a document type, and its collected share.
-        void aggiungi(const QString &tipo, int k, double importo, double quota)
-        {
-            tot[k] += importo;
-            if (tipo == QLatin1String("SC"))
-                sc[k] += importo;
-            else if (tipo == QLatin1String("RI"))
-                ri[k] += importo;
-            else if (tipo == QLatin1String("FA"))
-                fa[k] += importo;
-            incasso[k] += quota;
-        }
-    };
-    QList<Somme> somme(out.size());
+    QList<SommeIva> somme(out.size());
     for (auto &lettura : quote) {
         for (const QuotaIva &q : lettura.get()) {
             const int riga = rigaDel(q.giorno);
@@ -666,54 +755,7 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
         }
     }
 
-    // The confirmed customer invoices of the days, whole days, every cash desk.
-    {
-        QSqlQuery q = fonte.sede->exec(
-            QStringLiteral(
-                "SELECT DATAOPERAZIONE, IVA1 AS IVA, COUNT(IVA1) AS NR, "
-                "SUM(COALESCE(LORDOIVA1, 0) - COALESCE(LORDOIVA1, 0) * COALESCE(SCONTO, 0) / 100) "
-                "AS NETTO FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D' "
-                "AND DATAOPERAZIONE >= :DATAINIZIO AND DATAOPERAZIONE < :DATAFINE "
-                "GROUP BY DATAOPERAZIONE, IVA1"),
-            {{QStringLiteral("DATAINIZIO"), dati.inizio.date()},
-                {QStringLiteral("DATAFINE"), dati.fine.date().addDays(1)}});
-        while (q.next()) {
-            const QDate d
-                = SqlDialect::fromDb(q.value(QStringLiteral("DATAOPERAZIONE")), FieldKind::Date)
-                      .toDate();
-            for (int i = 0; i < out.size(); ++i) {
-                if (dati.perGiorno && out[i].riepilogo.DATA != d)
-                    continue;
-                RiepilogoIva &iva = out[i].iva;
-                const int nr = intero(q, "NR");
-                const double netto = num(q, "NETTO");
-                iva.NR_FATTURE_SOSPESI += nr;
-                iva.IMP_FATTURE_SOSPESI += netto;
-                const int k = aliquote.slot(num(q, "IVA"));
-                if (k >= 0) {
-                    somme[i].fas[k] += netto;
-                    iva.NR_FAS[k] += nr;
-                }
-            }
-        }
-    }
-
-    for (int i = 0; i < out.size(); ++i) {
-        RiepilogoIva &iva = out[i].iva;
-        const Somme &s = somme[i];
-        for (int k = 0; k < 4; ++k) {
-            const double r = aliquote.r[k];
-            iva.IMP_SC[k] = dueDecimali(s.sc[k]);
-            iva.IMP_RI[k] = dueDecimali(s.ri[k]);
-            iva.IMP_FA[k] = dueDecimali(s.fa[k]);
-            iva.IMP_TOT[k] = dueDecimali(s.tot[k]);
-            iva.IMP_INCASSO[k] = dueDecimali(s.incasso[k]);
-            iva.IMP_FAS[k] = dueDecimali(s.fas[k]);
-            iva.IMP_IVA_SC[k] = dueDecimali(s.sc[k] * r / (100 + r));
-            iva.IMP_IVA_RI[k] = dueDecimali(s.ri[k] * r / (100 + r));
-            iva.IMP_IVA_TOT[k] = double(UtilsCurrency::RoundCurrency(s.incasso[k] * r / (100 + r)));
-            iva.IMP_IVA_FA[k] = double(UtilsCurrency::RoundCurrency(s.fas[k] * r / (100 + r)));
-        }
-    }
+    fattureSospese(fonte, dati, aliquote, out, somme);
+    scriviIva(aliquote, somme, out);
     return out;
 }

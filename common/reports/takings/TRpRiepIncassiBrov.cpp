@@ -324,97 +324,128 @@ ReportBand TRpRiepIncassiBrov::pageFooter(const ReportPageInfo &)
     return PiedePaginaIncassi(pageSetup().contentWidth());
 }
 
-ReportBand TRpRiepIncassiBrov::detail(int)
-{
-    const RiepilogoBrov &r = m_r;
-    const double rowH = 4.6;
-    ReportBand band;
+namespace {
+
+// The summary's rows, one under the other: a caption and its columns of figures.
+struct RigheRiepilogo {
+    static constexpr double rowH = 4.6;
+    ReportBand &band;
     double y = 0;
-    auto riga = [&](const QString &etichetta, const QStringList &valori, bool forte = false) {
+
+    void riga(const QString &etichetta, const QStringList &valori, bool forte = false)
+    {
         const ReportFont f = ReportFont::sans(8.5, forte);
         band.addText(QRectF(0, y, 62, rowH), etichetta, f);
         for (int c = 0; c < valori.size(); ++c)
             if (!valori[c].isNull())
                 band.addText(QRectF(64 + c * 24, y, 22, rowH), valori[c], f, Right);
         y += rowH;
-    };
+    }
+    // The venue's and the retail figure, and their sum.
+    void tre(const QString &etichetta, const double (&v)[2], bool forte = false)
+    {
+        riga(etichetta, {F::Money(v[0]), F::Money(v[1]), F::Money(v[0] + v[1])}, forte);
+    }
+};
+
+// Receipts, invoices and the retail sales by rate: gross, taken, suspended, VAT.
+void righeVendite(RigheRiepilogo &o, const RiepilogoBrov &r, const AliquoteIva &aliquote)
+{
     auto perc = [](double v) { return F::Money(v); };
-    riga(QStringLiteral("  Ricevute"),
+    o.riga(QStringLiteral("  Ricevute"),
         {F::Money(r.RICEVUTE_LORDO), F::Money(r.RICEVUTE_INC()), F::Money(r.RICEVUTE_SOSP),
             F::Money(r.IVA_IMP_RICEVUTE()), perc(r.IVA_PERC)});
-    riga(QStringLiteral("  Fatture"),
+    o.riga(QStringLiteral("  Fatture"),
         {F::Money(r.FATTURE_LORDO), F::Money(r.FATTURE_INC()), F::Money(r.FATTURE_SOSP),
             F::Money(r.IVA_IMP_FATTURE()), perc(r.IVA_PERC)});
-    riga(QStringLiteral("Totale cuvomat  "),
+    o.riga(QStringLiteral("Totale cuvomat  "),
         {F::Money(r.RICEVUTE_LORDO + r.FATTURE_LORDO), F::Money(r.RICEVUTE_INC() + r.FATTURE_INC()),
             F::Money(r.RICEVUTE_SOSP + r.FATTURE_SOSP),
             F::Money(r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
         true);
     for (int k = 0; k < 4; ++k) {
-        const double a = m_aliquote.r[k];
+        const double a = aliquote.r[k];
         const QString etichetta = a > 0 ? QStringLiteral("  Vendite al ")
                 + QLocale(QLocale::Italian, QLocale::Italy)
                       .toString(a, 'g', QLocale::FloatingPointShortest)
                 + QStringLiteral("%")
                                         : QStringLiteral("  Vendite esenti");
-        riga(etichetta,
+        o.riga(etichetta,
             {F::Money(r.VEN_LORDO[k]), F::Money(r.VEN_INC(k)), F::Money(r.VEN_SOSP[k]),
                 F::Money(r.IVA_IMP_VEN(k)), perc(a)});
     }
-    riga(QStringLiteral("Totale vendite al dettaglio  "),
+    o.riga(QStringLiteral("Totale vendite al dettaglio  "),
         {F::Money(r.TOT_VEN_DETT_LORDO()), F::Money(r.TOT_VEN_DETT_LORDO() - r.TOT_VEN_DETT_SOSP()),
             F::Money(r.TOT_VEN_DETT_SOSP()), F::Money(r.TOT_VEN_DETT_IVA())},
         true);
     const double totLordo = r.TOT_VEN_DETT_LORDO() + r.RICEVUTE_LORDO + r.FATTURE_LORDO;
     const double totSosp = r.TOT_VEN_DETT_SOSP() + r.RICEVUTE_SOSP + r.FATTURE_SOSP;
-    riga(QStringLiteral("Totale vendite  "),
+    o.riga(QStringLiteral("Totale vendite  "),
         {F::Money(totLordo), F::Money(totLordo - totSosp), F::Money(totSosp),
             F::Money(r.TOT_VEN_DETT_IVA() + r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
         true);
     for (const char *l : {"  Tabacchi", "  Telefono", "  Varie Ricavo"})
-        riga(QString::fromLatin1(l), {});
-    riga(QStringLiteral("Totale vendite  "), {}, true);
-    y += 2;
+        o.riga(QString::fromLatin1(l), {});
+    o.riga(QStringLiteral("Totale vendite  "), {}, true);
+}
+
+// What is suspended and what was taken, the venue's and the retail's, to the balance.
+void righeIncassi(RigheRiepilogo &o, const RiepilogoBrov &r)
+{
     const QStringList colonne {
         QStringLiteral("Cuvomat"), QStringLiteral("Dettaglio"), QStringLiteral("Totale")};
-    auto tre = [&](const QString &etichetta, const double(&v)[2], bool forte = false) {
-        riga(etichetta, {F::Money(v[0]), F::Money(v[1]), F::Money(v[0] + v[1])}, forte);
-    };
-    riga(QStringLiteral("  Sospesi"), colonne, true);
-    tre(QStringLiteral("  Buoni"), r.BUONI);
-    tre(QStringLiteral("  HOTEL (badge)"), r.HOTEL);
-    tre(QStringLiteral("  Ticket"), r.TICKET);
-    tre(QStringLiteral("  Credito"), r.CREDITO);
+    o.riga(QStringLiteral("  Sospesi"), colonne, true);
+    o.tre(QStringLiteral("  Buoni"), r.BUONI);
+    o.tre(QStringLiteral("  HOTEL (badge)"), r.HOTEL);
+    o.tre(QStringLiteral("  Ticket"), r.TICKET);
+    o.tre(QStringLiteral("  Credito"), r.CREDITO);
     const double sospesi[2] = {r.TOT_SOSPESI(0), r.TOT_SOSPESI(1)};
-    tre(QStringLiteral("  Totale sospesi  "), sospesi, true);
-    y += 2;
-    riga(QStringLiteral("  Incasso effettivo"), colonne, true);
-    tre(QStringLiteral("  Contante"), r.CONTANTE);
-    tre(QStringLiteral("  POS"), r.POS);
-    riga(QStringLiteral("  Versamenti  a chiusura crediti"),
+    o.tre(QStringLiteral("  Totale sospesi  "), sospesi, true);
+    o.y += 2;
+    o.riga(QStringLiteral("  Incasso effettivo"), colonne, true);
+    o.tre(QStringLiteral("  Contante"), r.CONTANTE);
+    o.tre(QStringLiteral("  POS"), r.POS);
+    o.riga(QStringLiteral("  Versamenti  a chiusura crediti"),
         {QString(), QString(), F::Money(r.VERSAMENTI_TOT)});
-    riga(QStringLiteral("Totale incassato  "),
+    o.riga(QStringLiteral("Totale incassato  "),
         {F::Money(r.TOT_INC(0)), F::Money(r.TOT_INC(1)), F::Money(r.TOT_INC_TOT())}, true);
-    tre(QStringLiteral("  Mance"), r.MANCE);
-    riga(QStringLiteral("  Spese o uscite di cassa"),
+    o.tre(QStringLiteral("  Mance"), r.MANCE);
+    o.riga(QStringLiteral("  Spese o uscite di cassa"),
         {QString(), QString(), F::Money(r.USCITE_CASSA)});
-    riga(QStringLiteral("  Diff. Cassa"), {QString(), QString(), F::Money(r.DIFF_CASSA)});
-    riga(QStringLiteral("Saldo  "), {QString(), QString(), F::Money(r.SALDO_TOT())}, true);
-    y += 2;
-    riga(QStringLiteral("  Riepilogo x att. di cuvomat"),
+    o.riga(QStringLiteral("  Diff. Cassa"), {QString(), QString(), F::Money(r.DIFF_CASSA)});
+    o.riga(QStringLiteral("Saldo  "), {QString(), QString(), F::Money(r.SALDO_TOT())}, true);
+}
+
+// The venue's takings and covers by activity.
+void righeAttivita(RigheRiepilogo &o, const RiepilogoBrov &r)
+{
+    o.riga(QStringLiteral("  Riepilogo x att. di cuvomat"),
         {QStringLiteral("Lordo"), QStringLiteral("Nr. Coperti")}, true);
     const char *attivita[]
         = {"  Passanti", "  Banchetti Ristorante", "  Banchetti Esterni", "  Banchetti Hotel"};
     double lordo = 0;
     int coperti = 0;
     for (int k = 0; k < 4; ++k) {
-        riga(QString::fromLatin1(attivita[k]),
+        o.riga(QString::fromLatin1(attivita[k]),
             {F::Money(r.ATTIVITA_LORDO[k]), QString::number(r.ATTIVITA_NR_COPERTI[k])});
         lordo += r.ATTIVITA_LORDO[k];
         coperti += r.ATTIVITA_NR_COPERTI[k];
     }
-    riga(QStringLiteral("Totale  "), {F::Money(lordo), QString::number(coperti)}, true);
-    band.setHeight(y + 1);
+    o.riga(QStringLiteral("Totale  "), {F::Money(lordo), QString::number(coperti)}, true);
+}
+
+} // namespace
+
+ReportBand TRpRiepIncassiBrov::detail(int)
+{
+    ReportBand band;
+    RigheRiepilogo o {band};
+    righeVendite(o, m_r, m_aliquote);
+    o.y += 2;
+    righeIncassi(o, m_r);
+    o.y += 2;
+    righeAttivita(o, m_r);
+    band.setHeight(o.y + 1);
     return band;
 }
 
