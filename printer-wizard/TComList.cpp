@@ -58,7 +58,9 @@ TComList::TComList(const QStringList &portNames, QObject *parent)
             for (const char *flag : {"fl_crf", "fl_ricevuta", "fl_cp", "fl_settore"})
                 c.setValue(QLatin1String(flag), false);
             c.post();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            // The port is left out of the list; the others are offered.
+            qWarning("TComList: porta %s non elencata: %s", qUtf8Printable(name), e.what());
             c.cancel();
         }
     }
@@ -188,17 +190,17 @@ void TComList::SetComUsata(int kind, int port)
         return;
     }
     if (!LocateCom(port))
-        throw OperationError(QStringLiteral("La porta COM%1 non esiste nel sistema oppure è "
-                                            "utilizzata da una stampante di Windows. Errore "
-                                            "in TFmCom.SetComUsata().")
-                                 .arg(port));
+        throw RefusedError(QStringLiteral("La porta COM%1 non esiste nel sistema oppure è "
+                                          "utilizzata da una stampante di Windows. Errore "
+                                          "in TFmCom.SetComUsata().")
+                               .arg(port));
     postField(c, flag, true);
     const ComConflict conflict = CheckConflitti();
     if (conflict.code == 1)
-        throw OperationError(QStringLiteral("Stampante %1: la porta COM%2 è già utilizzata. %3")
-                                 .arg(PrinterKindName(kind))
-                                 .arg(port)
-                                 .arg(conflict.text));
+        throw RefusedError(QStringLiteral("Stampante %1: la porta COM%2 è già utilizzata. %3")
+                               .arg(PrinterKindName(kind))
+                               .arg(port)
+                               .arg(conflict.text));
     if (conflict.code == 2 && m_prompter)
         m_prompter->Avviso(QStringLiteral("Stampante %1: attenzione per la porta COM%2: %3")
                                .arg(PrinterKindName(kind))

@@ -72,7 +72,7 @@ QString TDmFileIni::GetIniTessaro() const
     case SoloTessarino:
         return QStringLiteral("Tessarino.ini");
     case Entrambi:
-        throw OperationError(
+        throw RefusedError(
             QStringLiteral("Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia "
                            "Tessaro.ini che Tessarino.ini"));
     case NessunIni:

@@ -67,7 +67,7 @@ TDmSettore::TDmSettore(Database &db, TDmFileIni &fileIni, QObject *parent)
     m_tabSettori->events().beforePost = [](Dataset &d) {
         if (d.fieldByName(QStringLiteral("ID")).asInteger() <= 0
             || d.fieldByName(QStringLiteral("DESCRIZIONE")).asString().trimmed().isEmpty())
-            throw OperationError(QStringLiteral("Dati obbligatori non valorizzati"));
+            throwRefused(QStringLiteral("Dati obbligatori non valorizzati"));
     };
     m_sala->setIndexFieldNames(QStringLiteral("ID"));
     m_salaSettore->setSql(QStringLiteral(
@@ -186,9 +186,9 @@ void TDmSettore::AssociaStampante(const QString &printer, int sector)
 void TDmSettore::Aggiungi(const QString &printer, int sector)
 {
     if (printer.trimmed().isEmpty())
-        throw OperationError(QStringLiteral("Deve essere definita una stampante"));
+        throwRefused(QStringLiteral("Deve essere definita una stampante"));
     if (sector < 1)
-        throw OperationError(QStringLiteral("Deve essere definito un settore"));
+        throwRefused(QStringLiteral("Deve essere definito un settore"));
     AssociaStampante(printer, sector);
 }
 
@@ -239,8 +239,7 @@ void TDmSettore::CheckSettoreScelto(int sector)
 {
     if (!LocateSettore(sector)
         || m_settori->fieldByName(QStringLiteral("Stampante")).asString().trimmed().isEmpty())
-        throw OperationError(
-            QStringLiteral("Su questo settore deve prima essere definita una stampante"));
+        throwRefused(QStringLiteral("Su questo settore deve prima essere definita una stampante"));
 }
 
 void TDmSettore::NuovoSettore()
@@ -264,7 +263,7 @@ void TDmSettore::StampaProvaSettore(int sector)
     articoli.setParam(QStringLiteral("SETTORE"), sector);
     articoli.open();
     if (articoli.isEmpty())
-        throw OperationError(QStringLiteral("Non esistono articoli per questo settore"));
+        throwRefused(QStringLiteral("Non esistono articoli per questo settore"));
     if (!p.active())
         p.open();
     p.emptyTable();

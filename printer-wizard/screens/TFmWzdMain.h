@@ -103,11 +103,36 @@ private:
     bool run(const std::function<void()> &work);
     bool pickCom(int current);
 
+    void createModules();
+    void buildHeader();
+    void buildPages();
+    void buildButtons();
+    void layOut();
+
     void buildWelcome();
     void buildFiscal();
+    void buildFiscalPresence();
+    void buildFiscalInterface();
+    void buildFiscalParameters();
+    void buildPlurex();
+    void buildFiskoraOptions();
+    void buildFiskoraTest();
     void buildDocumentPrinters();
     void buildSheets();
+    void createSheets();
+    QVBoxLayout *sheetLayout(int sheet) const;
+    void buildModelSheet();
+    void buildParameterSheet();
+    void buildLayoutSheet();
+    void buildPaginationSheet();
+    void buildAdvancedSheet();
     void buildSectors();
+    void buildSectorsPresent();
+    void buildSectorTable();
+    void buildSectorPrinters();
+    void buildSectorChoice();
+    void buildSectorParameters();
+    void buildRoomSectors();
     void buildEnd();
     void leaveWelcome();
     void loadAll();

@@ -11,6 +11,7 @@
 #include "TFmWzdMain.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
+#include "WidgetDump.h"
 #include "WindowFit.h"
 #include "WizardWindowFixture.h"
 
@@ -87,6 +88,10 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
             << "page " << window->currentPage() << " is out of the page list's sight";
         ScreenFit::shot(window.get(),
             QStringLiteral("prelvo-%1-%2.png")
+                .arg(window->currentPage())
+                .arg(ScreenFit::screenName()));
+        WidgetDump::save(window.get(),
+            QStringLiteral("prelvo-%1-%2.txt")
                 .arg(window->currentPage())
                 .arg(ScreenFit::screenName()));
         ++pages;

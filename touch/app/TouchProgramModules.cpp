@@ -189,16 +189,36 @@ TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases
         databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()};
     const int cassa = TouchIni::GetCassa(m_ini);
 
-    m_lookup = std::make_unique<TDmTouchLookup>(cuvo, *m_orderSettings);
+    wireOrders(dbs, cassa);
+    m_lock = std::make_unique<TouchTableLock>(*m_numeri);
+    m_rooms = std::make_unique<TDmSaleTouch>(*cuvo, *m_numeri, cassa, *m_roomsUi);
+
+    wireExport();
+    wireRegistration(*cuvo);
+
+    wireReceipts(*cuvo, *databases.DbCuvoProva());
+    wireReprintAndBookings(*cuvo, cassa);
+    m_contiDivisi = std::make_unique<TDmContiDivisi>(*cuvo, *m_tables, *m_rooms);
+
+    m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
+        *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(m_ini), {}});
+    wireServices();
+}
+
+// The order modules over the sale database, and the order the last run left waiting.
+void TouchProgramModules::wireOrders(const TouchOrderDatabases &dbs, int cassa)
+{
+    Database &cuvo = *dbs.cuvo;
+    m_lookup = std::make_unique<TDmTouchLookup>(&cuvo, *m_orderSettings);
     m_tables = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_orderSettings, *m_orderUi);
     m_tables->OnChiediNumero = [](const QString &title, const QString &label, int &value) {
         return ShowNumero(value, title, label, false) == mrOk;
     };
-    m_numeri = std::make_unique<TDmModificaTavolo>(cuvo);
+    m_numeri = std::make_unique<TDmModificaTavolo>(&cuvo);
     // This station's claims on tables name its till; what an earlier run left goes.
     m_numeri->SetPostazione(cassa);
     m_openOrder
-        = std::make_unique<TDmOpenOrder>(m_ini, *m_tables, *m_lookup, *cuvo, *m_numeri, cassa);
+        = std::make_unique<TDmOpenOrder>(m_ini, *m_tables, *m_lookup, cuvo, *m_numeri, cassa);
     TDmTouchTables *tables = m_tables.get();
     m_openOrder->aggiornaGiacenza = [tables](int operazione, int frazionamento, bool testBills) {
         tables->AggiornaGiacenzaOperazione(operazione, frazionamento, testBills);
@@ -214,9 +234,11 @@ TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases
             QStringLiteral("La comanda rimasta in sospeso non è stata salvata sul suo tavolo.\n\r")
                 + QString::fromUtf8(e.what()));
     }
-    m_lock = std::make_unique<TouchTableLock>(*m_numeri);
-    m_rooms = std::make_unique<TDmSaleTouch>(*cuvo, *m_numeri, cassa, *m_roomsUi);
+}
 
+// The order export to the order printers, with its dialogs.
+void TouchProgramModules::wireExport()
+{
     m_export = std::make_unique<TouchExportModule>(m_ini, *m_tables);
     m_exportUi = std::make_unique<TouchExportDialogs>(m_log);
     m_exportActions
@@ -224,19 +246,24 @@ TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases
     TDmOpenOrder *openOrder = m_openOrder.get();
     m_exportActions->digitataAMano
         = [openOrder](int operazione) { return openOrder->IsDigitataAMano(operazione); };
+}
 
-    if (!databases.DbCuvoProva())
+// The sale's registration with the test bills' store and the invoices' numbering, and the
+// exports a closed sale makes.
+void TouchProgramModules::wireRegistration(Database &cuvo)
+{
+    if (!m_databases.DbCuvoProva())
         throw OperationError(
             QStringLiteral("TouchProgramModules: database TrCuvoProva non aperto"));
-    m_sondeo
-        = std::make_unique<TestBillStore>(databases.DbCuvoProva(), TouchIni::GetSalvaSondeo(m_ini));
+    m_sondeo = std::make_unique<TestBillStore>(
+        m_databases.DbCuvoProva(), TouchIni::GetSalvaSondeo(m_ini));
     m_registration = std::make_unique<TDmRegistraVendita>(
         *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);
     // Under one numbering a sale invoice comes after the customer invoices, whose numerator
     // is in the back office's invoice database.
     {
         const IniFile *backOffice = m_ini.GetBackOfficeIni();
-        m_invoices = std::make_unique<InvoiceDatabase>(cuvo,
+        m_invoices = std::make_unique<InvoiceDatabase>(&cuvo,
             backOffice ? backOffice->readString(
                 IniSections::Database, QStringLiteral("DBName"), QStringLiteral("ZARP"))
                        : QString());
@@ -256,14 +283,6 @@ TouchProgramModules::TouchProgramModules(ProgramIni &ini, TDmDatabase &databases
         = [actions](int numero, int frazionamento, long double importoBuono, int cassa) {
               actions->EsportaVendita(numero, frazionamento, double(importoBuono), cassa);
           };
-
-    wireReceipts(*cuvo, *databases.DbCuvoProva());
-    wireReprintAndBookings(*cuvo, cassa);
-    m_contiDivisi = std::make_unique<TDmContiDivisi>(*cuvo, *m_tables, *m_rooms);
-
-    m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
-        *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(m_ini), {}});
-    wireServices();
 }
 
 TouchProgramModules::~TouchProgramModules() = default;
@@ -287,13 +306,25 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
 void TouchProgramModules::wireServices()
 {
     OrderScreenServices &s = m_env->services;
-    TDmTouchTables *t = m_tables.get();
     s.message
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     s.messageLog = m_log;
     s.datiTavolo = m_datiTavolo.get();
     s.scriviListino = [&ini = m_ini](int listino) { TouchIni::SetListino(ini, listino); };
+    wireOrderQueries(s);
+    wireOrderRecall(s);
+    wireBill(s);
+    wireOrderDisplays(s);
 
+    OrderScreenWiring::RoomsScreen(s, nullptr);
+    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log, &m_ini);
+    OrderScreenWiring::Export(s, *m_exportActions);
+}
+
+// The order screen's questions to the order module: covers, menus, linked articles, stock.
+void TouchProgramModules::wireOrderQueries(OrderScreenServices &s)
+{
+    TDmTouchTables *t = m_tables.get();
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
         int codice = 0;
         if (!t->ChiediCoperti(tavolo, codice, coperti))
@@ -326,8 +357,12 @@ void TouchProgramModules::wireServices()
           };
     s.getQtaVendutaDal
         = [t](int articolo, const QDateTime &data) { return t->GetQtaVendutaDal(articolo, data); };
+}
 
-    // The order times of the table and "Raggruppa", on the table's open order.
+// The order's times and "Raggruppa", and "Richiama " of a closed sale back into the order.
+void TouchProgramModules::wireOrderRecall(OrderScreenServices &s)
+{
+    TDmTouchTables *t = m_tables.get();
     TDmOpenOrder *open = m_openOrder.get();
     s.getTempiComanda = [open](int tavolo, QDateTime &primo, QDateTime &ultimo) {
         return open->GetTempiComanda(tavolo, primo, ultimo);
@@ -352,9 +387,13 @@ void TouchProgramModules::wireServices()
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
         r->RichiamaOperazione(bill, operazione, course, testBills);
     };
+}
 
-    // The bill: the order of a counter sale goes to the printers at its close for the
-    // consumption vouchers ([Generale] StampaBuonoConsumazione).
+// The bill: the order of a counter sale goes to the printers at its close for the
+// consumption vouchers ([Generale] StampaBuonoConsumazione).
+void TouchProgramModules::wireBill(OrderScreenServices &s)
+{
+    TDmRegistraVendita *r = m_registration.get();
     ContoModuli conto;
     conto.dm = m_tables.get();
     conto.registra = r;
@@ -375,8 +414,11 @@ void TouchProgramModules::wireServices()
     m_contoModuli = std::make_unique<ContoModuli>(conto);
     TDmContiDivisi *divisi = m_contiDivisi.get();
     s.totaleContiDivisi = [divisi] { return divisi->GetTotaleDestinazione(); };
+}
 
-    // The customer pole display of the order screen.
+// The customer pole display of the order screen and its drawer key.
+void TouchProgramModules::wireOrderDisplays(OrderScreenServices &s)
+{
     TDmDisplayCliente *display = m_displayCliente.get();
     s.displayBenvenuto = [display] { display->ShowBenvenutoDisplay(); };
     s.displayTotale = [display](long double totale, long double contanti, long double resto) {
@@ -390,10 +432,6 @@ void TouchProgramModules::wireServices()
     // "Cassetto": the drawer of the key's tag (1 the document printer's, 2 the register's).
     TDmStampaDocumento *doc = m_stampaDocumento.get();
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
-
-    OrderScreenWiring::RoomsScreen(s, nullptr);
-    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log, &m_ini);
-    OrderScreenWiring::Export(s, *m_exportActions);
 }
 
 bool TouchProgramModules::bloccaTavolo(int tavolo)
@@ -421,8 +459,9 @@ public:
     }
     ~SbloccoTavolo()
     {
+        // Quietly: the exception on its way is what the operator is told.
         if (!m_fatto)
-            m_modules.m_lock->SbloccaTavolo();
+            (void)m_modules.m_lock->SbloccaTavolo();
     }
     void operator()()
     {
@@ -570,6 +609,33 @@ QString TouchProgramModules::StampanteFiscaleDaVerificare(const QString &com, co
 // The document of a closed sale through the configured receipt driver, and the bill log.
 void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
 {
+    wireDocumentOutput(cuvo);
+    wireFiscalWindow();
+    // A fiscal receipt is printed once the printer confirms it; those still waiting from
+    // an earlier run go out as soon as the program runs.
+    m_scontriniSospesi = std::make_unique<TDmScontriniSospesi>(cuvo, m_tables->Cassa(),
+        m_fmScontrino ? m_fmScontrino->CartellaJob() : ProgramFolder::pathWithSlash());
+    m_scontriniSospesi->Carica();
+    m_stampaDocumento->SetScontriniSospesi(m_scontriniSospesi.get());
+    if (!m_scontriniSospesi->IsEmpty())
+        QTimer::singleShot(0, m_stampaDocumento.get(), &TDmStampaDocumento::StampaSospesi);
+    wireTillDisplays();
+    m_stampaBuoni = std::make_unique<TDmStampaBuoni>(cuvo, *m_tables);
+    TouchDocumentOutput *output = m_documentOutput.get();
+    m_stampaBuoni->StampaBuoniComanda = [output](int numero, Dataset &comanda, QTimer &timer) {
+        output->PrintConsumptionVouchers(numero, comanda, timer);
+    };
+
+    m_saleLogs = std::make_unique<TDmSaleLogs>(cuvo, prova, *m_receiptSettings);
+    TDmSaleLogs *logs = m_saleLogs.get();
+    m_registration->ScriviLogConto = [logs](const TFieldsVenditat &bill) {
+        logs->ScriviLogConto(bill.PROGRESSIVO, bill.TIPODOCUMENTO);
+    };
+}
+
+// The receipt file, the page documents' output and the document printing over both.
+void TouchProgramModules::wireDocumentOutput(Database &cuvo)
+{
     m_receiptSettings = std::make_unique<TouchIniReceiptSettings>(m_ini);
     m_receiptUi = std::make_unique<TouchReceiptUi>(messaggio);
     m_scontrinoFile
@@ -599,67 +665,70 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
                                           long double restoBuono, const QString &tipoConto) {
         doc->StampaDocumento(numero, tipo, preConto, double(restoBuono), tipoConto);
     };
-    // Driver 8: the fiscal receipt window over the fiscal printer's exchange folder; a
-    // printer that does not start stops the program's start.
-    if (m_receiptSettings->Driver() == ReceiptDriver::FiscalLayer
-        && m_receiptSettings->VisualizzaScontrino()) {
-        m_fiscalPrompter = std::make_unique<TouchFiscalPrompter>(messaggio);
-        auto jobFiles = std::make_unique<FiscalJobFileDriver>(
-            ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
-        const int attesaMs = std::max(1, jobFiles->timeoutMs());
-        const QString cartella = jobFiles->folder();
-        m_fiscalDriver = std::move(jobFiles);
-        const IniFile *ini = m_ini.GetBackOfficeIni();
-        {
-            // The printer may take its whole time-out to answer, or not answer at all: the
-            // operator sees what the program waits for meanwhile, the bar filling up to the
-            // time-out. No transaction is open here; the wait ends with the driver's
-            // time-out.
-            QPointer<TWnWaiting> attesa = ShowWaiting(AttesaStampanteFiscale());
-            QElapsedTimer trascorso;
-            trascorso.start();
-            QTimer barra;
-            barra.setInterval(200);
-            QObject::connect(&barra, &QTimer::timeout, &barra, [attesa, &trascorso, attesaMs] {
-                if (!attesa)
-                    return;
-                attesa->SetPosition(
-                    int(std::min<qint64>(100, trascorso.elapsed() * 100 / attesaMs)));
-                attesa->UpdateBar();
-            });
-            barra.start();
-            const auto chiudi = qScopeGuard([attesa] {
-                if (attesa)
-                    attesa->close();
-            });
-            try {
-                m_fmScontrino = std::make_unique<TfmScontrino>(m_fiscalDriver.get(),
-                    ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
-            } catch (const OperationError &e) {
-                throw OperationError(e.message() + QStringLiteral("\r")
-                    + StampanteFiscaleDaVerificare(m_receiptSettings->COM(), cartella));
-            }
-        }
-        MessageLogSink *log = m_log;
-        m_fmScontrino->RegistraLog = [log](const QString &text, bool isError, int modalResult) {
-            if (log)
-                log->RegistraLog(text, isError, modalResult);
-        };
-        m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
-        const QString com = m_receiptSettings->COM();
-        m_stampaDocumento->VerificaStampante
-            = [com, cartella] { return StampanteFiscaleDaVerificare(com, cartella); };
+}
+
+// Driver 8: the fiscal receipt window over the fiscal printer's exchange folder; a
+// printer that does not start stops the program's start.
+void TouchProgramModules::wireFiscalWindow()
+{
+    if (m_receiptSettings->Driver() != ReceiptDriver::FiscalLayer
+        || !m_receiptSettings->VisualizzaScontrino())
+        return;
+    m_fiscalPrompter = std::make_unique<TouchFiscalPrompter>(messaggio);
+    auto jobFiles = std::make_unique<FiscalJobFileDriver>(
+        ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+    const int attesaMs = std::max(1, jobFiles->timeoutMs());
+    const QString cartella = jobFiles->folder();
+    m_fiscalDriver = std::move(jobFiles);
+    startFiscalWindow(attesaMs, cartella);
+    MessageLogSink *log = m_log;
+    m_fmScontrino->RegistraLog = [log](const QString &text, bool isError, int modalResult) {
+        if (log)
+            log->RegistraLog(text, isError, modalResult);
+    };
+    m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
+    const QString com = m_receiptSettings->COM();
+    m_stampaDocumento->VerificaStampante
+        = [com, cartella] { return StampanteFiscaleDaVerificare(com, cartella); };
+}
+
+// The fiscal receipt window, started under a window that shows the wait.
+void TouchProgramModules::startFiscalWindow(int attesaMs, const QString &cartella)
+{
+    const IniFile *ini = m_ini.GetBackOfficeIni();
+    // The printer may take its whole time-out to answer, or not answer at all: the
+    // operator sees what the program waits for meanwhile, the bar filling up to the
+    // time-out. No transaction is open here; the wait ends with the driver's
+    // time-out.
+    QPointer<TWnWaiting> attesa = ShowWaiting(AttesaStampanteFiscale());
+    QElapsedTimer trascorso;
+    trascorso.start();
+    QTimer barra;
+    barra.setInterval(200);
+    QObject::connect(&barra, &QTimer::timeout, &barra, [attesa, &trascorso, attesaMs] {
+        if (!attesa)
+            return;
+        attesa->SetPosition(int(std::min<qint64>(100, trascorso.elapsed() * 100 / attesaMs)));
+        attesa->UpdateBar();
+    });
+    barra.start();
+    const auto chiudi = qScopeGuard([attesa] {
+        if (attesa)
+            attesa->close();
+    });
+    try {
+        m_fmScontrino = std::make_unique<TfmScontrino>(
+            m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+    } catch (const OperationError &e) {
+        throw OperationError(e.message() + QStringLiteral("\r")
+            + StampanteFiscaleDaVerificare(m_receiptSettings->COM(), cartella));
     }
-    // A fiscal receipt is printed once the printer confirms it; those still waiting from
-    // an earlier run go out as soon as the program runs.
-    m_scontriniSospesi = std::make_unique<TDmScontriniSospesi>(cuvo, m_tables->Cassa(),
-        m_fmScontrino ? m_fmScontrino->CartellaJob() : ProgramFolder::pathWithSlash());
-    m_scontriniSospesi->Carica();
-    m_stampaDocumento->SetScontriniSospesi(m_scontriniSospesi.get());
-    if (!m_scontriniSospesi->IsEmpty())
-        QTimer::singleShot(0, m_stampaDocumento.get(), &TDmStampaDocumento::StampaSospesi);
-    // The displays at the till: the pole display of the document output, the register's
-    // display through the receipt driver.
+}
+
+// The displays at the till: the pole display of the document output, the register's
+// display through the receipt driver.
+void TouchProgramModules::wireTillDisplays()
+{
     m_displayCliente = std::make_unique<TDmDisplayCliente>(*m_receiptSettings, *m_scontrinoFile,
         m_documentOutput->display(), m_documentOutput->displayPort(),
         *m_tables->TmDisplayCliente());
@@ -679,18 +748,6 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         display->ShowBenvenutoDisplay();
     };
     display->InitDisplayCliente();
-
-    m_stampaBuoni = std::make_unique<TDmStampaBuoni>(cuvo, *m_tables);
-    TouchDocumentOutput *output = m_documentOutput.get();
-    m_stampaBuoni->StampaBuoniComanda = [output](int numero, Dataset &comanda, QTimer &timer) {
-        output->PrintConsumptionVouchers(numero, comanda, timer);
-    };
-
-    m_saleLogs = std::make_unique<TDmSaleLogs>(cuvo, prova, *m_receiptSettings);
-    TDmSaleLogs *logs = m_saleLogs.get();
-    m_registration->ScriviLogConto = [logs](const TFieldsVenditat &bill) {
-        logs->ScriviLogConto(bill.PROGRESSIVO, bill.TIPODOCUMENTO);
-    };
 }
 
 void TouchProgramModules::ApriRegistratoreCassa()

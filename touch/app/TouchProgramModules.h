@@ -53,6 +53,8 @@ class TouchTableActions;
 class TWnSaleTouch;
 class TouchRoomsUi;
 struct ContoModuli;
+struct OrderScreenServices;
+struct TouchOrderDatabases;
 struct TouchComandaEnv;
 
 // The touch program's data modules for the whole run, all over the program's one
@@ -124,10 +126,21 @@ public:
     TouchDocumentOutput &documentOutput() const { return *m_documentOutput; }
 
 private:
+    void wireOrders(const TouchOrderDatabases &dbs, int cassa);
+    void wireExport();
+    void wireRegistration(Database &cuvo);
     void wireServices();
+    void wireOrderQueries(OrderScreenServices &s);
+    void wireOrderRecall(OrderScreenServices &s);
+    void wireBill(OrderScreenServices &s);
+    void wireOrderDisplays(OrderScreenServices &s);
     void wireReceipts(Database &cuvo, Database &prova);
+    void wireDocumentOutput(Database &cuvo);
+    void wireFiscalWindow();
+    void startFiscalWindow(int attesaMs, const QString &cartella);
+    void wireTillDisplays();
     void wireReprintAndBookings(Database &cuvo, int cassa);
-    bool bloccaTavolo(int tavolo);
+    [[nodiscard]] bool bloccaTavolo(int tavolo);
     void sbloccaTavolo();
     class SbloccoTavolo;
 

@@ -74,9 +74,10 @@ void ordine(ProgramOnDemo &p, int tavoloId, int operazione,
                 {"ARTICOLO", articolo}, {"QTAORDINATA", qta}, {"PREZZOUNITARIO", prezzo},
                 {"DESCRIZIONE", QStringLiteral("art %1").arg(articolo)},
                 {"FL_RECORDESPORTATO", "N"}});
-    p.modules->rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", operazione},
-                                        {"NR_OP_FRAZIONAMENTO", 0}, {"NR_COPERTI", 2}},
-        tavoloId);
+    EXPECT_TRUE(
+        p.modules->rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", operazione},
+                                            {"NR_OP_FRAZIONAMENTO", 0}, {"NR_COPERTI", 2}},
+            tavoloId));
 }
 
 // The screen shown on the demo, the table dialogs answered by the test: the join pad
@@ -460,6 +461,39 @@ TEST(TableActions, RepeatingTheLastBillOpensItAsANewOrder)
     EXPECT_EQ(s.p.messages.value(1),
         "1: Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. 9 è occupato");
     EXPECT_EQ(operazioneTavolo(db, 9), nuova);
+}
+
+// The last bill is copied but the table's row cannot take the new order: the waiter is
+// told, the table stays free on the screen as in the database, no order is opened and no
+// copy is left behind without a table.
+TEST(TableActions, ARepeatTheTableCannotTakeIsToldAndLeavesTheTableFree)
+{
+    Sala s;
+    Database &db = s.p.cuvo();
+    RowWrite::insertRow(db, QStringLiteral("Venditat"),
+        {{"PROGRESSIVO", 800002}, {"FRAZIONAMENTO", 0}, {"NTAVOLO", 9}, {"TIPOCONTO", "NO"},
+            {"CASSA", 1}, {"IMPORTO", 12.0}});
+    RowWrite::insertRow(db, QStringLiteral("Venditad"),
+        {{"PROGRESSIVO", 800002}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ARTICOLO", 1},
+            {"QTAORDINATA", 2}, {"PREZZOUNITARIO", 6.0}, {"DESCRIZIONE", "art 1"}});
+    QSqlQuery q(db.connection());
+    ASSERT_TRUE(q.exec("CREATE TRIGGER guasto BEFORE UPDATE OF FL_STATO ON T_tavolo BEGIN "
+                       "SELECT RAISE(ABORT, 'disco pieno'); END"));
+    const QString prima = tavolo(db, 9);
+    const int aperteBefore = scalar(db, "SELECT COUNT(*) FROM TempVenditat").toInt();
+
+    s.p.messages.clear();
+    s.tocca(s.w().BtnRipeti(), 9);
+    ASSERT_EQ(s.p.messages.size(), 2) << s.p.messages.join(" / ").toStdString();
+    EXPECT_EQ(s.p.messages.at(1),
+        "1: Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. 9 non è stato aggiornato");
+    EXPECT_EQ(tavolo(db, 9), prima);
+    EXPECT_EQ(s.w().BottoneTavolo(9)->flStato, "L") << "the screen shows the table as it is";
+    EXPECT_TRUE(s.aperte.isEmpty()) << "no order opened on a table that does not hold it";
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM TempVenditat").toInt(), aperteBefore)
+        << "the copy is taken back";
+    EXPECT_TRUE(s.p.modules->numeri().TavoliBloccati().isEmpty());
+    EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoConto);
 }
 
 TEST(TableActions, AtEightHundredBySixHundredTheJoinMenuChoosesTheMode)

@@ -31,6 +31,7 @@
 #include "TouchFolder.h"
 #include "TouchGeometry.h"
 #include "TouchTableActions.h"
+#include "WidgetDump.h"
 #include "WindowFit.h"
 
 #include <QAbstractButton>
@@ -151,6 +152,7 @@ void expectFits(QWidget *w, const QString &shotName)
     EXPECT_TRUE(cells.isEmpty()) << shotName.toStdString() << ": "
                                  << cells.join(QStringLiteral("; ")).toStdString();
     shot(w, QStringLiteral("fit-%1-%2.png").arg(shotName, screenName()));
+    WidgetDump::save(w, QStringLiteral("touch-%1-%2.txt").arg(shotName, screenName()));
 }
 
 void expectTouchSized(QWidget *w, const QString &name)

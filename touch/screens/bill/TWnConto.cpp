@@ -28,6 +28,7 @@ void scriviDebug(bool attivo, const QString &testo)
     if (!attivo)
         return;
     const QString quando = SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    // The trace is a technician's aid: a line it cannot write stops no bill.
     (void)AppendToLogFile(QStringLiteral("Debug.log"),
         QStringLiteral("[") + quando + QStringLiteral("][WnContoShow]: ") + testo);
 }
@@ -42,7 +43,21 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     auto *colonne = new QHBoxLayout;
     colonne->setSpacing(14);
 
-    // PnPagamento: the amounts, each with its label or button.
+    colonne->addLayout(costruisciPagamento());
+    colonne->addLayout(costruisciNonPagato());
+    colonne->addLayout(costruisciDocumenti());
+    body()->addLayout(colonne, 1);
+    collegaTasti();
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, [this] { esegui(&TDmConto::DocumentoAutomatico); });
+}
+
+// PnPagamento: the amounts, each with its label or key.
+QGridLayout *TWnConto::costruisciPagamento()
+{
     auto *pagamento = new QGridLayout;
     pagamento->setHorizontalSpacing(8);
     pagamento->setVerticalSpacing(4);
@@ -76,9 +91,12 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     riga(BtnMaggiorazione, LbMaggiorazione);
     riga(BtnMancia, LbManciaEuro);
     pagamento->setRowStretch(r, 1);
-    colonne->addLayout(pagamento);
+    return pagamento;
+}
 
-    // What is paid without money.
+// What is paid without money.
+QVBoxLayout *TWnConto::costruisciNonPagato()
+{
     auto *nonPagato = new QVBoxLayout;
     nonPagato->setSpacing(4);
     QLabel *titolo = etichetta(QStringLiteral("Non pagato"));
@@ -95,9 +113,12 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
              static_cast<QWidget *>(BtnBuono), static_cast<QWidget *>(LbBuonoEuro)})
         nonPagato->addWidget(w);
     nonPagato->addStretch(1);
-    colonne->addLayout(nonPagato);
+    return nonPagato;
+}
 
-    // PnDocumento and PnExit.
+// PnDocumento and PnExit: the documents, help and "Uscita".
+QVBoxLayout *TWnConto::costruisciDocumenti()
+{
     auto *documenti = new QVBoxLayout;
     documenti->setSpacing(6);
     BtnScontrino = pulsante(QStringLiteral("Scontrino"), "BtnScontrino");
@@ -119,9 +140,11 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     BtnUscita->setColor(QColor(128, 0, 0));
     documenti->addWidget(BtnHelp);
     documenti->addWidget(BtnUscita);
-    colonne->addLayout(documenti);
-    body()->addLayout(colonne, 1);
+    return documenti;
+}
 
+void TWnConto::collegaTasti()
+{
     // A key runs its operation of the bill module.
     const auto collega = [this](TColor95Button *tasto, void (TDmConto::*operazione)()) {
         connect(tasto, &TColor95Button::clicked, this, [this, operazione] { esegui(operazione); });
@@ -147,11 +170,6 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     collega(BtnChiusura, &TDmConto::BtnChiusuraClick);
     collega(BtnUscita, &TDmConto::BtnUscitaClick);
     connect(&m_conto, &TDmConto::Chiudi, this, [this](ModalResult risultato) { done(risultato); });
-
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] { esegui(&TDmConto::DocumentoAutomatico); });
 }
 
 TColor95Button *TWnConto::pulsante(const QString &caption, const char *name)

@@ -4,8 +4,10 @@
 #include "TouchDialogFrame.h"
 
 class MessageLogSink;
+class QGridLayout;
 class QLabel;
 class QTimer;
+class QVBoxLayout;
 class TLEDLabel;
 
 // The bill and payment window ("Conto"): the total, discount, what is not paid in
@@ -60,6 +62,10 @@ protected:
     void reject() override;
 
 private:
+    QGridLayout *costruisciPagamento();
+    QVBoxLayout *costruisciNonPagato();
+    QVBoxLayout *costruisciDocumenti();
+    void collegaTasti();
     TColor95Button *pulsante(const QString &caption, const char *name);
     TLEDLabel *display(const char *name);
     QLabel *etichetta(const QString &caption);

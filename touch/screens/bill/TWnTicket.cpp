@@ -58,17 +58,43 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
     riga->addLayout(destra);
     body()->addLayout(riga, 1);
 
-    // Issuers, four to a row; the voucher button after them.
-    auto *pnDitte = new QWidget(this);
-    int posizione = 0;
+    const Ditte emittenti = costruisciDitte(ticketPerTagli);
+    sinistra->addWidget(emittenti.pannello);
+    costruisciTagli(emittenti.tagli);
+    sinistra->addWidget(m_pnTagli);
+    costruisciDettagli();
+    sinistra->addWidget(m_pnDettagli);
+    sinistra->addLayout(costruisciTotali(netto));
+    sinistra->addStretch(1);
+    costruisciTastiera(destra);
+
+    for (int k = 0; k < 4; ++k)
+        mostraDettaglio(k);
+    if (!m_btnDitte.isEmpty()) {
+        m_btnDitte.first()->setDown(true);
+        scegliDitta(m_btnDitte.first()->property("tag").toInt(), true);
+    }
+    mostraTotali();
+    resize(790,
+        std::clamp(int(emittenti.pannello->height() + 78 + 5 + 60 * ((emittenti.tasti - 1) / 4)),
+            532, 590));
+}
+
+// The issuers' keys, four to a row, and the voucher's key after them; the issuer whose
+// face values have keys of their own is not among them.
+TWnTicket::Ditte TWnTicket::costruisciDitte(int ticketPerTagli)
+{
+    Ditte out;
+    out.pannello = new QWidget(this);
+    QWidget *pnDitte = out.pannello;
+    int &posizione = out.tasti;
     const auto posiziona = [&posizione](QWidget *b) {
         b->setGeometry(10 + 102 * (posizione % 4), 5 + 60 * (posizione / 4), 100, 58);
         ++posizione;
     };
-    const DittaTicket *tagli = nullptr;
     for (const DittaTicket &d : m_ditte) {
         if (d.id == ticketPerTagli) {
-            tagli = &d;
+            out.tagli = &d;
             continue;
         }
         auto *b = new TColor95Button(didascalia(d.descrizione), pnDitte);
@@ -81,7 +107,7 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
         m_btnDitte << b;
         connect(b, &TColor95Button::clicked, this, [this, id = d.id] { scegliDitta(id, true); });
     }
-    if (clienteBuono > 0) {
+    if (m_clienteBuono > 0) {
         m_btnBuono = new TColor95Button(QStringLiteral("Buono"), pnDitte);
         m_btnBuono->setObjectName(QStringLiteral("BtnBuono"));
         m_btnBuono->setGroupIndex(1);
@@ -91,9 +117,12 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
         connect(m_btnBuono, &TColor95Button::clicked, this, [this] { buono(); });
     }
     pnDitte->setFixedHeight(5 + 60 * ((std::max(posizione, 1) + 3) / 4));
-    sinistra->addWidget(pnDitte);
+    return out;
+}
 
-    // The face values of the issuer that has them on keys of their own.
+// The face values of the issuer that has them on keys of their own.
+void TWnTicket::costruisciTagli(const DittaTicket *tagli)
+{
     m_pnTagli = new QWidget(this);
     m_pnTagli->setObjectName(QStringLiteral("PnTagli"));
     if (tagli) {
@@ -111,8 +140,11 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
     } else {
         m_pnTagli->hide();
     }
-    sinistra->addWidget(m_pnTagli);
+}
 
+// The four rows of face values entered.
+void TWnTicket::costruisciDettagli()
+{
     m_pnDettagli = new QWidget(this);
     auto *dettagli = new QHBoxLayout(m_pnDettagli);
     dettagli->setContentsMargins(5, 2, 0, 0);
@@ -127,8 +159,11 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
         connect(b, &TColor95Button::clicked, this, [this, k] { scegliDettaglio(k); });
     }
     dettagli->addStretch(1);
-    sinistra->addWidget(m_pnDettagli);
+}
 
+// The totals of the issuer, of the tickets and of the voucher, and what is left to pay.
+QGridLayout *TWnTicket::costruisciTotali(long double netto)
+{
     auto *totali = new QGridLayout;
     m_lbTotDitta = etichetta(QStringLiteral("Totale Ditta..."), this);
     m_lbSubDitta = etichetta(QString(), this);
@@ -147,12 +182,14 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
     totali->addWidget(netto_, 0, 3);
     totali->addWidget(etichetta(QStringLiteral("Da pagare:"), this, 14), 1, 2);
     totali->addWidget(m_lbDaPagare, 1, 3);
-    sinistra->addLayout(totali);
-    sinistra->addStretch(1);
-    m_lbBuonoTitolo->setVisible(clienteBuono > 0);
-    m_lbBuono->setVisible(clienteBuono > 0);
+    m_lbBuonoTitolo->setVisible(m_clienteBuono > 0);
+    m_lbBuono->setVisible(m_clienteBuono > 0);
+    return totali;
+}
 
-    // The face value, the quantity and the keys.
+// The face value, the quantity and the keys.
+void TWnTicket::costruisciTastiera(QVBoxLayout *destra)
+{
     m_etTaglio = new QLineEdit(this);
     m_etTaglio->setObjectName(QStringLiteral("EtTaglio"));
     m_etTaglio->setReadOnly(true);
@@ -199,15 +236,6 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
             done(mrOk);
     });
     connect(annulla, &TColor95Button::clicked, this, [this] { done(mrCancel); });
-
-    for (int k = 0; k < 4; ++k)
-        mostraDettaglio(k);
-    if (!m_btnDitte.isEmpty()) {
-        m_btnDitte.first()->setDown(true);
-        scegliDitta(m_btnDitte.first()->property("tag").toInt(), true);
-    }
-    mostraTotali();
-    resize(790, std::clamp(int(pnDitte->height() + 78 + 5 + 60 * ((posizione - 1) / 4)), 532, 590));
 }
 
 TColor95Button *TWnTicket::Ditta(int id) const

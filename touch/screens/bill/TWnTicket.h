@@ -7,8 +7,11 @@
 #include <QList>
 
 class MessageLogSink;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
+class QWidget;
 class TDettTicketColor95Button;
 
 // The meal-ticket dialog ("Gestione Ticket"): one button per issuer (the issuer with
@@ -42,6 +45,18 @@ public:
     bool Altro();
 
 private:
+    // The issuers' panel, how many keys it holds, and the issuer whose face values have
+    // keys of their own (nullptr: none).
+    struct Ditte {
+        QWidget *pannello = nullptr;
+        int tasti = 0;
+        const DittaTicket *tagli = nullptr;
+    };
+    Ditte costruisciDitte(int ticketPerTagli);
+    void costruisciTagli(const DittaTicket *tagli);
+    void costruisciDettagli();
+    QGridLayout *costruisciTotali(long double netto);
+    void costruisciTastiera(QVBoxLayout *destra);
     void scegliDitta(int id, bool conTaglio);
     void scegliDettaglio(int k);
     void buono();

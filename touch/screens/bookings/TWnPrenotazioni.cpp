@@ -45,6 +45,42 @@ TWnPrenotazioni::TWnPrenotazioni(
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("TWnPrenotazioni"));
+    impostaDialoghi(sorgenteTavoli);
+    costruisciGiorno();
+
+    // Rooms.
+    auto *sale = new QWidget(this);
+    costruisciSale(sale);
+    body()->addWidget(sale);
+
+    auto *centro = new QHBoxLayout;
+    centro->addLayout(costruisciPrenotazione(), 0);
+    costruisciTavoli();
+    centro->addWidget(m_grid, 1);
+    centro->addLayout(costruisciColonnaDestra());
+    body()->addLayout(centro, 1);
+
+    // Creation: today, the table names, the first room.
+    m_giorno = m_dm.Adesso().date();
+    m_dm.SetGiorno(m_giorno);
+    m_lbGiorno->setText(m_giorno.toString(kFormatoData));
+    m_nomi = m_dm.NomiTavoli();
+    if (!m_sale.isEmpty()) {
+        m_sale.first()->setDown(true);
+        m_sala = m_sale.first()->property("tag").toInt();
+    }
+    m_dm.SetSalaCorrente(m_sala);
+    caricaTavoli();
+    connect(&m_dm, &TDmPrenotazioni::tavoliCambiati, this, [this] {
+        if (!InModifica())
+            caricaTavoli(Tavolo());
+    });
+    resize(m_dm.Settings().risoluzione800x600 ? 800 : 870, 590);
+}
+
+// The dialogs of the window, on the touch dialogs until a test scripts them.
+void TWnPrenotazioni::impostaDialoghi(DatiTavoloSource *sorgenteTavoli)
+{
     chiediTesto = [this](QString &text, const QString &title, const QString &label) {
         return ShowTastiera(text, QString(), title, label, nullptr, this);
     };
@@ -64,8 +100,11 @@ TWnPrenotazioni::TWnPrenotazioni(
     datiTavolo = [this, sorgenteTavoli](int tavolo, const QString &stato) {
         return ShowDatiTavolo(sorgenteTavoli, tavolo, stato, this);
     };
+}
 
-    // Day.
+// The day shown and its key.
+void TWnPrenotazioni::costruisciGiorno()
+{
     auto *riga = new QHBoxLayout;
     TColor95Button *data = pulsante(QStringLiteral("Cambia data"), this, 150, 48);
     connect(data, &QAbstractButton::clicked, this, &TWnPrenotazioni::CambiaData);
@@ -76,14 +115,11 @@ TWnPrenotazioni::TWnPrenotazioni(
     riga->addWidget(m_lbGiorno);
     riga->addStretch(1);
     body()->addLayout(riga);
+}
 
-    // Rooms.
-    auto *sale = new QWidget(this);
-    costruisciSale(sale);
-    body()->addWidget(sale);
-
-    auto *centro = new QHBoxLayout;
-    // Booking.
+// The booking: its action keys, its fields and the keys to the previous and next one.
+QVBoxLayout *TWnPrenotazioni::costruisciPrenotazione()
+{
     auto *prenotazione = new QVBoxLayout;
     auto *azioni = new QHBoxLayout;
     // Three keys of a row, with the table grid and the right column, fit 800 pixels.
@@ -110,6 +146,23 @@ TWnPrenotazioni::TWnPrenotazioni(
     azioni->addStretch(1);
     prenotazione->addLayout(azioni);
 
+    prenotazione->addLayout(costruisciCampi());
+    auto *scorri = new QHBoxLayout;
+    TColor95Button *prec = tasto(
+        QStringLiteral("◄"), "BtnPrenPrec", 104, 48, &TWnPrenotazioni::PrenotazionePrecedente);
+    TColor95Button *succ = tasto(
+        QStringLiteral("►"), "BtnPrenSucc", 104, 48, &TWnPrenotazioni::PrenotazioneSuccessiva);
+    scorri->addWidget(prec);
+    scorri->addWidget(succ);
+    scorri->addStretch(1);
+    prenotazione->addLayout(scorri);
+    prenotazione->addStretch(1);
+    return prenotazione;
+}
+
+// The fields of the booking, each with the key that changes it.
+QGridLayout *TWnPrenotazioni::costruisciCampi()
+{
     auto *campi = new QGridLayout;
     campi->setVerticalSpacing(4);
     auto campo = [&](int row, const QString &label, QLineEdit *&edit, const QString &bottone,
@@ -137,28 +190,12 @@ TWnPrenotazioni::TWnPrenotazioni(
     m_puntini.at(0)->setObjectName(QStringLiteral("BtnNome"));
     m_puntini.at(1)->setObjectName(QStringLiteral("BtnTelefono"));
     m_puntini.at(2)->setObjectName(QStringLiteral("BtnCoperti"));
-    prenotazione->addLayout(campi);
-    // A key of the window, named and wired to its action.
-    const auto tasto = [this](const QString &caption, const char *nome, int w, int h,
-                           void (TWnPrenotazioni::*azione)()) {
-        TColor95Button *b = pulsante(caption, this, w, h);
-        b->setObjectName(QLatin1String(nome));
-        connect(b, &QAbstractButton::clicked, this, azione);
-        return b;
-    };
-    auto *scorri = new QHBoxLayout;
-    TColor95Button *prec = tasto(
-        QStringLiteral("◄"), "BtnPrenPrec", 104, 48, &TWnPrenotazioni::PrenotazionePrecedente);
-    TColor95Button *succ = tasto(
-        QStringLiteral("►"), "BtnPrenSucc", 104, 48, &TWnPrenotazioni::PrenotazioneSuccessiva);
-    scorri->addWidget(prec);
-    scorri->addWidget(succ);
-    scorri->addStretch(1);
-    prenotazione->addLayout(scorri);
-    prenotazione->addStretch(1);
-    centro->addLayout(prenotazione, 0);
+    return campi;
+}
 
-    // Tables.
+// The tables of the room with their state and bookings.
+void TWnPrenotazioni::costruisciTavoli()
+{
     m_grid = new QTableWidget(0, 4, this);
     m_grid->setObjectName(QStringLiteral("GrTavoli"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Tavolo"), QStringLiteral("Nr Posti"),
@@ -182,9 +219,11 @@ TWnPrenotazioni::TWnPrenotazioni(
                 caricaPrenotazioni();
         });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { DoppioToccoTavolo(); });
-    centro->addWidget(m_grid, 1);
+}
 
-    // Right column.
+// The keys beside the tables: up, down, the searches and "Uscita".
+QVBoxLayout *TWnPrenotazioni::costruisciColonnaDestra()
+{
     auto *destra = new QVBoxLayout;
     TColor95Button *su
         = tasto(QStringLiteral("▲"), "BtnTavSu", 120, 48, &TWnPrenotazioni::TavoloSu);
@@ -207,25 +246,16 @@ TWnPrenotazioni::TWnPrenotazioni(
     }
     destra->addStretch(1);
     destra->addWidget(uscita);
-    centro->addLayout(destra);
-    body()->addLayout(centro, 1);
+    return destra;
+}
 
-    // Creation: today, the table names, the first room.
-    m_giorno = m_dm.Adesso().date();
-    m_dm.SetGiorno(m_giorno);
-    m_lbGiorno->setText(m_giorno.toString(kFormatoData));
-    m_nomi = m_dm.NomiTavoli();
-    if (!m_sale.isEmpty()) {
-        m_sale.first()->setDown(true);
-        m_sala = m_sale.first()->property("tag").toInt();
-    }
-    m_dm.SetSalaCorrente(m_sala);
-    caricaTavoli();
-    connect(&m_dm, &TDmPrenotazioni::tavoliCambiati, this, [this] {
-        if (!InModifica())
-            caricaTavoli(Tavolo());
-    });
-    resize(m_dm.Settings().risoluzione800x600 ? 800 : 870, 590);
+TColor95Button *TWnPrenotazioni::tasto(
+    const QString &caption, const char *nome, int w, int h, void (TWnPrenotazioni::*azione)())
+{
+    TColor95Button *b = pulsante(caption, this, w, h);
+    b->setObjectName(QLatin1String(nome));
+    connect(b, &QAbstractButton::clicked, this, azione);
+    return b;
 }
 
 TWnPrenotazioni::~TWnPrenotazioni() = default;

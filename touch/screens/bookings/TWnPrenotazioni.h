@@ -11,9 +11,11 @@
 
 class MessageLogSink;
 class DatiTavoloSource;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 class TColor95Button;
 class TMrvdxfColorButton;
@@ -89,6 +91,15 @@ protected:
 
 private:
     TColor95Button *pulsante(const QString &caption, QWidget *parent, int w, int h);
+    // A key of the window, named and wired to its action.
+    TColor95Button *tasto(
+        const QString &caption, const char *nome, int w, int h, void (TWnPrenotazioni::*azione)());
+    void impostaDialoghi(DatiTavoloSource *sorgenteTavoli);
+    void costruisciGiorno();
+    QVBoxLayout *costruisciPrenotazione();
+    QGridLayout *costruisciCampi();
+    void costruisciTavoli();
+    QVBoxLayout *costruisciColonnaDestra();
     void costruisciSale(QWidget *area);
     void caricaTavoli(int tavoloDaMostrare = 0);
     void caricaPrenotazioni(int prenotazioneDaMostrare = 0);

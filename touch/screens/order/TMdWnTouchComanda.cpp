@@ -51,7 +51,46 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     splitter = new QSplitter(Qt::Horizontal, this);
     root->addWidget(splitter);
 
-    // Keys side: groups, then pages of elements and the waiter strip.
+    buildKeysSide();
+    QVBoxLayout *right = buildOrderSide();
+    right->addLayout(buildPad());
+
+    splitter->addWidget(Panel1);
+    splitter->addWidget(Panel2);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    m_timer2 = new QTimer(this);
+    m_timer2->setSingleShot(true);
+    m_timer2->setInterval(100);
+    connect(m_timer2, &QTimer::timeout, this, [this] { PnItemButtons->setEnabled(true); });
+    connect(TcPageOf, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            buildPage(index + 1);
+    });
+
+    m_dm.OnRigaDisplay
+        = [this](int clear, const QString &l1, const QString &l2) { displayEcho(clear, l1, l2); };
+
+    loadParams();
+    buildGroupButtons();
+    buildTabs();
+
+    if (m_settings.gestioneUtente == 4) {
+        pnOperatori->setFixedHeight(m_params.elemH + 4);
+        pnOperatori->show();
+        for (TColor95Button *b :
+            pnOperatori->findChildren<TColor95Button *>(Qt::FindDirectChildrenOnly))
+            delete b;
+    }
+    // Maximised without a title bar: the form covers the screen's available geometry
+    // itself, also where no window manager maximises it.
+    TouchGeometry::fillAvailableGeometry(this);
+}
+
+// The keys' side: the groups, then the pages of elements and the waiters' strip.
+void TMdWnTouchComanda::buildKeysSide()
+{
     Panel1 = new QWidget(splitter);
     auto *keys = new QHBoxLayout(Panel1);
     keys->setContentsMargins(0, 0, 0, 0);
@@ -85,9 +124,12 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     middle->addWidget(PnItemButtons, 1);
     middle->addWidget(pnOperatori);
     keys->addLayout(middle, 1);
+}
 
-    // Order side: the order screen's area, the user display and the pad, and beside them
-    // the column of function keys as high as the side.
+// The order side: the order screen's area and the user display, and beside them the column
+// of function keys as high as the side; the column the pad goes into below them.
+QVBoxLayout *TMdWnTouchComanda::buildOrderSide()
+{
     Panel2 = new QWidget(splitter);
     auto *orderSide = new QHBoxLayout(Panel2);
     orderSide->setContentsMargins(2, 2, 2, 2);
@@ -116,7 +158,12 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     MeUserDisplay->setFont(mono);
     MeUserDisplay->setFixedHeight(QFontMetrics(mono).lineSpacing() * 2 + 12);
     right->addWidget(MeUserDisplay);
+    return right;
+}
 
+// The number pad and the stock key beside it.
+QHBoxLayout *TMdWnTouchComanda::buildPad()
+{
     auto *padRow = new QHBoxLayout;
     PnTastNum = new QWidget(Panel2);
     PnTastNum->setObjectName(QStringLiteral("PnTastNum"));
@@ -147,39 +194,7 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
     btnGiacenza->setVisible(m_settings.visualizzaBtnGiacenza);
     connect(btnGiacenza, &QAbstractButton::clicked, this, [this] { GiacenzaClicked(); });
     padRow->addWidget(btnGiacenza);
-    right->addLayout(padRow);
-
-    splitter->addWidget(Panel1);
-    splitter->addWidget(Panel2);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-
-    m_timer2 = new QTimer(this);
-    m_timer2->setSingleShot(true);
-    m_timer2->setInterval(100);
-    connect(m_timer2, &QTimer::timeout, this, [this] { PnItemButtons->setEnabled(true); });
-    connect(TcPageOf, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0)
-            buildPage(index + 1);
-    });
-
-    m_dm.OnRigaDisplay
-        = [this](int clear, const QString &l1, const QString &l2) { displayEcho(clear, l1, l2); };
-
-    loadParams();
-    buildGroupButtons();
-    buildTabs();
-
-    if (m_settings.gestioneUtente == 4) {
-        pnOperatori->setFixedHeight(m_params.elemH + 4);
-        pnOperatori->show();
-        for (TColor95Button *b :
-            pnOperatori->findChildren<TColor95Button *>(Qt::FindDirectChildrenOnly))
-            delete b;
-    }
-    // Maximised without a title bar: the form covers the screen's available geometry
-    // itself, also where no window manager maximises it.
-    TouchGeometry::fillAvailableGeometry(this);
+    return padRow;
 }
 
 TMdWnTouchComanda::~TMdWnTouchComanda()

@@ -8,10 +8,12 @@
 #include <QDialog>
 #include <QList>
 
+class QHBoxLayout;
 class QPlainTextEdit;
 class QSplitter;
 class QTabBar;
 class QTimer;
+class QVBoxLayout;
 class TColor95Button;
 class TDmTouchTables;
 class TMrvColor95Button;
@@ -99,6 +101,9 @@ protected:
     OrderScreenServices m_services;
 
 private:
+    void buildKeysSide();
+    QVBoxLayout *buildOrderSide();
+    QHBoxLayout *buildPad();
     void loadParams();
     void buildGroupButtons();
     void buildTabs();

@@ -210,6 +210,7 @@ void TWnTouchComanda::arrangeGroupPanelButtons()
         BtnCalc->setText(QStringLiteral("Calcola\r\ntrice"));
         connect(BtnCalc, &QAbstractButton::clicked, this, [this] {
             double valore = 0;
+            // The calculator is for the waiter's own sums: its figure goes nowhere.
             (void)ShowCalcolatrice(valore, this);
         });
         PnBtnBottom->show();
@@ -779,13 +780,11 @@ void TWnTouchComanda::CancellaRiga()
 
 long double TWnTouchComanda::Totale() const
 {
-    try {
-        if (m_dm.contiDivisi && m_services.totaleContiDivisi)
-            return m_services.totaleContiDivisi();
-        return model->total();
-    } catch (const std::exception &) {
-        return 0;
-    }
+    // A total that cannot be had is no total of 0: the failure reaches the action that
+    // wanted it, and is shown there.
+    if (m_dm.contiDivisi && m_services.totaleContiDivisi)
+        return m_services.totaleContiDivisi();
+    return model->total();
 }
 
 void TWnTouchComanda::RicalcolaConto()

@@ -40,6 +40,23 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("TWnRistampaComanda"));
+    impostaDialoghi();
+    costruisciCampi();
+    costruisciLista();
+    costruisciAzioni();
+
+    // Creation: an empty list, today's dates, the last three sales.
+    m_dm.SvuotaSelezione();
+    m_cercato = false;
+    m_etNrUltimeOp->setText(QStringLiteral("3"));
+    m_etDataDal->setText(SystemClock::today().toString(kFormatoData));
+    m_etDataAl->setText(SystemClock::today().toString(kFormatoData));
+    resize(780, 560);
+}
+
+// The dialogs of the window, on the touch dialogs until a test scripts them.
+void TWnRistampaComanda::impostaDialoghi()
+{
     chiediNumero = [this](int &value, const QString &title, const QString &label) {
         return ShowNumero(value, title, label, true, this);
     };
@@ -60,7 +77,11 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
         return m_dm.Settings().risoluzione800x600 ? ShowSearch800(waiter, r, 0, messageLog, this)
                                                   : ShowSearch(waiter, r, 0, messageLog, this);
     };
+}
 
+// The criteria of the selection, each with the key that asks for it.
+void TWnRistampaComanda::costruisciCampi()
+{
     auto *campi = new QGridLayout;
     campi->setHorizontalSpacing(8);
     campi->setVerticalSpacing(6);
@@ -93,7 +114,11 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     campo(2, 1, QStringLiteral("Data al"), QStringLiteral("DataAl"), m_etDataAl,
         &TWnRistampaComanda::DataAl);
     body()->addLayout(campi);
+}
 
+// The orders selected; a double touch prints one.
+void TWnRistampaComanda::costruisciLista()
+{
     m_grid = new QTableWidget(0, 5, this);
     m_grid->setObjectName(QStringLiteral("GdSelection"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Progressivo"), QStringLiteral("Tavolo"),
@@ -106,7 +131,10 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     m_grid->setColumnWidth(3, 120);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Stampa(); });
     body()->addWidget(m_grid, 1);
+}
 
+void TWnRistampaComanda::costruisciAzioni()
+{
     auto *azioni = new QHBoxLayout;
     auto azione
         = [&](const QString &caption, const QString &name, auto slot, TColor95Button *b = nullptr) {
@@ -129,14 +157,6 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
         QString(), QStringLiteral("BtnUscita"), [this] { done(mrCancel); },
         makeCancelButton(QStringLiteral("Uscita"), this));
     body()->addLayout(azioni);
-
-    // Creation: an empty list, today's dates, the last three sales.
-    m_dm.SvuotaSelezione();
-    m_cercato = false;
-    m_etNrUltimeOp->setText(QStringLiteral("3"));
-    m_etDataDal->setText(SystemClock::today().toString(kFormatoData));
-    m_etDataAl->setText(SystemClock::today().toString(kFormatoData));
-    resize(780, 560);
 }
 
 TColor95Button *TWnRistampaComanda::Button(const QString &caption) const

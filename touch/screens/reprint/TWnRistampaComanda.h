@@ -53,6 +53,10 @@ public:
     TColor95Button *Button(const QString &caption) const;
 
 private:
+    void impostaDialoghi();
+    void costruisciCampi();
+    void costruisciLista();
+    void costruisciAzioni();
     void campoCambiato();
     void mostraLista();
     void chiediDataCampo(QLineEdit *edit);

@@ -11,6 +11,7 @@ public:
     }
     ~RilascioTavolo()
     {
+        // Quietly: the exception on its way is what the operator is told.
         if (m_attivo)
             (void)m_lock.SbloccaTavolo();
     }
@@ -18,7 +19,7 @@ public:
     RilascioTavolo &operator=(const RilascioTavolo &) = delete;
 
     void fatto() { m_attivo = false; }
-    bool rilascia()
+    [[nodiscard]] bool rilascia()
     {
         m_attivo = false;
         return m_lock.SbloccaTavolo();

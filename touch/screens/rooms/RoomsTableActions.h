@@ -17,7 +17,7 @@ public:
 
     // ---- the table lock (the sale-station side; secondo -1 for none)
     [[nodiscard]] virtual bool BloccaTavolo(int tavolo, int secondo) = 0;
-    virtual bool SbloccaTavolo() = 0;
+    [[nodiscard]] virtual bool SbloccaTavolo() = 0;
 
     // ---- the rooms data module; refusals are EUnione or EProgComanda
     virtual void UnisciTavoli(int destinazione, int sorgente) = 0;
@@ -26,9 +26,13 @@ public:
     virtual QList<int> DividiTavoliUniti(int tavolo) = 0;
     virtual QString GetDescrizioneTavoliUniti(int tavolo) = 0;
     virtual void GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo) = 0;
-    virtual bool RipetiComanda(int &operazione, int frazionamento) = 0;
+    // False when the bill is not there to copy.
+    [[nodiscard]] virtual bool RipetiComanda(int &operazione, int frazionamento) = 0;
     virtual QString GetStatoComanda(int operazione, int frazionamento, int tavolo) = 0;
-    virtual bool UpdateTavolo(const QVariantMap &valori, int tavolo) = 0;
+    // False when the table's row could not be written (it keeps its values).
+    [[nodiscard]] virtual bool UpdateTavolo(const QVariantMap &valori, int tavolo) = 0;
+    // The open order's header, lines, variants and messages; false when they could not go.
+    [[nodiscard]] virtual bool DeleteComanda(int frazionamento, int operazione) = 0;
     virtual int GetNrCopertiTavolo(int tavolo) = 0;
     // Table names in use; a typed name or number as a table ID (0: no table).
     virtual bool HasIdAlternativi() = 0;

@@ -165,7 +165,7 @@ private:
     // The joined check: false (with the error shown) when the table is joined.
     bool ControlloUnito(TTavoloColor95Button *button);
     // The lock loop on the table and a second one (-1: none); false when given up.
-    bool BloccaTavoli(int tavolo, int secondo, bool confermaStandard = false);
+    [[nodiscard]] bool BloccaTavoli(int tavolo, int secondo, bool confermaStandard = false);
     void SbloccaTavoli();
     void RipristinaFiltro();
     void ColoreSalaErrori(int sala);
@@ -177,6 +177,7 @@ private:
     void Sposta(TTavoloColor95Button *button);
     void Ripristina(TTavoloColor95Button *button);
     void Ripeti(TTavoloColor95Button *button);
+    [[nodiscard]] bool OccupaConComandaRipetuta(int tavolo, int operazione);
 
     int m_modo = 0;
     bool m_menuGiorno = false;

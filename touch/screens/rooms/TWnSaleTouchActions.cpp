@@ -24,6 +24,9 @@ bool ConComanda(const QString &stato)
     return stato == QLatin1String("C") || stato == QLatin1String("T");
 }
 
+// How a repeat of the table's last bill ended.
+enum class EsitoRipetizione { Ripetuta, Occupato, Inesistente, TavoloNonAggiornato };
+
 } // namespace
 
 bool TWnSaleTouch::ControlloUnito(TTavoloColor95Button *button)
@@ -243,7 +246,7 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
     // The lock keeps the handheld import off the table while the order is copied onto it.
     if (!BloccaTavoli(tavolo, -1))
         return;
-    enum class Esito { Ripetuta, Occupato, Inesistente, Fallita } esito = Esito::Fallita;
+    EsitoRipetizione esito = EsitoRipetizione::Inesistente;
     {
         RilascioTavolo sblocco(*m_azioni);
         WaitCursor clessidra;
@@ -252,42 +255,58 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
         int operazione = 0;
         int frazionamento = 0;
         if (row && ConComanda(row->flStato)) {
-            esito = Esito::Occupato;
+            esito = EsitoRipetizione::Occupato;
         } else {
             m_azioni->GetUltimaComandaTavolo(operazione, frazionamento, tavolo);
-            if (operazione == 0)
-                esito = Esito::Inesistente;
-            else if (m_azioni->RipetiComanda(operazione, frazionamento))
-                esito = Esito::Ripetuta;
+            if (operazione != 0 && m_azioni->RipetiComanda(operazione, frazionamento))
+                esito = EsitoRipetizione::Ripetuta;
         }
-        if (esito == Esito::Ripetuta) {
-            const QString stato = m_azioni->GetStatoComanda(operazione, 0, tavolo);
-            const int coperti = m_azioni->GetNrCopertiTavolo(tavolo);
-            QVariantMap valori {{QStringLiteral("NR_OP_PROGRESSIVO"), operazione},
-                {QStringLiteral("NR_OP_FRAZIONAMENTO"), 0}, {QStringLiteral("FL_STATO"), stato},
-                {QStringLiteral("NR_COPERTI"), coperti}};
-            for (const char *flag : {"FL_P1", "FL_P2", "FL_P3", "FL_P4", "FL_P5"})
-                valori.insert(QLatin1String(flag), QStringLiteral("S"));
-            (void)m_azioni->UpdateTavolo(valori, tavolo);
-            AggiornaBottoneTavolo(stato, tavolo, true, 0, coperti);
-            AggiornaOccupazioneSala(Data().GetSalaTavolo(tavolo));
-        }
+        if (esito == EsitoRipetizione::Ripetuta && !OccupaConComandaRipetuta(tavolo, operazione))
+            esito = EsitoRipetizione::TavoloNonAggiornato;
         sblocco.fatto();
         SbloccaTavoli();
     }
-    if (esito == Esito::Occupato) {
+    if (esito == EsitoRipetizione::Occupato) {
         AggiornaDaRiga(tavolo);
         Messaggio(TouchMessageKind::Errore, occupato);
         return;
     }
-    if (esito == Esito::Inesistente) {
+    if (esito == EsitoRipetizione::TavoloNonAggiornato) {
+        AggiornaDaRiga(tavolo);
+        Messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. ") + nome
+                + QStringLiteral(" non è stato aggiornato"));
+        return;
+    }
+    if (esito == EsitoRipetizione::Inesistente) {
         Messaggio(TouchMessageKind::Informazione, QStringLiteral("Ultimo conto inesistente"));
         return;
     }
-    if (esito != Esito::Ripetuta)
-        return;
     // The new order opens as a touch in "Conto" would open it.
     FineModo();
     if (TTavoloColor95Button *b = BottoneTavolo(tavolo))
         TavoloClick(b);
+}
+
+// The table's row takes the repeated order (operazione) and its button shows it; false,
+// with the copy taken back, when the row could not be written.
+bool TWnSaleTouch::OccupaConComandaRipetuta(int tavolo, int operazione)
+{
+    const QString stato = m_azioni->GetStatoComanda(operazione, 0, tavolo);
+    const int coperti = m_azioni->GetNrCopertiTavolo(tavolo);
+    QVariantMap valori {{QStringLiteral("NR_OP_PROGRESSIVO"), operazione},
+        {QStringLiteral("NR_OP_FRAZIONAMENTO"), 0}, {QStringLiteral("FL_STATO"), stato},
+        {QStringLiteral("NR_COPERTI"), coperti}};
+    for (const char *flag : {"FL_P1", "FL_P2", "FL_P3", "FL_P4", "FL_P5"})
+        valori.insert(QLatin1String(flag), QStringLiteral("S"));
+    if (!m_azioni->UpdateTavolo(valori, tavolo)) {
+        // No order is left without the table that shows it; one that cannot go either is
+        // cleared with the rooms.
+        if (!m_azioni->DeleteComanda(0, operazione))
+            qWarning("TWnSaleTouch: comanda %d ripetuta senza tavolo", operazione);
+        return false;
+    }
+    AggiornaBottoneTavolo(stato, tavolo, true, 0, coperti);
+    AggiornaOccupazioneSala(Data().GetSalaTavolo(tavolo));
+    return true;
 }

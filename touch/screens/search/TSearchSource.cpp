@@ -147,8 +147,9 @@ void TSearchSource::ApriSuCodice(const TSetWnSearchComponents &record)
         m_table->setIndexFieldNames(record.CampoCodice);
         m_table->open();
         m_table->findNearest({record.ValoreIniziale});
-    } catch (const std::exception &) {
+    } catch (...) {
         m_table->close();
+        throw;
     }
 }
 
@@ -159,8 +160,9 @@ void TSearchSource::ApriSuDescrizione(const TSetWnSearchComponents &record, cons
         m_table->open();
         const QString key = text.toUpper();
         m_table->setRange({key}, {key + QChar(127)});
-    } catch (const std::exception &) {
+    } catch (...) {
         m_table->close();
+        throw;
     }
 }
 
@@ -264,7 +266,9 @@ TSearchSource::Operatori TSearchSource::LeggiOperatori()
             t.first();
             out.primo = t.value(QStringLiteral("ID")).toInt();
         }
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The operator keys keep their captions; the variants are still searched.
+        qWarning("TSearchSource: operatori delle varianti non letti: %s", e.what());
         return {};
     }
     return out;

@@ -41,10 +41,10 @@ public:
     // name not on the list.
     void PreparaTabella(const TSetWnSearchComponents &record, bool withDitta = false);
     // Opens it indexed on CampoCodice on the nearest key ValoreIniziale. A failure
-    // closes the table (an empty list).
+    // closes the table (an empty list) and is raised again, for the dialog to tell.
     void ApriSuCodice(const TSetWnSearchComponents &record);
     // Opens it indexed on CampoDescrizione;CampoCodice, ranged to the descriptions
-    // that begin with text. A failure closes the table.
+    // that begin with text. A failure closes the table and is raised again.
     void ApriSuDescrizione(const TSetWnSearchComponents &record, const QString &text);
     // The index that follows the criterion: code -> CampoCodice; description ->
     // CampoDescrizione;CampoCodice.
@@ -71,7 +71,7 @@ public:
         // What the four operator buttons show: rows 1..4, later rows on the fourth.
         QList<Operatore> pulsanti;
     };
-    // T_Opera_var from its first row; empty when it cannot be read.
+    // T_Opera_var from its first row; empty when it cannot be read (the cause is logged).
     Operatori LeggiOperatori();
 
     // An integer read from a search text; 0 when it does not read.

@@ -72,6 +72,15 @@ TWnSearch::~TWnSearch()
 
 void TWnSearch::build()
 {
+    buildList();
+    buildSelection();
+    buildCriteria();
+    connectKeys();
+}
+
+// The list with the keys beside it.
+void TWnSearch::buildList()
+{
     auto *top = new QHBoxLayout;
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("dxGdTop"));
@@ -101,7 +110,11 @@ void TWnSearch::build()
     side->setRowStretch(2, 1);
     top->addLayout(side);
     Content()->addLayout(top, 1);
+}
 
+// The row chosen, and the key that clears the choice.
+void TWnSearch::buildSelection()
+{
     auto *selection = new QHBoxLayout;
     m_idSelected = readOnlyEdit(QStringLiteral("EtIdSelected"), this);
     m_idSelected->setFixedWidth(90);
@@ -115,7 +128,11 @@ void TWnSearch::build()
     selection->addWidget(m_descriSelected, 1);
     selection->addWidget(m_annullaSelezione);
     Content()->addLayout(selection);
+}
 
+// The criterion, the text searched, and the room the derived forms add to.
+void TWnSearch::buildCriteria()
+{
     auto *criteria = new QHBoxLayout;
     m_groupTipo = new QGroupBox(QStringLiteral(" Tipo Ricerca: "), this);
     std::tie(m_criterio1, m_criterio2) = TastiScelta(m_groupTipo,
@@ -136,7 +153,10 @@ void TWnSearch::build()
 
     Keyboard1()->setLinkedControl(m_search);
     m_search->installEventFilter(this);
+}
 
+void TWnSearch::connectKeys()
+{
     connect(m_criterio1, &TColor95Button::clicked, this, [this] { CriterioCambiato(true); });
     connect(m_criterio2, &TColor95Button::clicked, this, [this] { CriterioCambiato(false); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { RicercaMentreScrive(); });

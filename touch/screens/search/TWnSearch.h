@@ -124,6 +124,10 @@ protected:
 
 private:
     void build();
+    void buildList();
+    void buildSelection();
+    void buildCriteria();
+    void connectKeys();
     void typedIntoEmpty(const QString &text);
 
     QTableView *m_grid = nullptr;

@@ -64,6 +64,15 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
 {
     setObjectName(QStringLiteral("WnSpostamentoComanda"));
 
+    costruisciTesta();
+    costruisciCentro();
+    costruisciPiede();
+    abilitaTrascinamento();
+}
+
+// The destination table and the transaction number, each with the key that asks for it.
+void TWnSpostamentoComanda::costruisciTesta()
+{
     auto *testa = new QHBoxLayout;
     TColor95Button *btnTavolo
         = bottone(QStringLiteral("Tavolo dest."), QStringLiteral("BtnTavoloDest"));
@@ -85,7 +94,13 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     testa->addWidget(btnTransazione);
     testa->addWidget(m_etTransazione, 1);
     body()->addLayout(testa);
+    connect(btnTavolo, &QAbstractButton::clicked, this, [this] { TavoloDestinazione(); });
+    connect(btnTransazione, &QAbstractButton::clicked, this, [this] { NumeroTransazione(); });
+}
 
+// The two orders side by side, each with its navigation keys, and the moves between them.
+void TWnSpostamentoComanda::costruisciCentro()
+{
     m_gdSorgente = griglia(QStringLiteral("GdComandaSorgente"), this);
     m_gdDestinazione = griglia(QStringLiteral("GdComandaDestinazione"), this);
 
@@ -124,7 +139,14 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     centro->addLayout(mosse);
     centro->addLayout(colonnaGriglia(m_gdDestinazione, QStringLiteral("BtnNavDestinazione")), 1);
     body()->addLayout(centro, 1);
+    connect(destra, &QAbstractButton::clicked, this, [this] { MuoviRigaDestra(); });
+    connect(sinistra, &QAbstractButton::clicked, this, [this] { MuoviRigaSinistra(); });
+    connect(parte, &QAbstractButton::clicked, this, [this] { MuoviRigaInParte(); });
+    connect(tutto, &QAbstractButton::clicked, this, [this] { SpostaTutto(); });
+}
 
+void TWnSpostamentoComanda::costruisciPiede()
+{
     auto *piede = new QHBoxLayout;
     TColor95Button *ok = makeOkButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("BtnOk"));
@@ -135,13 +157,12 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     piede->addWidget(ok);
     piede->addWidget(annulla);
     body()->addLayout(piede);
+    connect(ok, &QAbstractButton::clicked, this, [this] { Conferma(); });
+    connect(annulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
+}
 
-    connect(btnTavolo, &QAbstractButton::clicked, this, [this] { TavoloDestinazione(); });
-    connect(btnTransazione, &QAbstractButton::clicked, this, [this] { NumeroTransazione(); });
-    connect(destra, &QAbstractButton::clicked, this, [this] { MuoviRigaDestra(); });
-    connect(sinistra, &QAbstractButton::clicked, this, [this] { MuoviRigaSinistra(); });
-    connect(parte, &QAbstractButton::clicked, this, [this] { MuoviRigaInParte(); });
-    connect(tutto, &QAbstractButton::clicked, this, [this] { SpostaTutto(); });
+void TWnSpostamentoComanda::abilitaTrascinamento()
+{
     // A line can also be dragged from one grid onto the other.
     for (QTableWidget *g : {m_gdSorgente, m_gdDestinazione}) {
         g->setDragEnabled(true);
@@ -155,8 +176,6 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     connect(m_gdSorgente, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaDestra(); });
     connect(
         m_gdDestinazione, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaSinistra(); });
-    connect(ok, &QAbstractButton::clicked, this, [this] { Conferma(); });
-    connect(annulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
 }
 
 TColor95Button *TWnSpostamentoComanda::bottone(const QString &caption, const QString &name)

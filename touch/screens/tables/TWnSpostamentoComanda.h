@@ -76,6 +76,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void costruisciTesta();
+    void costruisciCentro();
+    void costruisciPiede();
+    // A line can also be dragged from one grid onto the other, or moved by a double touch.
+    void abilitaTrascinamento();
     TColor95Button *bottone(const QString &caption, const QString &name);
     void aggiorna();
     void riempi(QTableWidget *grid, const std::vector<RigaSpostamento> &righe);

@@ -77,6 +77,11 @@ bool TouchTableActions::UpdateTavolo(const QVariantMap &valori, int tavolo)
     return m_rooms.UpdateTavolo(valori, tavolo);
 }
 
+bool TouchTableActions::DeleteComanda(int frazionamento, int operazione)
+{
+    return m_rooms.DeleteComanda(frazionamento, operazione);
+}
+
 int TouchTableActions::GetNrCopertiTavolo(int tavolo)
 {
     return m_tables.GetNrCopertiTavolo(tavolo);

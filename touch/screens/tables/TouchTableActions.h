@@ -17,15 +17,16 @@ public:
         const TablesPrompts &prompts, QWidget *parent = nullptr);
 
     [[nodiscard]] bool BloccaTavolo(int tavolo, int secondo) override;
-    bool SbloccaTavolo() override;
+    [[nodiscard]] bool SbloccaTavolo() override;
     void UnisciTavoli(int destinazione, int sorgente) override;
     void DividiTavolo(int tavolo, int principale) override;
     QList<int> DividiTavoliUniti(int tavolo) override;
     QString GetDescrizioneTavoliUniti(int tavolo) override;
     void GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo) override;
-    bool RipetiComanda(int &operazione, int frazionamento) override;
+    [[nodiscard]] bool RipetiComanda(int &operazione, int frazionamento) override;
     QString GetStatoComanda(int operazione, int frazionamento, int tavolo) override;
-    bool UpdateTavolo(const QVariantMap &valori, int tavolo) override;
+    [[nodiscard]] bool UpdateTavolo(const QVariantMap &valori, int tavolo) override;
+    [[nodiscard]] bool DeleteComanda(int frazionamento, int operazione) override;
     int GetNrCopertiTavolo(int tavolo) override;
     bool HasIdAlternativi() override;
     int GetIdTavolo(const QString &testo) override;

@@ -29,6 +29,7 @@
 #include "TouchButtons.h"
 #include "TouchDisplayText.h"
 #include "TouchFolder.h"
+#include "WidgetDump.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -60,6 +61,7 @@ void adattoAlTocco(QWidget *w, const QString &name)
             << name.toStdString() << " " << b->text().toStdString();
     }
     shot(w, name + QStringLiteral(".png"));
+    WidgetDump::save(w, QStringLiteral("bill-%1.txt").arg(name));
     w->hide();
 }
 

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using ModalDriver::click;
 
@@ -265,6 +267,46 @@ TEST_F(SearchDialogTest, TableOffTheListIsRefusedWithAnEmptyList)
     EXPECT_TRUE(error.contains(QStringLiteral("\"Venditat\" non è tra quelle di ricerca")))
         << error.toStdString();
     EXPECT_EQ(rows(&dlg), 0);
+}
+
+// A searchable table the database cannot give (here it is gone): the list is empty and the
+// waiter is told why, on the code and the description openings alike.
+TEST_F(SearchDialogTest, ATableThatCannotBeOpenedIsToldWithAnEmptyList)
+{
+    db.cuvo().exec(QStringLiteral("DROP TABLE Tab_arti"));
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<TWnSearch>()> open;
+    };
+    const QList<Case> cases = {
+        {"code",
+            [this] {
+                auto dlg = std::make_unique<TWnSearch>();
+                dlg->ImpostaRicerca(0, articoli(db.cuvo()), 0);
+                return dlg;
+            }},
+        {"description",
+            [this] {
+                auto art = std::make_unique<TWnSearchArticolo>();
+                art->SetRecords(articoli(db.cuvo()), varianti(db.cuvo()));
+                art->ImpostaRicercaArticolo(
+                    0, articoli(db.cuvo()), 0, QStringLiteral("1"), QStringLiteral("P"));
+                return std::unique_ptr<TWnSearch>(std::move(art));
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList errors;
+        ModalDriver::whenShown<TWnMessageDlg>([&errors](TWnMessageDlg *box) {
+            errors << box->messageText();
+            click(box->okButton());
+        });
+        const std::unique_ptr<TWnSearch> dlg = c.open();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.at(0).contains(QStringLiteral("Tab_arti"), Qt::CaseInsensitive))
+            << errors.at(0).toStdString();
+        EXPECT_EQ(rows(dlg.get()), 0);
+    }
 }
 
 // Each form fits its screen size with every control inside it. With POS_SHOTS_DIR set
