@@ -329,12 +329,8 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
     auto *l = new QLabel(label, parent);
     const DecodeParts parts = AddDecode(parent, n, table, DecodeStyle {});
     parts.edit->setToolTip(label.trimmed());
-    auto *line = new QHBoxLayout;
-    line->addWidget(parts.edit);
-    line->addWidget(parts.button);
-    line->addWidget(parts.label, 1);
     grid->addWidget(l, row, 0);
-    grid->addLayout(line, row, 1, 1, 3);
+    grid->addLayout(DecodeLine(parts), row, 1, 1, 3);
     if (mapper)
         mapper->addMapping(parts.edit, field);
     return parts.edit;

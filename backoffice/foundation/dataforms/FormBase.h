@@ -192,12 +192,16 @@ void ConnectDecodeButton(QAbstractButton *button, int n);
 // How the parts of a decode field are shaped where they stand.
 struct DecodeStyle {
     int editWidth = 80; // the edit's largest width (0: no limit)
-    int buttonWidth = 28;
+    int buttonWidth = 28; // 0: as wide as its text
     bool fixedButtonWidth = true; // else buttonWidth is the button's largest width
     bool buttonTakesFocus = true;
     bool toolButton = false; // a QToolButton "..." instead of a push button
     int labelMinWidth = 0;
     bool digitsOnly = false; // the edit takes digits only
+    // The edit's Tag n, by which the data form names the label as the code is typed and
+    // when the edit is left; false where the form names the label itself.
+    bool editTag = true;
+    bool withButton = true; // none: a code only shown, named by its label
     QString labelText = QStringLiteral("....");
 };
 // The decode field of a column of fields (the report dialogs', the lookup tables'): the
@@ -219,6 +223,12 @@ struct DecodeParts {
 // false (the caller connects it). Every decode field of the back office is made here.
 DecodeParts AddDecode(QWidget *parent, int n, int table, const DecodeStyle &style,
     const DecodeLookup &lookup = {}, bool connect = true);
+// The same around an edit made already (a field table's row): it is named and tagged,
+// its button and label made beside it, children of its parent.
+DecodeParts AddDecode(QLineEdit *edit, int n, int table, const DecodeStyle &style,
+    const DecodeLookup &lookup = {}, bool connect = true);
+// The parts side by side in a new row (the label taking the rest), to be placed in a grid.
+QHBoxLayout *DecodeLine(const DecodeParts &parts);
 // The same as a row of a column of fields: caption, then the edit, the button and the
 // label (taking the rest) side by side.
 DecodeParts AddDecode(QFormLayout *column, const QString &caption, int n, int table,

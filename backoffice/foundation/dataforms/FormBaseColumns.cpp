@@ -28,42 +28,61 @@ namespace FormBase {
 DecodeParts AddDecode(QWidget *parent, int n, int table, const DecodeStyle &style,
     const DecodeLookup &lookup, bool connect)
 {
+    return AddDecode(new QLineEdit(parent), n, table, style, lookup, connect);
+}
+
+DecodeParts AddDecode(QLineEdit *edit, int n, int table, const DecodeStyle &style,
+    const DecodeLookup &lookup, bool connect)
+{
+    QWidget *parent = edit->parentWidget();
     DecodeParts parts;
-    parts.edit = new QLineEdit(parent);
+    parts.edit = edit;
     parts.edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
-    parts.edit->setProperty("Tag", n);
+    if (style.editTag)
+        parts.edit->setProperty("Tag", n);
     if (style.editWidth > 0)
         parts.edit->setMaximumWidth(style.editWidth);
     if (style.digitsOnly)
         parts.edit->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9]*")), parts.edit));
-    if (style.toolButton) {
-        auto *b = new QToolButton(parent);
-        b->setText(QStringLiteral("..."));
-        parts.button = b;
-    } else {
-        auto *b = new QPushButton(QStringLiteral("..."), parent);
-        // A focused auto-default button would become what Enter presses.
-        b->setAutoDefault(false);
-        parts.button = b;
+    if (style.withButton) {
+        if (style.toolButton) {
+            auto *b = new QToolButton(parent);
+            b->setText(QStringLiteral("..."));
+            parts.button = b;
+        } else {
+            auto *b = new QPushButton(QStringLiteral("..."), parent);
+            // A focused auto-default button would become what Enter presses.
+            b->setAutoDefault(false);
+            parts.button = b;
+        }
+        parts.button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+        if (style.buttonWidth > 0 && style.fixedButtonWidth)
+            parts.button->setFixedWidth(style.buttonWidth);
+        else if (style.buttonWidth > 0)
+            parts.button->setMaximumWidth(style.buttonWidth);
+        if (!style.buttonTakesFocus)
+            parts.button->setFocusPolicy(Qt::NoFocus);
+        if (lookup)
+            QObject::connect(parts.button, &QAbstractButton::clicked, parts.button, lookup);
+        else if (connect)
+            ConnectDecodeButton(parts.button, n);
     }
-    parts.button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-    if (style.fixedButtonWidth)
-        parts.button->setFixedWidth(style.buttonWidth);
-    else
-        parts.button->setMaximumWidth(style.buttonWidth);
-    if (!style.buttonTakesFocus)
-        parts.button->setFocusPolicy(Qt::NoFocus);
     parts.label = new QLabel(style.labelText, parent);
     parts.label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
     parts.label->setProperty("Tag", table);
     if (style.labelMinWidth > 0)
         parts.label->setMinimumWidth(style.labelMinWidth);
-    if (lookup)
-        QObject::connect(parts.button, &QAbstractButton::clicked, parts.button, lookup);
-    else if (connect)
-        ConnectDecodeButton(parts.button, n);
     return parts;
+}
+
+QHBoxLayout *DecodeLine(const DecodeParts &parts)
+{
+    auto *line = new QHBoxLayout;
+    line->addWidget(parts.edit);
+    line->addWidget(parts.button);
+    line->addWidget(parts.label, 1);
+    return line;
 }
 
 namespace {
