@@ -306,15 +306,15 @@ QLineEdit *AddMerchClassDecode(TDataForm &form, QFormLayout *column, int n);
 
 // --- dialogs ----------------------------------------------------------------------------
 
-// The buttons of a dialog's foot, added to layout after a stretch: ok (Enter presses it
-// wherever no field takes Enter for itself) accepts the dialog, cancel (never pressed by
-// Enter) rejects it.
+// The confirm and cancel buttons of a dialog, made in this order (after the dialog's
+// fields, so that Tab reaches them last) and placed and connected by the dialog: ok is
+// the dialog's default (Enter presses it wherever no field takes Enter for itself),
+// cancel is never pressed by Enter.
 struct DialogButtons {
     QPushButton *ok = nullptr;
     QPushButton *cancel = nullptr;
 };
-DialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *layout,
-    const QString &okText = QStringLiteral("OK"),
+DialogButtons AddDialogButtons(QDialog *dialog, const QString &okText = QStringLiteral("OK"),
     const QString &cancelText = QStringLiteral("Annulla"));
 
 // What the operator types into edit is written in capitals, the cursor where it was.

@@ -288,19 +288,13 @@ QLineEdit *AddMerchClassDecode(TDataForm &form, QFormLayout *column, int n)
     return parts.edit;
 }
 
-DialogButtons AddDialogButtons(
-    QDialog *dialog, QBoxLayout *layout, const QString &okText, const QString &cancelText)
+DialogButtons AddDialogButtons(QDialog *dialog, const QString &okText, const QString &cancelText)
 {
     DialogButtons b;
     b.ok = new QPushButton(okText, dialog);
     b.ok->setDefault(true);
     b.cancel = new QPushButton(cancelText, dialog);
     b.cancel->setAutoDefault(false);
-    layout->addStretch(1);
-    layout->addWidget(b.ok);
-    layout->addWidget(b.cancel);
-    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return b;
 }
 

@@ -44,14 +44,14 @@ TFRM_BADGE::TFRM_BADGE(
     g->addWidget(BTN_DECOD1, 1, 2);
     g->addWidget(LBL_DECOD1, 2, 1, 1, 2);
     auto *b = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    // Enter presses OK, never the cancel.
+    const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
+    BitBtn1 = buttons.ok;
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
+    BitBtn2 = buttons.cancel;
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BbRicerca = new QPushButton(QStringLiteral("&Ricerca badge"), this);
     BbRicerca->setObjectName(QStringLiteral("BbRicerca"));
-    BitBtn1->setDefault(true);
-    BitBtn2->setAutoDefault(false); // Enter is never the cancel
     for (QPushButton *p : {BitBtn1, BitBtn2, BbRicerca})
         b->addWidget(p);
     g->addLayout(b, 3, 0, 1, 3);

@@ -35,10 +35,10 @@ TWnIntestaDocumento::TWnIntestaDocumento(
     FIELD_DECOD1->setValidator(new QIntValidator(0, 2147483647, FIELD_DECOD1));
     BTN_DECOD1 = static_cast<QToolButton *>(cliente.button);
     LBL_DECOD1 = cliente.label;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
-    BitBtn1->setDefault(true);
-    BitBtn2->setAutoDefault(false); // Enter is never the cancel
+    // Enter presses OK, never the cancel.
+    const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
     g->addWidget(LbMenu, 0, 0);
     g->addWidget(FIELD_DECOD1, 0, 1);
     g->addWidget(BTN_DECOD1, 0, 2);
