@@ -210,6 +210,18 @@ inline DecodeStyle ColumnDecode(bool digitsOnly = false, int labelMinWidth = 0)
 {
     return {90, 30, false, false, false, labelMinWidth, digitsOnly};
 }
+// The decode field of a window that names its codes and answers its buttons itself (the
+// sale's): a tool button "...", no Tag on the edit, the edit as wide as editWidth (0: no
+// limit).
+inline DecodeStyle OwnDecode(int editWidth = 0)
+{
+    DecodeStyle s;
+    s.editWidth = editWidth;
+    s.buttonWidth = 0;
+    s.toolButton = true;
+    s.editTag = false;
+    return s;
+}
 // What calls a decode button: none opens the form's table lookup (ConnectDecodeButton).
 using DecodeLookup = std::function<void()>;
 struct DecodeParts {

@@ -27,11 +27,7 @@ TFRM_BADGE::TFRM_BADGE(
     g->addWidget(EdBadge, 0, 1, 1, 2);
     LbMenu = new QLabel(QString::fromUtf8("Menù: "), this);
     // The menu's code: the dialog names it and connects the search itself.
-    FormBase::DecodeStyle stile;
-    stile.editWidth = 0;
-    stile.buttonWidth = 0;
-    stile.toolButton = true;
-    stile.editTag = false;
+    FormBase::DecodeStyle stile = FormBase::OwnDecode();
     stile.labelText = QString();
     const FormBase::DecodeParts decodifica = FormBase::AddDecode(this, 1, 0, stile, {}, false);
     FIELD_DECOD1 = decodifica.edit;

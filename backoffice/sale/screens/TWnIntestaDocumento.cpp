@@ -22,11 +22,7 @@ TWnIntestaDocumento::TWnIntestaDocumento(
     auto *g = new QGridLayout(this);
     LbMenu = new QLabel(QStringLiteral("Cliente: "), this);
     // The customer's code: the dialog names it and searches itself.
-    FormBase::DecodeStyle stile;
-    stile.editWidth = 0;
-    stile.buttonWidth = 0;
-    stile.toolButton = true;
-    stile.editTag = false;
+    FormBase::DecodeStyle stile = FormBase::OwnDecode();
     stile.labelMinWidth = 220;
     const FormBase::DecodeParts cliente
         = FormBase::AddDecode(this, 1, 0, stile, [this] { Cerca(); });

@@ -168,16 +168,11 @@ QHBoxLayout *TFRM_VENDITA::costruisciTestata()
     QLineEdit **campi[] = {&FIELD_DECOD1, &FIELD_DECOD2, &FIELD_DECOD3};
     QToolButton **bottoni[] = {&BTN_DECOD1, &BTN_DECOD2, &BTN_DECOD3};
     QLabel **descrizioni[] = {&LBL_DECOD1, &LBL_DECOD2, &LBL_DECOD3};
-    FormBase::DecodeStyle stileDecodifica;
-    stileDecodifica.editWidth = 60;
-    stileDecodifica.buttonWidth = 0;
-    stileDecodifica.toolButton = true;
-    stileDecodifica.editTag = false;
     for (int i = 0; i < 3; ++i) {
         testa->addWidget(new QLabel(QString::fromUtf8(etichette[i]), this));
         // The sale form names the codes and connects the buttons itself.
         const FormBase::DecodeParts parte
-            = FormBase::AddDecode(this, i + 1, 0, stileDecodifica, {}, false);
+            = FormBase::AddDecode(this, i + 1, 0, FormBase::OwnDecode(60), {}, false);
         *campi[i] = parte.edit;
         (*campi[i])->setMinimumWidth(44);
         *bottoni[i] = static_cast<QToolButton *>(parte.button);

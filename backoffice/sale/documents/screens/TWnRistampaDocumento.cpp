@@ -136,12 +136,8 @@ void TWnRistampaComanda::rigaDecodifica(
     QLineEdit *&edit = n == 1 ? FIELD_DECOD1 : FIELD_DECOD2;
     QToolButton *&button = n == 1 ? BTN_DECOD1 : BTN_DECOD2;
     QLabel *&label = n == 1 ? LBL_DECOD1 : LBL_DECOD2;
-    FormBase::DecodeStyle stile;
-    stile.buttonWidth = 0;
-    stile.toolButton = true;
-    stile.editTag = false;
-    const FormBase::DecodeParts parti
-        = FormBase::AddDecode(parametri, n, n == 1 ? 37 : 38, stile, [this, n] { cerca(n); });
+    const FormBase::DecodeParts parti = FormBase::AddDecode(
+        parametri, n, n == 1 ? 37 : 38, FormBase::OwnDecode(80), [this, n] { cerca(n); });
     edit = parti.edit;
     edit->setToolTip(hint);
     button = static_cast<QToolButton *>(parti.button);
