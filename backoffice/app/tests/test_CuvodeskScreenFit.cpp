@@ -19,6 +19,7 @@
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
+#include "WidgetDump.h"
 #include "WindowFit.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ protected:
 
 void expectReadable(QWidget *w, const QString &name)
 {
+    WidgetDump::save(w, QStringLiteral("desk-%1-%2.txt").arg(name, ScreenFit::screenName()));
     const QStringList cut = ScreenFit::unreachable(w);
     EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at "
                                << ScreenFit::screenName().toStdString() << ": "

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
@@ -210,6 +212,42 @@ QLabel *labelBefore(QGridLayout *grid, int row, int column)
 }
 } // namespace
 
+QWidget *NewFieldControl(QWidget *parent, const FormField &f)
+{
+    switch (f.kind) {
+    case RowKind::Memo: {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setMaximumHeight(70);
+        return memo;
+    }
+    case RowKind::Choice: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(f.choices);
+        return combo;
+    }
+    case RowKind::Check:
+        return new QCheckBox(f.label, parent);
+    default: {
+        auto *edit = new QLineEdit(parent);
+        edit->setReadOnly(f.kind == RowKind::ReadOnly);
+        return edit;
+    }
+    }
+}
+
+void MakeMoneyRow(QLineEdit *edit, DatasetMapper *mapper, RowKind kind)
+{
+    if (!mapper)
+        return;
+    if (kind == RowKind::Amount)
+        // Shown as money, read back from whatever was typed (digits, separator, sign).
+        MakeMoneyEdit(edit, mapper,
+            MoneyStyle {true, {}, false,
+                [](const QString &text) -> QVariant { return SignedDigitsToFloat(text); }});
+    else if (kind == RowKind::Money || kind == RowKind::SignedMoney)
+        MakeMoneyEdit(edit, mapper, kind == RowKind::SignedMoney);
+}
+
 FormFields LayOutFields(
     QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields)
 {
@@ -223,12 +261,26 @@ FormFields LayOutFields(
         case RowKind::Decode:
             control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
             break;
+        case RowKind::Memo:
+        case RowKind::Choice: {
+            auto *l = new QLabel(f.label, parent);
+            control = NewFieldControl(parent, f);
+            control->setToolTip(f.label.trimmed());
+            l->setBuddy(control);
+            grid->addWidget(l, f.row, f.column);
+            grid->addWidget(control, f.row, f.column + 1, 1, f.span);
+            if (mapper)
+                mapper->addMapping(control, f.field);
+            break;
+        }
         case RowKind::Text:
+        case RowKind::ReadOnly:
         case RowKind::Money:
-        case RowKind::SignedMoney: {
+        case RowKind::SignedMoney:
+        case RowKind::Amount: {
             auto *e = AddEdit(parent, grid, f.row, f.column, f.label, f.field, mapper, f.span);
-            if (f.kind != RowKind::Text && mapper)
-                MakeMoneyEdit(e, mapper, f.kind == RowKind::SignedMoney);
+            e->setReadOnly(f.kind == RowKind::ReadOnly);
+            MakeMoneyRow(e, mapper, f.kind);
             control = e;
             break;
         }
@@ -275,28 +327,13 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
     const QString &field, DatasetMapper *mapper, int n, int table)
 {
     auto *l = new QLabel(label, parent);
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
-    e->setProperty("Tag", n);
-    e->setToolTip(label.trimmed());
-    e->setMaximumWidth(80);
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-    b->setAutoDefault(false);
-    b->setFixedWidth(28);
-    ConnectDecodeButton(b, n);
-    auto *d = new QLabel(QStringLiteral("...."), parent);
-    d->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-    d->setProperty("Tag", table);
-    auto *line = new QHBoxLayout;
-    line->addWidget(e);
-    line->addWidget(b);
-    line->addWidget(d, 1);
+    const DecodeParts parts = AddDecode(parent, n, table, DecodeStyle {});
+    parts.edit->setToolTip(label.trimmed());
     grid->addWidget(l, row, 0);
-    grid->addLayout(line, row, 1, 1, 3);
+    grid->addLayout(DecodeLine(parts), row, 1, 1, 3);
     if (mapper)
-        mapper->addMapping(e, field);
-    return e;
+        mapper->addMapping(parts.edit, field);
+    return parts.edit;
 }
 
 void ConnectDecodeButton(QAbstractButton *button, int n)

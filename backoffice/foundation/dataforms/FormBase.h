@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Dataset;
@@ -15,12 +16,14 @@ class QAction;
 class QBoxLayout;
 class QCheckBox;
 class QDialog;
+class QFormLayout;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QTreeView;
 class QVBoxLayout;
 class QWidget;
@@ -100,8 +103,13 @@ enum class RowKind {
     Text, // line edit "Ed<FIELD>"
     Check, // check box "Cb<FIELD>", "S" checked and "N" not, over two columns
     Decode, // FIELD_DECOD<n> (Tag n), BTN_DECOD<n>, LBL_DECOD<n> (Tag the catalogue table)
-    Money, // a line edit showing the amount as money (see BindMoney), no sign
+    Money, // a line edit showing the amount as money (see MakeMoneyEdit), no sign
     SignedMoney, // the same, negative amounts allowed
+    // In a column of fields (LayOutColumn) only:
+    Amount, // money with its sign, read back from whatever digits and sign were typed
+    Memo, // a text of several lines
+    Choice, // a combo box of the row's choices
+    ReadOnly, // a line edit shown, not typed into
 };
 
 // One row of a form's body: the label at (row, column) and its control beside it,
@@ -119,6 +127,7 @@ struct FormField {
     int table = 0; // Decode: the catalogue table
     QString name {};
     QString hint {};
+    QStringList choices {}; // Choice: the combo box's entries
 };
 
 // The rows by kind, each naming only what it sets, so that a form's table reads row by row.
@@ -162,6 +171,11 @@ private:
 // a child of parent. Money fields show MoneyText and take the amount through the mapper.
 FormFields LayOutFields(
     QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields);
+// The control of a row of kind Memo, Choice, Check or an edit (read-only for ReadOnly),
+// unnamed and unbound.
+QWidget *NewFieldControl(QWidget *parent, const FormField &field);
+// Edit bound through mapper made the money edit its row kind asks for (none for Text).
+void MakeMoneyRow(QLineEdit *edit, DatasetMapper *mapper, RowKind kind);
 // The single rows, for the forms that place a control by hand among the table's.
 QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, const QString &label,
     const QString &field, DatasetMapper *mapper, int span = 1);
@@ -174,6 +188,146 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
 // The button of decode field n opens the form's table lookup (ATTIVA_DECOD); its failures
 // go to the form's error handler.
 void ConnectDecodeButton(QAbstractButton *button, int n);
+
+// How the parts of a decode field are shaped where they stand.
+struct DecodeStyle {
+    int editWidth = 80; // the edit's largest width (0: no limit)
+    int buttonWidth = 28; // 0: as wide as its text
+    bool fixedButtonWidth = true; // else buttonWidth is the button's largest width
+    bool buttonTakesFocus = true;
+    bool toolButton = false; // a QToolButton "..." instead of a push button
+    int labelMinWidth = 0;
+    bool digitsOnly = false; // the edit takes digits only
+    // The edit's Tag n, by which the data form names the label as the code is typed and
+    // when the edit is left; false where the form names the label itself.
+    bool editTag = true;
+    bool withButton = true; // none: a code only shown, named by its label
+    QString labelText = QStringLiteral("....");
+};
+// The decode field of a column of fields (the report dialogs', the lookup tables'): the
+// edit up to 90 wide, the button up to 30, taking no focus.
+inline DecodeStyle ColumnDecode(bool digitsOnly = false, int labelMinWidth = 0)
+{
+    return {90, 30, false, false, false, labelMinWidth, digitsOnly};
+}
+// The decode field of a window that names its codes and answers its buttons itself (the
+// sale's): a tool button "...", no Tag on the edit, the edit as wide as editWidth (0: no
+// limit).
+inline DecodeStyle OwnDecode(int editWidth = 0)
+{
+    DecodeStyle s;
+    s.editWidth = editWidth;
+    s.buttonWidth = 0;
+    s.toolButton = true;
+    s.editTag = false;
+    return s;
+}
+// What calls a decode button: none opens the form's table lookup (ConnectDecodeButton).
+using DecodeLookup = std::function<void()>;
+struct DecodeParts {
+    QLineEdit *edit = nullptr;
+    QAbstractButton *button = nullptr;
+    QLabel *label = nullptr;
+};
+// Decode field n, children of parent: the edit FIELD_DECOD<n> (Tag n), the button
+// BTN_DECOD<n> "..." and the label LBL_DECOD<n> (Tag table); placed by the caller. The
+// button calls lookup; without one it opens the form's table lookup, unless connect is
+// false (the caller connects it). Every decode field of the back office is made here.
+DecodeParts AddDecode(QWidget *parent, int n, int table, const DecodeStyle &style,
+    const DecodeLookup &lookup = {}, bool connect = true);
+// The same around an edit made already (a field table's row): it is named and tagged,
+// its button and label made beside it, children of its parent.
+DecodeParts AddDecode(QLineEdit *edit, int n, int table, const DecodeStyle &style,
+    const DecodeLookup &lookup = {}, bool connect = true);
+// The parts side by side in a new row (the label taking the rest), to be placed in a grid.
+QHBoxLayout *DecodeLine(const DecodeParts &parts);
+// The same as a row of a column of fields: caption, then the edit, the button and the
+// label (taking the rest) side by side.
+DecodeParts AddDecode(QFormLayout *column, const QString &caption, int n, int table,
+    const DecodeStyle &style, const DecodeLookup &lookup = {});
+
+// --- a column of fields -----------------------------------------------------------------
+
+// How a column's controls are named and its decode buttons answered.
+struct ColumnOptions {
+    // The object names: prefix + field (none: "Ed" for edits, "Cb" for check boxes).
+    QString namePrefix {};
+    DecodeStyle decode = ColumnDecode();
+    // What a decode button n calls (none: the form's table lookup).
+    std::function<void(int n)> decodeLookup {};
+};
+// Lays out fields as rows of column (caption beside the control; a check box alone), each
+// control bound through mapper (none: not bound) and made a child of parent. The rows'
+// row and column are not used: the order of the table is the order of the column.
+FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
+    const QList<FormField> &fields, const ColumnOptions &options = {});
+inline FormField ColumnRow(const QString &label, const QString &field, RowKind kind = RowKind::Text)
+{
+    return {0, 0, label, field, kind, 1, 0, 0, 0, {}, {}, {}};
+}
+inline FormField ColumnDecodeRow(const QString &label, const QString &field, int n, int table)
+{
+    return {0, 0, label, field, RowKind::Decode, 1, 0, n, table, {}, {}, {}};
+}
+inline FormField ColumnChoiceRow(
+    const QString &label, const QString &field, const QStringList &choices, const QString &hint)
+{
+    return {0, 0, label, field, RowKind::Choice, 1, 0, 0, 0, {}, hint, choices};
+}
+
+// --- report dialogs ---------------------------------------------------------------------
+
+// The frame of a report dialog: on top the tool panel "Panel1" with "Anteprima" (Tag 0),
+// "Stampa" (Tag 1), "Guida in linea" (off: the installation has no help files) and
+// "Uscita", then the column of its selections; the pop-up menu "Anteprima" (Ctrl+A),
+// "Stampa" (Ctrl+S), "Ritorno al menù" (Alt+U). The print buttons and entries call run
+// with their tag under a wait cursor; the exit leaves the form.
+struct ReportFrame {
+    QToolButton *preview = nullptr;
+    QToolButton *print = nullptr;
+    QHBoxLayout *tools = nullptr;
+    QFormLayout *column = nullptr;
+};
+ReportFrame BuildReportFrame(TDataForm &form, const std::function<void(int tag)> &run);
+// The decode field of a report's selections: a column's, its label at least 220 wide.
+inline DecodeStyle ReportDecode(bool digitsOnly = false)
+{
+    return ColumnDecode(digitsOnly, 220);
+}
+// A date edit (today, typed as a date) and a time edit ("99.99", hhmm) side by side.
+void AddPeriodRow(QFormLayout *column, const QString &caption, QLineEdit *&date, QLineEdit *&time,
+    const QString &hhmm);
+// The date and time edits of a period.
+struct PeriodEdits {
+    QLineEdit *fromDate = nullptr;
+    QLineEdit *fromTime = nullptr;
+    QLineEdit *toDate = nullptr;
+    QLineEdit *toTime = nullptr;
+};
+// "Periodo dal" today at fromTime and "al" today at 23.59, as two period rows.
+PeriodEdits AddPeriod(QFormLayout *column, const QString &fromTime);
+// "Periodo dal" with the date edits from "al" to on one row, named fromName and toName
+// (empty: EdDataInizio and EdDataFine), empty unless today is set.
+void AddDateRange(QFormLayout *column, QLineEdit *&from, QLineEdit *&to, bool today = false,
+    const QString &fromName = {}, const QString &toName = {});
+// "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
+void AddDateRows(QFormLayout *column, QLineEdit *&from, QLineEdit *&to);
+// Decode field n for a merchandise class ("Class. merceologica"), looked up in the class
+// tree of the form's lookups.
+QLineEdit *AddMerchClassDecode(TDataForm &form, QFormLayout *column, int n);
+
+// --- dialogs ----------------------------------------------------------------------------
+
+// The confirm and cancel buttons of a dialog, made in this order (after the dialog's
+// fields, so that Tab reaches them last) and placed and connected by the dialog: ok is
+// the dialog's default (Enter presses it wherever no field takes Enter for itself),
+// cancel is never pressed by Enter.
+struct DialogButtons {
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+};
+DialogButtons AddDialogButtons(QDialog *dialog, const QString &okText = QStringLiteral("OK"),
+    const QString &cancelText = QStringLiteral("Annulla"));
 
 // What the operator types into edit is written in capitals, the cursor where it was.
 void TypeUpperCase(QLineEdit *edit);

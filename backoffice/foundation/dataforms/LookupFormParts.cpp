@@ -2,6 +2,7 @@
 
 #include "DatasetGrid.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "TFRM_ALBGM.h"
 #include "TMrvEdit.h"
 
@@ -145,16 +146,15 @@ LookupGroupSearch AddLookupGroupSearch(const LookupSearchRow &row)
 {
     QWidget *box = row.search;
     LookupGroupSearch g;
-    g.code = new QLineEdit(box);
-    g.code->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    g.code->setProperty("Tag", 3);
+    FormBase::DecodeStyle style;
+    style.editWidth = 0;
+    style.buttonWidth = 0;
+    // The form connects the button to its group tree.
+    const FormBase::DecodeParts parts = FormBase::AddDecode(box, 3, 5, style, {}, false);
+    g.code = parts.edit;
     g.code->setMaxLength(6);
-    g.name = new QLabel(QStringLiteral("...."), box);
-    g.name->setObjectName(QStringLiteral("LBL_DECOD3"));
-    g.name->setProperty("Tag", 5);
-    g.button = new QPushButton(QStringLiteral("..."), box);
-    g.button->setObjectName(QStringLiteral("BTN_DECOD3"));
-    g.button->setAutoDefault(false);
+    g.name = parts.label;
+    g.button = qobject_cast<QPushButton *>(parts.button);
     row.searchLayout->addWidget(g.code);
     row.searchLayout->addWidget(g.button);
     row.searchLayout->addWidget(g.name, 1);

@@ -109,20 +109,16 @@ void TFmViewLog::buildFilters(QVBoxLayout *col)
     auto *filters = new QGroupBox(this);
     filters->setObjectName(QStringLiteral("PnFiltri"));
     auto *f = new QGridLayout(filters);
-    m_cassa = new QLineEdit(filters);
-    m_cassa->setObjectName(QStringLiteral("FIELD_DECOD1"));
-    m_cassa->setProperty("Tag", 1);
+    FormBase::DecodeStyle cassaStyle;
+    cassaStyle.editWidth = 0;
+    const FormBase::DecodeParts cassa
+        = FormBase::AddDecode(filters, 1, 3, cassaStyle, [this] { ATTIVA_DECOD(1); });
+    m_cassa = cassa.edit;
     m_cassa->setMaxLength(4);
     m_cassa->setFixedWidth(60);
     m_cassa->setToolTip(QStringLiteral("Cassa"));
     KeyFilter::install(m_cassa, KeyFilter::Digits);
-    auto *cassaButton = new QPushButton(QStringLiteral("..."), filters);
-    cassaButton->setObjectName(QStringLiteral("BTN_DECOD1"));
-    cassaButton->setAutoDefault(false);
-    cassaButton->setFixedWidth(28);
-    m_cassaLabel = new QLabel(QStringLiteral("...."), filters);
-    m_cassaLabel->setObjectName(QStringLiteral("LBL_DECOD1"));
-    m_cassaLabel->setProperty("Tag", 3);
+    m_cassaLabel = cassa.label;
     m_dal = newDateEdit(filters, QStringLiteral("EdDataInizio"));
     m_al = newDateEdit(filters, QStringLiteral("EdDataFine"));
     m_oraIni = newTimeEdit(
@@ -138,13 +134,12 @@ void TFmViewLog::buildFilters(QVBoxLayout *col)
         {{nullptr, QStringLiteral("Tutti")}, {nullptr, QStringLiteral("Errori")},
             {nullptr, QStringLiteral("Segnalazioni")}},
         0, m_tipo);
-    AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassaButton, m_cassaLabel);
+    AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassa.button, m_cassaLabel);
     addPeriodGridRow(f, 1, m_dal, m_oraIni, m_al, m_oraFine);
     f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
     f->addWidget(m_procedura, 2, 1);
     f->addWidget(tipoBox, 2, 2, 1, 4);
     col->addWidget(filters);
-    connect(cassaButton, &QPushButton::clicked, this, [this] { ATTIVA_DECOD(1); });
 }
 
 void TFmViewLog::buildGrid(QVBoxLayout *col)

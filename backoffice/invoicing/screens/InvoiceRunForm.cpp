@@ -111,19 +111,18 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
     m_grid = new QGridLayout(fields);
     m_invoiceDate = dateEdit(fields, "TDEFatture", QStringLiteral("Data di emissione fattura"));
     m_movementsDate = dateEdit(fields, "TDEDataAl", QStringLiteral("Data dei movimenti fino al"));
-    m_parties = new QLineEdit(fields);
-    m_parties->setObjectName(QStringLiteral("FIELD_DECOD3"));
-    m_parties->setProperty("Tag", 3);
+    // The parties' codes, several at once: the label is the form's, naming no table.
+    FormBase::DecodeStyle partyStyle;
+    partyStyle.editWidth = 0;
+    const FormBase::DecodeParts parties
+        = FormBase::AddDecode(fields, 3, 0, partyStyle, [this] { searchParties(); });
+    m_parties = parties.edit;
     m_parties->setToolTip(texts.partiesHint);
     m_parties->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ,]*")), m_parties));
-    m_searchButton = new QPushButton(QStringLiteral("..."), fields);
-    m_searchButton->setObjectName(QStringLiteral("BTN_DECOD3"));
+    m_searchButton = qobject_cast<QPushButton *>(parties.button);
     m_searchButton->setProperty("Tag", 3);
-    m_searchButton->setAutoDefault(false);
-    m_searchButton->setFixedWidth(28);
-    m_partyLabel = new QLabel(QStringLiteral("...."), fields);
-    m_partyLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    m_partyLabel = parties.label;
     m_exclusion = new QCheckBox(texts.exclusion, fields);
     m_exclusion->setObjectName(QStringLiteral("CBSelCliente"));
 
@@ -173,7 +172,6 @@ void InvoiceRunForm::finishFields(bool unifiedNumbering)
             DatasetErrors::report(this, errorHandler());
         }
     });
-    connect(m_searchButton, &QPushButton::clicked, this, &InvoiceRunForm::searchParties);
     resize(520, 330);
 }
 

@@ -197,20 +197,19 @@ QWidget *TFmVersamenti::buildSelection()
 {
     auto *selection = new QWidget(this);
     auto *g = new QGridLayout(selection);
-    m_customer = new QLineEdit(selection);
-    m_customer->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    FormBase::DecodeStyle style = FormBase::ColumnDecode();
+    style.editWidth = 0;
+    style.editTag = false; // the customer's name comes from the form's module
+    // Customers (catalogue table 20).
+    const FormBase::DecodeParts customer
+        = FormBase::AddDecode(selection, 3, 20, style, [this] { CercaCliente(); });
+    m_customer = customer.edit;
     m_customer->setToolTip(
         QStringLiteral("Selezionare un cliente o lasciare vuoto per sceglierli tutti"));
     m_customer->setFixedWidth(90);
     KeyFilter::install(m_customer, KeyFilter::Digits);
-    m_customerButton = new QPushButton(QStringLiteral("..."), selection);
-    m_customerButton->setObjectName(QStringLiteral("BTN_DECOD3"));
-    m_customerButton->setAutoDefault(false);
-    m_customerButton->setFocusPolicy(Qt::NoFocus);
-    m_customerButton->setMaximumWidth(30);
-    m_customerLabel = new QLabel(QStringLiteral("...."), selection);
-    m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
-    m_customerLabel->setProperty("Tag", 20); // customers
+    m_customerButton = qobject_cast<QPushButton *>(customer.button);
+    m_customerLabel = customer.label;
     m_from = dateEdit(selection, "DEInizio");
     m_to = dateEdit(selection, "DEFine");
     m_fromTime = timeEdit(selection, "MeOraIni", "00:00");
@@ -224,7 +223,6 @@ QWidget *TFmVersamenti::buildSelection()
     g->addWidget(m_customerLabel, 0, 2, 1, 4);
     addPeriodGridRow(g, 1, m_from, m_fromTime, m_to, m_toTime);
     g->setColumnStretch(6, 1);
-    connect(m_customerButton, &QPushButton::clicked, this, &TFmVersamenti::CercaCliente);
     return selection;
 }
 

@@ -242,36 +242,24 @@ void TFRM_ARTICOLI::addDecode(QGridLayout *grid, const FormBase::FormField &f)
 {
     const int n = f.decode;
     auto *label = new QLabel(f.label);
-    auto *e = new QLineEdit;
-    e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
-    e->setProperty("Tag", n);
-    e->setToolTip(f.label);
-    e->setMaximumWidth(80);
-    auto *button = new QPushButton(QStringLiteral("..."));
-    button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-    button->setAutoDefault(false);
-    button->setFixedWidth(28);
-    auto *name = new QLabel(QStringLiteral("...."));
-    name->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-    name->setProperty("Tag", f.table);
-    auto *box = new QHBoxLayout;
+    // The merchandise class (4) is chosen in the class tree.
+    const FormBase::DecodeParts parts
+        = FormBase::AddDecode(static_cast<QWidget *>(nullptr), n, f.table, {}, [this, n] {
+              try {
+                  if (n == 4)
+                      ALB_GM();
+                  else
+                      ATTIVA_DECOD(n);
+              } catch (...) {
+                  DatasetErrors::report(this, errorHandler());
+              }
+          });
+    parts.edit->setToolTip(f.label);
+    QHBoxLayout *box = FormBase::DecodeLine(parts);
     box->setSpacing(grid->horizontalSpacing()); // not the grid's closer row spacing
-    box->addWidget(e);
-    box->addWidget(button);
-    box->addWidget(name, 1);
     grid->addWidget(label, f.row, f.column);
     grid->addLayout(box, f.row, f.column + 1);
-    m_mapper->addMapping(e, f.field);
-    connect(button, &QPushButton::clicked, this, [this, n] {
-        try {
-            if (n == 4)
-                ALB_GM();
-            else
-                ATTIVA_DECOD(n);
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-        }
-    });
+    m_mapper->addMapping(parts.edit, f.field);
 }
 
 void TFRM_ARTICOLI::bindEdits(

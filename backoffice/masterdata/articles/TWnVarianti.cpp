@@ -48,11 +48,10 @@ DatasetColumn gridColumn(
 QList<FormBase::FormField> variantFields()
 {
     using ArticleFields::Field;
-    FormBase::FormField reparto
+    // CT_REPARTO and CT_UM become decode fields 2 and 8 (buildVariantPage).
+    const FormBase::FormField reparto
         = Field(2, 0, QStringLiteral("Reparto"), QStringLiteral("CT_REPARTO"));
-    reparto.name = QStringLiteral("FIELD_DECOD2");
-    FormBase::FormField um = Field(4, 0, QStringLiteral("UM"), QStringLiteral("CT_UM"));
-    um.name = QStringLiteral("FIELD_DECOD8");
+    const FormBase::FormField um = Field(4, 0, QStringLiteral("UM"), QStringLiteral("CT_UM"));
     return {
         Field(0, 0, QStringLiteral("Codice"), QStringLiteral("ID")),
         Field(0, 2, QStringLiteral("Prezzo"), QStringLiteral("PREZZO")),
@@ -145,27 +144,19 @@ QWidget *TWnVarianti::buildVariantPage(const DatasetErrors::Handler &onError)
         // Set after the binding, which leaves an edit writable.
         e->setReadOnly(field.field != QLatin1String("CT_UM"));
     }
-    made.edit(QStringLiteral("CT_REPARTO"))->setProperty("Tag", 2);
-    made.edit(QStringLiteral("CT_UM"))->setProperty("Tag", 8);
-    auto *repartoLabel = new QLabel(QStringLiteral("...."));
-    repartoLabel->setObjectName(QStringLiteral("LBL_DECOD2"));
-    repartoLabel->setProperty("Tag", 42);
-    f->addWidget(repartoLabel, 2, 2);
-    auto *umButton = new QPushButton(QStringLiteral("..."));
-    umButton->setObjectName(QStringLiteral("BTN_DECOD8"));
-    umButton->setAutoDefault(false);
-    auto *umLabel = new QLabel(QStringLiteral("...."));
-    umLabel->setObjectName(QStringLiteral("LBL_DECOD8"));
-    umLabel->setProperty("Tag", 11);
-    f->addWidget(umButton, 4, 2);
-    f->addWidget(umLabel, 4, 3);
-    connect(umButton, &QPushButton::clicked, this, [this] {
-        try {
-            ATTIVA_DECOD(8);
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-        }
-    });
+    // The department only shown, named by its label; the unit chosen from its table.
+    FormBase::DecodeStyle style;
+    style.editWidth = 0;
+    style.buttonWidth = 0;
+    style.withButton = false;
+    const FormBase::DecodeParts reparto
+        = FormBase::AddDecode(made.edit(QStringLiteral("CT_REPARTO")), 2, 42, style);
+    f->addWidget(reparto.label, 2, 2);
+    style.withButton = true;
+    const FormBase::DecodeParts um
+        = FormBase::AddDecode(made.edit(QStringLiteral("CT_UM")), 8, 11, style);
+    f->addWidget(um.button, 4, 2);
+    f->addWidget(um.label, 4, 3);
     QLineEdit *qta = FormBase::AddEdit(
         dati, f, 5, 0, QStringLiteral("Qta"), QStringLiteral("NR_QTA"), m_variantMapper);
     qta->setToolTip(QString());
@@ -277,26 +268,15 @@ void TWnVarianti::buildGeneratorFields(QFormLayout *gf)
     // Decode fields 1 (departments) and 3 (print sectors) of the generator.
     for (const auto &[n, name, caption, table] : {std::tuple {1, "CT_REPARTO", "Reparto", 42},
              std::tuple {3, "CT_CDC", "Settore di stampa", 10}}) {
-        QLineEdit *e = gfield(QLatin1String(name), QLatin1String(caption));
-        e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
-        e->setProperty("Tag", n);
-        auto *button = new QPushButton(QStringLiteral("..."));
-        button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-        button->setAutoDefault(false);
-        auto *label = new QLabel(QStringLiteral("...."));
-        label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-        label->setProperty("Tag", table);
+        FormBase::DecodeStyle style;
+        style.editWidth = 0;
+        style.buttonWidth = 0;
+        const FormBase::DecodeParts parts = FormBase::AddDecode(
+            gfield(QLatin1String(name), QLatin1String(caption)), n, table, style);
         auto *row = new QHBoxLayout;
-        row->addWidget(button);
-        row->addWidget(label, 1);
+        row->addWidget(parts.button);
+        row->addWidget(parts.label, 1);
         gf->addRow(QString(), row);
-        connect(button, &QPushButton::clicked, this, [this, n = n] {
-            try {
-                ATTIVA_DECOD(n);
-            } catch (...) {
-                DatasetErrors::report(this, errorHandler());
-            }
-        });
     }
 }
 

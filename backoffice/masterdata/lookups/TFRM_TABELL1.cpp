@@ -16,7 +16,7 @@
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
 #include "TLookupCatalogue.h"
-#include "Tabell1Layout.h"
+#include "Tabell1Tabs.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 #include "UtilsNumber.h"
@@ -40,9 +40,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using Tabell1Layout::messageStyles;
-using Tabell1Layout::tabs;
-using LayoutField = Tabell1Layout::Field;
+using FormBase::FormField;
+using Tabell1Tabs::messageStyles;
+using Tabell1Tabs::tabs;
 
 namespace {
 
@@ -85,7 +85,7 @@ TFRM_TABELL1::TFRM_TABELL1(
     m_statusBar = addStatusBar(col);
 
     m_dm->OpenAll();
-    const QList<Tabell1Layout::Tab> &layout = tabs();
+    const QList<Tabell1Tabs::Tab> &layout = tabs();
     for (int n = 0; n < TDmTabell1::TableCount; ++n) {
         m_pages->addTab(
             n == TDmTabell1::ClassMercMessaggi ? buildLinksTab() : buildTab(n), layout[n].caption);
@@ -186,105 +186,25 @@ QWidget *TFRM_TABELL1::buildTab(int n)
     scroll->setWidget(inner);
     outer->addWidget(scroll, 1);
 
-    for (const LayoutField &f : tabs()[n].fields) {
-        if (table->hasField(f.name))
-            addField(n, form, f);
+    QList<FormField> rows;
+    for (const FormField &f : tabs()[n].fields) {
+        if (table->hasField(f.field))
+            rows << f;
+    }
+    FormBase::ColumnOptions options;
+    options.namePrefix = QStringLiteral("DB_");
+    options.decodeLookup = [this](int d) { runCommand([this, d] { ATTIVA_DECOD(d); }); };
+    const FormBase::FormFields made = FormBase::LayOutColumn(inner, form, mapper, rows, options);
+    if (n == TDmTabell1::Messaggi) {
+        for (const FormField &f : messageStyles()) {
+            if (QCheckBox *box = made.check(f.field))
+                connect(box, &QCheckBox::clicked, this,
+                    [this, name = f.field](bool on) { styleClicked(name, on); });
+        }
     }
     if (n == TDmTabell1::Sale)
         buildBulkCreation(page);
     return page;
-}
-
-void TFRM_TABELL1::addField(int n, QFormLayout *form, const LayoutField &f)
-{
-    QWidget *w = nullptr;
-    switch (f.kind) {
-    case Tabell1Layout::FieldKind::Flag:
-        form->addRow(QString(), newFlag(n, f));
-        return;
-    case Tabell1Layout::FieldKind::Decode:
-        form->addRow(f.caption, newDecodeRow(n, f));
-        return;
-    case Tabell1Layout::FieldKind::Amount:
-        form->addRow(f.caption, newAmountEdit(n, f));
-        return;
-    case Tabell1Layout::FieldKind::Memo:
-        w = new QPlainTextEdit;
-        w->setMaximumHeight(70);
-        break;
-    case Tabell1Layout::FieldKind::Tipologia: {
-        auto *combo = new QComboBox;
-        combo->addItems(
-            {QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("I")});
-        combo->setToolTip(
-            QStringLiteral("Tipologia: M messaggio legato all'articolo, S messaggio legato al "
-                           "settore, G messaggio "
-                           "globale legato alla comanda, I messaggio di interruzione"));
-        w = combo;
-        break;
-    }
-    default: {
-        auto *edit = new QLineEdit;
-        edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
-        w = edit;
-        break;
-    }
-    }
-    w->setObjectName(QStringLiteral("DB_") + f.name);
-    w->setToolTip(f.caption);
-    m_mappers[size_t(n)]->addMapping(w, f.name);
-    form->addRow(f.caption, w);
-}
-
-QCheckBox *TFRM_TABELL1::newFlag(int n, const LayoutField &f)
-{
-    auto *box = new QCheckBox(f.caption);
-    m_mappers[size_t(n)]->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
-    if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
-        connect(box, &QCheckBox::clicked, this,
-            [this, name = f.name](bool on) { styleClicked(name, on); });
-    box->setObjectName(QStringLiteral("DB_") + f.name);
-    return box;
-}
-
-QWidget *TFRM_TABELL1::newDecodeRow(int n, const LayoutField &f)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(f.decode));
-    edit->setProperty("Tag", f.decode);
-    edit->setMaximumWidth(90);
-    auto *btn = new QPushButton(QStringLiteral("..."));
-    btn->setObjectName(QStringLiteral("BTN_DECOD%1").arg(f.decode));
-    btn->setFocusPolicy(Qt::NoFocus);
-    btn->setMaximumWidth(30);
-    auto *label = new QLabel(QStringLiteral("...."));
-    label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
-    label->setProperty("Tag", f.catalogue);
-    connect(btn, &QPushButton::clicked, this,
-        [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
-    m_mappers[size_t(n)]->addMapping(edit, f.name);
-    edit->setToolTip(f.caption);
-    auto *row = new QWidget;
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(edit);
-    h->addWidget(btn);
-    h->addWidget(label, 1);
-    return row;
-}
-
-QLineEdit *TFRM_TABELL1::newAmountEdit(int n, const LayoutField &f)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QStringLiteral("DB_") + f.name);
-    edit->setToolTip(f.caption);
-    DatasetMapper *mapper = m_mappers[size_t(n)];
-    mapper->addMapping(edit, f.name);
-    // Shown as money, read back from whatever was typed (digits, separator, sign).
-    FormBase::MakeMoneyEdit(edit, mapper,
-        FormBase::MoneyStyle {true, {}, false,
-            [](const QString &text) -> QVariant { return SignedDigitsToFloat(text); }});
-    return edit;
 }
 
 void TFRM_TABELL1::buildBulkCreation(QWidget *page)
@@ -456,15 +376,15 @@ void TFRM_TABELL1::styleClicked(const QString &field, bool checked)
     if (!ds->isEditing() || !checked)
         return;
     // The eight sizes exclude one another, and so do colour and black.
-    const QList<LayoutField> &styles = messageStyles();
-    const int at = int(std::find_if(styles.begin(), styles.end(), [&](const LayoutField &f) {
-        return f.name == field;
+    const QList<FormField> &styles = messageStyles();
+    const int at = int(std::find_if(styles.begin(), styles.end(), [&](const FormField &f) {
+        return f.field == field;
     }) - styles.begin());
     const int from = at < 8 ? 0 : 8;
     const int to = at < 8 ? 8 : 10;
     for (int i = from; i < to; ++i) {
         if (i != at)
-            ds->setValue(styles[i].name, QStringLiteral("N"));
+            ds->setValue(styles[i].field, QStringLiteral("N"));
     }
 }
 
@@ -547,7 +467,7 @@ void TFRM_TABELL1::EsportaDati()
 void TFRM_TABELL1::EsportaExcel()
 {
     const int n = activeTab();
-    const QStringList columns = Tabell1Layout::excelColumns(n);
+    const QStringList columns = Tabell1Tabs::excelColumns(n);
     if (columns.isEmpty())
         return; // the tabs without a list have nothing to copy
     if (!prompter().askConfirmYesNo(QStringLiteral("Confermi l'esportazione a Excel?")))

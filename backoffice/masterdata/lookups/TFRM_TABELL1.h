@@ -2,7 +2,6 @@
 
 #include "TDataForm.h"
 #include "TDmTabell1.h"
-#include "Tabell1Layout.h"
 
 #include <array>
 #include <memory>
@@ -81,10 +80,6 @@ protected:
 private:
     void buildToolBar();
     QWidget *buildTab(int n);
-    void addField(int n, QFormLayout *form, const Tabell1Layout::Field &f);
-    QCheckBox *newFlag(int n, const Tabell1Layout::Field &f);
-    QWidget *newDecodeRow(int n, const Tabell1Layout::Field &f);
-    QLineEdit *newAmountEdit(int n, const Tabell1Layout::Field &f);
     QWidget *buildLinksTab();
     void buildBulkCreation(QWidget *page);
     void tabChanged(int n);

@@ -26,15 +26,19 @@ TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
     }
     m_order[0]->setChecked(true);
     form()->addRow(order);
-    m_fields[0] = addDecodeField(1, QStringLiteral("Settore"), 10, true);
+    m_fields[0] = FormBase::AddDecode(
+        form(), QStringLiteral("Settore"), 1, 10, FormBase::ReportDecode(true))
+                      .edit;
     m_prezzoDa = new QLineEdit(this);
     m_prezzoDa->setToolTip(QStringLiteral("Prezzo iniziale"));
     m_prezzoA = new QLineEdit(this);
     m_prezzoA->setToolTip(QStringLiteral("Prezzo finale"));
     form()->addRow(QStringLiteral("Prezzo da"), m_prezzoDa);
     form()->addRow(QStringLiteral("a"), m_prezzoA);
-    m_fields[1] = addMerchClassField(2);
-    m_fields[2] = addDecodeField(3, QStringLiteral("Tipo prodotto"), 6, true);
+    m_fields[1] = FormBase::AddMerchClassDecode(*this, form(), 2);
+    m_fields[2] = FormBase::AddDecode(
+        form(), QStringLiteral("Tipo prodotto"), 3, 6, FormBase::ReportDecode(true))
+                      .edit;
     m_sottoscorta = new QCheckBox(QStringLiteral("solo articoli sotto scorta"), this);
     form()->addRow(m_sottoscorta);
 }

@@ -19,10 +19,15 @@ TWnRpListaBadge::TWnRpListaBadge(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpListaBadge"));
-    m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 20, false);
+    m_cliente
+        = FormBase::AddDecode(form(), QStringLiteral("Cliente"), 1, 20, FormBase::ReportDecode())
+              .edit;
     // The badge is named by its number, which the start-up's lookup tables do not key: its
     // button opens the badge search by holder name.
-    m_badge = addDecodeField(2, QStringLiteral("Badge"), 0, false, [this] { RicercaBadge(); });
+    m_badge = FormBase::AddDecode(
+        form(), QStringLiteral("Badge"), 2, 0, FormBase::ReportDecode(), [this] {
+            RicercaBadge();
+        }).edit;
     connect(m_badge, &QLineEdit::editingFinished, this, [this] { RefreshBadgeLabel(); });
     auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
     auto *h = new QHBoxLayout(order);

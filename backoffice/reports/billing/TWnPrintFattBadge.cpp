@@ -24,27 +24,16 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnPrintFattBadge"));
-    m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true, [this] { CercaCliente(); });
+    m_cliente = FormBase::AddDecode(
+        form(), QStringLiteral("Cliente"), 3, 20, FormBase::ReportDecode(true), [this] {
+            CercaCliente();
+        }).edit;
     m_cliente->setToolTip(
         QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    const auto date = [this](const char *name, const QString &hint) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setToolTip(hint);
-        e->setMaximumWidth(110);
-        KeyFilter::install(e, KeyFilter::Date);
-        return e;
-    };
-    m_from = date("DEInizio", QStringLiteral("Data iniziale"));
-    m_to = date("DEFine", QStringLiteral("Data finale"));
-    auto *period = new QWidget(this);
-    auto *h = new QHBoxLayout(period);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(m_from);
-    h->addWidget(new QLabel(QStringLiteral("al"), period));
-    h->addWidget(m_to);
-    h->addStretch();
-    form()->addRow(QStringLiteral("Periodo dal"), period);
+    FormBase::AddDateRange(
+        form(), m_from, m_to, false, QStringLiteral("DEInizio"), QStringLiteral("DEFine"));
+    m_from->setToolTip(QStringLiteral("Data iniziale"));
+    m_to->setToolTip(QStringLiteral("Data finale"));
 
     QGroupBox *kind = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo stampa: "), this,
         {{&m_buoni, QStringLiteral("Buoni"), QStringLiteral("RBBuoni")},
@@ -58,9 +47,7 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     m_export->setText(QStringLiteral("Esportazione a Excel"));
     m_export->setToolTip(QStringLiteral("Esportazione a Excel"));
     m_export->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (auto *bar
-        = qobject_cast<QHBoxLayout *>(findChild<QWidget *>(QStringLiteral("Panel1"))->layout()))
-        bar->insertWidget(2, m_export);
+    tools()->insertWidget(2, m_export);
     connect(m_export, &QToolButton::clicked, this, [this] {
         // A wrong date or a file that cannot be written goes to the program's error dialog.
         try {

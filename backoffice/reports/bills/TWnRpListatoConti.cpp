@@ -20,9 +20,13 @@ TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *
     , m_saveTestBills(saveTestBills)
 {
     setObjectName(QStringLiteral("WnRpListatoConti"));
-    m_period = addPeriod(QStringLiteral("00.00"));
-    m_cassa = addDecodeField(1, QStringLiteral("Cassa"), 3, true);
-    m_operatore = addDecodeField(2, QStringLiteral("Operatore"), 38, true);
+    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.00"));
+    m_cassa
+        = FormBase::AddDecode(form(), QStringLiteral("Cassa"), 1, 3, FormBase::ReportDecode(true))
+              .edit;
+    m_operatore = FormBase::AddDecode(
+        form(), QStringLiteral("Operatore"), 2, 38, FormBase::ReportDecode(true))
+                      .edit;
     m_tipo = new QComboBox(this);
     m_tipo->addItems({QStringLiteral("Scontrini"), QStringLiteral("Ricevute"),
         QStringLiteral("Fatture"), QStringLiteral("Conti Prova"), QString()});

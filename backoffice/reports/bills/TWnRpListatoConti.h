@@ -37,7 +37,7 @@ private:
     Database *m_prova = nullptr;
     std::unique_ptr<Database> m_ownProva;
     bool m_saveTestBills;
-    PeriodEdits m_period;
+    FormBase::PeriodEdits m_period;
     QLineEdit *m_cassa;
     QLineEdit *m_operatore;
     QComboBox *m_tipo;

@@ -14,8 +14,10 @@ TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent
 {
     setObjectName(QStringLiteral("WnRpListatoCarteCredito"));
     setDecodeOnShow(true);
-    addDateRange(m_dataIni, m_dataFine);
-    m_carta = addDecodeField(1, QStringLiteral("Carta di credito"), 48, false);
+    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
+    m_carta = FormBase::AddDecode(
+        form(), QStringLiteral("Carta di credito"), 1, 48, FormBase::ReportDecode())
+                  .edit;
     m_colonne = new QSpinBox(this);
     m_colonne->setObjectName(QStringLiteral("SeColonne"));
     m_colonne->setToolTip(QString::fromUtf8("Nr° Colonne nella stampa"));

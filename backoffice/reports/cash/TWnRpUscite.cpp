@@ -14,12 +14,16 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpUscite"));
     setDecodeOnShow(true);
-    m_cassa = addDecodeField(3, QStringLiteral("Cassa"), 3, true);
+    m_cassa
+        = FormBase::AddDecode(form(), QStringLiteral("Cassa"), 3, 3, FormBase::ReportDecode(true))
+              .edit;
     m_cassa->setToolTip(QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
-    m_operatore = addDecodeField(4, QStringLiteral("Operatore"), 38, true);
+    m_operatore = FormBase::AddDecode(
+        form(), QStringLiteral("Operatore"), 4, 38, FormBase::ReportDecode(true))
+                      .edit;
     m_operatore->setToolTip(
         QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti"));
-    m_period = addPeriod(QStringLiteral("00.01"));
+    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.01"));
     m_period.fromDate->setObjectName(QStringLiteral("DEInizio"));
     m_period.fromTime->setObjectName(QStringLiteral("MeOraInizio"));
     m_period.toDate->setObjectName(QStringLiteral("DEFine"));

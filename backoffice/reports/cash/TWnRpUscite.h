@@ -29,7 +29,7 @@ public:
 
 private:
     Database *m_db;
-    PeriodEdits m_period;
+    FormBase::PeriodEdits m_period;
     QLineEdit *m_cassa;
     QLineEdit *m_operatore;
     QComboBox *m_causale;

@@ -36,10 +36,12 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     ch->addWidget(tutte);
     ch->addWidget(m_riportate);
     form()->addRow(m_scelta);
-    m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true);
+    m_cliente = FormBase::AddDecode(
+        form(), QStringLiteral("Cliente"), 3, 20, FormBase::ReportDecode(true))
+                    .edit;
     m_cliente->setToolTip(
         QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    addDateRows(m_inizio, m_fine);
+    FormBase::AddDateRows(form(), m_inizio, m_fine);
     auto group = [this](const QString &caption, const QStringList &items) {
         auto *box = new QGroupBox(caption, this);
         auto *h = new QHBoxLayout(box);

@@ -23,7 +23,7 @@ TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpGiornale"));
-    addDateRows(m_inizio, m_fine);
+    FormBase::AddDateRows(form(), m_inizio, m_fine);
     QGroupBox *kind = NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo Stampa Giornale"), this,
         {{&m_prova, QStringLiteral("Prova")}, {&m_bollato, QStringLiteral("Bollato")}}, 0);
     form()->addRow(kind);

@@ -21,10 +21,12 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
     setDecodeOnShow(true);
-    addDateRange(m_dataIni, m_dataFine);
+    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
     m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
     m_dataFine->setToolTip(QStringLiteral("Data finale"));
-    m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
+    m_cliente
+        = FormBase::AddDecode(form(), QStringLiteral("Cliente"), 1, 23, FormBase::ReportDecode())
+              .edit;
     m_cliente->setMaxLength(20);
 
     QGroupBox *tipi = NewChoiceGroup<QCheckBox>(QStringLiteral(" Tipo fatture  "), this,

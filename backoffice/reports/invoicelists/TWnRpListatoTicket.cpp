@@ -18,8 +18,10 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
 {
     setObjectName(QStringLiteral("WnRpListatoTicket"));
     setDecodeOnShow(true);
-    addDateRange(m_dataIni, m_dataFine);
-    m_ditta = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
+    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
+    m_ditta
+        = FormBase::AddDecode(form(), QStringLiteral("Cliente"), 1, 23, FormBase::ReportDecode())
+              .edit;
     m_ditta->setToolTip(QStringLiteral("Ditta Ticket"));
     m_taglio = new QLineEdit(this);
     m_taglio->setObjectName(QStringLiteral("EtTaglio"));

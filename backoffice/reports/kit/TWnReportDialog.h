@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormBase.h"
 #include "TDataForm.h"
 
 #include <QColor>
@@ -8,6 +9,7 @@
 
 class Database;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -27,10 +29,12 @@ struct DeskReportLook {
     ListingOptions listing() const;
 };
 
-// A report dialog of the back office: the tool bar "Anteprima" (tag 0), "Stampa"
-// (tag 1), "Guida in linea" and "uscita dalla funzione", the pop-up menu with Ctrl+A,
-// Ctrl+S and Alt+U, and a form of selections below. Both print buttons call Execute
-// with their tag; a failure goes to the program's error dialog.
+// A report dialog of the back office: a data form with the form base's report frame
+// (FormBase::BuildReportFrame: the tool bar "Anteprima" (tag 0), "Stampa" (tag 1),
+// "Guida in linea" and "uscita dalla funzione", the pop-up menu with Ctrl+A, Ctrl+S and
+// Alt+U) and its selections below, made by the base's row makers. Both print buttons call
+// Execute with their tag; a failure goes to the program's error dialog. What this class
+// adds is the run: the checks of what was typed and where the finished document goes.
 class TWnReportDialog : public TDataForm {
     Q_OBJECT
 public:
@@ -38,8 +42,8 @@ public:
 
     virtual void Execute(int tag) = 0;
 
-    QToolButton *previewButton() const { return m_preview; }
-    QToolButton *printButton() const { return m_print; }
+    QToolButton *previewButton() const { return m_frame.preview; }
+    QToolButton *printButton() const { return m_frame.print; }
 
     // Where a finished document goes; tests replace it. The default previews (tag 0)
     // or prints: on the settings' printer at once, or through the printer dialog when
@@ -51,32 +55,10 @@ protected:
     // Every decode label named anew each time the dialog is shown (off by default).
     void setDecodeOnShow(bool on) { m_decodeOnShow = on; }
     void showEvent(QShowEvent *event) override;
-    QFormLayout *form() const { return m_form; }
-    // A decode field n: the edit FIELD_DECOD<n> and its label LBL_DECOD<n> naming the
-    // code in catalogue table `table`, with a lookup button; lookup empty: the table
-    // lookup. Digits only when asked.
-    QLineEdit *addDecodeField(int n, const QString &caption, int table, bool digitsOnly,
-        std::function<void()> lookup = {});
+    // The column of the selections.
+    QFormLayout *form() const { return m_frame.column; }
+    QHBoxLayout *tools() const { return m_frame.tools; }
     QLabel *decodeLabel(int n) const;
-    // Decode field n for a merchandise class ("Class. merceologica"), looked up in the
-    // class tree.
-    QLineEdit *addMerchClassField(int n);
-    // A date edit (today) and a time edit side by side.
-    void addPeriodRow(
-        const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm);
-    // The date and time edits of a period.
-    struct PeriodEdits {
-        QLineEdit *fromDate = nullptr;
-        QLineEdit *fromTime = nullptr;
-        QLineEdit *toDate = nullptr;
-        QLineEdit *toTime = nullptr;
-    };
-    // "Periodo dal" today at `fromTime` and "al" today at 23.59, as two period rows.
-    PeriodEdits addPeriod(const QString &fromTime);
-    // "Periodo dal" with the empty date edits EdDataInizio "al" EdDataFine on one row.
-    void addDateRange(QLineEdit *&from, QLineEdit *&to);
-    // "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
-    void addDateRows(QLineEdit *&from, QLineEdit *&to);
     // A dialog opened without its database fails "<operation>: archivio non disponibile".
     static void checkArchive(const Database *db, const char *operation);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.
@@ -89,7 +71,7 @@ protected:
     static int typedCode(const QLineEdit *edit);
     // The period of the edits: the dates checked first, then the times ("Ora errata o
     // mancante", the bad one taking the focus).
-    static std::pair<QDateTime, QDateTime> checkedPeriod(const PeriodEdits &period);
+    static std::pair<QDateTime, QDateTime> checkedPeriod(const FormBase::PeriodEdits &period);
     // A listing's look from the settings; printed now.
     ListingOptions listingOptions() const;
     // "hh.mm" or "hh:mm"; nullopt when it does not convert.
@@ -100,11 +82,7 @@ protected:
     void sendPages(const ReportDocument &document, int tag, bool printerDialog);
 
 private:
-    void run(int tag);
-
-    QToolButton *m_preview;
-    QToolButton *m_print;
-    QFormLayout *m_form;
+    FormBase::ReportFrame m_frame;
     Sender m_sender;
     bool m_decodeOnShow = false;
 };

@@ -26,21 +26,26 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(Database *db, IniFile *ini, Q
     , m_ini(ini)
 {
     setObjectName(QStringLiteral("WnPrintRiepilogoVenduto"));
-    m_period = addPeriod(QStringLiteral("00.00"));
-    m_fields[0] = addDecodeField(1, QStringLiteral("Articolo"), 4, true, [this] {
-        lookups().results().FoundArticleId = 0;
-        TFRM_READART &search = lookups().ReadArt();
-        search.exec();
-        if (lookups().results().FoundArticleId != 0
-            && QString::number(lookups().results().FoundArticleId) != m_fields[0]->text()) {
-            m_fields[0]->setText(QString::number(lookups().results().FoundArticleId));
-            DecodeFields(1);
-        }
-        m_fields[0]->setFocus();
-    });
-    m_fields[1] = addMerchClassField(2);
-    m_fields[2] = addDecodeField(3, QStringLiteral("Operatore"), 38, true);
-    m_fields[3] = addDecodeField(4, QStringLiteral("Sala"), 36, true);
+    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.00"));
+    m_fields[0] = FormBase::AddDecode(
+        form(), QStringLiteral("Articolo"), 1, 4, FormBase::ReportDecode(true), [this] {
+            lookups().results().FoundArticleId = 0;
+            TFRM_READART &search = lookups().ReadArt();
+            search.exec();
+            if (lookups().results().FoundArticleId != 0
+                && QString::number(lookups().results().FoundArticleId) != m_fields[0]->text()) {
+                m_fields[0]->setText(QString::number(lookups().results().FoundArticleId));
+                DecodeFields(1);
+            }
+            m_fields[0]->setFocus();
+        }).edit;
+    m_fields[1] = FormBase::AddMerchClassDecode(*this, form(), 2);
+    m_fields[2] = FormBase::AddDecode(
+        form(), QStringLiteral("Operatore"), 3, 38, FormBase::ReportDecode(true))
+                      .edit;
+    m_fields[3]
+        = FormBase::AddDecode(form(), QStringLiteral("Sala"), 4, 36, FormBase::ReportDecode(true))
+              .edit;
     for (QLineEdit *e : m_fields)
         e->setToolTip(QStringLiteral("Sceglierne uno o nessuno per prenderli tutti"));
 

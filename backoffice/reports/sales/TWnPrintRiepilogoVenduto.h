@@ -50,7 +50,7 @@ private:
     Database *m_db;
     IniFile *m_ini;
     bool m_maturatoPerCam = false;
-    PeriodEdits m_period;
+    FormBase::PeriodEdits m_period;
     QLineEdit *m_fields[4];
     QCheckBox *m_tempo;
     QCheckBox *m_maturato;

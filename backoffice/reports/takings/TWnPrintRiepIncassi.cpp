@@ -216,34 +216,18 @@ TWnPrintRiepIncassi::~TWnPrintRiepIncassi() = default;
 QLineEdit *TWnPrintRiepIncassi::decodeField(
     QGridLayout *grid, int row, int n, int table, const QString &caption, const QString &hint)
 {
-    auto *e = new QLineEdit(this);
-    e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
-    e->setProperty("Tag", n);
+    FormBase::DecodeStyle style;
+    style.editWidth = 80;
+    style.buttonWidth = 30;
+    style.fixedButtonWidth = false;
+    style.labelMinWidth = 160;
+    const FormBase::DecodeParts parts = FormBase::AddDecode(this, n, table, style);
+    QLineEdit *e = parts.edit;
     e->setToolTip(hint);
     e->setStatusTip(hint);
-    e->setMaximumWidth(80);
     KeyFilter::install(e, KeyFilter::Digits);
-    auto *b = new QPushButton(QStringLiteral("..."), this);
-    b->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-    b->setAutoDefault(false);
-    b->setMaximumWidth(30);
-    auto *l = new QLabel(QStringLiteral("...."), this);
-    l->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-    l->setProperty("Tag", table);
-    l->setMinimumWidth(160);
     grid->addWidget(new QLabel(caption, this), row, 0);
-    auto *h = new QHBoxLayout;
-    h->addWidget(e);
-    h->addWidget(b);
-    h->addWidget(l, 1);
-    grid->addLayout(h, row, 1, 1, 2);
-    connect(b, &QPushButton::clicked, this, [this, n] {
-        try {
-            ATTIVA_DECOD(n);
-        } catch (...) {
-            DatasetErrors::report(this, errorHandler());
-        }
-    });
+    grid->addLayout(FormBase::DecodeLine(parts), row, 1, 1, 2);
     return e;
 }
 

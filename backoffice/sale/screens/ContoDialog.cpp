@@ -1,5 +1,6 @@
 #include "ContoDialog.h"
 
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "HandleNavigationKey.h"
 #include "TDeskPrompter.h"
@@ -32,12 +33,12 @@ QLabel *ContoDialog::etichetta(const QString &testo)
 void ContoDialog::aggiungiBottoni(QGridLayout *g, int riga)
 {
     // Made after the edits, so that they come first in the tab order.
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    // Enter presses OK, never the cancel.
+    const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
+    BitBtn1 = buttons.ok;
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
+    BitBtn2 = buttons.cancel;
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false); // Enter is never the cancel
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto *b = new QHBoxLayout;
     b->addWidget(BitBtn1);

@@ -1,5 +1,6 @@
 #include "TFRM_ARTICM.h"
 
+#include "FormBase.h"
 #include "TDmVendita.h"
 #include "TVenditaComanda.h"
 
@@ -25,11 +26,12 @@ TFRM_ARTICM::TFRM_ARTICM(TVenditaComanda &comanda, const QString &legame, QWidge
         CLBCM[i]->installEventFilter(this);
         g->addWidget(CLBCM[i], 1, i);
     }
-    BTN_OK = new QPushButton(QStringLiteral("Conferma"), this);
-    BTN_ESC = new QPushButton(QStringLiteral("Esci"), this);
+    // Enter confirms, never the exit.
+    const FormBase::DialogButtons buttons
+        = FormBase::AddDialogButtons(this, QStringLiteral("Conferma"), QStringLiteral("Esci"));
+    BTN_OK = buttons.ok;
+    BTN_ESC = buttons.cancel;
     BTN_ESC->setToolTip(QStringLiteral("uscita dalla funzione"));
-    BTN_OK->setDefault(true);
-    BTN_ESC->setAutoDefault(false); // Enter is never the exit
     g->addWidget(BTN_OK, 2, 2);
     g->addWidget(BTN_ESC, 2, 3);
     connect(BTN_OK, &QPushButton::clicked, this, &TFRM_ARTICM::Conferma);

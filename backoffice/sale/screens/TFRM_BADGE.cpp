@@ -1,6 +1,7 @@
 #include "TFRM_BADGE.h"
 
 #include "Dataset.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TDmVendita.h"
 
@@ -25,27 +26,28 @@ TFRM_BADGE::TFRM_BADGE(
     EdBadge->setObjectName(QStringLiteral("EdBadge"));
     g->addWidget(EdBadge, 0, 1, 1, 2);
     LbMenu = new QLabel(QString::fromUtf8("Menù: "), this);
-    FIELD_DECOD1 = new QLineEdit(menu, this);
-    FIELD_DECOD1->setObjectName(QStringLiteral("FIELD_DECOD1"));
+    // The menu's code: the dialog names it and connects the search itself.
+    FormBase::DecodeStyle stile = FormBase::OwnDecode();
+    stile.labelText = QString();
+    const FormBase::DecodeParts decodifica = FormBase::AddDecode(this, 1, 0, stile, {}, false);
+    FIELD_DECOD1 = decodifica.edit;
+    FIELD_DECOD1->setText(menu);
     FIELD_DECOD1->setMaxLength(20);
-    BTN_DECOD1 = new QToolButton(this);
-    BTN_DECOD1->setObjectName(QStringLiteral("BTN_DECOD1"));
-    BTN_DECOD1->setText(QStringLiteral("..."));
-    LBL_DECOD1 = new QLabel(this);
-    LBL_DECOD1->setObjectName(QStringLiteral("LBL_DECOD1"));
+    BTN_DECOD1 = static_cast<QToolButton *>(decodifica.button);
+    LBL_DECOD1 = decodifica.label;
     g->addWidget(LbMenu, 1, 0);
     g->addWidget(FIELD_DECOD1, 1, 1);
     g->addWidget(BTN_DECOD1, 1, 2);
     g->addWidget(LBL_DECOD1, 2, 1, 1, 2);
     auto *b = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    // Enter presses OK, never the cancel.
+    const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
+    BitBtn1 = buttons.ok;
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
+    BitBtn2 = buttons.cancel;
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BbRicerca = new QPushButton(QStringLiteral("&Ricerca badge"), this);
     BbRicerca->setObjectName(QStringLiteral("BbRicerca"));
-    BitBtn1->setDefault(true);
-    BitBtn2->setAutoDefault(false); // Enter is never the cancel
     for (QPushButton *p : {BitBtn1, BitBtn2, BbRicerca})
         b->addWidget(p);
     g->addLayout(b, 3, 0, 1, 3);

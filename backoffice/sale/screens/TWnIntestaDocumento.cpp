@@ -1,5 +1,6 @@
 #include "TWnIntestaDocumento.h"
 
+#include "FormBase.h"
 #include "TDmVendita.h"
 
 #include <QGridLayout>
@@ -20,27 +21,26 @@ TWnIntestaDocumento::TWnIntestaDocumento(
     setWindowTitle(caption);
     auto *g = new QGridLayout(this);
     LbMenu = new QLabel(QStringLiteral("Cliente: "), this);
-    FIELD_DECOD1 = new QLineEdit(this);
-    FIELD_DECOD1->setObjectName(QStringLiteral("FIELD_DECOD1"));
+    // The customer's code: the dialog names it and searches itself.
+    FormBase::DecodeStyle stile = FormBase::OwnDecode();
+    stile.labelMinWidth = 220;
+    const FormBase::DecodeParts cliente
+        = FormBase::AddDecode(this, 1, 0, stile, [this] { Cerca(); });
+    FIELD_DECOD1 = cliente.edit;
     FIELD_DECOD1->setToolTip(QStringLiteral("Premere CTRL+T per aprire la ricerca clienti"));
     FIELD_DECOD1->setValidator(new QIntValidator(0, 2147483647, FIELD_DECOD1));
-    BTN_DECOD1 = new QToolButton(this);
-    BTN_DECOD1->setObjectName(QStringLiteral("BTN_DECOD1"));
-    BTN_DECOD1->setText(QStringLiteral("..."));
-    LBL_DECOD1 = new QLabel(QStringLiteral("...."), this);
-    LBL_DECOD1->setObjectName(QStringLiteral("LBL_DECOD1"));
-    LBL_DECOD1->setMinimumWidth(220);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
-    BitBtn1->setDefault(true);
-    BitBtn2->setAutoDefault(false); // Enter is never the cancel
+    BTN_DECOD1 = static_cast<QToolButton *>(cliente.button);
+    LBL_DECOD1 = cliente.label;
+    // Enter presses OK, never the cancel.
+    const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
     g->addWidget(LbMenu, 0, 0);
     g->addWidget(FIELD_DECOD1, 0, 1);
     g->addWidget(BTN_DECOD1, 0, 2);
     g->addWidget(LBL_DECOD1, 0, 3);
     g->addWidget(BitBtn1, 1, 2);
     g->addWidget(BitBtn2, 1, 3);
-    connect(BTN_DECOD1, &QToolButton::clicked, this, &TWnIntestaDocumento::Cerca);
     connect(FIELD_DECOD1, &QLineEdit::editingFinished, this, &TWnIntestaDocumento::Decodifica);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "DatasetTableModel.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TFRM_VENDITA.h"
 #include "TVenditaConti.h"
@@ -169,15 +170,13 @@ QHBoxLayout *TFRM_VENDITA::costruisciTestata()
     QLabel **descrizioni[] = {&LBL_DECOD1, &LBL_DECOD2, &LBL_DECOD3};
     for (int i = 0; i < 3; ++i) {
         testa->addWidget(new QLabel(QString::fromUtf8(etichette[i]), this));
-        *campi[i] = new QLineEdit(this);
-        (*campi[i])->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(i + 1));
-        (*campi[i])->setMaximumWidth(60);
+        // The sale form names the codes and connects the buttons itself.
+        const FormBase::DecodeParts parte
+            = FormBase::AddDecode(this, i + 1, 0, FormBase::OwnDecode(60), {}, false);
+        *campi[i] = parte.edit;
         (*campi[i])->setMinimumWidth(44);
-        *bottoni[i] = new QToolButton(this);
-        (*bottoni[i])->setObjectName(QStringLiteral("BTN_DECOD%1").arg(i + 1));
-        (*bottoni[i])->setText(QStringLiteral("..."));
-        *descrizioni[i] = new QLabel(QStringLiteral("...."), this);
-        (*descrizioni[i])->setObjectName(QStringLiteral("LBL_DECOD%1").arg(i + 1));
+        *bottoni[i] = static_cast<QToolButton *>(parte.button);
+        *descrizioni[i] = parte.label;
         // The decoded description gives way on a narrow screen, the code and its lookup stay;
         // each description takes the room its text needs first, so a "...." leaves its share
         // to a waiter's name.

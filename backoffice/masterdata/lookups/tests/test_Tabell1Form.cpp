@@ -195,11 +195,15 @@ TEST_F(Tabell1FormTest, MessageStylesExcludeOneAnother)
     box("FL_ESPDALTMESS")->click();
     box("FL_COLOREMESS")->click();
     box("FL_NEROMESS")->click();
+    // The message's other flags are no print style: ticking one leaves the styles alone.
+    if (box("FL_MODIFICABILE")->isChecked())
+        box("FL_MODIFICABILE")->click();
+    box("FL_MODIFICABILE")->click();
     click("DB_NAV1", DatasetNavigator::Post);
     EXPECT_EQ(stored(QStringLiteral("SELECT FL_COMPRNORMMESS || FL_ESPDALTMESS || FL_COLOREMESS || "
-                                    "FL_NEROMESS FROM T_messaggi WHERE ID = 1"))
+                                    "FL_NEROMESS || FL_MODIFICABILE FROM T_messaggi WHERE ID = 1"))
                   .toString(),
-        QStringLiteral("NSNS"));
+        QStringLiteral("NSNSS"));
 }
 
 TEST_F(Tabell1FormTest, TheToolBarFollowsTheTab)

@@ -160,13 +160,13 @@ QWidget *TWnPrintFatture::buildSelection(int customerTable)
     g->addWidget(new QLabel(QStringLiteral("Anno"), fields), 1, 0);
     g->addLayout(buildYearRow(fields), 1, 1, 1, 3);
 
-    const CustomerDecodeRow customer(fields,
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"), customerTable);
+    const FormBase::DecodeParts customer = AddCustomerDecode(fields,
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"), customerTable,
+        [this] { CercaCliente(); });
     m_customer = customer.edit;
     m_customerLabel = customer.label;
     g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
-    g->addLayout(customer.row, 2, 1, 1, 3);
-    connect(customer.search, &QPushButton::clicked, this, [this] { CercaCliente(); });
+    g->addLayout(FormBase::DecodeLine(customer), 2, 1, 1, 3);
 
     m_mark = new QCheckBox(
         QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);

@@ -83,7 +83,8 @@ QWidget *TfmModFatture::buildFilter()
     m_number = new QSpinBox(filter);
     m_number->setObjectName(QStringLiteral("edtNrFattura"));
     m_number->setRange(0, 999999999);
-    const CustomerDecodeRow customer(filter, QStringLiteral("Selezionare un cliente"), 20);
+    const FormBase::DecodeParts customer = AddCustomerDecode(
+        filter, QStringLiteral("Selezionare un cliente"), 20, [this] { CercaCliente(); });
     m_customer = customer.edit;
     m_customerLabel = customer.label;
     fg->addWidget(new QLabel(QStringLiteral("Anno fattura"), filter), 0, 0);
@@ -91,8 +92,7 @@ QWidget *TfmModFatture::buildFilter()
     fg->addWidget(new QLabel(QStringLiteral("Numero fattura"), filter), 0, 2);
     fg->addWidget(m_number, 0, 3);
     fg->addWidget(new QLabel(QStringLiteral("Cliente"), filter), 1, 0);
-    fg->addLayout(customer.row, 1, 1, 1, 3);
-    connect(customer.search, &QPushButton::clicked, this, &TfmModFatture::CercaCliente);
+    fg->addLayout(FormBase::DecodeLine(customer), 1, 1, 1, 3);
     connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
     return filter;
 }

@@ -3,6 +3,7 @@
 #include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "DeskWorkArea.h"
+#include "FormBase.h"
 #include "HintPanels.h"
 #include "ListKeys.h"
 #include "MemTable.h"
@@ -135,22 +136,13 @@ void TWnRistampaComanda::rigaDecodifica(
     QLineEdit *&edit = n == 1 ? FIELD_DECOD1 : FIELD_DECOD2;
     QToolButton *&button = n == 1 ? BTN_DECOD1 : BTN_DECOD2;
     QLabel *&label = n == 1 ? LBL_DECOD1 : LBL_DECOD2;
-    auto *riga = new QHBoxLayout;
-    edit = new QLineEdit(parametri);
-    edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+    const FormBase::DecodeParts parti = FormBase::AddDecode(
+        parametri, n, n == 1 ? 37 : 38, FormBase::OwnDecode(80), [this, n] { cerca(n); });
+    edit = parti.edit;
     edit->setToolTip(hint);
-    edit->setMaximumWidth(80);
-    button = new QToolButton(parametri);
-    button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
-    button->setText(QStringLiteral("..."));
-    label = new QLabel(QStringLiteral("...."), parametri);
-    label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
-    label->setProperty("Tag", n == 1 ? 37 : 38);
-    riga->addWidget(edit);
-    riga->addWidget(button);
-    riga->addWidget(label, 1);
-    form.addRow(caption, riga);
-    connect(button, &QToolButton::clicked, this, [this, n] { cerca(n); });
+    button = static_cast<QToolButton *>(parti.button);
+    label = parti.label;
+    form.addRow(caption, FormBase::DecodeLine(parti));
     connect(edit, &QLineEdit::editingFinished, this, [this] { DecodificaCampi(); });
 }
 

@@ -32,6 +32,7 @@
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "VenditaFixture.h"
+#include "WidgetDump.h"
 #include "WindowFit.h"
 
 #include <QAbstractButton>
@@ -107,6 +108,7 @@ protected:
                 << "x" << least.height() << ", has " << w->width() << "x" << w->height();
         }
         ScreenFit::shot(w, QStringLiteral("vendita-%1-%2.png").arg(name, at));
+        WidgetDump::save(w, QStringLiteral("vendita-%1-%2.txt").arg(name, at));
     }
 
     // The sale form, the tables view and every dialog they open, each made anew by its

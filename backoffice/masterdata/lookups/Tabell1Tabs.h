@@ -1,28 +1,21 @@
 #pragma once
 
+#include "FormBase.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // What each tab of the lookup tables form shows: its caption, help topic, catalogue
-// table (for the search) and fields, in order. Pure data, read by TFRM_TABELL1.
-namespace Tabell1Layout {
-
-enum class FieldKind { Edit, Flag, Memo, Amount, Tipologia, Decode, ReadOnly };
-
-struct Field {
-    QString name;
-    QString caption;
-    FieldKind kind = FieldKind::Edit;
-    int decode = 0; // Decode: the number n of FIELD_DECOD<n>
-    int catalogue = 0; // Decode: the catalogue table describing the code
-};
+// table (for the search) and its column of fields, in order, as rows of the form base's
+// field tables (FormBase::LayOutColumn lays them out). Pure data, read by TFRM_TABELL1.
+namespace Tabell1Tabs {
 
 struct Tab {
     QString caption;
     int helpContext = 0;
     int catalogue = 0; // the table's own catalogue number (0: none)
-    QList<Field> fields;
+    QList<FormBase::FormField> fields;
 };
 
 const QList<Tab> &tabs();
@@ -32,6 +25,6 @@ const QList<Tab> &tabs();
 QStringList excelColumns(int n);
 
 // The print-style flags of a message, in the order the tab shows them, with captions.
-const QList<Field> &messageStyles();
+const QList<FormBase::FormField> &messageStyles();
 
-} // namespace Tabell1Layout
+} // namespace Tabell1Tabs

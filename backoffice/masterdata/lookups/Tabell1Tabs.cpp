@@ -1,8 +1,8 @@
-#include "Tabell1Layout.h"
+#include "Tabell1Tabs.h"
 
 #include "TDmTabell1.h"
 
-namespace Tabell1Layout {
+namespace Tabell1Tabs {
 
 namespace {
 
@@ -37,12 +37,14 @@ enum Cat {
     Arti = 4
 };
 
-constexpr auto Flag = FieldKind::Flag;
-constexpr auto Memo = FieldKind::Memo;
-constexpr auto Amount = FieldKind::Amount;
-constexpr auto Tipologia = FieldKind::Tipologia;
-constexpr auto Decode = FieldKind::Decode;
-constexpr auto ReadOnly = FieldKind::ReadOnly;
+using FormBase::FormField;
+using FormBase::RowKind;
+constexpr auto Flag = RowKind::Check;
+constexpr auto Memo = RowKind::Memo;
+constexpr auto Amount = RowKind::Amount;
+constexpr auto Tipologia = RowKind::Choice; // the kinds of a message
+constexpr auto Decode = RowKind::Decode;
+constexpr auto ReadOnly = RowKind::ReadOnly;
 
 struct TabRow {
     const char *caption; // UTF-8
@@ -56,7 +58,7 @@ struct FieldRow {
     int tab;
     const char *name;
     const char *caption;
-    FieldKind kind = FieldKind::Edit;
+    RowKind kind = RowKind::Text;
     int decode = 0;
     int catalogue = 0;
 };
@@ -253,10 +255,17 @@ const FieldRow kFields[] = {
 
 constexpr int kStyleTab = T::Messaggi;
 
-Field fieldOf(const FieldRow &row)
+FormField fieldOf(const FieldRow &row)
 {
-    return Field {QLatin1String(row.name), QString::fromUtf8(row.caption), row.kind, row.decode,
-        row.catalogue};
+    FormField f
+        = FormBase::ColumnRow(QString::fromUtf8(row.caption), QLatin1String(row.name), row.kind);
+    f.decode = row.decode;
+    f.table = row.catalogue;
+    if (row.kind == Tipologia)
+        // M a message of the article, S of the sector, G global to the order, I a break.
+        f.choices = QStringList {
+            QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("I")};
+    return f;
 }
 
 } // namespace
@@ -273,8 +282,8 @@ QStringList excelColumns(int n)
     QStringList messages
         = split("DESCRIZIONE DESCRIZIONEBREVE ID FL_MODIFICABILE FL_CANCELLA SETTORESTAMPA "
                 "TIPOLOGIA NR_FOGLIOMENU NR_POSIZIONEMENU");
-    for (const Field &f : messageStyles())
-        messages << f.name;
+    for (const FormField &f : messageStyles())
+        messages << f.field;
     switch (n) {
     case 0:
     case 1:
@@ -322,10 +331,10 @@ QStringList excelColumns(int n)
     }
 }
 
-const QList<Field> &messageStyles()
+const QList<FormField> &messageStyles()
 {
-    static const QList<Field> list = [] {
-        QList<Field> made;
+    static const QList<FormField> list = [] {
+        QList<FormField> made;
         for (const FieldRow &row : kStyles)
             made << fieldOf(row);
         return made;
@@ -347,4 +356,4 @@ const QList<Tab> &tabs()
     return list;
 }
 
-} // namespace Tabell1Layout
+} // namespace Tabell1Tabs
