@@ -74,9 +74,10 @@ void ordine(ProgramOnDemo &p, int tavoloId, int operazione,
                 {"ARTICOLO", articolo}, {"QTAORDINATA", qta}, {"PREZZOUNITARIO", prezzo},
                 {"DESCRIZIONE", QStringLiteral("art %1").arg(articolo)},
                 {"FL_RECORDESPORTATO", "N"}});
-    p.modules->rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", operazione},
-                                        {"NR_OP_FRAZIONAMENTO", 0}, {"NR_COPERTI", 2}},
-        tavoloId);
+    EXPECT_TRUE(
+        p.modules->rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", operazione},
+                                            {"NR_OP_FRAZIONAMENTO", 0}, {"NR_COPERTI", 2}},
+            tavoloId));
 }
 
 // The screen shown on the demo, the table dialogs answered by the test: the join pad
