@@ -66,9 +66,10 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
         coperti
             = arrotonda(GetQtaArticoloTot(QString::number(GetArticoloCoperto(tavolo)), kArticolo));
         menus = arrotonda(GetQtaArticoloTot(menu, kArticolo));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         m_ui.ShowMessage(TouchMessageKind::Avvertimento,
-            QStringLiteral("errore! in individuazione nr coperti e pasti da inserire"));
+            QStringLiteral("errore! in individuazione nr coperti e pasti da inserire")
+                + QStringLiteral("\n\rDettaglio: ") + QString::fromUtf8(e.what()));
         coperti = menus = 0;
     }
     if (coperti <= 0) {
@@ -112,7 +113,8 @@ void TDmTouchTables::GeneraMenu(int &course, int n, const QString &menu)
             q.value(QStringLiteral("NR_QTA")).toInt(),
             q.value(QStringLiteral("CT_ART_DEF")).toInt()});
     // The whole generation or nothing of it.
-    guarded(QStringLiteral("GeneraMenu"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("GeneraMenu"), [&] {
         if (n > 0)
             AggiungiElemento(
                 {.code = menu,
@@ -154,7 +156,8 @@ void TDmTouchTables::CompletaPortataMenu(
             righe.push_back(l);
     }
 
-    guarded(QStringLiteral("CompletaPortataMenu"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("CompletaPortataMenu"), [&] {
         Table &t = *m_comanda;
         const QString codiceDefault = QString::number(articoloDefault);
         auto diventaDefault = [&] {

@@ -69,7 +69,8 @@ void TDmTouchTables::CaricaMenu(
         toAdd = rows;
     }
 
-    guarded(QStringLiteral("CaricaMenu"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("CaricaMenu"), [&] {
         for (const Row &r : std::as_const(toAdd)) {
             const QString code = QString::number(r.articolo);
             TFieldsComanda f;

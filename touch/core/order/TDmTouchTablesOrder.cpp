@@ -148,7 +148,8 @@ void TDmTouchTables::AggiungiElemento(const NuovoElemento &elemento, int &course
     const auto &room = elemento.room;
     const int kindCode = GetElementoTipoCodice(kind);
     int newCourse = course;
-    guarded(QStringLiteral("AggiungiElemento"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("AggiungiElemento"), [&] {
         if (!loading && kindCode == kMessaggio && isMessaggioCancella(code)) {
             if (!StornaElemento())
                 return;
@@ -320,7 +321,8 @@ void TDmTouchTables::insertElementoImpl(
 
 void TDmTouchTables::CompattaUltimoArticolo()
 {
-    guarded(QStringLiteral("CompattaUltimoArticolo"), [this] { compattaImpl(); });
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("CompattaUltimoArticolo"), [this] { compattaImpl(); });
 }
 
 void TDmTouchTables::compattaImpl()
@@ -507,7 +509,8 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
     }
     int newCourse = course;
     bool done = false;
-    guarded(QStringLiteral("EliminaElemento"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("EliminaElemento"), [&] {
         std::vector<Line> victims;
         if (cur.categoria == kArticolo)
             victims = selectLines(
@@ -568,8 +571,11 @@ double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)
             {{QStringLiteral("ID"), code}, {QStringLiteral("C"), kindCode}});
         while (q.next())
             sum += q.value(QStringLiteral("QTA_ORDINATA")).toDouble();
-    } catch (const std::exception &) {
-        m_ui.ShowMessage(TouchMessageKind::Errore, QStringLiteral("errore in GetQtaArticoloTot"));
+    } catch (const std::exception &e) {
+        // The sum so far, as the menu's count expects; the reason goes with the message.
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            QStringLiteral("errore in GetQtaArticoloTot\n\rDettaglio: ")
+                + QString::fromUtf8(e.what()));
     }
     return sum;
 }
