@@ -108,7 +108,8 @@ public:
     // Loads a closed sale back into the order: its header into the bill (badge payment
     // and points given back), its lines and variants into the work table. With
     // cercaProva the test-bill database is searched too. False (error box) when missing.
-    bool RichiamaOperazione(TFieldsVenditat &bill, int numero, int &portata, bool cercaProva);
+    [[nodiscard]] bool RichiamaOperazione(
+        TFieldsVenditat &bill, int numero, int &portata, bool cercaProva);
     // The voucher article row ([Esportazione] ArticoloBuono; 0 = off) of the order: when
     // the badge and the meal tickets pay more than the net amount, the difference (in
     // cents) becomes an article row of the voucher, priced at it, and `importo` gets it;
