@@ -96,8 +96,9 @@ TDmScontrinoFile::~TDmScontrinoFile() = default;
 
 void TDmScontrinoFile::debug(const QString &text)
 {
+    // The trace is the technician's: a line it cannot write is no fault of the receipt.
     if (m_settings.DebugScrivi())
-        AppendToLogFile(QStringLiteral("DebugScontrini.log"),
+        (void)AppendToLogFile(QStringLiteral("DebugScontrini.log"),
             QLatin1Char('[') + SystemClock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                 + QStringLiteral("][DmTouchTables]: ") + text);
 }
