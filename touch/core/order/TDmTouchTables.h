@@ -331,8 +331,20 @@ private:
     void relocate(int padre, int numero);
     void refreshComanda();
     void insertElementoImpl(const TFieldsComanda &record, bool &posted, int room, bool loading);
+    // The pieces of the insert: whether a variant or message may go under the current
+    // article (false after the message), the new row, and a variant's portion factor.
+    bool figlioAmmesso(const TFieldsComanda &r, bool haArticolo, int parent);
+    void scriviElemento(const TFieldsComanda &r, int parent, int course, long double prezzo,
+        int room, bool loading);
+    void fattoreVariante(const TFieldsComanda &r, int parent, int numero);
     void compattaImpl();
     void raggruppaImpl();
+    // The pieces of CompletaPortataMenu: one row of the course, its turning into the
+    // default article, and a row gone whole into the menus taken away with its children.
+    void portataInMenu(const Line &riga, double &resto, int articoloDefault, int &course);
+    void diventaArticoloDefault(int articoloDefault);
+    void togliRigaInMenu(const Line &riga, int &course);
+    void riscriviRaggruppata();
     void scriviLogRiga(const Line &line, int operazione);
     bool seek(Table &table, const QVariant &key);
     bool seekCliente();
