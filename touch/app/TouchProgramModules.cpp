@@ -274,14 +274,15 @@ void TouchProgramModules::wireRegistration(Database &cuvo)
     TouchExportActions *actions = m_exportActions.get();
     m_registration->EsportaComanda = [actions](int tavolo, long double importoScontato,
                                          bool estensioneFile, bool flag, int operatore) {
-        actions->EsportaComanda(
+        // A failure is told by the export itself; the sale stays closed.
+        (void)actions->EsportaComanda(
             true, tavolo, operatore, flag, estensioneFile, false, double(importoScontato));
     };
     // The closed sale's own file; a failure is told to the waiter and leaves the
     // committed sale as it is.
     m_registration->EsportaVendita
         = [actions](int numero, int frazionamento, long double importoBuono, int cassa) {
-              actions->EsportaVendita(numero, frazionamento, double(importoBuono), cassa);
+              (void)actions->EsportaVendita(numero, frazionamento, double(importoBuono), cassa);
           };
 }
 
@@ -385,7 +386,8 @@ void TouchProgramModules::wireOrderRecall(OrderScreenServices &s)
             == mrOk;
     };
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
-        r->RichiamaOperazione(bill, operazione, course, testBills);
+        // A sale that is not there is told by the registration.
+        (void)r->RichiamaOperazione(bill, operazione, course, testBills);
     };
 }
 
@@ -401,7 +403,8 @@ void TouchProgramModules::wireBill(OrderScreenServices &s)
     conto.esportaComandaBanco = [actions](const TFieldsVenditat &bill) {
         bool esportata = false;
         bool toccata = false;
-        actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
+        // A failure is told by the export itself.
+        (void)actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
     };
     TDmStampaBuoni *buoni = m_stampaBuoni.get();
     conto.stampaBuoni = [buoni] { buoni->StampaBuoni(); };

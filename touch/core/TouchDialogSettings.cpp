@@ -8,13 +8,13 @@
 namespace TouchDialogSettings {
 
 namespace {
-// A dialog must still open when the back-office INI is missing (start-up reports that
-// case itself): its keys then give their defaults.
 IniFile *backOfficeIni(ProgramIni &ini)
 {
     try {
         return ini.GetBackOfficeIni();
     } catch (const std::exception &) {
+        // A dialog must still open when the back-office INI is missing (the start-up
+        // reports that case itself): its keys then give their defaults.
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QtGlobal>
 
 QList<CartaCredito> LeggiCarteCredito(Database &cuvo)
 {
@@ -43,19 +44,18 @@ Ultima ultima(Database &db, int cassa)
 
 int UltimaComandaStampata(Database &cuvo, Database *prova, int cassa)
 {
-    Ultima u;
-    try {
-        u = ultima(cuvo, cassa);
-    } catch (const std::exception &) {
-        u = Ultima();
-    }
+    // A failure of the sale database travels: the cashier asked for the last document
+    // and must not be handed number 0.
+    Ultima u = ultima(cuvo, cassa);
     if (prova) {
         try {
             const Ultima p = ultima(*prova, cassa);
             if (p.numero != 0 && (!u.data.isValid() || p.data > u.data))
                 u.numero = p.numero;
-        } catch (const std::exception &) {
-            // The test bills are only looked at when they can be read.
+        } catch (const std::exception &e) {
+            // The test bills are only looked at when they can be read: the sale
+            // database's last document stands, the cause goes to the log.
+            qWarning("UltimaComandaStampata: conti prova non letti: %s", e.what());
         }
     }
     return u.numero;

@@ -165,7 +165,16 @@ private:
     enum PassoChiusura { RigaBuono = 1, ConRestoBuono = 2, BuoniConsumazione = 4 };
     // The registration's close of the working bill; false (all restored) when it
     // refused or failed.
-    bool chiudiVendita(bool stampa, bool parcheggia, int passi);
+    [[nodiscard]] bool chiudiVendita(bool stampa, bool parcheggia, int passi);
+    // The pieces of the close: the points' confirmation (false: not confirmed), the
+    // document the cashier chooses (scNessuna: none), the document kind given back after
+    // a close that did not happen, the registration's close with the voucher row (its
+    // failure reaches chiudiVendita), the consumption vouchers of a counter sale.
+    bool confermaSaldoPunti();
+    int sceltaChiusura();
+    void ripristinaTipoDocumento();
+    void registraVendita(bool stampa, bool parcheggia, int passi, bool &rigaBuono);
+    void buoniConsumazione();
     void scriviDebug(const QString &operazione, const QString &testo);
     void scriviLogBadge();
     double convLireEuro();

@@ -8,6 +8,7 @@
 #include "TouchSaleUtils.h"
 
 #include <QDateTime>
+#include <QtGlobal>
 
 using namespace ContoImporti;
 
@@ -129,63 +130,13 @@ bool TDmConto::RichiestaChiusura()
 {
     const QString operazione = QStringLiteral("TWnConto.RichiestaChiusura");
     scriviDebug(operazione, QStringLiteral("inizio funzione"));
-
-    // Loyalty points: a balance that would go below zero needs a confirmation.
-    if (m_settings.gestionePunti && m_conto.CLIENTEBADGE != 0
-        && m_dm.GetRappPuntiEuro(m_conto.CLIENTEBADGE) > 0) {
-        int guadagnati = 0;
-        int spesi = 0;
-        m_dm.CalcolaPunti(m_conto.CLIENTEBADGE, guadagnati, spesi, double(m_conto.IMPORTONETTO));
-        m_conto.PUNTI_GUADAGNATI = guadagnati;
-        m_conto.PUNTI_SPESI = spesi;
-        const int saldo = m_dm.GetSaldoPunti(m_conto.CLIENTEBADGE) + guadagnati + spesi;
-        if (saldo < 0
-            && m_ui.Messaggio(TouchMessageKind::Conferma,
-                   QStringLiteral("Attenzione! Il saldo dei punti è negativo. \n\r")
-                       + QStringLiteral("Saldo punti: %1").arg(saldo) + QStringLiteral("\n\r")
-                       + QStringLiteral("Confermi l'operazione "))
-                != mrOk) {
-            m_conto.TIPODOCUMENTO.clear();
-            return false;
-        }
+    if (!confermaSaldoPunti()) {
+        m_conto.TIPODOCUMENTO.clear();
+        return false;
     }
-
-    int scelta = scNessuna;
-    if (ContoChiudibile()) {
-        if (m_apertura.documentoAutomatico > 0 || !m_settings.confermaChiusura) {
-            if (ControllaBuonoBadge())
-                scelta = m_haDocumento ? scChiudi : scStampa;
-        } else {
-            ContoChiusura c;
-            c.clienteIntesta = m_conto.CLIENTEINTESTA;
-            c.tipo = m_conto.TIPODOCUMENTO;
-            c.tipoPrecedente = m_tipoPrecedente;
-            c.comandaTavolo = m_apertura.comandaTavolo;
-            c.contiDivisi = m_dm.contiDivisi;
-            c.haDocumento = m_haDocumento;
-            c.clienteBadge = m_conto.CLIENTEBADGE;
-            c.clienteBuono = m_conto.CLIENTEBUONO;
-            c.operazione = m_conto.PROGRESSIVO;
-            scelta = m_ui.ShowChiusura(c);
-            // The heading customer of "Intesta doc. e chiudi", and the one an invoice
-            // asked for before it is parked.
-            if (scelta == scIntesta || (scelta == scParcheggia && c.tipo == QLatin1String("FA")))
-                m_conto.CLIENTEINTESTA = c.clienteIntesta;
-            scriviDebug(operazione, QStringLiteral("chiusa maschera di chiusura conto"));
-            // The heading customer's document discount, on the same net as everywhere.
-            if (m_conto.CLIENTEINTESTA > 0) {
-                m_conto.IMPORTOSCONTATO = GetScontoDocumento(m_conto.CLIENTEINTESTA, false);
-                m_scontoVisualizzato = m_conto.IMPORTOSCONTATO;
-                CalcolaNetto();
-                RicalcolaPagamenti(true);
-            }
-        }
-    }
+    const int scelta = sceltaChiusura();
     if (!chiude(scelta)) {
-        if (m_haDocumento)
-            m_conto.TIPODOCUMENTO = m_tipoPrecedente;
-        else
-            m_conto.TIPODOCUMENTO.clear();
+        ripristinaTipoDocumento();
         return false;
     }
 
@@ -200,10 +151,7 @@ bool TDmConto::RichiestaChiusura()
 
     if (!chiudiVendita(stampaPer(scelta), scelta == scParcheggia,
             RigaBuono | ConRestoBuono | BuoniConsumazione)) {
-        if (m_haDocumento)
-            m_conto.TIPODOCUMENTO = m_tipoPrecedente;
-        else
-            m_conto.TIPODOCUMENTO.clear();
+        ripristinaTipoDocumento();
         return false;
     }
     if (scelta == scParcheggia)
@@ -214,6 +162,67 @@ bool TDmConto::RichiestaChiusura()
         m_dm.SetPrenotazioneConteggiata(m_conto.PROGRESSIVO);
     esci(mrOk);
     return true;
+}
+
+void TDmConto::ripristinaTipoDocumento()
+{
+    if (m_haDocumento)
+        m_conto.TIPODOCUMENTO = m_tipoPrecedente;
+    else
+        m_conto.TIPODOCUMENTO.clear();
+}
+
+bool TDmConto::confermaSaldoPunti()
+{
+    // Loyalty points: a balance that would go below zero needs a confirmation.
+    if (!m_settings.gestionePunti || m_conto.CLIENTEBADGE == 0
+        || m_dm.GetRappPuntiEuro(m_conto.CLIENTEBADGE) <= 0)
+        return true;
+    int guadagnati = 0;
+    int spesi = 0;
+    m_dm.CalcolaPunti(m_conto.CLIENTEBADGE, guadagnati, spesi, double(m_conto.IMPORTONETTO));
+    m_conto.PUNTI_GUADAGNATI = guadagnati;
+    m_conto.PUNTI_SPESI = spesi;
+    const int saldo = m_dm.GetSaldoPunti(m_conto.CLIENTEBADGE) + guadagnati + spesi;
+    return saldo >= 0
+        || m_ui.Messaggio(TouchMessageKind::Conferma,
+               QStringLiteral("Attenzione! Il saldo dei punti è negativo. \n\r")
+                   + QStringLiteral("Saldo punti: %1").arg(saldo) + QStringLiteral("\n\r")
+                   + QStringLiteral("Confermi l'operazione "))
+        == mrOk;
+}
+
+int TDmConto::sceltaChiusura()
+{
+    if (!ContoChiudibile())
+        return scNessuna;
+    if (m_apertura.documentoAutomatico > 0 || !m_settings.confermaChiusura)
+        return ControllaBuonoBadge() ? (m_haDocumento ? scChiudi : scStampa) : scNessuna;
+    ContoChiusura c;
+    c.clienteIntesta = m_conto.CLIENTEINTESTA;
+    c.tipo = m_conto.TIPODOCUMENTO;
+    c.tipoPrecedente = m_tipoPrecedente;
+    c.comandaTavolo = m_apertura.comandaTavolo;
+    c.contiDivisi = m_dm.contiDivisi;
+    c.haDocumento = m_haDocumento;
+    c.clienteBadge = m_conto.CLIENTEBADGE;
+    c.clienteBuono = m_conto.CLIENTEBUONO;
+    c.operazione = m_conto.PROGRESSIVO;
+    const int scelta = m_ui.ShowChiusura(c);
+    // The heading customer of "Intesta doc. e chiudi", and the one an invoice asked for
+    // before it is parked.
+    if (scelta == scIntesta || (scelta == scParcheggia && c.tipo == QLatin1String("FA")))
+        m_conto.CLIENTEINTESTA = c.clienteIntesta;
+    scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
+        QStringLiteral("chiusa maschera di chiusura conto"));
+    // The heading customer's document discount, on the same net as everywhere.
+    if (m_conto.CLIENTEINTESTA > 0) {
+        m_conto.IMPORTOSCONTATO = GetScontoDocumento(m_conto.CLIENTEINTESTA, false);
+        m_scontoVisualizzato = m_conto.IMPORTOSCONTATO;
+        CalcolaNetto();
+        RicalcolaPagamenti(true);
+    }
+    return scelta;
 }
 
 bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
@@ -242,35 +251,14 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
         if (rigaBuono) {
             try {
                 m_registra.EliminaRigaBuono();
-            } catch (const std::exception &) {
-                // The next close writes the voucher row again.
+            } catch (const std::exception &e) {
+                // The next close writes the voucher row again; the log keeps the cause.
+                qWarning("TDmConto.chiudiVendita: riga del buono non eliminata: %s", e.what());
             }
         }
     };
     try {
-        if (!divisi && (passi & RigaBuono)) {
-            // Badge and meal tickets beyond the net become a voucher row of the order.
-            long double importo = 0;
-            m_registra.SetRigaBuono(
-                importo, m_conto.IMPBADGE, m_conto.IMPTICKET, m_conto.IMPORTONETTO);
-            if (importo != 0) {
-                rigaBuono = true;
-                m_conto.IMPORTO = Euro(Cent(m_conto.IMPORTO) + Cent(importo));
-                m_conto.IMPORTONETTO = Euro(Cent(m_conto.IMPORTONETTO) + Cent(importo));
-                RicalcolaPagamenti(true);
-            }
-        }
-        if (!divisi && (passi & ConRestoBuono) && m_conto.CLIENTEBADGE == 0)
-            RestoBuono(m_conto, m_settings.minBuono);
-        m_conto.PROGRESSIVO_PRECHIUSURA = m_conto.PROGRESSIVO;
-        if (divisi)
-            scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
-                QStringLiteral("chiamata procedura ChiusuraOperazioneNorm"));
-        m_registra.ChiusuraOperazioneNorm(
-            stampa, parcheggia, m_daPagare, m_conto, m_apertura.tavolo, m_tipoPrecedente);
-        if (divisi)
-            scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
-                QStringLiteral("eseguita procedura ChiusuraOperazioneNorm"));
+        registraVendita(stampa, parcheggia, passi, rigaBuono);
     } catch (const ERighePalmari &) {
         // Back to the order, which takes the lines in before the bill is asked again.
         ripristina();
@@ -289,30 +277,60 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
         ripristina();
         return false;
     }
-
-    // A counter sale's consumption vouchers: the order to the printers and the slips.
     if (!divisi && (passi & BuoniConsumazione) && m_apertura.tavolo == 0
-        && m_settings.stampaBuonoConsumazione) {
-        try {
-            if (EsportaComandaBanco)
-                EsportaComandaBanco(m_conto);
-            if (StampaBuoni)
-                StampaBuoni();
-            else
-                m_ui.Messaggio(TouchMessageKind::Avvertimento,
-                    QStringLiteral("Stampa dei buoni consumazione non disponibile: i buoni della "
-                                   "vendita nr. %1 "
-                                   "non sono stati stampati.")
-                        .arg(m_conto.PROGRESSIVO));
-        } catch (const std::exception &e) {
-            m_ui.Messaggio(TouchMessageKind::Errore,
-                QStringLiteral(
-                    "Errore nella stampa dei buoni consumazione della vendita nr. %1\n\r%2")
-                    .arg(m_conto.PROGRESSIVO)
-                    .arg(QString::fromUtf8(e.what())));
+        && m_settings.stampaBuonoConsumazione)
+        buoniConsumazione();
+    return true;
+}
+
+void TDmConto::registraVendita(bool stampa, bool parcheggia, int passi, bool &rigaBuono)
+{
+    const bool divisi = m_dm.contiDivisi;
+    if (!divisi && (passi & RigaBuono)) {
+        // Badge and meal tickets beyond the net become a voucher row of the order.
+        long double importo = 0;
+        m_registra.SetRigaBuono(importo, m_conto.IMPBADGE, m_conto.IMPTICKET, m_conto.IMPORTONETTO);
+        if (importo != 0) {
+            rigaBuono = true;
+            m_conto.IMPORTO = Euro(Cent(m_conto.IMPORTO) + Cent(importo));
+            m_conto.IMPORTONETTO = Euro(Cent(m_conto.IMPORTONETTO) + Cent(importo));
+            RicalcolaPagamenti(true);
         }
     }
-    return true;
+    if (!divisi && (passi & ConRestoBuono) && m_conto.CLIENTEBADGE == 0)
+        RestoBuono(m_conto, m_settings.minBuono);
+    m_conto.PROGRESSIVO_PRECHIUSURA = m_conto.PROGRESSIVO;
+    if (divisi)
+        scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
+            QStringLiteral("chiamata procedura ChiusuraOperazioneNorm"));
+    m_registra.ChiusuraOperazioneNorm(
+        stampa, parcheggia, m_daPagare, m_conto, m_apertura.tavolo, m_tipoPrecedente);
+    if (divisi)
+        scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
+            QStringLiteral("eseguita procedura ChiusuraOperazioneNorm"));
+}
+
+// A counter sale's consumption vouchers: the order to the printers and the slips; the
+// sale stays closed whatever happens to them.
+void TDmConto::buoniConsumazione()
+{
+    try {
+        if (EsportaComandaBanco)
+            EsportaComandaBanco(m_conto);
+        if (StampaBuoni)
+            StampaBuoni();
+        else
+            m_ui.Messaggio(TouchMessageKind::Avvertimento,
+                QStringLiteral("Stampa dei buoni consumazione non disponibile: i buoni della "
+                               "vendita nr. %1 "
+                               "non sono stati stampati.")
+                    .arg(m_conto.PROGRESSIVO));
+    } catch (const std::exception &e) {
+        m_ui.Messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Errore nella stampa dei buoni consumazione della vendita nr. %1\n\r%2")
+                .arg(m_conto.PROGRESSIVO)
+                .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 void TDmConto::BtnChiusuraClick()

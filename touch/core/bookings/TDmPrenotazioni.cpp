@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QVariantMap>
+#include <QtGlobal>
 #include <stdexcept>
 
 namespace {
@@ -269,7 +270,12 @@ std::optional<QList<BookingListRow>> TDmPrenotazioni::BookingsOfDay(
             out << r;
         }
         return out;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The list stays closed, and the operator knows it is no day without bookings.
+        qWarning("TDmPrenotazioni.BookingsOfDay: %s", e.what());
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            s("L'elenco delle prenotazioni non si è potuto leggere.\n\rDettaglio: ")
+                + QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }
@@ -469,7 +475,8 @@ void TDmPrenotazioni::SalvaPrenotazioneTavolo(
     p.NR_TAVOLO = tavolo;
     p.DD_NOME = nome;
     p.DT_PRENOTAZIONE = dataOra;
-    SalvaPrenotazione(p, !esistente, OrigineSalvataggio::DatiTavolo);
+    // A booking left without a table was told there, and nothing was written.
+    (void)SalvaPrenotazione(p, !esistente, OrigineSalvataggio::DatiTavolo);
 }
 
 // ---- the timer

@@ -120,7 +120,7 @@ public:
     // Posts the booking (a new one when nuova). A booking without a table gets one
     // (AssegnaTavolo); when none is found the message is shown and false returned:
     // nothing is written and the caller stays in editing.
-    bool SalvaPrenotazione(Prenotazione &p, bool nuova, OrigineSalvataggio origine);
+    [[nodiscard]] bool SalvaPrenotazione(Prenotazione &p, bool nuova, OrigineSalvataggio origine);
     // AssegnaTavolo: the first table of the room (by its room index) with enough seats
     // and no booking within RangeOraPrenotazione hours; 0 after the message.
     int AssegnaTavolo(int coperti, const QDateTime &dataOra, int sala);

@@ -12,6 +12,7 @@
 #include "UApplication.h"
 
 #include <QSqlQuery>
+#include <QtGlobal>
 #include <stdexcept>
 
 namespace {
@@ -87,8 +88,11 @@ bool TouchExportActions::esegui(const QString &operazione, const QString &testoA
         if (ricarica)
             ricaricaComanda();
     } catch (const std::exception &e) {
+        // The first failure is the one told; a reload that fails after it goes to the log.
         if (errore.isEmpty())
             errore = QString::fromUtf8(e.what());
+        else
+            qWarning("TouchExportActions: comanda non riletta: %s", e.what());
     }
     if (!errore.isEmpty()) {
         m_ui.ShowMessage(TouchMessageKind::Errore,

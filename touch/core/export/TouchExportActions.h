@@ -34,7 +34,7 @@ public:
     // to the sector printers or to an export file, for the table and the operator,
     // then "Esportazione terminata". modified becomes true once the export ran. True
     // when the row was sent.
-    bool EspRiga(int tavolo, int operatore, bool &modified);
+    [[nodiscard]] bool EspRiga(int tavolo, int operatore, bool &modified);
 
     // "Esp. tutto" (chiusura false) and the bill closing (chiusura true): compacts the
     // last article, then exports the order. Every row already sent: asks
@@ -44,25 +44,26 @@ public:
     // export is the header's OPERATORE. esportata becomes true when the asked export
     // ran; toccata is set at once (the order may have been compacted). True when the
     // export ran (or there was nothing to do); false when cancelled or failed.
-    bool ChiediEsportaComanda(
+    [[nodiscard]] bool ChiediEsportaComanda(
         const TFieldsVenditat &testata, int tavolo, bool chiusura, bool &esportata, bool &toccata);
 
     // EsportaComanda of the export module inside the waiting window, with
     // "Esportazione terminata" when messaggioFine. False when it failed (told).
-    bool EsportaComanda(bool tutte, int tavolo, int numeroTestata, bool flagPortata,
+    [[nodiscard]] bool EsportaComanda(bool tutte, int tavolo, int numeroTestata, bool flagPortata,
         bool modoSconto, bool messaggioFine, double sconto);
 
     // The export file of a closed sale, run by the registration once the sale is
     // committed: hourglass, no closing message. A failure is told to the waiter and
     // gives false; the sale stays as it was registered.
-    bool EsportaVendita(int progressivo, int frazionamento, double buono, int numeroTestata);
+    [[nodiscard]] bool EsportaVendita(
+        int progressivo, int frazionamento, double buono, int numeroTestata);
 
     // The article rows not yet sent, and the article and menu rows, of the order.
     int NrRecordDaEsportare();
     int NrRecordArticoliMenu();
 
 private:
-    bool esegui(const QString &operazione, const QString &testoAttesa, int massimo,
+    [[nodiscard]] bool esegui(const QString &operazione, const QString &testoAttesa, int massimo,
         const std::function<bool()> &lavoro, bool ricarica = true);
     void ricaricaComanda();
 

@@ -487,3 +487,8 @@ bool TDmTouchTables::lineByNumber(int number, Line *line)
     *line = lines.front();
     return true;
 }
+
+ModalResult TDmTouchTables::Messaggio(TouchMessageKind kind, const QString &text)
+{
+    return m_ui.ShowMessage(kind, text);
+}

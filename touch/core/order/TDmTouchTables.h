@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderRecords.h"
+#include "TouchMessageKind.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -129,6 +130,7 @@ public:
     int GetClienteHotel();
     QString GetRappConvenzionato();
     QString GetCodiceBadge();
+    // Empty, and false, when the parameter row cannot be read (the cause in the log).
     QString GetUltimaRigaDocumento();
     bool IsCompattaTavoli();
     double GetMaggServizio();
@@ -174,6 +176,7 @@ public:
     int GetRepartoVariante(int variante);
     bool HasFattoreMoltVariante(int variante);
     bool GetFattoreRiduzioneVariante(double &fattore, int variante);
+    // False with 0 also when the variants cannot be read (the cause in the log).
     bool GetDivisoreVarianti(int &divisore, int rigaArticolo);
     QString GetDescrizioneTicket(int tipo);
     double GetImportoTicket(int tipo);
@@ -192,8 +195,11 @@ public:
     // ---- table state and table queries
     // The table row after its order was saved (operazione > 0: "C", or "T" with
     // fineTavolo) or closed (operazione <= 0: "L"). Joins the caller's transaction when
-    // one is open; a failure leaves the row as it was and is not reported.
+    // one is open; a failure leaves the row as it was and reaches the caller (DbError),
+    // which undoes its work or tells the operator.
     void AggiornaStatoTavolo(QString &stato, int tavolo, bool fineTavolo, int operazione);
+    // The order module's message box, for the modules working on its order.
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text);
     // FL_P1..FL_P5 of the current T_tavolo row "S" (on) or "N".
     void ImpostaFlagPalmari(bool on);
     int GetNrCopertiTavolo(int tavolo);
@@ -227,6 +233,8 @@ public:
     // The table's booking.
     void GetNomePrenotazione(int tavolo, QString &nome);
     void GetDataPrenotazione(int tavolo, QString &data);
+    // The one booking of the closed sale counted; a failure is told as a warning (the
+    // sale stays closed).
     void SetPrenotazioneConteggiata(int operazione);
     // Menu of the day, set menus.
     void GetArticoloLegato(int &articolo, QString &descrizione, const QDate &data);
@@ -311,7 +319,7 @@ private:
     void onNewComanda(Dataset &ds);
     // Runs one order operation in a transaction of the temporary database; on a
     // failure rolls back, restores the module state, reports and returns false.
-    bool guarded(const QString &operation, const std::function<void()> &work);
+    [[nodiscard]] bool guarded(const QString &operation, const std::function<void()> &work);
     void reportFailure(const QString &operation, const QString &detail);
     std::vector<Line> selectLines(
         const QString &where, const QVariantMap &params, const QString &order);
@@ -323,8 +331,20 @@ private:
     void relocate(int padre, int numero);
     void refreshComanda();
     void insertElementoImpl(const TFieldsComanda &record, bool &posted, int room, bool loading);
+    // The pieces of the insert: whether a variant or message may go under the current
+    // article (false after the message), the new row, and a variant's portion factor.
+    bool figlioAmmesso(const TFieldsComanda &r, bool haArticolo, int parent);
+    void scriviElemento(const TFieldsComanda &r, int parent, int course, long double prezzo,
+        int room, bool loading);
+    void fattoreVariante(const TFieldsComanda &r, int parent, int numero);
     void compattaImpl();
     void raggruppaImpl();
+    // The pieces of CompletaPortataMenu: one row of the course, its turning into the
+    // default article, and a row gone whole into the menus taken away with its children.
+    void portataInMenu(const Line &riga, double &resto, int articoloDefault, int &course);
+    void diventaArticoloDefault(int articoloDefault);
+    void togliRigaInMenu(const Line &riga, int &course);
+    void riscriviRaggruppata();
     void scriviLogRiga(const Line &line, int operazione);
     bool seek(Table &table, const QVariant &key);
     bool seekCliente();

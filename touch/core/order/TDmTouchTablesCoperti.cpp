@@ -66,9 +66,10 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
         coperti
             = arrotonda(GetQtaArticoloTot(QString::number(GetArticoloCoperto(tavolo)), kArticolo));
         menus = arrotonda(GetQtaArticoloTot(menu, kArticolo));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         m_ui.ShowMessage(TouchMessageKind::Avvertimento,
-            QStringLiteral("errore! in individuazione nr coperti e pasti da inserire"));
+            QStringLiteral("errore! in individuazione nr coperti e pasti da inserire")
+                + QStringLiteral("\n\rDettaglio: ") + QString::fromUtf8(e.what()));
         coperti = menus = 0;
     }
     if (coperti <= 0) {
@@ -112,7 +113,8 @@ void TDmTouchTables::GeneraMenu(int &course, int n, const QString &menu)
             q.value(QStringLiteral("NR_QTA")).toInt(),
             q.value(QStringLiteral("CT_ART_DEF")).toInt()});
     // The whole generation or nothing of it.
-    guarded(QStringLiteral("GeneraMenu"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("GeneraMenu"), [&] {
         if (n > 0)
             AggiungiElemento(
                 {.code = menu,
@@ -154,81 +156,98 @@ void TDmTouchTables::CompletaPortataMenu(
             righe.push_back(l);
     }
 
-    guarded(QStringLiteral("CompletaPortataMenu"), [&] {
-        Table &t = *m_comanda;
-        const QString codiceDefault = QString::number(articoloDefault);
-        auto diventaDefault = [&] {
-            t.setValue(QStringLiteral("ID_ELEMENTO"), codiceDefault);
-            t.setValue(QStringLiteral("FT_CATEGORIA"), kArticolo);
-            t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"),
-                m_lookup.GetDescrizioneElemento(kArticolo, codiceDefault));
-            t.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
-                m_lookup.GetPrezzoElemento(kArticolo, codiceDefault, 1, false, false));
-        };
-        for (const Line &riga : righe) {
-            t.refresh();
-            relocate(riga.padre, riga.numero);
-            if (t.value(QStringLiteral("NR_PROGRESSIVO")).toInt() != riga.numero)
-                continue;
-            const double qta = t.value(QStringLiteral("QTA_ORDINATA")).toDouble();
-            if (resto <= 0) {
-                // The menus have their portions: the course becomes its default article.
-                if (articoloDefault > 0) {
-                    EditScope scope(t);
-                    t.edit();
-                    diventaDefault();
-                    t.post();
-                }
-                continue;
-            }
-            const double porzione = qta > resto ? resto : qta;
-            const bool tutta = qta <= resto;
-            const double iva = t.value(QStringLiteral("PC_IVA")).toDouble();
-            const double fattore = t.value(QStringLiteral("NR_FATT_MOLT")).toDouble();
-            const int punti = int(t.value(QStringLiteral("PUNTI")).toDouble());
-            const QDateTime ora = t.value(QStringLiteral("DT_ORDINAZIONE")).toDateTime();
-            const int cameriere = t.value(QStringLiteral("CT_CAMERIERE")).toInt();
-            const QString esportato = t.value(QStringLiteral("FL_RECORDESPORTATO")).toString();
-            if (!tutta) {
-                EditScope scope(t);
-                t.edit();
-                t.setValue(QStringLiteral("QTA_ORDINATA"), qta - resto);
-                if (articoloDefault > 0)
-                    diventaDefault();
-                t.post();
-                resto = 0;
-            } else {
-                resto -= qta;
-            }
-            // The component of the menus: the row's own element at price 0.
-            AggiungiElemento({.code = riga.id,
-                                 .exported = esportato,
-                                 .description = riga.descrizione,
-                                 .kind = kArticolo,
-                                 .quantity = porzione,
-                                 .vat = iva,
-                                 .factor = fattore,
-                                 .points = punti,
-                                 .orderTime = ora,
-                                 .waiter = cameriere},
-                course);
-            if (!tutta)
-                continue;
-            // The whole row went into the menus: it goes with its children.
-            t.refresh();
-            int nuovoCourse = course;
-            for (const Line &v : selectLines(QStringLiteral("NR_PROGR_PADRE = :P"),
-                     {{QStringLiteral("P"), riga.numero}}, {})) {
-                if (isCambioPortata(v.id, v.categoria))
-                    --nuovoCourse;
-                relocate(v.padre, v.numero);
-                t.deleteRecord();
-            }
-            if (nuovoCourse < course) {
-                ControlsOff off(t);
-                SpostaLivelli(riga.padre, false);
-                course = nuovoCourse;
-            }
-        }
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("CompletaPortataMenu"), [&] {
+        for (const Line &riga : righe)
+            portataInMenu(riga, resto, articoloDefault, course);
     });
+}
+
+// One row of the course: into the menus for what the portions still need (split when
+// it has more), or become the course's default article once they have them all.
+void TDmTouchTables::portataInMenu(
+    const Line &riga, double &resto, int articoloDefault, int &course)
+{
+    Table &t = *m_comanda;
+    t.refresh();
+    relocate(riga.padre, riga.numero);
+    if (t.value(QStringLiteral("NR_PROGRESSIVO")).toInt() != riga.numero)
+        return;
+    const double qta = t.value(QStringLiteral("QTA_ORDINATA")).toDouble();
+    if (resto <= 0) {
+        // The menus have their portions: the course becomes its default article.
+        if (articoloDefault > 0) {
+            EditScope scope(t);
+            t.edit();
+            diventaArticoloDefault(articoloDefault);
+            t.post();
+        }
+        return;
+    }
+    const double porzione = qta > resto ? resto : qta;
+    const bool tutta = qta <= resto;
+    const double iva = t.value(QStringLiteral("PC_IVA")).toDouble();
+    const double fattore = t.value(QStringLiteral("NR_FATT_MOLT")).toDouble();
+    const int punti = int(t.value(QStringLiteral("PUNTI")).toDouble());
+    const QDateTime ora = t.value(QStringLiteral("DT_ORDINAZIONE")).toDateTime();
+    const int cameriere = t.value(QStringLiteral("CT_CAMERIERE")).toInt();
+    const QString esportato = t.value(QStringLiteral("FL_RECORDESPORTATO")).toString();
+    if (!tutta) {
+        EditScope scope(t);
+        t.edit();
+        t.setValue(QStringLiteral("QTA_ORDINATA"), qta - resto);
+        if (articoloDefault > 0)
+            diventaArticoloDefault(articoloDefault);
+        t.post();
+        resto = 0;
+    } else {
+        resto -= qta;
+    }
+    // The component of the menus: the row's own element at price 0.
+    AggiungiElemento({.code = riga.id,
+                         .exported = esportato,
+                         .description = riga.descrizione,
+                         .kind = kArticolo,
+                         .quantity = porzione,
+                         .vat = iva,
+                         .factor = fattore,
+                         .points = punti,
+                         .orderTime = ora,
+                         .waiter = cameriere},
+        course);
+    if (tutta)
+        togliRigaInMenu(riga, course);
+}
+
+// The edited row becomes the course's default article at its own price.
+void TDmTouchTables::diventaArticoloDefault(int articoloDefault)
+{
+    Table &t = *m_comanda;
+    const QString codiceDefault = QString::number(articoloDefault);
+    t.setValue(QStringLiteral("ID_ELEMENTO"), codiceDefault);
+    t.setValue(QStringLiteral("FT_CATEGORIA"), kArticolo);
+    t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"),
+        m_lookup.GetDescrizioneElemento(kArticolo, codiceDefault));
+    t.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
+        m_lookup.GetPrezzoElemento(kArticolo, codiceDefault, 1, false, false));
+}
+
+// A row gone whole into the menus goes with its children.
+void TDmTouchTables::togliRigaInMenu(const Line &riga, int &course)
+{
+    Table &t = *m_comanda;
+    t.refresh();
+    int nuovoCourse = course;
+    for (const Line &v : selectLines(
+             QStringLiteral("NR_PROGR_PADRE = :P"), {{QStringLiteral("P"), riga.numero}}, {})) {
+        if (isCambioPortata(v.id, v.categoria))
+            --nuovoCourse;
+        relocate(v.padre, v.numero);
+        t.deleteRecord();
+    }
+    if (nuovoCourse < course) {
+        ControlsOff off(t);
+        SpostaLivelli(riga.padre, false);
+        course = nuovoCourse;
+    }
 }

@@ -11,6 +11,7 @@
 #include "UtilsCurrency.h"
 
 #include <QSqlQuery>
+#include <QtGlobal>
 #include <cmath>
 
 using namespace TouchOrder;
@@ -71,7 +72,9 @@ QString TDmTouchTables::GetUltimaRigaDocumento()
 {
     try {
         return parametro("DD_ULTIMA_RIGA_DOC").toString();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The document goes out without its closing line rather than not at all.
+        qWarning("TDmTouchTables.GetUltimaRigaDocumento: %s", e.what());
         return QString();
     }
 }
@@ -80,7 +83,9 @@ bool TDmTouchTables::IsCompattaTavoli()
 {
     try {
         return isS(parametro("FL_COMPATTATAVOLI"));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // Only the rooms map's layout: the tables keep their own places.
+        qWarning("TDmTouchTables.IsCompattaTavoli: %s", e.what());
         return false;
     }
 }
@@ -418,7 +423,9 @@ bool TDmTouchTables::GetDivisoreVarianti(int &divisore, int rigaArticolo)
                 return true;
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The order file then groups the line on its own; the order still goes out.
+        qWarning("TDmTouchTables.GetDivisoreVarianti: riga %d: %s", rigaArticolo, e.what());
         divisore = 0;
     }
     return false;

@@ -69,7 +69,8 @@ void TDmTouchTables::CaricaMenu(
         toAdd = rows;
     }
 
-    guarded(QStringLiteral("CaricaMenu"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("CaricaMenu"), [&] {
         for (const Row &r : std::as_const(toAdd)) {
             const QString code = QString::number(r.articolo);
             TFieldsComanda f;
@@ -98,62 +99,100 @@ bool TDmTouchTables::RaggruppaComanda()
     return guarded(QStringLiteral("RaggruppaComanda"), [this] { raggruppaImpl(); });
 }
 
+namespace {
+
+// The variants of every article of the order (its NR_PROGRESSIVO), sorted, to compare
+// articles without more queries.
+QHash<int, QStringList> variantiArticoli(Database &temp)
+{
+    QHash<int, QStringList> variantsOf;
+    QSqlQuery v
+        = temp.exec(QStringLiteral("SELECT NR_PROGR_PADRE, ID_ELEMENTO FROM M_COMANDA_TOUCH "
+                                   "WHERE FL_FIGLIO = 'S' AND FT_CATEGORIA = 2"));
+    while (v.next())
+        variantsOf[v.value(QStringLiteral("NR_PROGR_PADRE")).toInt()]
+            << v.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed();
+    for (auto it = variantsOf.begin(); it != variantsOf.end(); ++it)
+        it->sort();
+    return variantsOf;
+}
+
+// The grouping codes of the order's articles (0 for one without a row), in one read of
+// the articles.
+QHash<int, int> raggruppamentiArticoli(Database &temp, Database &cuvo)
+{
+    QHash<int, int> groupOf;
+    QSqlQuery a = temp.exec(
+        QStringLiteral("SELECT DISTINCT ID_ELEMENTO FROM M_COMANDA_TOUCH WHERE FT_CATEGORIA = 1"));
+    QVariantList ids;
+    while (a.next()) {
+        const int articolo = a.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed().toInt();
+        if (!groupOf.contains(articolo)) {
+            groupOf.insert(articolo, 0);
+            ids << articolo;
+        }
+    }
+    if (ids.isEmpty())
+        return groupOf;
+    QStringList marks;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery g = cuvo.execPositional(
+        QStringLiteral("SELECT ID, RAGGRUPPAMENTO FROM Tab_arti WHERE ID IN (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        ids);
+    while (g.next())
+        groupOf.insert(g.value(QStringLiteral("ID")).toInt(),
+            g.value(QStringLiteral("RAGGRUPPAMENTO")).toInt());
+    return groupOf;
+}
+
+// An article line added to the work set's equal article: its quantity, and the part of
+// an equal split it stands for.
+void sommaArticolo(MemTable &w, int merged, const QSqlQuery &q)
+{
+    if (!w.locate(QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), {merged, merged}))
+        throw OperationError(QStringLiteral("riga raggruppata non trovata"));
+    EditScope scope(w);
+    w.edit();
+    w.setValue(QStringLiteral("QTA_ORDINATA"),
+        w.value(QStringLiteral("QTA_ORDINATA")).toDouble()
+            + q.value(QStringLiteral("QTA_ORDINATA")).toDouble());
+    // Two lines of an equal part stand together for their parts of the order.
+    const QVariant parte = q.value(QStringLiteral("QTA_CONTEGGIATA"));
+    if (!parte.isNull() && w.hasField(QStringLiteral("QTA_CONTEGGIATA")))
+        w.setValue(QStringLiteral("QTA_CONTEGGIATA"),
+            w.value(QStringLiteral("QTA_CONTEGGIATA")).toDouble() + parte.toDouble());
+    w.post();
+}
+
+// A variant of a merged line added to the same variant of the article it merged into.
+void sommaVariante(MemTable &w, int merged, const QSqlQuery &q)
+{
+    if (!w.locate(QStringLiteral("NR_PROGR_PADRE;ID_ELEMENTO;FT_CATEGORIA"),
+            {merged, q.value(QStringLiteral("ID_ELEMENTO")), 2}))
+        return;
+    EditScope scope(w);
+    w.edit();
+    w.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
+        w.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble()
+            + q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble());
+    w.post();
+}
+
+} // namespace
+
 void TDmTouchTables::raggruppaImpl()
 {
     MemTable &w = *m_workSet;
     w.emptyTable();
     w.setIndexName(QStringLiteral("IDX_ELEMENTO"));
+    const QHash<int, QStringList> variantsOf = variantiArticoli(*m_dbs.temp);
+    const QHash<int, int> groupOf = raggruppamentiArticoli(*m_dbs.temp, *m_dbs.cuvo);
 
     QSqlQuery q = m_dbs.temp->exec(
         QStringLiteral("SELECT * FROM M_COMANDA_TOUCH ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
     const QSqlRecord rec = q.record();
-
-    // Articles of the work set in their search order, with what a match compares.
-    QList<RigaRaggruppabile> copied;
-    QHash<int, int> groupOf;
-    QHash<int, QStringList> variantsOf;
-    int merged = -1; // the work set's article a line was merged into; -1 in copy mode
-    int copyGroup = 0;
-
-    // The variants of every article, to compare articles without more queries.
-    {
-        QSqlQuery v = m_dbs.temp->exec(
-            QStringLiteral("SELECT NR_PROGR_PADRE, ID_ELEMENTO FROM M_COMANDA_TOUCH "
-                           "WHERE FL_FIGLIO = 'S' AND FT_CATEGORIA = 2"));
-        while (v.next())
-            variantsOf[v.value(QStringLiteral("NR_PROGR_PADRE")).toInt()]
-                << v.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed();
-        for (auto it = variantsOf.begin(); it != variantsOf.end(); ++it)
-            it->sort();
-    }
-
-    // The grouping codes of the order's articles, in one read of the articles.
-    {
-        QSqlQuery a = m_dbs.temp->exec(QStringLiteral(
-            "SELECT DISTINCT ID_ELEMENTO FROM M_COMANDA_TOUCH WHERE FT_CATEGORIA = 1"));
-        QVariantList ids;
-        while (a.next()) {
-            const int articolo
-                = a.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed().toInt();
-            if (!groupOf.contains(articolo)) {
-                groupOf.insert(articolo, 0);
-                ids << articolo;
-            }
-        }
-        if (!ids.isEmpty()) {
-            QStringList marks;
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                marks << QStringLiteral("?");
-            QSqlQuery g = m_dbs.cuvo->execPositional(
-                QStringLiteral("SELECT ID, RAGGRUPPAMENTO FROM Tab_arti WHERE ID IN (%1)")
-                    .arg(marks.join(QStringLiteral(", "))),
-                ids);
-            while (g.next())
-                groupOf.insert(g.value(QStringLiteral("ID")).toInt(),
-                    g.value(QStringLiteral("RAGGRUPPAMENTO")).toInt());
-        }
-    }
-
     const auto copyRow = [&](const QSqlQuery &row, int group) {
         w.append();
         for (int i = 0; i < rec.count(); ++i) {
@@ -163,56 +202,43 @@ void TDmTouchTables::raggruppaImpl()
         w.setValue(QStringLiteral("RAGGRUPPAMENTO"), group);
         w.post();
     };
-
+    // Articles of the work set in their search order, with what a match compares.
+    QList<RigaRaggruppabile> copied;
+    int merged = -1; // the work set's article a line was merged into; -1 in copy mode
+    int copyGroup = 0;
     while (q.next()) {
         const int kind = q.value(QStringLiteral("FT_CATEGORIA")).toInt();
         const int numero = q.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
         if (kind == 1) {
             const QString id = q.value(QStringLiteral("ID_ELEMENTO")).toString();
-            const double prezzo = q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble();
-            const QString descrizione
-                = q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
-            const RigaRaggruppabile riga {
-                numero, id, prezzo, descrizione, variantsOf.value(numero)};
+            const RigaRaggruppabile riga {numero, id,
+                q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble(),
+                q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString(),
+                variantsOf.value(numero)};
             merged = RigaDaRaggruppare(copied, riga);
             if (merged != -1) {
-                if (!w.locate(QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), {merged, merged}))
-                    throw OperationError(QStringLiteral("riga raggruppata non trovata"));
-                EditScope scope(w);
-                w.edit();
-                w.setValue(QStringLiteral("QTA_ORDINATA"),
-                    w.value(QStringLiteral("QTA_ORDINATA")).toDouble()
-                        + q.value(QStringLiteral("QTA_ORDINATA")).toDouble());
-                // Two lines of an equal part stand together for their parts of the order.
-                const QVariant parte = q.value(QStringLiteral("QTA_CONTEGGIATA"));
-                if (!parte.isNull() && w.hasField(QStringLiteral("QTA_CONTEGGIATA")))
-                    w.setValue(QStringLiteral("QTA_CONTEGGIATA"),
-                        w.value(QStringLiteral("QTA_CONTEGGIATA")).toDouble() + parte.toDouble());
-                w.post();
+                sommaArticolo(w, merged, q);
             } else {
                 copyGroup = groupOf.value(id.trimmed().toInt());
                 copyRow(q, copyGroup);
                 copied.append(riga);
             }
         } else if (kind == 2) {
-            if (merged == -1) {
+            if (merged == -1)
                 copyRow(q, copyGroup);
-            } else if (w.locate(QStringLiteral("NR_PROGR_PADRE;ID_ELEMENTO;FT_CATEGORIA"),
-                           {merged, q.value(QStringLiteral("ID_ELEMENTO")), 2})) {
-                EditScope scope(w);
-                w.edit();
-                w.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
-                    w.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble()
-                        + q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble());
-                w.post();
-            }
+            else
+                sommaVariante(w, merged, q);
         }
         // Messages are not carried over.
     }
-
     m_dbs.temp->exec(QStringLiteral("DELETE FROM M_COMANDA_TOUCH"));
+    riscriviRaggruppata();
+}
 
-    // Written back by grouping code, then by first appearance, numbered 1..n.
+// The work set written back by grouping code, then by first appearance, numbered 1..n.
+void TDmTouchTables::riscriviRaggruppata()
+{
+    MemTable &w = *m_workSet;
     QStringList columns;
     QStringList params;
     for (const FieldDef &f : m_comanda->fieldDefs()) {

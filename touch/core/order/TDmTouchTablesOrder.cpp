@@ -148,7 +148,8 @@ void TDmTouchTables::AggiungiElemento(const NuovoElemento &elemento, int &course
     const auto &room = elemento.room;
     const int kindCode = GetElementoTipoCodice(kind);
     int newCourse = course;
-    guarded(QStringLiteral("AggiungiElemento"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("AggiungiElemento"), [&] {
         if (!loading && kindCode == kMessaggio && isMessaggioCancella(code)) {
             if (!StornaElemento())
                 return;
@@ -220,26 +221,8 @@ void TDmTouchTables::insertElementoImpl(
             }
             m_preset = n;
         }
-    } else {
-        if (!cur.valid) {
-            m_ui.Beep();
-            m_ui.ShowMessage(TouchMessageKind::Errore,
-                QStringLiteral("\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!"));
-            return;
-        }
-        QSqlQuery q = m_dbs.temp->exec(
-            QStringLiteral(
-                "SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P "
-                "AND ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
-            {{QStringLiteral("P"), parent}, {QStringLiteral("ID"), r.ID_ELEMENTO},
-                {QStringLiteral("C"), r.FT_CATEGORIA}});
-        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0) {
-            m_ui.Beep();
-            m_ui.ShowMessage(TouchMessageKind::Errore,
-                QStringLiteral(
-                    "\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente"));
-            return;
-        }
+    } else if (!figlioAmmesso(r, cur.valid, parent)) {
+        return;
     }
 
     long double prezzo = r.IM_PREZZO_UNITARIO;
@@ -247,72 +230,104 @@ void TDmTouchTables::insertElementoImpl(
         Line art;
         prezzo *= lineByNumber(parent, &art) ? art.qta : 0.0;
     }
-
-    {
-        EditScope scope(t);
-        t.append();
-        const int numero = t.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
-        t.setValue(QStringLiteral("ID_ELEMENTO"), r.ID_ELEMENTO);
-        t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), r.DD_DESCRIZIONE_ELEMENTO);
-        if (r.QTA_ORDINATA != 0)
-            t.setValue(QStringLiteral("QTA_ORDINATA"), r.QTA_ORDINATA);
-        if (prezzo != 0)
-            t.setValue(QStringLiteral("IM_PREZZO_UNITARIO"), double(prezzo));
-        if (r.PC_IVA != 0)
-            t.setValue(QStringLiteral("PC_IVA"), r.PC_IVA);
-        t.setValue(QStringLiteral("FT_CATEGORIA"), r.FT_CATEGORIA);
-        if (articolo) {
-            t.setValue(QStringLiteral("NR_PROGR_PADRE"), numero);
-            t.setValue(QStringLiteral("FL_FIGLIO"), QStringLiteral("N"));
-            m_lastArticle = numero;
-        } else {
-            t.setValue(QStringLiteral("NR_PROGR_PADRE"), parent);
-            t.setValue(QStringLiteral("FL_FIGLIO"), QStringLiteral("S"));
-        }
-        t.setValue(QStringLiteral("NR_LIVELLO"), course);
-        t.setValue(QStringLiteral("NR_FATT_MOLT"), r.NR_FATT_MOLT);
-        t.setValue(QStringLiteral("CT_CAMERIERE"), r.CT_CAMERIERE);
-        t.setValue(QStringLiteral("DT_ORDINAZIONE"), r.DT_ORDINAZIONE);
-        if (loading)
-            t.setValue(QStringLiteral("FL_INSERITO"), QStringLiteral("S"));
-        if (room > 0)
-            t.setValue(QStringLiteral("NR_CAMERA"), room);
-        if (r.NR_QTAEVASA > 0)
-            t.setValue(QStringLiteral("NR_QTAEVASA"), r.NR_QTAEVASA);
-        if (r.DT_EVASIONE.isValid())
-            t.setValue(QStringLiteral("DT_EVASIONE"), r.DT_EVASIONE);
-        t.setValue(QStringLiteral("FL_RECORDESPORTATO"), r.FL_RECORDESPORTATO);
-        t.setValue(QStringLiteral("PUNTI"), r.PUNTI);
-        t.post();
-    }
+    scriviElemento(r, parent, course, prezzo, room, loading);
     posted = true;
 
-    const int numero = t.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
-    if (!loading && r.FT_CATEGORIA == kVariante) {
-        Line art;
-        const bool hasArt = lineByNumber(parent, &art);
-        if (r.IM_PREZZO_UNITARIO != 0) {
-            if (hasArt && isPortionFactor(art.fattMolt)) {
-                m_dbs.temp->exec(
-                    QStringLiteral(
-                        "UPDATE M_COMANDA_TOUCH SET IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
-                        "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
-                    {{QStringLiteral("F"), art.fattMolt}, {QStringLiteral("N"), numero},
-                        {QStringLiteral("P"), parent}});
-                refreshComanda();
-            }
-        } else if (isPortionFactor(r.NR_FATT_MOLT) && hasArt) {
-            m_dbs.temp->exec(
-                QStringLiteral("UPDATE M_COMANDA_TOUCH SET NR_FATT_MOLT = NR_FATT_MOLT * :F, "
-                               "IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
-                               "WHERE NR_PROGRESSIVO = :P AND NR_PROGR_PADRE = :P"),
-                {{QStringLiteral("F"), r.NR_FATT_MOLT}, {QStringLiteral("P"), parent}});
-            refreshComanda();
-        }
-    }
+    if (!loading && r.FT_CATEGORIA == kVariante)
+        fattoreVariante(r, parent, t.value(QStringLiteral("NR_PROGRESSIVO")).toInt());
     if (isCambioPortata(r.ID_ELEMENTO, r.FT_CATEGORIA)) {
         ControlsOff off(t);
         SpostaLivelli(parent, true);
+    }
+}
+
+bool TDmTouchTables::figlioAmmesso(const TFieldsComanda &r, bool haArticolo, int parent)
+{
+    if (!haArticolo) {
+        m_ui.Beep();
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            QStringLiteral("\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!"));
+        return false;
+    }
+    QSqlQuery q = m_dbs.temp->exec(
+        QStringLiteral("SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P "
+                       "AND ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
+        {{QStringLiteral("P"), parent}, {QStringLiteral("ID"), r.ID_ELEMENTO},
+            {QStringLiteral("C"), r.FT_CATEGORIA}});
+    if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0) {
+        m_ui.Beep();
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            QStringLiteral("\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente"));
+        return false;
+    }
+    return true;
+}
+
+void TDmTouchTables::scriviElemento(
+    const TFieldsComanda &r, int parent, int course, long double prezzo, int room, bool loading)
+{
+    Table &t = *m_comanda;
+    const bool articolo = r.FT_CATEGORIA == kArticolo;
+    EditScope scope(t);
+    t.append();
+    const int numero = t.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
+    t.setValue(QStringLiteral("ID_ELEMENTO"), r.ID_ELEMENTO);
+    t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), r.DD_DESCRIZIONE_ELEMENTO);
+    if (r.QTA_ORDINATA != 0)
+        t.setValue(QStringLiteral("QTA_ORDINATA"), r.QTA_ORDINATA);
+    if (prezzo != 0)
+        t.setValue(QStringLiteral("IM_PREZZO_UNITARIO"), double(prezzo));
+    if (r.PC_IVA != 0)
+        t.setValue(QStringLiteral("PC_IVA"), r.PC_IVA);
+    t.setValue(QStringLiteral("FT_CATEGORIA"), r.FT_CATEGORIA);
+    if (articolo) {
+        t.setValue(QStringLiteral("NR_PROGR_PADRE"), numero);
+        t.setValue(QStringLiteral("FL_FIGLIO"), QStringLiteral("N"));
+        m_lastArticle = numero;
+    } else {
+        t.setValue(QStringLiteral("NR_PROGR_PADRE"), parent);
+        t.setValue(QStringLiteral("FL_FIGLIO"), QStringLiteral("S"));
+    }
+    t.setValue(QStringLiteral("NR_LIVELLO"), course);
+    t.setValue(QStringLiteral("NR_FATT_MOLT"), r.NR_FATT_MOLT);
+    t.setValue(QStringLiteral("CT_CAMERIERE"), r.CT_CAMERIERE);
+    t.setValue(QStringLiteral("DT_ORDINAZIONE"), r.DT_ORDINAZIONE);
+    if (loading)
+        t.setValue(QStringLiteral("FL_INSERITO"), QStringLiteral("S"));
+    if (room > 0)
+        t.setValue(QStringLiteral("NR_CAMERA"), room);
+    if (r.NR_QTAEVASA > 0)
+        t.setValue(QStringLiteral("NR_QTAEVASA"), r.NR_QTAEVASA);
+    if (r.DT_EVASIONE.isValid())
+        t.setValue(QStringLiteral("DT_EVASIONE"), r.DT_EVASIONE);
+    t.setValue(QStringLiteral("FL_RECORDESPORTATO"), r.FL_RECORDESPORTATO);
+    t.setValue(QStringLiteral("PUNTI"), r.PUNTI);
+    t.post();
+}
+
+// A variant typed on a portion: a priced one takes the portion's factor, a portion
+// variant (factor between 0 and 1) makes its article that portion.
+void TDmTouchTables::fattoreVariante(const TFieldsComanda &r, int parent, int numero)
+{
+    Line art;
+    const bool hasArt = lineByNumber(parent, &art);
+    if (r.IM_PREZZO_UNITARIO != 0) {
+        if (hasArt && isPortionFactor(art.fattMolt)) {
+            m_dbs.temp->exec(
+                QStringLiteral(
+                    "UPDATE M_COMANDA_TOUCH SET IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
+                    "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
+                {{QStringLiteral("F"), art.fattMolt}, {QStringLiteral("N"), numero},
+                    {QStringLiteral("P"), parent}});
+            refreshComanda();
+        }
+    } else if (isPortionFactor(r.NR_FATT_MOLT) && hasArt) {
+        m_dbs.temp->exec(
+            QStringLiteral("UPDATE M_COMANDA_TOUCH SET NR_FATT_MOLT = NR_FATT_MOLT * :F, "
+                           "IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
+                           "WHERE NR_PROGRESSIVO = :P AND NR_PROGR_PADRE = :P"),
+            {{QStringLiteral("F"), r.NR_FATT_MOLT}, {QStringLiteral("P"), parent}});
+        refreshComanda();
     }
 }
 
@@ -320,7 +335,8 @@ void TDmTouchTables::insertElementoImpl(
 
 void TDmTouchTables::CompattaUltimoArticolo()
 {
-    guarded(QStringLiteral("CompattaUltimoArticolo"), [this] { compattaImpl(); });
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("CompattaUltimoArticolo"), [this] { compattaImpl(); });
 }
 
 void TDmTouchTables::compattaImpl()
@@ -507,7 +523,8 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
     }
     int newCourse = course;
     bool done = false;
-    guarded(QStringLiteral("EliminaElemento"), [&] {
+    // A failure is told there; the order stays as it was.
+    (void)guarded(QStringLiteral("EliminaElemento"), [&] {
         std::vector<Line> victims;
         if (cur.categoria == kArticolo)
             victims = selectLines(
@@ -568,8 +585,11 @@ double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)
             {{QStringLiteral("ID"), code}, {QStringLiteral("C"), kindCode}});
         while (q.next())
             sum += q.value(QStringLiteral("QTA_ORDINATA")).toDouble();
-    } catch (const std::exception &) {
-        m_ui.ShowMessage(TouchMessageKind::Errore, QStringLiteral("errore in GetQtaArticoloTot"));
+    } catch (const std::exception &e) {
+        // The sum so far, as the menu's count expects; the reason goes with the message.
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            QStringLiteral("errore in GetQtaArticoloTot\n\rDettaglio: ")
+                + QString::fromUtf8(e.what()));
     }
     return sum;
 }

@@ -16,6 +16,7 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <QtGlobal>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -54,12 +55,14 @@ void TDmTouchTables::inCuvoTransaction(const std::function<void()> &work)
 void TDmTouchTables::AggiornaStatoTavolo(
     QString &stato, int tavolo, bool fineTavolo, int operazione)
 {
-    try {
-        // The covers first: their look-up moves the table cursor.
-        const int coperti = operazione > 0 ? GetNrCopertiComanda(operazione, 0, tavolo) : 0;
-        if (!seek(*m_tavolo, tavolo))
-            return;
-        Table &t = *m_tavolo;
+    // The covers first: their look-up moves the table cursor.
+    const int coperti = operazione > 0 ? GetNrCopertiComanda(operazione, 0, tavolo) : 0;
+    if (!seek(*m_tavolo, tavolo))
+        return;
+    Table &t = *m_tavolo;
+    {
+        // A failure leaves the row as it was and reaches the caller.
+        EditScope scope(t);
         t.edit();
         if (operazione > 0) {
             t.setValue(s("NR_OP_PROGRESSIVO"), operazione);
@@ -79,14 +82,10 @@ void TDmTouchTables::AggiornaStatoTavolo(
             t.setValue(s(f), s("S"));
         AuditStamp::stamp(t);
         t.post();
-        if (operazione <= 0)
-            stato = s("L");
-        TableChangeAnnouncer::of(*m_dbs.cuvo).Annuncia(tavolo);
-    } catch (const std::exception &) {
-        // The row keeps its old values; the next save puts it right.
-        if (m_tavolo->isEditing())
-            m_tavolo->cancel();
     }
+    if (operazione <= 0)
+        stato = s("L");
+    TableChangeAnnouncer::of(*m_dbs.cuvo).Annuncia(tavolo);
 }
 
 void TDmTouchTables::ImpostaFlagPalmari(bool on)
@@ -117,15 +116,11 @@ int TDmTouchTables::GetNrCopertiTavolo(int tavolo)
 int TDmTouchTables::GetNrCopertiComanda(int operazione, int frazionamento, int tavolo)
 {
     const int articolo = GetArticoloCoperto(tavolo);
-    try {
-        QSqlQuery q = m_dbs.cuvo->exec(
-            s("SELECT SUM(QTAORDINATA) AS QTAORDINATA FROM TempVenditad "
-              "WHERE PROGRESSIVO = :PROGR AND FRAZIONAMENTO = :FRAZ AND ARTICOLO = :ART"),
-            {{s("PROGR"), operazione}, {s("FRAZ"), frazionamento}, {s("ART"), articolo}});
-        return q.next() ? int(q.value(QStringLiteral("QTAORDINATA")).toDouble()) : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT SUM(QTAORDINATA) AS QTAORDINATA FROM TempVenditad "
+          "WHERE PROGRESSIVO = :PROGR AND FRAZIONAMENTO = :FRAZ AND ARTICOLO = :ART"),
+        {{s("PROGR"), operazione}, {s("FRAZ"), frazionamento}, {s("ART"), articolo}});
+    return q.next() ? int(q.value(QStringLiteral("QTAORDINATA")).toDouble()) : 0;
 }
 
 bool TDmTouchTables::IsArticoloLiberaTavolo(int articolo)
@@ -437,7 +432,14 @@ void TDmTouchTables::SetPrenotazioneConteggiata(int operazione)
             return;
         m_dbs.cuvo->exec(s("UPDATE M_Prenotazioni_T SET FL_CONTEGGIATA = 'S' WHERE ID = :ID"),
             {{s("ID"), ids.first()}});
-    } catch (const std::exception &) {
-        // A booking that cannot be read counts as none.
+    } catch (const std::exception &e) {
+        // Called once the sale is closed, which stays closed: the cashier is told that
+        // the booking still counts as open.
+        qWarning("TDmTouchTables.SetPrenotazioneConteggiata: %s", e.what());
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            s("La vendita nr. %1 è chiusa, ma la sua prenotazione non è stata segnata come "
+              "conteggiata.\n\rDettaglio: %2")
+                .arg(operazione)
+                .arg(QString::fromUtf8(e.what())));
     }
 }

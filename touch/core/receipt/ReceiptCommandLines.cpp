@@ -523,6 +523,127 @@ std::unique_ptr<ReceiptLineWriter> writerFor(ReceiptDriver driver, QStringList &
     return std::make_unique<ReceiptLineWriter>(out);
 }
 
+// The table's name, the forced table and the sale number, above the lines.
+void intestazione(ReceiptLineWriter &w, const ReceiptSale &v, QStringList &out)
+{
+    if (!w.scriveIntestazione())
+        return;
+    const QString pc = w.pc();
+    bool scritto = false;
+    if (!v.nomeTavolo.isEmpty()) {
+        out << pc + QStringLiteral("Nr.Tavolo ") + PulisciCampo(v.nomeTavolo);
+        scritto = true;
+    }
+    if (!v.nomeTavoloForzato.isEmpty()) {
+        out << pc + QStringLiteral("T. ") + PulisciCampo(v.nomeTavoloForzato);
+        scritto = true;
+    }
+    if (v.stampaProgressivo) {
+        out << pc + QStringLiteral("Progr. ") + QString::number(v.progressivo);
+        scritto = true;
+    }
+    if (scritto)
+        out << pc;
+}
+
+// The sale lines by kind; true when one of them is a sale with an amount.
+bool righeVendita(ReceiptLineWriter &w, const ReceiptSale &v)
+{
+    bool rigaVendita = false;
+    for (const ReceiptRow &r : v.righe) {
+        const double importo = r.prezzoUnitario * r.qtaOrdinata;
+        if (importo > 0.000001) {
+            w.articolo(r.descrizione, r.prezzoUnitario, r.qtaOrdinata, r.reparto);
+            for (const ReceiptVariant &va : r.varianti) {
+                if (va.prezzo != 0)
+                    w.variante(va.descrizione, va.prezzo * r.qtaOrdinata, va.reparto);
+            }
+            rigaVendita = true;
+        } else if (r.qtaOrdinata > 0) {
+            double s = 0;
+            for (const ReceiptVariant &va : r.varianti)
+                s += va.prezzo;
+            if (s > 0) {
+                w.variantiPrezzate(r.descrizione, s, r.qtaOrdinata, r.reparto);
+                rigaVendita = true;
+            }
+        } else if (r.qtaOrdinata < 0) {
+            w.storno(r.descrizione, r.prezzoUnitario, std::fabs(r.qtaOrdinata), r.reparto);
+        }
+    }
+    return rigaVendita;
+}
+
+void bloccoCliente(ReceiptLineWriter &w, const ReceiptSale &v)
+{
+    const ReceiptCustomer &c = v.cliente;
+    if (c.tipo == ReceiptCustomer::Tipo::Nessuno)
+        return;
+    const bool completo = c.tipo == ReceiptCustomer::Tipo::BuonoOBadge;
+    QString nota;
+    if (completo && c.nota == ReceiptCustomer::Nota::Fattura)
+        nota = w.pc() + QStringLiteral("Seguira' fattura");
+    else if (completo && c.nota == ReceiptCustomer::Nota::Credito)
+        nota = w.pc() + QStringLiteral("Cred.Residuo  ") + TestoMigliaia(c.credito);
+    w.cliente(c, completo, completo ? c.testoBadge : QString(), nota);
+}
+
+// The payment figures of the sale; nonContanti receives the writer's line of the
+// payments that are not cash (empty without them), rigaResto its change line.
+Pagamenti pagamentiVendita(
+    ReceiptLineWriter &w, const ReceiptSale &v, QString &nonContanti, QString &rigaResto)
+{
+    Pagamenti p;
+    p.ticket = arrotonda(v.impTicket);
+    p.badge = arrotonda(v.impBadge);
+    p.buono = arrotonda(v.impBuono);
+    p.netto = arrotonda(v.importoNetto);
+    p.nonContanti = arrotonda(v.impBadge + v.impTicket + v.impBuono);
+    nonContanti = p.nonContanti != 0
+        ? w.nonContanti(p.nonContanti, uguali(p.netto, p.buono + p.badge))
+        : QString();
+    if (w.contantiECarta()) {
+        p.contanti = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
+        p.carta = arrotonda(v.impCartaCredito);
+    } else {
+        const double lire = v.impEuro != 0 && v.convLireEuro != 0 ? v.impEuro / v.convLireEuro : 0;
+        p.contanti = v.impCartaCredito + v.impContanti + lire;
+        rigaResto = w.resto(v);
+    }
+    return p;
+}
+
+void righePunti(const QString &pc, const ReceiptSale &v, QStringList &out)
+{
+    if (!v.punti)
+        return;
+    out << pc;
+    if (v.puntiGuadagnati != 0 || v.puntiSpesi != 0) {
+        out << pc + QStringLiteral("Saldo punti prec.: ") + TestoGenerale(v.saldoPuntiPrecedente);
+        out << pc + QStringLiteral("Punti accumulati:  ") + TestoGenerale(v.puntiGuadagnati);
+        if (v.puntiSpesi != 0)
+            out << pc + QStringLiteral("Punti utilizzati:  ")
+                    + TestoGenerale(std::fabs(v.puntiSpesi));
+    }
+    out << pc + QStringLiteral("Saldo punti:       ")
+            + TestoGenerale(v.saldoPuntiPrecedente + v.puntiGuadagnati + v.puntiSpesi);
+    out << pc;
+}
+
+void righePagamento(ReceiptLineWriter &w, const Pagamenti &p, const QString &nonContanti,
+    bool rigaVendita, QStringList &out)
+{
+    if (p.contanti != 0 && !nonContanti.isEmpty()) {
+        w.contantiConNonContanti(p.contanti);
+    } else if (p.contanti != 0) {
+        w.pagamenti(p, !uguali(p.contanti, p.netto) || p.altri());
+    } else if (nonContanti.isEmpty()) {
+        w.senzaContanti(p);
+        if (!p.altri() && rigaVendita)
+            out << QStringLiteral("CONT:");
+    }
+}
+
 } // namespace
 
 ReceiptCommandFile RigheFileScontrino(ReceiptDriver driver, const ReceiptSale &v)
@@ -530,124 +651,27 @@ ReceiptCommandFile RigheFileScontrino(ReceiptDriver driver, const ReceiptSale &v
     ReceiptCommandFile file;
     QStringList &out = file.righe;
     const std::unique_ptr<ReceiptLineWriter> w = writerFor(driver, out);
-    const QString pc = w->pc();
 
-    // Heading.
-    if (w->scriveIntestazione()) {
-        bool scritto = false;
-        if (!v.nomeTavolo.isEmpty()) {
-            out << pc + QStringLiteral("Nr.Tavolo ") + PulisciCampo(v.nomeTavolo);
-            scritto = true;
-        }
-        if (!v.nomeTavoloForzato.isEmpty()) {
-            out << pc + QStringLiteral("T. ") + PulisciCampo(v.nomeTavoloForzato);
-            scritto = true;
-        }
-        if (v.stampaProgressivo) {
-            out << pc + QStringLiteral("Progr. ") + QString::number(v.progressivo);
-            scritto = true;
-        }
-        if (scritto)
-            out << pc;
-    }
-
-    // Voucher line.
+    intestazione(*w, v, out);
     if (v.importoBuonoArticolo != 0)
         w->buono(v.descrizioneBuono, v.importoBuonoArticolo);
-
-    // Sale lines, by kind.
-    for (const ReceiptRow &r : v.righe) {
-        const double importo = r.prezzoUnitario * r.qtaOrdinata;
-        if (importo > 0.000001) {
-            w->articolo(r.descrizione, r.prezzoUnitario, r.qtaOrdinata, r.reparto);
-            for (const ReceiptVariant &va : r.varianti) {
-                if (va.prezzo != 0)
-                    w->variante(va.descrizione, va.prezzo * r.qtaOrdinata, va.reparto);
-            }
-            file.rigaVendita = true;
-        } else if (r.qtaOrdinata > 0) {
-            double s = 0;
-            for (const ReceiptVariant &va : r.varianti)
-                s += va.prezzo;
-            if (s > 0) {
-                w->variantiPrezzate(r.descrizione, s, r.qtaOrdinata, r.reparto);
-                file.rigaVendita = true;
-            }
-        } else if (r.qtaOrdinata < 0) {
-            w->storno(r.descrizione, r.prezzoUnitario, std::fabs(r.qtaOrdinata), r.reparto);
-        }
-    }
-
-    // Discount and surcharge.
+    file.rigaVendita = righeVendita(*w, v);
     if (v.importoScontato != 0)
         w->sconto(v.importoScontato);
     if (v.maggiorazioneImp > 0)
         w->maggiorazione(v.maggiorazioneImp, v.maggiorazionePerc);
+    bloccoCliente(*w, v);
 
-    // Customer block.
-    const ReceiptCustomer &c = v.cliente;
-    if (c.tipo != ReceiptCustomer::Tipo::Nessuno) {
-        const bool completo = c.tipo == ReceiptCustomer::Tipo::BuonoOBadge;
-        QString nota;
-        if (completo && c.nota == ReceiptCustomer::Nota::Fattura)
-            nota = pc + QStringLiteral("Seguira' fattura");
-        else if (completo && c.nota == ReceiptCustomer::Nota::Credito)
-            nota = pc + QStringLiteral("Cred.Residuo  ") + TestoMigliaia(c.credito);
-        w->cliente(c, completo, completo ? c.testoBadge : QString(), nota);
-    }
-
-    // Payment figures.
-    Pagamenti p;
-    p.ticket = arrotonda(v.impTicket);
-    p.badge = arrotonda(v.impBadge);
-    p.buono = arrotonda(v.impBuono);
-    p.netto = arrotonda(v.importoNetto);
-    p.nonContanti = arrotonda(v.impBadge + v.impTicket + v.impBuono);
-    const QString X = p.nonContanti != 0
-        ? w->nonContanti(p.nonContanti, uguali(p.netto, p.buono + p.badge))
-        : QString();
+    QString nonContanti;
     QString rigaResto;
-    if (w->contantiECarta()) {
-        p.contanti = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
-        p.carta = arrotonda(v.impCartaCredito);
-    } else {
-        const double lire = v.impEuro != 0 && v.convLireEuro != 0 ? v.impEuro / v.convLireEuro : 0;
-        p.contanti = v.impCartaCredito + v.impContanti + lire;
-        rigaResto = w->resto(v);
-    }
+    const Pagamenti p = pagamentiVendita(*w, v, nonContanti, rigaResto);
     const QString ultimaRiga = w->contantiECarta() ? QString() : PulisciCampo(v.ultimaRiga);
     w->ultimaRigaInApertura(ultimaRiga);
+    righePunti(w->pc(), v, out);
+    righePagamento(*w, p, nonContanti, file.rigaVendita, out);
 
-    // Points.
-    if (v.punti) {
-        out << pc;
-        if (v.puntiGuadagnati != 0 || v.puntiSpesi != 0) {
-            out << pc + QStringLiteral("Saldo punti prec.: ")
-                    + TestoGenerale(v.saldoPuntiPrecedente);
-            out << pc + QStringLiteral("Punti accumulati:  ") + TestoGenerale(v.puntiGuadagnati);
-            if (v.puntiSpesi != 0)
-                out << pc + QStringLiteral("Punti utilizzati:  ")
-                        + TestoGenerale(std::fabs(v.puntiSpesi));
-        }
-        out << pc + QStringLiteral("Saldo punti:       ")
-                + TestoGenerale(v.saldoPuntiPrecedente + v.puntiGuadagnati + v.puntiSpesi);
-        out << pc;
-    }
-
-    // Payment lines.
-    if (p.contanti != 0 && !X.isEmpty()) {
-        w->contantiConNonContanti(p.contanti);
-    } else if (p.contanti != 0) {
-        w->pagamenti(p, !uguali(p.contanti, p.netto) || p.altri());
-    } else if (X.isEmpty()) {
-        w->senzaContanti(p);
-        if (!p.altri() && file.rigaVendita)
-            out << QStringLiteral("CONT:");
-    }
-
-    // Closing lines.
-    if (!X.isEmpty())
-        out << X;
+    if (!nonContanti.isEmpty())
+        out << nonContanti;
     w->chiusura(v, p, rigaResto, ultimaRiga);
     return file;
 }

@@ -140,7 +140,13 @@ void RegistratoreCassa::OnDataRequestEvent(QString &data)
         else if (richiesta == QLatin1String("PCL"))
             data = rispostaCliente(s);
     } catch (const std::exception &e) {
-        qWarning("RegistratoreCassa.OnDataRequestEvent: %s", e.what());
+        // Left unanswered: the register must not take an empty text for the name. The
+        // cashier learns why the register waits in vain.
+        qWarning("RegistratoreCassa.OnDataRequestEvent: %s: %s", qUtf8Printable(data), e.what());
+        m_ui.Messaggio(QStringLiteral("Il registratore di cassa ha chiesto una descrizione che "
+                                      "non si è potuta leggere (richiesta %1): resta senza "
+                                      "risposta.\nDettaglio: %2")
+                           .arg(data, QString::fromUtf8(e.what())));
     }
 }
 
@@ -150,22 +156,13 @@ QString RegistratoreCassa::rispostaProdotto(const QString &s)
     QString descrizione;
     switch (tipo(s, 1)) {
     case 1:
-        try {
-            descrizione = m_lookups.DescrizioneArticolo(codice);
-        } catch (const std::exception &) {
-            descrizione.clear();
-        }
+        descrizione = m_lookups.DescrizioneArticolo(codice);
         if (descrizione.isEmpty() && codice == m_settings.ArtNonPagato)
             descrizione = QStringLiteral("NON PAGATO");
         break;
     case 2:
-        if (codice != 0) {
-            try {
-                descrizione = m_lookups.DescrizioneVariante(codice);
-            } catch (const std::exception &) {
-                descrizione.clear();
-            }
-        }
+        if (codice != 0)
+            descrizione = m_lookups.DescrizioneVariante(codice);
         break;
     default:
         return {};
@@ -180,15 +177,8 @@ QString RegistratoreCassa::rispostaCliente(const QString &s)
     case 1:
         return inizio + QStringLiteral("\\CS  ") + testoBadge(numero(s, 6, 4));
     case 2:
-    case 3: {
-        QString nome;
-        try {
-            nome = m_lookups.RagioneSocialeCliente(numero(s, 2, 4));
-        } catch (const std::exception &) {
-            nome.clear();
-        }
-        return inizio + QStringLiteral("\\CS  ") + nome;
-    }
+    case 3:
+        return inizio + QStringLiteral("\\CS  ") + m_lookups.RagioneSocialeCliente(numero(s, 2, 4));
     default:
         return inizio + QStringLiteral("\\CS   ");
     }
@@ -197,12 +187,7 @@ QString RegistratoreCassa::rispostaCliente(const QString &s)
 // The badge customer's name in 24 columns, "/" and the badge number from column 25.
 QString RegistratoreCassa::testoBadge(int badge)
 {
-    QString nome;
-    try {
-        nome = m_lookups.RagioneSocialeCliente(m_lookups.ClienteBadge(badge));
-    } catch (const std::exception &) {
-        nome.clear();
-    }
+    const QString nome = m_lookups.RagioneSocialeCliente(m_lookups.ClienteBadge(badge));
     QString riga = nome.left(24).leftJustified(24, QLatin1Char(' '));
     PlaceText(riga, QStringLiteral("/") + QString::number(badge), 25, 0, QLatin1Char(' '));
     return riga;

@@ -21,7 +21,8 @@ struct RegistratoreCassaSettings {
     int TempoAttesaMs = 1000;
 };
 
-// The descriptions the register asks for. A look-up that fails answers an empty text.
+// The descriptions the register asks for: an empty text for a code without a row; a
+// look-up that cannot read throws.
 class EcrLookups {
 public:
     virtual ~EcrLookups() = default;
@@ -51,7 +52,8 @@ public:
 // of articles, variants, customers and badges. No receipt goes through it.
 //
 // A failed opening leaves the state text as its only sign; a failed configuration closes
-// the register and offers a retry; a data request never raises.
+// the register and offers a retry; a data request never raises: one whose look-up fails
+// is left unanswered and told to the cashier (Messaggio).
 class RegistratoreCassa : public CashRegisterEvents {
 public:
     RegistratoreCassa(CashRegisterControl &ecr, EcrLookups &lookups, RegistratoreCassaUi &ui,
@@ -60,8 +62,8 @@ public:
 
     CashRegisterControl &EcrCassa() { return m_ecr; }
 
-    // Opens and configures the register. Throws std::runtime_error when [Scontrino] COM
-    // is not a number.
+    // Opens and configures the register. Throws OperationError when [Scontrino] COM is
+    // not a number.
     void Apri();
     void Chiudi();
     // The text of a register state; empty for a state without one.

@@ -96,8 +96,9 @@ TDmScontrinoFile::~TDmScontrinoFile() = default;
 
 void TDmScontrinoFile::debug(const QString &text)
 {
+    // The trace is the technician's: a line it cannot write is no fault of the receipt.
     if (m_settings.DebugScrivi())
-        AppendToLogFile(QStringLiteral("DebugScontrini.log"),
+        (void)AppendToLogFile(QStringLiteral("DebugScontrini.log"),
             QLatin1Char('[') + SystemClock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                 + QStringLiteral("][DmTouchTables]: ") + text);
 }
@@ -183,6 +184,25 @@ void TDmScontrinoFile::scriviFile(const QString &nome, const QStringList &righe)
 
 bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForzato)
 {
+    ClientiVendita clienti;
+    if (!leggiTestata(numero, v, clienti))
+        return false;
+    nomiTavolo(v, tavoloForzato);
+    const QString convenzionato = leggiParametri(v);
+    rigaBuono(v);
+    leggiRighe(numero, v);
+    leggiCliente(v, clienti, convenzionato);
+    if (m_settings.GestionePunti() && clienti.badge != 0
+        && m_dm.GetRappPuntiEuro(clienti.badge) > 0) {
+        v.punti = true;
+        if (GetPuntiChiusura)
+            GetPuntiChiusura(v.saldoPuntiPrecedente, v.puntiGuadagnati, v.puntiSpesi);
+    }
+    return true;
+}
+
+bool TDmScontrinoFile::leggiTestata(int numero, ReceiptSale &v, ClientiVendita &clienti)
+{
     QSqlQuery t = m_cuvo.exec(
         s("SELECT NTAVOLO, IMPBADGE, IMPTICKET, IMPBUONO, IMPORTONETTO, IMPCARTACREDITO, "
           "IMPCONTANTI, IMPEURO, RESTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, MAGGIORAZIONEPERC, "
@@ -194,10 +214,9 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
     // Read by column name: the amounts must not shift if the column list changes.
     const auto d = [&t](const char *colonna) { return t.value(s(colonna)).toDouble(); };
     const auto n = [&t](const char *colonna) { return t.value(s(colonna)).toInt(); };
-    int ntavolo = n("NTAVOLO");
     v = ReceiptSale {};
     v.progressivo = numero;
-    v.nTavolo = ntavolo;
+    v.nTavolo = n("NTAVOLO");
     v.impBadge = d("IMPBADGE");
     v.impTicket = d("IMPTICKET");
     v.impBuono = d("IMPBUONO");
@@ -209,31 +228,41 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
     v.importoScontato = d("IMPORTOSCONTATO");
     v.maggiorazioneImp = d("MAGGIORAZIONEIMP");
     v.maggiorazionePerc = d("MAGGIORAZIONEPERC");
-    const int clienteBuono = n("CLIENTEBUONO");
-    const int clienteBadge = n("CLIENTEBADGE");
-    const int clienteIntesta = n("CLIENTEINTESTA");
-    const int numeroBadge = n("NUMEROBADGE");
+    clienti.buono = n("CLIENTEBUONO");
+    clienti.badge = n("CLIENTEBADGE");
+    clienti.intesta = n("CLIENTEINTESTA");
+    clienti.numeroBadge = n("NUMEROBADGE");
+    return true;
+}
 
-    if (tavoloForzato && ntavolo == 0 && m_settings.ForzaTavolo() && GetNumeroTavoloForzato) {
+void TDmScontrinoFile::nomiTavolo(ReceiptSale &v, bool tavoloForzato)
+{
+    if (tavoloForzato && v.nTavolo == 0 && m_settings.ForzaTavolo() && GetNumeroTavoloForzato) {
         const int forzato = GetNumeroTavoloForzato();
         if (SetTavoloChiusura)
             SetTavoloChiusura(forzato);
         m_dm.GetNomeTavolo(forzato, v.nomeTavoloForzato);
     }
-    if (m_settings.StampaNrTavolo() && ntavolo >= 1)
-        m_dm.GetNomeTavolo(ntavolo, v.nomeTavolo);
+    if (m_settings.StampaNrTavolo() && v.nTavolo >= 1)
+        m_dm.GetNomeTavolo(v.nTavolo, v.nomeTavolo);
     v.stampaProgressivo = m_settings.StampaProgressivo();
+}
 
+QString TDmScontrinoFile::leggiParametri(ReceiptSale &v)
+{
     QSqlQuery c = m_cuvo.exec(s("SELECT RAPPCONVENZIONATO, DD_ULTIMA_RIGA_DOC, CONVLIREEURO, "
                                 "FL_STAMPA_ELEM_NO_PREZ FROM Cliente WHERE ID = 1"));
-    QString convenzionato;
-    if (c.next()) {
-        convenzionato = c.value(s("RAPPCONVENZIONATO")).toString();
-        v.stampaSenzaPrezzo = c.value(s("FL_STAMPA_ELEM_NO_PREZ")).toString() == QLatin1String("S");
-        v.ultimaRiga = c.value(s("DD_ULTIMA_RIGA_DOC")).toString();
-        v.convLireEuro = c.value(s("CONVLIREEURO")).toDouble();
-    }
+    if (!c.next())
+        return {};
+    v.stampaSenzaPrezzo = c.value(s("FL_STAMPA_ELEM_NO_PREZ")).toString() == QLatin1String("S");
+    v.ultimaRiga = c.value(s("DD_ULTIMA_RIGA_DOC")).toString();
+    v.convLireEuro = c.value(s("CONVLIREEURO")).toDouble();
+    return c.value(s("RAPPCONVENZIONATO")).toString();
+}
 
+// Badge and meal tickets beyond the net: the voucher article's line.
+void TDmScontrinoFile::rigaBuono(ReceiptSale &v)
+{
     const int articoloBuono = m_settings.ArticoloBuono();
     const double buono = v.impBadge + v.impTicket - std::fabs(v.importoNetto);
     if (articoloBuono != 0 && buono > 0) {
@@ -241,7 +270,10 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
         v.importoBuonoArticolo = buono;
         v.repartoBuono = std::max(1, m_dm.GetRepartoArticolo(articoloBuono));
     }
+}
 
+void TDmScontrinoFile::leggiRighe(int numero, ReceiptSale &v)
+{
     QSqlQuery r = m_cuvo.exec(
         s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, QTAORDINATA FROM Venditad "
           "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 ORDER BY RIGA"),
@@ -268,14 +300,20 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
             va.value(s("PREZZO")).toDouble(),
             m_dm.GetRepartoVariante(va.value(s("ID_VARIANTE")).toInt())};
     }
+}
 
-    const int cliente = clienteBuono != 0 ? clienteBuono : clienteBadge;
+// The customer of the voucher or the badge, else the one the document is made out to.
+void TDmScontrinoFile::leggiCliente(
+    ReceiptSale &v, const ClientiVendita &clienti, const QString &convenzionato)
+{
+    const int cliente = clienti.buono != 0 ? clienti.buono : clienti.badge;
     ReceiptCustomer &cu = v.cliente;
     QString indirizzo;
     if (cliente != 0) {
         cu.tipo = ReceiptCustomer::Tipo::BuonoOBadge;
         m_dm.GetIntestazioneCliente(cu.nome, indirizzo, cliente, cu.credito, cu.codiceFiscale);
-        const bool badge = clienteBuono == 0;
+        const bool badge = clienti.buono == 0;
+        const int numeroBadge = clienti.numeroBadge;
         if (m_dm.GetRapportoCliente(cliente) == convenzionato)
             cu.nota = ReceiptCustomer::Nota::Fattura;
         else if (badge && cu.credito > 0)
@@ -291,19 +329,11 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
             if (!nome.isEmpty())
                 cu.testoBadge += QStringLiteral(" - ") + nome;
         }
-    } else if (clienteIntesta != 0) {
+    } else if (clienti.intesta != 0) {
         cu.tipo = ReceiptCustomer::Tipo::Intestatario;
         m_dm.GetIntestazioneCliente(
-            cu.nome, indirizzo, clienteIntesta, cu.credito, cu.codiceFiscale);
+            cu.nome, indirizzo, clienti.intesta, cu.credito, cu.codiceFiscale);
     }
-
-    if (m_settings.GestionePunti() && clienteBadge != 0
-        && m_dm.GetRappPuntiEuro(clienteBadge) > 0) {
-        v.punti = true;
-        if (GetPuntiChiusura)
-            GetPuntiChiusura(v.saldoPuntiPrecedente, v.puntiGuadagnati, v.puntiSpesi);
-    }
-    return true;
 }
 
 QString TDmScontrinoFile::TipoDocumento(int numero)

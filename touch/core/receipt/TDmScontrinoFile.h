@@ -63,7 +63,7 @@ public:
     // Sends the lines of the file to the register of driver 6; errors are swallowed.
     void InviaFileRegistratore(const QString &file);
     // Opens the receipt port (driver 6); false (error box) when it cannot be opened.
-    bool ApriComScontrino();
+    [[nodiscard]] bool ApriComScontrino();
     SerialPort *PortaScontrino() const { return m_porta.get(); }
 
     // ---- driver 0 pacing
@@ -82,7 +82,7 @@ public:
     // The closed sale (numero, 1) as the receipt outputs print it; false when missing.
     // tavoloForzato: a sale without table takes the next forced table ([Esporta
     // Comanda] ForzaTavolo).
-    bool LeggiVendita(int numero, ReceiptSale &sale, bool tavoloForzato = true);
+    [[nodiscard]] bool LeggiVendita(int numero, ReceiptSale &sale, bool tavoloForzato = true);
     const ReceiptSettings &Settings() const { return m_settings; }
     // Venditat.TIPODOCUMENTO of the closed sale (empty when missing).
     QString TipoDocumento(int numero);
@@ -91,6 +91,23 @@ public:
     std::function<QDateTime()> Adesso;
 
 private:
+    // The customers a closed sale names (Venditat CLIENTEBUONO, CLIENTEBADGE,
+    // CLIENTEINTESTA) and its badge.
+    struct ClientiVendita {
+        int buono = 0;
+        int badge = 0;
+        int intesta = 0;
+        int numeroBadge = 0;
+    };
+    // The pieces of LeggiVendita: the header (false when missing), the table names, the
+    // parameter row (giving RAPPCONVENZIONATO), the voucher line, the lines with their
+    // priced variants, the customer block.
+    bool leggiTestata(int numero, ReceiptSale &v, ClientiVendita &clienti);
+    void nomiTavolo(ReceiptSale &v, bool tavoloForzato);
+    QString leggiParametri(ReceiptSale &v);
+    void rigaBuono(ReceiptSale &v);
+    void leggiRighe(int numero, ReceiptSale &v);
+    void leggiCliente(ReceiptSale &v, const ClientiVendita &clienti, const QString &convenzionato);
     QString cartella() const;
     // A copy of the file nome in the folder, over an older one of its name; throws, naming
     // the operation, when the copy fails.

@@ -65,6 +65,105 @@ QString notaCliente(const ReceiptCustomer &c)
     return {};
 }
 
+// The pieces of the non-fiscal bill, in w columns: its sale lines (true when one is a
+// sale with an amount), the customer block, the totals and the points.
+bool righeContoNonFiscale(const ReceiptSale &v, int w, TScontrino &sc)
+{
+    bool rigaVendita = false;
+    for (const ReceiptRow &r : v.righe) {
+        const double importo = r.prezzoUnitario * r.qtaOrdinata;
+        if (importo > 0.000001) {
+            QString inizio;
+            if (r.qtaOrdinata != 1) {
+                sc.SetRigaLibera(
+                    QStringLiteral("%1 x  %2").arg(quantita(r.qtaOrdinata), due(r.prezzoUnitario)));
+                inizio = QStringLiteral(" ");
+            }
+            sc.SetRigaLibera(destra(inizio + r.descrizione, due(importo), w));
+            for (const ReceiptVariant &va : r.varianti)
+                sc.SetRigaLibera(destra(
+                    QStringLiteral("   ") + va.descrizione, due(va.prezzo * r.qtaOrdinata), w));
+            rigaVendita = true;
+        } else if (r.qtaOrdinata > 0) {
+            double s = 0;
+            for (const ReceiptVariant &va : r.varianti)
+                s += va.prezzo;
+            if (s > 0) {
+                sc.SetRigaLibera(destra(QStringLiteral("  ") + r.descrizione, due(s), w));
+                rigaVendita = true;
+            }
+        } else if (r.qtaOrdinata < 0) {
+            const QString storno = QStringLiteral("STORNO");
+            sc.SetRigaLibera(
+                QString(std::max(0, w / 2 - static_cast<int>(storno.size()) / 2), QLatin1Char(' '))
+                    + storno,
+                8);
+            QString inizio;
+            if (std::fabs(r.qtaOrdinata) != 1) {
+                sc.SetRigaLibera(
+                    QStringLiteral("%1 x  %2")
+                        .arg(quantita(std::fabs(r.qtaOrdinata)), due(-r.prezzoUnitario)));
+                inizio = QStringLiteral(" ");
+            }
+            sc.SetRigaLibera(destra(inizio + r.descrizione, due(importo), w));
+        }
+    }
+    return rigaVendita;
+}
+
+void clienteContoNonFiscale(const ReceiptCustomer &c, TScontrino &sc)
+{
+    if (c.tipo == ReceiptCustomer::Tipo::Nessuno)
+        return;
+    sc.SetRigaLibera(QStringLiteral("_ "));
+    sc.SetRigaLibera(c.nome);
+    if (c.tipo == ReceiptCustomer::Tipo::BuonoOBadge && c.numeroBadge > 0)
+        sc.SetRigaLibera(QStringLiteral("BADGE N.: ") + testoBadge(c));
+    sc.SetRigaLibera(QStringLiteral("P.IVA: ") + c.codiceFiscale);
+    const QString nota = notaCliente(c);
+    if (c.tipo == ReceiptCustomer::Tipo::BuonoOBadge && !nota.isEmpty())
+        sc.SetRigaLibera(nota);
+}
+
+void totaliContoNonFiscale(const ReceiptSale &v, int w, bool rigaVendita, TScontrino &sc)
+{
+    const double T = arrotonda(v.impTicket), B = arrotonda(v.impBadge), V = arrotonda(v.impBuono);
+    const double N = arrotonda(v.importoNetto);
+    const double M = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
+    const bool altri = T != 0 || B != 0 || V != 0;
+    sc.SetRigaLibera(destra(QStringLiteral("TOTALE EURO"), due(N), w), 8);
+    if (T > 0)
+        sc.SetRigaLibera(destra(QStringLiteral("TICKET"), due(T), w));
+    if (B > 0)
+        sc.SetRigaLibera(destra(QStringLiteral("BADGE"), due(B), w));
+    if (V > 0)
+        sc.SetRigaLibera(destra(QStringLiteral("BUONO"), due(V), w));
+    if (M != 0 ? (std::fabs(M - N) < 0.000001 && !altri) : (!altri && rigaVendita))
+        sc.SetRigaLibera(destra(QStringLiteral("CONTANTI"), due(M), w));
+}
+
+void puntiContoNonFiscale(const ReceiptSale &v, TScontrino &sc)
+{
+    if (!v.punti)
+        return;
+    QLocale locale;
+    const auto p = [&locale](double x) {
+        QString t = locale.toString(x, 'f', 2);
+        const QString zero = QString(locale.decimalPoint()) + QStringLiteral("00");
+        if (t.endsWith(zero))
+            t.chop(zero.size());
+        else if (t.contains(locale.decimalPoint()) && t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        return t;
+    };
+    sc.SetRigaLibera(QStringLiteral("SALDO PUNTI PREC.: ") + p(v.saldoPuntiPrecedente));
+    sc.SetRigaLibera(QStringLiteral("PUNTI ACCUMULATI:  ") + p(v.puntiGuadagnati));
+    if (v.puntiSpesi != 0)
+        sc.SetRigaLibera(QStringLiteral("PUNTI UTILIZZATI:  ") + p(std::fabs(v.puntiSpesi)));
+    sc.SetRigaLibera(QStringLiteral("SALDO PUNTI:       ")
+        + p(v.saldoPuntiPrecedente + v.puntiGuadagnati - std::fabs(v.puntiSpesi)));
+}
+
 } // namespace
 
 TDmStampaDocumento::TDmStampaDocumento(
@@ -353,91 +452,14 @@ void TDmStampaDocumento::RiempiContoNonFiscale(const ReceiptSale &v, int w, TSco
         sc.SetRigaLibera(QStringLiteral("_"));
     if (v.importoBuonoArticolo != 0)
         sc.SetRigaLibera(destra(v.descrizioneBuono, due(v.importoBuonoArticolo), w));
-    bool rigaVendita = false;
-    for (const ReceiptRow &r : v.righe) {
-        const double importo = r.prezzoUnitario * r.qtaOrdinata;
-        if (importo > 0.000001) {
-            QString inizio;
-            if (r.qtaOrdinata != 1) {
-                sc.SetRigaLibera(
-                    QStringLiteral("%1 x  %2").arg(quantita(r.qtaOrdinata), due(r.prezzoUnitario)));
-                inizio = QStringLiteral(" ");
-            }
-            sc.SetRigaLibera(destra(inizio + r.descrizione, due(importo), w));
-            for (const ReceiptVariant &va : r.varianti)
-                sc.SetRigaLibera(destra(
-                    QStringLiteral("   ") + va.descrizione, due(va.prezzo * r.qtaOrdinata), w));
-            rigaVendita = true;
-        } else if (r.qtaOrdinata > 0) {
-            double s = 0;
-            for (const ReceiptVariant &va : r.varianti)
-                s += va.prezzo;
-            if (s > 0) {
-                sc.SetRigaLibera(destra(QStringLiteral("  ") + r.descrizione, due(s), w));
-                rigaVendita = true;
-            }
-        } else if (r.qtaOrdinata < 0) {
-            const QString storno = QStringLiteral("STORNO");
-            sc.SetRigaLibera(
-                QString(std::max(0, w / 2 - static_cast<int>(storno.size()) / 2), QLatin1Char(' '))
-                    + storno,
-                8);
-            QString inizio;
-            if (std::fabs(r.qtaOrdinata) != 1) {
-                sc.SetRigaLibera(
-                    QStringLiteral("%1 x  %2")
-                        .arg(quantita(std::fabs(r.qtaOrdinata)), due(-r.prezzoUnitario)));
-                inizio = QStringLiteral(" ");
-            }
-            sc.SetRigaLibera(destra(inizio + r.descrizione, due(importo), w));
-        }
-    }
+    const bool rigaVendita = righeContoNonFiscale(v, w, sc);
     if (v.importoScontato != 0)
         sc.SetRigaLibera(destra(QStringLiteral("SCONTO"), due(-v.importoScontato), w));
     if (v.maggiorazioneImp > 0)
         sc.SetRigaLibera(destra(QStringLiteral("MAGGIORAZIONE"), due(v.maggiorazioneImp), w));
-    const ReceiptCustomer &c = v.cliente;
-    if (c.tipo != ReceiptCustomer::Tipo::Nessuno) {
-        sc.SetRigaLibera(QStringLiteral("_ "));
-        sc.SetRigaLibera(c.nome);
-        if (c.tipo == ReceiptCustomer::Tipo::BuonoOBadge && c.numeroBadge > 0)
-            sc.SetRigaLibera(QStringLiteral("BADGE N.: ") + testoBadge(c));
-        sc.SetRigaLibera(QStringLiteral("P.IVA: ") + c.codiceFiscale);
-        const QString nota = notaCliente(c);
-        if (c.tipo == ReceiptCustomer::Tipo::BuonoOBadge && !nota.isEmpty())
-            sc.SetRigaLibera(nota);
-    }
-    const double T = arrotonda(v.impTicket), B = arrotonda(v.impBadge), V = arrotonda(v.impBuono);
-    const double N = arrotonda(v.importoNetto);
-    const double M = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
-    const bool altri = T != 0 || B != 0 || V != 0;
-    sc.SetRigaLibera(destra(QStringLiteral("TOTALE EURO"), due(N), w), 8);
-    if (T > 0)
-        sc.SetRigaLibera(destra(QStringLiteral("TICKET"), due(T), w));
-    if (B > 0)
-        sc.SetRigaLibera(destra(QStringLiteral("BADGE"), due(B), w));
-    if (V > 0)
-        sc.SetRigaLibera(destra(QStringLiteral("BUONO"), due(V), w));
-    if (M != 0 ? (std::fabs(M - N) < 0.000001 && !altri) : (!altri && rigaVendita))
-        sc.SetRigaLibera(destra(QStringLiteral("CONTANTI"), due(M), w));
-    if (v.punti) {
-        QLocale locale;
-        const auto p = [&locale](double x) {
-            QString t = locale.toString(x, 'f', 2);
-            const QString zero = QString(locale.decimalPoint()) + QStringLiteral("00");
-            if (t.endsWith(zero))
-                t.chop(zero.size());
-            else if (t.contains(locale.decimalPoint()) && t.endsWith(QLatin1Char('0')))
-                t.chop(1);
-            return t;
-        };
-        sc.SetRigaLibera(QStringLiteral("SALDO PUNTI PREC.: ") + p(v.saldoPuntiPrecedente));
-        sc.SetRigaLibera(QStringLiteral("PUNTI ACCUMULATI:  ") + p(v.puntiGuadagnati));
-        if (v.puntiSpesi != 0)
-            sc.SetRigaLibera(QStringLiteral("PUNTI UTILIZZATI:  ") + p(std::fabs(v.puntiSpesi)));
-        sc.SetRigaLibera(QStringLiteral("SALDO PUNTI:       ")
-            + p(v.saldoPuntiPrecedente + v.puntiGuadagnati - std::fabs(v.puntiSpesi)));
-    }
+    clienteContoNonFiscale(v.cliente, sc);
+    totaliContoNonFiscale(v, w, rigaVendita, sc);
+    puntiContoNonFiscale(v, sc);
     sc.SetChiusura();
 }
 

@@ -71,87 +71,106 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     Q_UNUSED(tipoPrecedente);
     m_riga = 0;
     m_tavolo = tavolo;
-    const auto flush = [this] {
-        for (const char *t : kFlushed)
-            m_cuvo.flushTable(QLatin1String(t));
-    };
     if (bill.FL_CHIUSURA == QLatin1String("S")) {
         m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(bill.PROGRESSIVO)
                 + QStringLiteral(" chiusa definitivamente") + QStringLiteral("\n\r")
                 + QStringLiteral("Modifiche non registrate"));
-        flush();
+        flushVendita();
         return;
     }
 
     // The bill and the module's state change only once the sale is committed.
     TFieldsVenditat nuovo = bill;
-    const QString tipo = nuovo.TIPODOCUMENTO;
-    bool keep = parcheggia;
-    bool preConto = false;
-    if (parcheggia && tipo == QLatin1String("SC")) {
-        keep = false;
-        preConto = true;
+    Chiusura c;
+    c.stampa = stampa;
+    c.parcheggia = parcheggia;
+    c.subtotale = subtotale;
+    c.tavolo = tavolo;
+    c.tipo = nuovo.TIPODOCUMENTO;
+    c.keep = parcheggia;
+    if (parcheggia && c.tipo == QLatin1String("SC")) {
+        c.keep = false;
+        c.preConto = true;
     }
     controllaIntestatario(nuovo);
     // A fiscal receipt is stored as printed only once the printer confirms it (the
     // document output marks it): registered as not printed, a receipt the printer did
     // not take, or a till stopped before it went out, is never taken for printed.
-    const QString daEsportare = m_settings.TipoDocDaEsp();
-    const bool scontrinoInAttesa = stampa && tipo == QLatin1String("SC") && !preConto
-        && !(!daEsportare.isEmpty() && tipo == daEsportare);
+    c.daEsportare = m_settings.TipoDocDaEsp();
+    c.scontrinoInAttesa = stampa && c.tipo == QLatin1String("SC") && !c.preConto
+        && !(!c.daEsportare.isEmpty() && c.tipo == c.daEsportare);
     int numero = 0;
     int saldoPrecedente = m_saldoPrecedente;
     try {
-        Transaction tx(m_cuvo, Transaction::joinCaller);
-        if (!keep)
-            controllaRighePalmari(nuovo, tavolo);
-        numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa, scontrinoInAttesa);
-        try {
-            // Inside the close's transaction a failed regroup throws and undoes the close.
-            if (!m_dm.RaggruppaComanda())
-                throw OperationError(QStringLiteral("raggruppamento della comanda non riuscito"));
-            salvaRighe(numero, parcheggia);
-            if (!keep) {
-                m_open.EliminaComandaAperta(numero);
-                liberaTavolo(tavolo, numero);
-            }
-            const int prima = m_saldoPrecedente;
-            aggiornaCliente(nuovo, false);
-            saldoPrecedente = m_saldoPrecedente;
-            m_saldoPrecedente = prima;
-            tx.commit();
-        } catch (const std::exception &e) {
-            throwOperationError(QStringLiteral("TDmRegistraVendita"),
-                QStringLiteral("ChiusuraOperazioneNorm"),
-                QStringLiteral("Errore nella registrazione della vendita nr. %1").arg(numero), e);
-        }
+        numero = registraChiusura(c, nuovo, saldoPrecedente);
     } catch (...) {
-        flush();
+        flushVendita();
         throw;
     }
     bill = nuovo;
     m_numeroVendita = numero;
     m_vendita = nuovo;
     m_saldoPrecedente = saldoPrecedente;
-    flush();
+    flushVendita();
+    dopoRegistrazione(c, numero, bill);
+    flushVendita();
+}
 
-    bool stampaDocumento = stampa;
-    if (stampa) {
+void TDmRegistraVendita::flushVendita()
+{
+    for (const char *t : kFlushed)
+        m_cuvo.flushTable(QLatin1String(t));
+}
+
+int TDmRegistraVendita::registraChiusura(
+    const Chiusura &c, TFieldsVenditat &nuovo, int &saldoPrecedente)
+{
+    int numero = 0;
+    Transaction tx(m_cuvo, Transaction::joinCaller);
+    if (!c.keep)
+        controllaRighePalmari(nuovo, c.tavolo);
+    numero = salvaTestataVendita(nuovo, c.tavolo, c.subtotale, c.stampa, c.scontrinoInAttesa);
+    try {
+        // Inside the close's transaction a failed regroup throws and undoes the close.
+        if (!m_dm.RaggruppaComanda())
+            throw OperationError(QStringLiteral("raggruppamento della comanda non riuscito"));
+        salvaRighe(numero, c.parcheggia);
+        if (!c.keep) {
+            m_open.EliminaComandaAperta(numero);
+            liberaTavolo(c.tavolo, numero);
+        }
+        const int prima = m_saldoPrecedente;
+        aggiornaCliente(nuovo, false);
+        saldoPrecedente = m_saldoPrecedente;
+        m_saldoPrecedente = prima;
+        tx.commit();
+    } catch (const std::exception &e) {
+        throwOperationError(QStringLiteral("TDmRegistraVendita"),
+            QStringLiteral("ChiusuraOperazioneNorm"),
+            QStringLiteral("Errore nella registrazione della vendita nr. %1").arg(numero), e);
+    }
+    return numero;
+}
+
+// From here on the sale is registered: a document or an export that fails is told to
+// the operator, and the close still counts as done.
+void TDmRegistraVendita::dopoRegistrazione(const Chiusura &c, int numero, TFieldsVenditat &bill)
+{
+    bool stampaDocumento = c.stampa;
+    if (c.stampa) {
         if (ScriviLogConto)
             ScriviLogConto(bill);
-        if (!daEsportare.isEmpty() && tipo == daEsportare)
+        if (!c.daEsportare.isEmpty() && c.tipo == c.daEsportare)
             stampaDocumento = false;
     }
-    // From here on the sale is registered: a document or an export that fails is told
-    // to the operator, and the close still counts as done.
     if (stampaDocumento)
-        emettiDocumento(numero, tipo, preConto, bill);
+        emettiDocumento(numero, c.tipo, c.preConto, bill);
 
     try {
         if (!(ReceiptDriverFrom(m_settings.DriverCassa()) == ReceiptDriver::AnsweredFile
-                && tipo == QLatin1String("SC")))
-            completaChiusura(keep, stampa, bill, tavolo);
+                && c.tipo == QLatin1String("SC")))
+            completaChiusura(c.keep, c.stampa, bill, c.tavolo);
     } catch (const std::exception &e) {
         m_ui.ShowMessage(TouchMessageKind::Errore,
             QString::fromUtf8(e.what())
@@ -170,7 +189,6 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
                 QStringLiteral("Messaggi della vendita nr. %1 non eliminati").arg(numero), e)
                 + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
     }
-    flush();
 }
 
 // The document of a registered sale through the program's document output; without

@@ -108,7 +108,8 @@ public:
     // Loads a closed sale back into the order: its header into the bill (badge payment
     // and points given back), its lines and variants into the work table. With
     // cercaProva the test-bill database is searched too. False (error box) when missing.
-    bool RichiamaOperazione(TFieldsVenditat &bill, int numero, int &portata, bool cercaProva);
+    [[nodiscard]] bool RichiamaOperazione(
+        TFieldsVenditat &bill, int numero, int &portata, bool cercaProva);
     // The voucher article row ([Esportazione] ArticoloBuono; 0 = off) of the order: when
     // the badge and the meal tickets pay more than the net amount, the difference (in
     // cents) becomes an article row of the voucher, priced at it, and `importo` gets it;
@@ -129,6 +130,25 @@ public:
     double PuntiSpesi() const { return m_puntiSpesi; }
 
 private:
+    // What a close does, decided before it writes.
+    struct Chiusura {
+        bool stampa = false;
+        bool parcheggia = false;
+        bool keep = false; // the sale stays the table's open order (parked)
+        bool preConto = false; // a receipt parked: printed as a pre-bill
+        bool scontrinoInAttesa = false; // see salvaTestataVendita's inAttesa
+        long double subtotale = 0;
+        int tavolo = 0;
+        QString tipo; // the document kind
+        QString daEsportare; // [Esporta Comanda] the kind exported, not printed
+    };
+    // The close's transaction: the header, the lines, the open order and the table, the
+    // badge customer. Gives the sale's number; saldoPrecedente receives the customer's
+    // points before the close. Nothing stays written on a failure.
+    int registraChiusura(const Chiusura &c, TFieldsVenditat &nuovo, int &saldoPrecedente);
+    // The document, the export and the clean-up of a registered sale, each failure told.
+    void dopoRegistrazione(const Chiusura &c, int numero, TFieldsVenditat &bill);
+    void flushVendita();
     // inAttesa: a fiscal receipt, stored not printed until the printer confirms it.
     int salvaTestataVendita(
         TFieldsVenditat &bill, int tavolo, long double subtotale, bool stampa, bool inAttesa);

@@ -100,12 +100,20 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
                 numero = ultimo.toInt() + 1;
                 if (!updateRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}},
                         {{s("PROGRESSIVO"), ultimo}}))
-                    throw DbError(s("numero occupato"));
+                    throw RecordLockedError(s("numero occupato"));
             }
             tx.commit();
             m_cuvo.flushTable(tabella);
             return numero;
+        } catch (const ConnectionLostError &) {
+            // The link is gone: waiting here changes nothing, the connection tells it.
+            throw;
+        } catch (const ArchiveFileError &) {
+            // A read-only or damaged file stays so.
+            throw;
         } catch (const DbError &e) {
+            // The number was taken by another station: again with the new last one, until
+            // the time-out.
             if (clock.elapsed() > TDmModificaTavolo::TimeOutMs)
                 throw OperationError(
                     QStringLiteral("TDmRegistraVendita.GetNuovoNumeroDocumento: %1: %2")

@@ -6,6 +6,8 @@
 #include "TableChangeAnnouncer.h"
 #include "Transaction.h"
 
+#include <QtGlobal>
+
 using namespace SaleTouchSql;
 
 namespace {
@@ -26,7 +28,7 @@ QString colonnaTavolo(const QString &name)
         if (name.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
             return QLatin1String(c);
     }
-    throw DbError(QStringLiteral("TDmSaleTouch.UpdateTavolo: colonna non ammessa: ") + name);
+    throw RefusedError(QStringLiteral("TDmSaleTouch.UpdateTavolo: colonna non ammessa: ") + name);
 }
 
 QString tabellaComanda(const QString &name)
@@ -35,7 +37,8 @@ QString tabellaComanda(const QString &name)
         if (name.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
             return QLatin1String(t);
     }
-    throw DbError(QStringLiteral("TDmSaleTouch.DeleteRigheComanda: tabella non ammessa: ") + name);
+    throw RefusedError(
+        QStringLiteral("TDmSaleTouch.DeleteRigheComanda: tabella non ammessa: ") + name);
 }
 
 std::unique_ptr<Table> openTable(Database &db, const char *name, const char *index)
@@ -143,7 +146,9 @@ bool TDmSaleTouch::UpdateTavolo(const QVariantMap &valori, int tavolo)
     try {
         updateTavolo(valori, tavolo);
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The caller tells the operator; the database's reason goes to the log.
+        qWarning("TDmSaleTouch.UpdateTavolo: tavolo %d non aggiornato: %s", tavolo, e.what());
         return false;
     }
 }
@@ -163,7 +168,9 @@ bool TDmSaleTouch::DeleteRigheComanda(const QString &tabella, int frazionamento,
     try {
         deleteRighe(name, frazionamento, operazione);
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        qWarning("TDmSaleTouch.DeleteRigheComanda: %s dell'operazione %d/%d non eliminate: %s",
+            qUtf8Printable(name), operazione, frazionamento, e.what());
         return false;
     }
 }
@@ -179,7 +186,9 @@ bool TDmSaleTouch::DeleteComanda(int frazionamento, int operazione)
     try {
         Transazione([&] { deleteComanda(frazionamento, operazione); });
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        qWarning("TDmSaleTouch.DeleteComanda: comanda %d/%d non eliminata: %s", operazione,
+            frazionamento, e.what());
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TableMoves.h"
 #include "TableStates.h"
 #include "TavoliWatch.h"
 
@@ -34,9 +35,10 @@ struct RigaDaSpostare {
 // Every operation that writes more than one row runs in one transaction of CUVORO,
 // or inside the caller's when one is open: a failure in the middle leaves the
 // tables and the orders as they were, and the failure reaches the caller (DbError).
-// Refusals are EUnione (and EProgComanda when no operation number can be had), raised
-// before the first write. Table rows are written with bound values only, on a fixed
-// list of T_tavolo columns.
+// The queries raise theirs too: a count or a look-up that cannot be read is never
+// taken for 0 or for "none". Refusals are EUnione (and EProgComanda when no operation
+// number can be had), raised before the first write. Table rows are written with bound
+// values only, on a fixed list of T_tavolo columns (another name is a RefusedError).
 //
 // The callers hold the table lock where the operation needs it (join, move).
 class TDmSaleTouch : public QObject {
@@ -64,9 +66,10 @@ public:
 
     // ---- table rows
     // T_tavolo columns and values (a null QVariant writes NULL). Only the columns of
-    // T_tavolo are taken: another name raises DbError before anything runs. A failed
-    // statement is swallowed (false); the row keeps its values.
-    bool UpdateTavolo(const QVariantMap &valori, int tavolo);
+    // T_tavolo are taken: another name raises RefusedError before anything runs. False
+    // when the statement failed, its reason in the log: the row keeps its values and the
+    // caller tells the operator.
+    [[nodiscard]] bool UpdateTavolo(const QVariantMap &valori, int tavolo);
     // The values that set a table free (FL_STATO "L", no operation, fraction or covers,
     // the five handheld flags "S").
     static QVariantMap ValoriTavoloLibero();
@@ -102,11 +105,13 @@ public:
     void RinumeraRigheComanda(int operazione, int frazionamento);
     // IMPORTO, IMPORTONETTO, IMPCONTANTI and SUBTOTALE = sum of QTAORDINATA x PREZZOUNITARIO.
     void AggiornaTotaliComanda(int frazionamento, int operazione);
-    // The open order's header, lines, variants and messages (one transaction). False on failure.
-    bool DeleteComanda(int frazionamento, int operazione);
+    // The open order's header, lines, variants and messages (one transaction). False on
+    // failure, its reason in the log; nothing is deleted then.
+    [[nodiscard]] bool DeleteComanda(int frazionamento, int operazione);
     // One of TEMPVENDITAT, TEMPVENDITAD, W_VARIANTI, W_MESSAGGI (any other name raises
-    // DbError); a failed statement is swallowed (false).
-    bool DeleteRigheComanda(const QString &tabella, int frazionamento, int operazione);
+    // RefusedError); false when the statement failed, its reason in the log.
+    [[nodiscard]] bool DeleteRigheComanda(
+        const QString &tabella, int frazionamento, int operazione);
     // Deletes the order and sets the table free, in one transaction (DbError on failure).
     void LiberaTavoloComanda(int operazione, int frazionamento, int tavolo);
     // EUnione when the order's header has a TIPOCONTO other than "NO".
@@ -146,7 +151,7 @@ public:
     void GetNomeTavolo(int tavolo, QString &nome);
 
     // ---- repeat, park, clear
-    // The table's last closed bill (0 and 0 when none).
+    // The table's last closed bill (0 and 0 when none; DbError when it cannot be read).
     void GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo);
     // Copies the closed bill as a new open order; operazione receives the new number.
     // False when there is no such bill; EProgComanda when no number can be had.
@@ -157,7 +162,7 @@ public:
     // Every table free, every open order and T_Errors row gone, in one transaction.
     void PulisciSale();
 
-    // ---- rooms
+    // ---- rooms; each count raises DbError when it cannot be read
     int GetNrTavoliSala(int sala);
     int GetNrTavoliOccupatiSala(int sala);
     int GetNrTavoliSalaErrori(int sala);
@@ -169,14 +174,34 @@ public:
     bool FindMenuGiorno(const QDate &data);
 
 private:
+    // A table's row as a join or a move reads it (GetDatiTavolo).
+    struct DatiTavolo {
+        int tavolo = 0;
+        int frazionamento = 0;
+        int operazione = 0;
+        TableState stato = TableState::Libero;
+        int postiUnione = 0;
+        int posti = 0;
+    };
+    struct Spostamento;
+
+    DatiTavolo datiTavolo(int tavolo);
     void updateTavolo(const QVariantMap &valori, int tavolo);
     void deleteRighe(const QString &tabella, int frazionamento, int operazione);
     void deleteComanda(int frazionamento, int operazione);
-    void aggiornaUnione(int sorgente, int destinazione, TableState s, TableState d, int opDest,
-        int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg);
-    void unisciComande(int sorgente, int destinazione, TableState s, TableState d, int opSorg,
-        int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest,
-        int postiUnioneSorg, int postiSorg);
+    // EUnione with the text of a join that is refused; nothing for one that goes ahead.
+    void rifiutaUnione(TableMoves::Unione unione, const DatiTavolo &st, const DatiTavolo &d);
+    void aggiornaUnione(const DatiTavolo &st, const DatiTavolo &d);
+    void unisciComande(const DatiTavolo &st, const DatiTavolo &d);
+    Spostamento pianificaSpostamento(
+        int sorgente, int destinazione, const std::vector<RigaDaSpostare> &righe);
+    void liberaSorgenteSpostata(const Spostamento &m);
+    void scriviTestataSpostata(const Spostamento &m);
+    void spostaRighe(const Spostamento &m);
+    void aggiornaSorgenteSpostata(const Spostamento &m);
+    // The table row of an order: its number, state letter, covers and handheld flags.
+    void scriviTavoloComanda(
+        int tavolo, int operazione, int frazionamento, int frazionamentoTavolo);
     int articoloCoperto(int tavolo);
     QString nomeTavolo(int tavolo);
     int countQuery(const QString &sql, const QVariantMap &params);

@@ -14,42 +14,18 @@ using TableMoves::ConComanda;
 
 void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
 {
-    int frD = 0, opD = 0, puD = 0, pD = 0;
-    int frS = 0, opS = 0, puS = 0, pS = 0;
-    TableState d = TableState::Libero, st = TableState::Libero;
     try {
-        GetDatiTavolo(frD, opD, destinazione, d, puD, pD);
-        GetDatiTavolo(frS, opS, sorgente, st, puS, pS);
+        const DatiTavolo d = datiTavolo(destinazione);
+        const DatiTavolo st = datiTavolo(sorgente);
         GetSalaTavolo(s("Tavolo nr. "), destinazione);
-        const TableMoves::Unione unione = TableMoves::ValutaUnione(sorgente, destinazione, st, d);
-        // The refusal says why: the waiter sees which table stops the join.
-        const QString statoDest = d == TableState::Libero ? QString::fromUtf8(" è libero")
-                                                          : QString::fromUtf8(" è riservato");
-        switch (unione) {
-        case TableMoves::Unione::StessoTavolo:
-            throw EUnione(TableMoves::TestoStessoTavolo(nomeTavolo(sorgente)));
-        case TableMoves::Unione::DestinazioneUnita:
-            throw EUnione(TableMoves::TestoDestinazioneUnita(
-                nomeTavolo(destinazione), nomeTavolo(GetTavoloPrincipale(destinazione))));
-        case TableMoves::Unione::RiservatoSuLibero:
-            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
-                + QString::fromUtf8(" è riservato e il tavolo ") + nomeTavolo(destinazione)
-                + statoDest
-                + s(": un tavolo riservato si unisce solo a un tavolo riservato o con una "
-                    "comanda."));
-        case TableMoves::Unione::ComandaSuLiberoORiservato:
-            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
-                + s(" ha una comanda e il tavolo ") + nomeTavolo(destinazione) + statoDest
-                + s(": un tavolo con una comanda si unisce solo a un tavolo con una comanda."));
-        case TableMoves::Unione::SoloTavoli:
-        case TableMoves::Unione::UnioneComande:
-            break;
-        }
+        const TableMoves::Unione unione
+            = TableMoves::ValutaUnione(sorgente, destinazione, st.stato, d.stato);
+        rifiutaUnione(unione, st, d);
         Transazione([&] {
             if (unione == TableMoves::Unione::SoloTavoli)
-                aggiornaUnione(sorgente, destinazione, st, d, opD, frD, puD, pD, puS, pS);
+                aggiornaUnione(st, d);
             else
-                unisciComande(sorgente, destinazione, st, d, opS, frS, opD, frD, puD, pD, puS, pS);
+                unisciComande(st, d);
             // The source's orders land on the destination from now on, and so do the
             // handheld lines parked for it: they stay with the joined tables' order even
             // when the tables are divided before they land.
@@ -61,23 +37,52 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
     }
 }
 
-void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, TableState st, TableState d,
-    int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
-    int postiSorg)
+void TDmSaleTouch::rifiutaUnione(
+    TableMoves::Unione unione, const DatiTavolo &st, const DatiTavolo &d)
 {
-    if (ConComanda(d))
-        ControlTipoConteggio(opDest, frazDest);
+    const int sorgente = st.tavolo;
+    const int destinazione = d.tavolo;
+    // The refusal says why: the waiter sees which table stops the join.
+    const QString statoDest = d.stato == TableState::Libero ? QString::fromUtf8(" è libero")
+                                                            : QString::fromUtf8(" è riservato");
+    switch (unione) {
+    case TableMoves::Unione::StessoTavolo:
+        throw EUnione(TableMoves::TestoStessoTavolo(nomeTavolo(sorgente)));
+    case TableMoves::Unione::DestinazioneUnita:
+        throw EUnione(TableMoves::TestoDestinazioneUnita(
+            nomeTavolo(destinazione), nomeTavolo(GetTavoloPrincipale(destinazione))));
+    case TableMoves::Unione::RiservatoSuLibero:
+        throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
+            + QString::fromUtf8(" è riservato e il tavolo ") + nomeTavolo(destinazione) + statoDest
+            + s(": un tavolo riservato si unisce solo a un tavolo riservato o con una "
+                "comanda."));
+    case TableMoves::Unione::ComandaSuLiberoORiservato:
+        throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
+            + s(" ha una comanda e il tavolo ") + nomeTavolo(destinazione) + statoDest
+            + s(": un tavolo con una comanda si unisce solo a un tavolo con una comanda."));
+    case TableMoves::Unione::SoloTavoli:
+    case TableMoves::Unione::UnioneComande:
+        break;
+    }
+}
+
+void TDmSaleTouch::aggiornaUnione(const DatiTavolo &st, const DatiTavolo &d)
+{
+    const int sorgente = st.tavolo;
+    const int destinazione = d.tavolo;
+    if (ConComanda(d.stato))
+        ControlTipoConteggio(d.operazione, d.frazionamento);
 
     QVariantMap sorg = {{s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione},
         {s("NR_POSTI_UNIONE"), QVariant()}};
-    if (ConComanda(st)) {
+    if (ConComanda(st.stato)) {
         sorg.insert(ValoriFlagPalmari());
         sorg.insert({{s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
             {s("NR_COPERTI"), QVariant()}});
     }
     updateTavolo(sorg, sorgente);
 
-    if (postiUnioneSorg != 0) {
+    if (st.postiUnione != 0) {
         // The source was itself a main table: its tables follow it onto the destination,
         // and their tiles with it.
         QList<int> seguono;
@@ -93,47 +98,41 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, TableState st,
             p);
     }
 
-    const int posti
-        = TableMoves::PostiUnione(postiDest, postiUnioneDest, postiSorg, postiUnioneSorg);
-    int coperti = 0;
-    try {
-        coperti = GetNrCopertiComanda(opDest, frazDest, destinazione);
-    } catch (const std::exception &) {
-        coperti = 0;
-    }
+    const int posti = TableMoves::PostiUnione(d.posti, d.postiUnione, st.posti, st.postiUnione);
+    // Read inside the join's transaction: a failure undoes the join rather than leave the
+    // table with 0 covers (and PostgreSQL would refuse the rest of the transaction anyway).
+    const int coperti = GetNrCopertiComanda(d.operazione, d.frazionamento, destinazione);
     QVariantMap dest = ValoriFlagPalmari();
     dest.insert({{s("NR_POSTI_UNIONE"), posti}, {s("NR_COPERTI"), coperti}});
-    if (st == TableState::Fine)
+    if (st.stato == TableState::Fine)
         dest.insert(s("FL_STATO"), s("T"));
     updateTavolo(dest, destinazione);
 }
 
-void TDmSaleTouch::unisciComande(int sorgente, int destinazione, TableState st, TableState d,
-    int opSorg, int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest,
-    int postiUnioneSorg, int postiSorg)
+void TDmSaleTouch::unisciComande(const DatiTavolo &st, const DatiTavolo &d)
 {
-    ControlTipoConteggio(opSorg, frazSorg);
-    ControlTipoConteggio(opDest, frazDest);
-    if (!SubSetDettaglioComanda(frazSorg, opSorg))
+    ControlTipoConteggio(st.operazione, st.frazionamento);
+    ControlTipoConteggio(d.operazione, d.frazionamento);
+    if (!SubSetDettaglioComanda(st.frazionamento, st.operazione))
         return;
     const std::vector<QSqlRecord> righe = records(m_cuvo,
         s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY "
           "RIGA"),
-        orderKey(opSorg, frazSorg));
+        orderKey(st.operazione, st.frazionamento));
     {
         WaitingWindow waiting(m_ui, s("Unione tavoli in corso..."), int(righe.size()));
         for (const QSqlRecord &r : righe) {
-            UnisciRigaComanda(opDest, frazDest, false, r.value(s("FL_RECORDESPORTATO")).toString(),
-                r.value(s("DESCRIZIONE")).toString(), r.value(s("PREZZOUNITARIO")).toDouble(),
-                r.value(s("QTAORDINATA")).toDouble(), r.value(s("NR_TRANSAZIONE")).toDouble(),
-                r.value(s("ARTICOLO")).toInt(), r.value(s("RIGA")).toInt(), frazSorg, opSorg);
+            UnisciRigaComanda(d.operazione, d.frazionamento, false,
+                r.value(s("FL_RECORDESPORTATO")).toString(), r.value(s("DESCRIZIONE")).toString(),
+                r.value(s("PREZZOUNITARIO")).toDouble(), r.value(s("QTAORDINATA")).toDouble(),
+                r.value(s("NR_TRANSAZIONE")).toDouble(), r.value(s("ARTICOLO")).toInt(),
+                r.value(s("RIGA")).toInt(), st.frazionamento, st.operazione);
             m_ui.StepWaiting();
         }
     }
-    aggiornaTotali(frazDest, opDest);
-    deleteComanda(frazSorg, opSorg);
-    aggiornaUnione(sorgente, destinazione, st, d, opDest, frazDest, postiUnioneDest, postiDest,
-        postiUnioneSorg, postiSorg);
+    aggiornaTotali(d.frazionamento, d.operazione);
+    deleteComanda(st.frazionamento, st.operazione);
+    aggiornaUnione(st, d);
 }
 
 void TDmSaleTouch::DividiTavolo(int tavolo, int principale)

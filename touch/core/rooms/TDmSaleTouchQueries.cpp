@@ -1,5 +1,4 @@
 // Queries of a table, its order and the rooms.
-#include "DbError.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "Table.h"
@@ -13,11 +12,9 @@ using namespace SaleTouchSql;
 
 int TDmSaleTouch::countQuery(const QString &sql, const QVariantMap &params)
 {
-    try {
-        return scalar(m_cuvo, sql, params).toInt();
-    } catch (const DbError &) {
-        return 0;
-    }
+    // A failure travels: a room whose count cannot be read must not show 0 tables, nor
+    // a merge take an order for one without lines.
+    return scalar(m_cuvo, sql, params).toInt();
 }
 
 void TDmSaleTouch::GetDatiTavolo(int &frazionamento, int &operazione, int tavolo, TableState &stato,

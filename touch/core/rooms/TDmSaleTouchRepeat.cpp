@@ -1,5 +1,4 @@
 // Repeating a table's last bill, parking a table and clearing the rooms.
-#include "DbError.h"
 #include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
@@ -12,20 +11,16 @@ using namespace SaleTouchSql;
 void TDmSaleTouch::GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo)
 {
     operazione = frazionamento = 0;
-    try {
-        // The latest bill is the highest sale number and part, whatever order the rows
-        // were written in.
-        const std::vector<QSqlRecord> ultimi = records(m_cuvo,
-            s("SELECT PROGRESSIVO, FRAZIONAMENTO FROM Venditat WHERE NTAVOLO = :T "
-              "AND (TIPOCONTO = 'NO' OR TIPOCONTO = 'PE' OR TIPOCONTO = 'UN') "
-              "ORDER BY PROGRESSIVO DESC, FRAZIONAMENTO DESC"),
-            {{s("T"), tavolo}});
-        if (!ultimi.empty()) {
-            operazione = ultimi.front().value(s("PROGRESSIVO")).toInt();
-            frazionamento = ultimi.front().value(s("FRAZIONAMENTO")).toInt();
-        }
-    } catch (const DbError &) {
-        operazione = frazionamento = 0;
+    // The latest bill is the highest sale number and part, whatever order the rows were
+    // written in. A failure travels: the waiter must not read "Ultimo conto inesistente".
+    const std::vector<QSqlRecord> ultimi = records(m_cuvo,
+        s("SELECT PROGRESSIVO, FRAZIONAMENTO FROM Venditat WHERE NTAVOLO = :T "
+          "AND (TIPOCONTO = 'NO' OR TIPOCONTO = 'PE' OR TIPOCONTO = 'UN') "
+          "ORDER BY PROGRESSIVO DESC, FRAZIONAMENTO DESC"),
+        {{s("T"), tavolo}});
+    if (!ultimi.empty()) {
+        operazione = ultimi.front().value(s("PROGRESSIVO")).toInt();
+        frazionamento = ultimi.front().value(s("FRAZIONAMENTO")).toInt();
     }
 }
 

@@ -98,27 +98,8 @@ bool TDmStartup::RunStartup()
     // Cuvodesk non trovato in path: ..." without it).
     IniFile *backOffice = m_ini.GetBackOfficeIni();
     step(QStringLiteral("IniCuvodesk"));
-
-    // The network, so the aliases point at data that can be reached: the fail-over
-    // to local data asks the operator when the server is not there.
-    DbEngineConfig engine(m_session.configFileName());
-    {
-        FailOverPrompter prompter(m_ui);
-        TDbFailOver failOver(*backOffice, engine, prompter);
-        step(QStringLiteral("CheckReteDisponibile"));
-        if (!failOver.CheckReteDisponibile())
-            return false;
-    }
-
-    // The installation's secrets, before any table or operator password is checked: the table
-    // password of the session and the key of the older operator-password cipher text (shared with
-    // the back office).
-    m_tablePassword = m_session.tablePassword();
-    if (m_tablePassword.isEmpty())
-        m_tablePassword = QLatin1String(DefaultTablePassword);
-    m_passwordCipherKey
-        = PasswordCipherKey(engine.engineSetting(QStringLiteral("PasswordCipherKey")));
-    step(QStringLiteral("TablePassword"));
+    if (!reteESegreti(*backOffice))
+        return false;
 
     // Busy from here on, until the start-up ends either way.
     BusyCursor busy(m_ui);
@@ -158,6 +139,43 @@ bool TDmStartup::RunStartup()
     m_ui.installExceptionHandler();
     step(QStringLiteral("ExceptionHandler"));
 
+    if (!controllaImpostazioni(backOffice))
+        return false;
+
+    // The main form, modal until the program ends.
+    step(QStringLiteral("MainForm"));
+    m_ui.closeSplash();
+    m_ui.runMainForm(m_ini, *m_database, m_passwordCipherKey);
+    return true;
+}
+
+bool TDmStartup::reteESegreti(IniFile &backOffice)
+{
+    // The network, so the aliases point at data that can be reached: the fail-over
+    // to local data asks the operator when the server is not there.
+    DbEngineConfig engine(m_session.configFileName());
+    {
+        FailOverPrompter prompter(m_ui);
+        TDbFailOver failOver(backOffice, engine, prompter);
+        step(QStringLiteral("CheckReteDisponibile"));
+        if (!failOver.CheckReteDisponibile())
+            return false;
+    }
+
+    // The installation's secrets, before any table or operator password is checked: the table
+    // password of the session and the key of the older operator-password cipher text (shared with
+    // the back office).
+    m_tablePassword = m_session.tablePassword();
+    if (m_tablePassword.isEmpty())
+        m_tablePassword = QLatin1String(DefaultTablePassword);
+    m_passwordCipherKey
+        = PasswordCipherKey(engine.engineSetting(QStringLiteral("PasswordCipherKey")));
+    step(QStringLiteral("TablePassword"));
+    return true;
+}
+
+bool TDmStartup::controllaImpostazioni(IniFile *backOffice)
+{
     // A damaged settings file is told once, with every value that did not read: each of
     // them has its default from now on. Settings that cannot be trusted never skip the
     // login: when they would leave the main form without one, the operator logs in first.
@@ -172,14 +190,7 @@ bool TDmStartup::RunStartup()
                        : warning);
     }
     step(QStringLiteral("IniCheck"));
-    if (loginFirst && !m_ui.askLogin(*m_database, m_passwordCipherKey))
-        return false;
-
-    // The main form, modal until the program ends.
-    step(QStringLiteral("MainForm"));
-    m_ui.closeSplash();
-    m_ui.runMainForm(m_ini, *m_database, m_passwordCipherKey);
-    return true;
+    return !loginFirst || m_ui.askLogin(*m_database, m_passwordCipherKey);
 }
 
 } // namespace touch

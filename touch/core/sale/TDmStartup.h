@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class IniFile;
 class ProgramIni;
 class Session;
 class TDmDatabase;
@@ -49,6 +50,11 @@ private:
     // True when the main form itself asks for the operator, or the sale INI's settings that
     // decide the login are sound (no login then is the venue's choice).
     bool LoginFromSettings();
+    // The network check (false: the operator would not go on without it) and the
+    // installation's secrets.
+    bool reteESegreti(IniFile &backOffice);
+    // The settings file's check, told once, and the login it asks for (false: given up).
+    bool controllaImpostazioni(IniFile *backOffice);
 
     Session &m_session;
     ProgramIni &m_ini;

@@ -32,7 +32,7 @@ public:
     // MIN(DATAUC) of TAB_ARTI; a null date-time when no article has one.
     QDateTime GetDataUltimoAggiornamento();
     // Connects the warehouse database; false after the error message.
-    bool ConnettiMagazzino();
+    [[nodiscard]] bool ConnettiMagazzino();
     // NR_GIACENZA_ATTUALE of the article's link row; 0 without one.
     double GetQtaMagazzino(int articolo);
     void AggiornaQtaArticolo(int articolo, double qta);

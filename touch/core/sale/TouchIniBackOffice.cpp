@@ -231,9 +231,11 @@ QString GetLogContiPath(ProgramIni &ini)
 
 // Settore<n>
 
-void ReadTypedKeys(ProgramIni &ini)
+namespace {
+
+// Every typed key of the sale INI, read once.
+void readSaleTypedKeys(ProgramIni &ini)
 {
-    // The sale INI's.
     TouchIni::GetControlloPrevInstance(ini);
     TouchIni::GetGestioneSale(ini);
     TouchIni::GetVisualizzaScontrino(ini);
@@ -299,7 +301,11 @@ void ReadTypedKeys(ProgramIni &ini)
     TouchIni::GetClienteAlbergo(ini);
     TouchIni::GetProssimoAggQtaGG(ini);
     TouchIni::GetDebugScrivi(ini);
-    // The back-office INI's.
+}
+
+// Every typed key of the back-office INI, with the nine sectors', read once.
+void readBackOfficeTypedKeys(ProgramIni &ini)
+{
     TouchIni::GetCassa(ini);
     TouchIni::GetDataMenu(ini);
     TouchIni::GetModificaPrezzi(ini);
@@ -331,6 +337,14 @@ void ReadTypedKeys(ProgramIni &ini)
         TouchIni::GetSettoreRighePretaglio(ini, n);
         TouchIni::GetSettoreUsaColore(ini, n);
     }
+}
+
+} // namespace
+
+void ReadTypedKeys(ProgramIni &ini)
+{
+    readSaleTypedKeys(ini);
+    readBackOfficeTypedKeys(ini);
 }
 
 } // namespace TouchIni

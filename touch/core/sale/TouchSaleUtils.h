@@ -31,7 +31,7 @@ void EstraiTraSeparatori(
 
 // Appends line and a line break to the named file of the program folder, creating the
 // file when missing. False when it cannot be written.
-bool AppendToLogFile(const QString &fileName, const QString &line);
+[[nodiscard]] bool AppendToLogFile(const QString &fileName, const QString &line);
 
 // Opens the file with the desktop's default program, or runs it when it is a program;
 // with wait, returns only when the started process has ended. show has no effect on

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QtGlobal>
 #include <vector>
 
 using namespace ContiDivisiRighe;
@@ -284,8 +285,10 @@ int ContiDivisiModel::liberaTavolo()
     try {
         if (m_dm.GetOperazioneTavolo(m_tavolo, operazione, frazionamento))
             m_restante = m_dm.CaricaComanda(operazione, frazionamento);
-    } catch (const std::exception &) {
-        // The rows stay in the table's order; the form shows none.
+    } catch (const std::exception &e) {
+        // The rows stay in the table's order, which the order screen shows; the form
+        // shows none and the cause goes to the log.
+        qWarning("ContiDivisiModel: righe arrivate al tavolo %d non lette: %s", m_tavolo, e.what());
     }
     m_ui.Messaggio(TouchMessageKind::Avvertimento, RighePalmariArrivate(m_tavolo));
     return m_restante.empty() ? ContiChiusi : Aperta;

@@ -112,7 +112,7 @@ private:
     int partiUguali();
     // Writes what is left to pay back as the open order; false (the cashier told) when
     // it failed, to be written again at the next part or on leaving.
-    bool scriviRestante(
+    [[nodiscard]] bool scriviRestante(
         const RigheDivise &restante, long double fatturato, bool copertiDalleRighe = true);
     // Everything billed: frees the table (TuttoPagato); with handheld lines parked for it
     // meanwhile, keeps them as the table's order, loads them as the rows still to pay and

@@ -154,6 +154,69 @@ RigheDivise Scala(const RigheDivise &righe, double fattore)
     return scalate;
 }
 
+namespace {
+
+// The cents of the shared rows, one after the other, each to the part that is furthest
+// behind its share (the highest share / (2 x taken + 1), the first part on a tie): every
+// part's cents keep in step with its share all along, so each row is shared out in
+// proportion and each part ends on its share exactly. What each part holds after the
+// first t cents is worked out at once (presi).
+struct RipartoPosti {
+    const std::vector<long long> &posti; // each part's share of the shared rows
+    long long condivisi; // the cents of the shared rows
+    size_t n; // the parts
+
+    // Whether the cent ja of part a comes before the cent jb of part b.
+    bool primo(size_t a, long long ja, size_t b, long long jb) const
+    {
+        const long long x = posti[a] * (2 * jb + 1);
+        const long long y = posti[b] * (2 * ja + 1);
+        return x != y ? x > y : a < b;
+    }
+    // The part whose last cent comes latest (n: none).
+    size_t ultimo(const std::vector<long long> &s) const
+    {
+        size_t u = n;
+        for (size_t k = 0; k < n; ++k)
+            if (s[k] > 0 && (u == n || primo(u, s[u] - 1, k, s[k] - 1)))
+                u = k;
+        return u;
+    }
+    // The part whose next cent comes first (n: none).
+    size_t prossimo(const std::vector<long long> &s) const
+    {
+        size_t p = n;
+        for (size_t k = 0; k < n; ++k)
+            if (s[k] < posti[k] && (p == n || primo(k, s[k], p, s[p])))
+                p = k;
+        return p;
+    }
+    std::vector<long long> presi(long long t) const
+    {
+        std::vector<long long> s(n, 0);
+        long long somma = 0;
+        for (size_t k = 0; k < n; ++k) {
+            s[k] = condivisi > 0 ? (2 * t * posti[k] + condivisi) / (2 * condivisi) : 0;
+            somma += s[k];
+        }
+        for (; somma > t; --somma)
+            --s[ultimo(s)];
+        for (; somma < t; ++somma)
+            ++s[prossimo(s)];
+        for (;;) {
+            const size_t u = ultimo(s);
+            const size_t p = prossimo(s);
+            if (u == n || p == n || !primo(p, s[p], u, s[u] - 1))
+                break;
+            --s[u];
+            ++s[p];
+        }
+        return s;
+    }
+};
+
+} // namespace
+
 std::vector<std::vector<long long>> RipartoCentesimi(
     const std::vector<long long> &righe, const std::vector<long long> &quote)
 {
@@ -185,60 +248,14 @@ std::vector<std::vector<long long>> RipartoCentesimi(
             parti[0][i] = righe[i];
         return parti;
     }
-    // The cents of the rows, one after the other, each to the part that is furthest behind
-    // its share (the highest share / (2 x taken + 1), the first part on a tie): every
-    // part's cents keep in step with its share all along, so each row is shared out in
-    // proportion and each part ends on its share exactly. What each part holds after the
-    // first t cents is worked out at once at the end of every row.
-    const auto primo = [&](size_t a, long long ja, size_t b, long long jb) {
-        // Whether the cent ja of part a comes before the cent jb of part b.
-        const long long x = posti[a] * (2 * jb + 1);
-        const long long y = posti[b] * (2 * ja + 1);
-        return x != y ? x > y : a < b;
-    };
-    const auto presi = [&](long long t) {
-        std::vector<long long> s(n, 0);
-        long long somma = 0;
-        for (size_t k = 0; k < n; ++k) {
-            s[k] = condivisi > 0 ? (2 * t * posti[k] + condivisi) / (2 * condivisi) : 0;
-            somma += s[k];
-        }
-        // The part whose last cent comes latest, and the one whose next cent comes first.
-        const auto ultimo = [&] {
-            size_t u = n;
-            for (size_t k = 0; k < n; ++k)
-                if (s[k] > 0 && (u == n || primo(u, s[u] - 1, k, s[k] - 1)))
-                    u = k;
-            return u;
-        };
-        const auto prossimo = [&] {
-            size_t p = n;
-            for (size_t k = 0; k < n; ++k)
-                if (s[k] < posti[k] && (p == n || primo(k, s[k], p, s[p])))
-                    p = k;
-            return p;
-        };
-        for (; somma > t; --somma)
-            --s[ultimo()];
-        for (; somma < t; ++somma)
-            ++s[prossimo()];
-        for (;;) {
-            const size_t u = ultimo();
-            const size_t p = prossimo();
-            if (u == n || p == n || !primo(p, s[p], u, s[u] - 1))
-                break;
-            --s[u];
-            ++s[p];
-        }
-        return s;
-    };
+    const RipartoPosti riparto {posti, condivisi, n};
     long long fatti = 0;
     std::vector<long long> prima(n, 0);
     for (size_t i = 0; i < m; ++i) {
         if (righe[i] <= 0)
             continue;
         fatti += righe[i];
-        const std::vector<long long> dopo = presi(fatti);
+        const std::vector<long long> dopo = riparto.presi(fatti);
         for (size_t k = 0; k < n; ++k)
             parti[k][i] = dopo[k] - prima[k];
         prima = dopo;

@@ -313,13 +313,12 @@ const RigheDivise &TDmContiDivisi::GetMemDest() const
 
 long double TDmContiDivisi::GetTotaleDestinazione() const
 {
-    try {
-        const long double totale = ContiDivisiRighe::Totale(GetMemDest());
-        if (m_parti <= 0)
-            return totale;
-        const std::vector<long double> quote = ContiDivisiRighe::QuoteUguali(totale, m_parti);
-        return m_parte >= 1 && m_parte <= m_parti ? quote[m_parte - 1] : 0;
-    } catch (const std::exception &) {
+    // No part being billed: nothing to pay yet.
+    if (!m_destinazione)
         return 0;
-    }
+    const long double totale = ContiDivisiRighe::Totale(*m_destinazione);
+    if (m_parti <= 0)
+        return totale;
+    const std::vector<long double> quote = ContiDivisiRighe::QuoteUguali(totale, m_parti);
+    return m_parte >= 1 && m_parte <= m_parti ? quote[m_parte - 1] : 0;
 }

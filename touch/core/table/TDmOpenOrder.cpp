@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace {
@@ -135,61 +136,75 @@ void TDmOpenOrder::CaricaComandaTavolo(
     }
 }
 
-void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
-{
+// A saved order's lines, with the variants and messages of each line in line order.
+struct TDmOpenOrder::RigheSalvate {
+    struct Testo {
+        QString id;
+        QString descrizione;
+        double prezzo = 0;
+    };
     std::vector<QSqlRecord> lines;
+    QHash<int, QList<Testo>> varianti; // by RIGA
+    QHash<int, QList<Testo>> messaggi; // by RIGA
+};
+
+TDmOpenOrder::RigheSalvate TDmOpenOrder::leggiRigheSalvate(int operazione)
+{
+    RigheSalvate r;
     {
         Database::Statement righe = m_cuvo.execCached(
             s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
               "ORDER BY RIGA"),
             {{s("OP"), operazione}});
         while (righe->next())
-            lines.push_back(righe->record());
+            r.lines.push_back(righe->record());
     }
-    // The variants and messages of every line in one read each, in line order.
-    struct Testo {
-        QString id;
-        QString descrizione;
-        double prezzo = 0;
-    };
-    QHash<int, QList<Testo>> varianti;
-    QHash<int, QList<Testo>> messaggi;
-    if (!lines.empty()) {
-        const QVariantMap key = {{s("OP"), operazione}};
-        Database::Statement v = m_cuvo.execCached(
-            s("SELECT RIGA, ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = "
-              ":OP AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_VARIANTE"),
-            key);
-        while (v->next())
-            varianti[v->value(QStringLiteral("RIGA")).toInt()].append(
-                {v->value(QStringLiteral("ID_VARIANTE")).toString(),
-                    v->value(QStringLiteral("DESCRIZIONE")).toString(),
-                    v->value(QStringLiteral("PREZZO")).toDouble()});
-        Database::Statement m = m_cuvo.execCached(
-            s("SELECT RIGA, ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
-              "AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_MESSAGGIO"),
-            key);
-        while (m->next())
-            messaggi[m->value(QStringLiteral("RIGA")).toInt()].append(
-                {m->value(QStringLiteral("ID_MESSAGGIO")).toString(),
-                    m->value(QStringLiteral("DESCRIZIONE")).toString()});
+    if (r.lines.empty())
+        return r;
+    // The variants and messages of every line in one read each.
+    const QVariantMap key = {{s("OP"), operazione}};
+    Database::Statement v = m_cuvo.execCached(
+        s("SELECT RIGA, ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = "
+          ":OP AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_VARIANTE"),
+        key);
+    while (v->next())
+        r.varianti[v->value(QStringLiteral("RIGA")).toInt()].append(
+            {v->value(QStringLiteral("ID_VARIANTE")).toString(),
+                v->value(QStringLiteral("DESCRIZIONE")).toString(),
+                v->value(QStringLiteral("PREZZO")).toDouble()});
+    Database::Statement m = m_cuvo.execCached(
+        s("SELECT RIGA, ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
+          "AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_MESSAGGIO"),
+        key);
+    while (m->next())
+        r.messaggi[m->value(QStringLiteral("RIGA")).toInt()].append(
+            {m->value(QStringLiteral("ID_MESSAGGIO")).toString(),
+                m->value(QStringLiteral("DESCRIZIONE")).toString()});
+    return r;
+}
+
+void TDmOpenOrder::aggiungiRigheSalvate(const RigheSalvate &righe, int &course)
+{
+    for (const QSqlRecord &r : righe.lines) {
+        const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
+        const int riga = r.value(s("RIGA")).toInt();
+        m_dm.AggiungiElemento(
+            ArticoloRigaSalvata(r, m_lookup.GetPuntiArticolo(r.value(s("ARTICOLO")).toString())),
+            course);
+        for (const RigheSalvate::Testo &v : righe.varianti.value(riga))
+            m_dm.AggiungiElemento(
+                FiglioRigaSalvata(kVariante, v.id, v.descrizione, esportato, v.prezzo), course);
+        for (const RigheSalvate::Testo &m : righe.messaggi.value(riga))
+            m_dm.AggiungiElemento(
+                FiglioRigaSalvata(kMessaggio, m.id, m.descrizione, esportato), course);
     }
-    const auto addLines = [&] {
-        for (const QSqlRecord &r : lines) {
-            const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
-            const int riga = r.value(s("RIGA")).toInt();
-            m_dm.AggiungiElemento(ArticoloRigaSalvata(r,
-                                      m_lookup.GetPuntiArticolo(r.value(s("ARTICOLO")).toString())),
-                course);
-            for (const Testo &v : varianti.value(riga))
-                m_dm.AggiungiElemento(
-                    FiglioRigaSalvata(kVariante, v.id, v.descrizione, esportato, v.prezzo), course);
-            for (const Testo &m : messaggi.value(riga))
-                m_dm.AggiungiElemento(
-                    FiglioRigaSalvata(kMessaggio, m.id, m.descrizione, esportato), course);
-        }
-    };
-    if (lines.empty())
+}
+
+void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
+{
+    const RigheSalvate righe = leggiRigheSalvate(operazione);
+    const auto addLines = [&] { aggiungiRigheSalvate(righe, course); };
+    if (righe.lines.empty())
         return;
     Database &temp = *m_dm.databases().temp;
     Dataset &work = m_dm.TtMComandaTouch();
@@ -243,26 +258,12 @@ bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)
 // table's later rows, for a later load.
 void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
 {
-    // Each table's rows through the index (T_Errors keeps every line that never
-    // landed), all in the order they came.
-    std::vector<QSqlRecord> rows;
-    for (int t : m_numeri.TavoliDellaTavolata(tavolo)) {
-        Database::Statement q = m_cuvo.execCached(
-            s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), t}});
-        while (q->next())
-            rows.push_back(q->record());
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const QSqlRecord &a, const QSqlRecord &b) {
-        return a.value(s("AUTOINC")).toLongLong() < b.value(s("AUTOINC")).toLongLong();
-    });
-    for (const QSqlRecord &e : rows) {
+    for (const QSqlRecord &e : righeErrori(tavolo)) {
         Transaction tx(m_cuvo);
         // Under the lock row, as the server's replay writes: the two never write the
         // same order at once. Busy past the time-out: the rows wait for a later load.
         if (!m_numeri.TieniRigaBlocco())
             return;
-        const int cameriere = e.value(s("ID_CAMERIERE")).toInt();
-        const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
         const QDateTime now = SystemClock::now();
         int op = operazione;
         QSqlQuery h = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM TempVenditat WHERE PROGRESSIVO "
@@ -285,83 +286,106 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
             s("DELETE FROM T_Errors WHERE AUTOINC = :A"), {{s("A"), e.value(s("AUTOINC"))}});
         if (presa.numRowsAffected() != 1)
             continue;
-        if (nuovaTestata) {
-            QVariantMap header = headerKey(op);
-            header.insert(auditStamp());
-            header.insert(
-                {{s("DATAINSERIMENTO"), now}, {s("CASSA"), m_cassa}, {s("TIPOCONTO"), s("NO")},
-                    {s("DD_TIPO_CONTO"), s("NO")}, {s("FL_DIGITATA_A_MANO"), s("S")},
-                    {s("NTAVOLO"), tavolo}, {s("OPERATORE"), cameriere}});
-            insertRow(m_cuvo, s("TempVenditat"), header);
-            // The table points at the new order in the same transaction: a dish taken
-            // off T_Errors is on its table at once, whether or not a save follows.
-            QVariantMap tavoloAperto = auditStamp();
-            tavoloAperto.insert({{s("NR_OP_PROGRESSIVO"), op}, {s("NR_OP_FRAZIONAMENTO"), 0},
-                {s("FL_STATO"), s("C")}});
-            (void)updateRow(m_cuvo, s("T_tavolo"), tavoloAperto, {{s("ID"), tavolo}});
-        }
-        const int articolo = e.value(s("ID_ARTICOLO")).toInt();
-        if (articolo < 1000) {
-            QSqlQuery c = m_cuvo.exec(
-                s("SELECT COUNT(*) AS QUANTI FROM TempVenditad WHERE PROGRESSIVO = :OP "
-                  "AND FRAZIONAMENTO = 0"),
-                {{s("OP"), op}});
-            const int riga = (c.next() ? c.value(QStringLiteral("QUANTI")).toInt() : 0) + 1;
-            const QString code = QString::number(articolo);
-            insertRow(m_cuvo, s("TempVenditad"),
-                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                    {s("ARTICOLO"), articolo},
-                    {s("QTAORDINATA"), e.value(s("QUANTITA")).toDouble()},
-                    {s("PREZZOUNITARIO"),
-                        m_lookup.GetPrezzoElemento(kArticolo, code, 1, false, false) * fattore},
-                    {s("NR_FATT_MOLT"), fattore}, {s("CT_CAMERIERE"), cameriere},
-                    {s("DT_ORDINAZIONE"), now},
-                    {s("IVA"), m_lookup.GetIvaElemento(kArticolo, code)},
-                    {s("DESCRIZIONE"), m_dm.GetDescrizioneArticolo(articolo)},
-                    {s("FL_RECORDESPORTATO"), s("S")},
-                    {s("NR_TRANSAZIONE"), e.value(s("NR_TRANSAZIONE"))}});
-            // Whether the line holds the variant or message already.
-            const auto presente = [&](const char *tabella, const char *colonna, int id) {
-                QSqlQuery has
-                    = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM %1 WHERE PROGRESSIVO = :OP AND "
-                                    "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND %2 = :ID")
-                                      .arg(QLatin1String(tabella), QLatin1String(colonna)),
-                        {{s("OP"), op}, {s("RIGA"), riga}, {s("ID"), id}});
-                return has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0;
-            };
-            for (int n = 1; n <= 5; ++n) {
-                const int variante = e.value(QStringLiteral("ID_VARIANTE%1").arg(n)).toInt();
-                if (variante == 0 || presente("W_Varianti", "ID_VARIANTE", variante))
-                    continue;
-                const QString vcode = QString::number(variante);
-                insertRow(m_cuvo, s("W_Varianti"),
-                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                        {s("ID_VARIANTE"), variante},
-                        {s("PREZZO"),
-                            m_lookup.GetPrezzoElemento(kVariante, vcode, 1, false, false)
-                                * fattore},
-                        {s("DESCRIZIONE"), m_lookup.GetDescrizioneElemento(kVariante, vcode)}});
-            }
-            for (int n = 1; n <= 5; ++n) {
-                const int messaggio = e.value(QStringLiteral("ID_MESSAGGIO%1").arg(n)).toInt();
-                if (messaggio == 0)
-                    continue;
-                if (m_lookup.IsMessaggioCancella(messaggio))
-                    continue;
-                if (presente("W_Messaggi", "ID_MESSAGGIO", messaggio))
-                    continue;
-                insertRow(m_cuvo, s("W_Messaggi"),
-                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                        {s("ID_MESSAGGIO"), messaggio},
-                        {s("DESCRIZIONE"),
-                            m_lookup.GetDescrizioneElemento(
-                                kMessaggio, QString::number(messaggio))}});
-            }
-        }
+        if (nuovaTestata)
+            apriTestataErrori(op, tavolo, e.value(s("ID_CAMERIERE")).toInt(), now);
+        // An article of 1000 or more is no line of the order: the row only goes.
+        if (e.value(s("ID_ARTICOLO")).toInt() < 1000)
+            scriviRigaErrori(e, op, now);
         tx.commit();
         operazione = op;
         modified = true;
     }
+}
+
+std::vector<QSqlRecord> TDmOpenOrder::righeErrori(int tavolo)
+{
+    // Each table's rows through the index (T_Errors keeps every line that never
+    // landed), all in the order they came.
+    std::vector<QSqlRecord> rows;
+    for (int t : m_numeri.TavoliDellaTavolata(tavolo)) {
+        Database::Statement q = m_cuvo.execCached(
+            s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), t}});
+        while (q->next())
+            rows.push_back(q->record());
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const QSqlRecord &a, const QSqlRecord &b) {
+        return a.value(s("AUTOINC")).toLongLong() < b.value(s("AUTOINC")).toLongLong();
+    });
+    return rows;
+}
+
+void TDmOpenOrder::apriTestataErrori(int op, int tavolo, int cameriere, const QDateTime &now)
+{
+    QVariantMap header = headerKey(op);
+    header.insert(auditStamp());
+    header.insert({{s("DATAINSERIMENTO"), now}, {s("CASSA"), m_cassa}, {s("TIPOCONTO"), s("NO")},
+        {s("DD_TIPO_CONTO"), s("NO")}, {s("FL_DIGITATA_A_MANO"), s("S")}, {s("NTAVOLO"), tavolo},
+        {s("OPERATORE"), cameriere}});
+    insertRow(m_cuvo, s("TempVenditat"), header);
+    // The table points at the new order in the same transaction: a dish taken off
+    // T_Errors is on its table at once, whether or not a save follows.
+    QVariantMap tavoloAperto = auditStamp();
+    tavoloAperto.insert(
+        {{s("NR_OP_PROGRESSIVO"), op}, {s("NR_OP_FRAZIONAMENTO"), 0}, {s("FL_STATO"), s("C")}});
+    // No row for the table: the order is there all the same, for the next load.
+    (void)updateRow(m_cuvo, s("T_tavolo"), tavoloAperto, {{s("ID"), tavolo}});
+}
+
+void TDmOpenOrder::scriviRigaErrori(const QSqlRecord &e, int op, const QDateTime &now)
+{
+    const int articolo = e.value(s("ID_ARTICOLO")).toInt();
+    const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
+    QSqlQuery c = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM TempVenditad WHERE PROGRESSIVO = "
+                                ":OP AND FRAZIONAMENTO = 0"),
+        {{s("OP"), op}});
+    const int riga = (c.next() ? c.value(QStringLiteral("QUANTI")).toInt() : 0) + 1;
+    const QString code = QString::number(articolo);
+    insertRow(m_cuvo, s("TempVenditad"),
+        {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+            {s("ARTICOLO"), articolo}, {s("QTAORDINATA"), e.value(s("QUANTITA")).toDouble()},
+            {s("PREZZOUNITARIO"),
+                m_lookup.GetPrezzoElemento(kArticolo, code, 1, false, false) * fattore},
+            {s("NR_FATT_MOLT"), fattore}, {s("CT_CAMERIERE"), e.value(s("ID_CAMERIERE")).toInt()},
+            {s("DT_ORDINAZIONE"), now}, {s("IVA"), m_lookup.GetIvaElemento(kArticolo, code)},
+            {s("DESCRIZIONE"), m_dm.GetDescrizioneArticolo(articolo)},
+            {s("FL_RECORDESPORTATO"), s("S")},
+            {s("NR_TRANSAZIONE"), e.value(s("NR_TRANSAZIONE"))}});
+    for (int n = 1; n <= 5; ++n) {
+        const int variante = e.value(QStringLiteral("ID_VARIANTE%1").arg(n)).toInt();
+        if (variante == 0 || elementoPresente("W_Varianti", "ID_VARIANTE", op, riga, variante))
+            continue;
+        const QString vcode = QString::number(variante);
+        insertRow(m_cuvo, s("W_Varianti"),
+            {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                {s("ID_VARIANTE"), variante},
+                {s("PREZZO"),
+                    m_lookup.GetPrezzoElemento(kVariante, vcode, 1, false, false) * fattore},
+                {s("DESCRIZIONE"), m_lookup.GetDescrizioneElemento(kVariante, vcode)}});
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const int messaggio = e.value(QStringLiteral("ID_MESSAGGIO%1").arg(n)).toInt();
+        if (messaggio == 0)
+            continue;
+        if (m_lookup.IsMessaggioCancella(messaggio))
+            continue;
+        if (elementoPresente("W_Messaggi", "ID_MESSAGGIO", op, riga, messaggio))
+            continue;
+        insertRow(m_cuvo, s("W_Messaggi"),
+            {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                {s("ID_MESSAGGIO"), messaggio},
+                {s("DESCRIZIONE"),
+                    m_lookup.GetDescrizioneElemento(kMessaggio, QString::number(messaggio))}});
+    }
+}
+
+bool TDmOpenOrder::elementoPresente(
+    const char *tabella, const char *colonna, int op, int riga, int id)
+{
+    QSqlQuery has = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM %1 WHERE PROGRESSIVO = :OP AND "
+                                  "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND %2 = :ID")
+                                    .arg(QLatin1String(tabella), QLatin1String(colonna)),
+        {{s("OP"), op}, {s("RIGA"), riga}, {s("ID"), id}});
+    return has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 int TDmOpenOrder::RighePalmariInAttesa(int tavolo)
@@ -438,9 +462,7 @@ void TDmOpenOrder::SalvaComanda(
         }
         bill.PROGRESSIVO = nuovo.PROGRESSIVO;
         stato = fine ? s("T") : (bill.PROGRESSIVO > 0 ? s("C") : s("L"));
-        // The order is safe by now; a table row that cannot be updated is put right by the
-        // next save (the update swallows its own failure).
-        m_dm.AggiornaStatoTavolo(stato, tavolo, fine, bill.PROGRESSIVO);
+        aggiornaTavoloSalvato(stato, tavolo, fine, bill.PROGRESSIVO);
     } catch (const ConnectionLostError &) {
         // Kept for the save once the link is back, or for the next start.
         throw;
@@ -451,6 +473,25 @@ void TDmOpenOrder::SalvaComanda(
     }
     if (sospendibile)
         togliSospesa();
+}
+
+void TDmOpenOrder::aggiornaTavoloSalvato(QString &stato, int tavolo, bool fine, int operazione)
+{
+    try {
+        m_dm.AggiornaStatoTavolo(stato, tavolo, fine, operazione);
+    } catch (const ConnectionLostError &) {
+        // The order lands again once the link is back, and its table row with it.
+        throw;
+    } catch (const std::exception &e) {
+        // The order is safe by now: the waiter is told, and the next save of the table
+        // puts its row right.
+        qWarning("TDmOpenOrder.SalvaComanda: tavolo %d non aggiornato: %s", tavolo, e.what());
+        m_dm.Messaggio(TouchMessageKind::Avvertimento,
+            QStringLiteral("La comanda del tavolo %1 è salvata, ma il suo stato in sala non è "
+                           "stato aggiornato: lo sarà al prossimo salvataggio della comanda."
+                           "\n\rDettaglio: %2")
+                .arg(QString::number(tavolo), QString::fromUtf8(e.what())));
+    }
 }
 
 void TDmOpenOrder::segnaSospesa(

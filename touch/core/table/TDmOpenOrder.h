@@ -4,14 +4,15 @@
 #include "TouchOrderStore.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 class Database;
 class ProgramIni;
 class Dataset;
-class QSqlRecord;
 class TDmModificaTavolo;
 class TDmTouchLookup;
 class TDmTouchTables;
@@ -130,8 +131,23 @@ private:
     // The number a waiting save of the table drew (0 when none did), and whether that
     // header is stored on the table.
     int progressivoSegnato(int tavolo);
+    // The table row of a saved order (AggiornaStatoTavolo); a failure other than a lost
+    // link is told, not thrown.
+    void aggiornaTavoloSalvato(QString &stato, int tavolo, bool fine, int operazione);
     bool testataDelTavolo(int operazione, int tavolo);
     void takeOverErrors(int &operazione, int tavolo, bool &modified);
+    // The pieces of the takeover: the table's T_Errors rows in the order they came, the
+    // header a row opens, the row's line with its variants and messages, and whether
+    // the line holds an element already.
+    std::vector<QSqlRecord> righeErrori(int tavolo);
+    void apriTestataErrori(int op, int tavolo, int cameriere, const QDateTime &now);
+    void scriviRigaErrori(const QSqlRecord &e, int op, const QDateTime &now);
+    bool elementoPresente(const char *tabella, const char *colonna, int op, int riga, int id);
+    // An open order's lines as CaricaRigheComanda reads them, and their adding to the work
+    // table.
+    struct RigheSalvate;
+    RigheSalvate leggiRigheSalvate(int operazione);
+    void aggiungiRigheSalvate(const RigheSalvate &righe, int &course);
     int salvaTestata(TFieldsVenditat &bill, int tavolo, bool stampato);
     int parcheggia(const TFieldsVenditat &bill, int tavolo);
     void salvaRighe(int operazione, bool &fineTavolo);

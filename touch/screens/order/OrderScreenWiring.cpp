@@ -15,12 +15,13 @@
 void OrderScreenWiring::Export(OrderScreenServices &services, TouchExportActions &actions)
 {
     services.esportaRiga = [&actions](int tavolo, int operatore, bool &modified) {
-        actions.EspRiga(tavolo, operatore, modified);
+        // A failure is told by the export itself.
+        (void)actions.EspRiga(tavolo, operatore, modified);
     };
     services.esportaTutto = [&actions](const TFieldsVenditat &bill, int tavolo, bool &modified) {
         bool esportata = false;
         bool toccata = false;
-        actions.ChiediEsportaComanda(bill, tavolo, false, esportata, toccata);
+        (void)actions.ChiediEsportaComanda(bill, tavolo, false, esportata, toccata);
         if (esportata || toccata)
             modified = true;
     };

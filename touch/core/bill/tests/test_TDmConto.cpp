@@ -1,4 +1,6 @@
+#include "ContoLetture.h"
 #include "ContoTestDb.h"
+#include "DbError.h"
 #include "SystemClock.h"
 #include "TDmBadge.h"
 #include "Table.h"
@@ -683,4 +685,22 @@ TEST_F(ContoTest, TheHotelButtonClosesATestBill)
     EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_EQ(esportata, bill.PROGRESSIVO);
     EXPECT_TRUE(t.documenti.isEmpty());
+}
+
+// The last document printed at the till: a sale database that cannot be read is a
+// failure, never number 0; a test-bill database that cannot be read is passed over.
+TEST_F(ContoTest, TheLastPrintedDocumentIsNeverAFailureReadAsNone)
+{
+    const auto venduta = [&](Database &db, int numero, const QDateTime &quando) {
+        t.db.insert(db, "Venditat",
+            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"CASSA", 1},
+                {"DOCUMENTOSTAMPATO", "S"}, {"DATAEMISSIONEDOC", quando}});
+    };
+    venduta(t.db.cuvo(), 40, QDateTime(QDate(2024, 6, 3), QTime(12, 0)));
+    venduta(t.db.prova(), 41, QDateTime(QDate(2024, 6, 3), QTime(13, 0)));
+    EXPECT_EQ(UltimaComandaStampata(t.db.cuvo(), &t.db.prova(), 1), 41);
+    t.db.exec(t.db.prova(), "ALTER TABLE Venditat RENAME TO Venditat_via");
+    EXPECT_EQ(UltimaComandaStampata(t.db.cuvo(), &t.db.prova(), 1), 40);
+    t.db.exec(t.db.cuvo(), "ALTER TABLE Venditat RENAME TO Venditat_via");
+    EXPECT_THROW(UltimaComandaStampata(t.db.cuvo(), nullptr, 1), DbError);
 }

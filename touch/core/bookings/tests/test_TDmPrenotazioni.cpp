@@ -127,6 +127,16 @@ TEST_F(BookingsTest, NewBookingsAreNumberedEnteredAndGetATable)
     ASSERT_EQ(tavoli.size(), 3);
     EXPECT_EQ(tavoli.at(1).CLK_PREN, 1);
     EXPECT_EQ(tavoli.at(0).CLK_PREN, 0);
+
+    // A list that cannot be read stays closed and is told: no day without bookings.
+    ui.messages.clear();
+    db.exec(db.cuvo(), QStringLiteral("ALTER TABLE M_Prenotazioni_T RENAME TO guasta"));
+    EXPECT_FALSE(dm->BookingsOfDay(adesso.date(), QStringLiteral("ro")).has_value());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.at(0).startsWith(
+        QStringLiteral("1:L'elenco delle prenotazioni non si è potuto leggere.")))
+        << ui.messages.at(0).toStdString();
+    db.exec(db.cuvo(), QStringLiteral("ALTER TABLE guasta RENAME TO M_Prenotazioni_T"));
 }
 
 TEST_F(BookingsTest, AutomaticTableRefusesAFullOrTooSmallRoom)

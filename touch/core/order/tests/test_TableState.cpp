@@ -463,6 +463,21 @@ TEST_F(TableStateTest, BookingOfATable)
     EXPECT_EQ(contata(7), QStringLiteral("S"));
     EXPECT_NE(contata(8), QStringLiteral("S"));
     EXPECT_NE(contata(9), QStringLiteral("S"));
+    EXPECT_TRUE(db.ui.messages.isEmpty()) << db.ui.messages.join('\n').toStdString();
+
+    // A booking that cannot be marked leaves the closed sale closed, and the cashier knows.
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE ON M_Prenotazioni_T "
+                       "BEGIN SELECT RAISE(ABORT, 'prenotazioni guaste'); END"));
+    db.insert(db.cuvo(), QStringLiteral("M_Prenotazioni_T"),
+        {{"ID", 10}, {"DD_NOME", "Neri"}, {"NR_OPERAZIONE", 302}});
+    db.dm().SetPrenotazioneConteggiata(302);
+    EXPECT_NE(contata(10), QStringLiteral("S"));
+    ASSERT_EQ(db.ui.messages.size(), 1);
+    EXPECT_TRUE(db.ui.messages.at(0).startsWith(QStringLiteral("0:La vendita nr. 302")))
+        << db.ui.messages.at(0).toStdString();
+    EXPECT_TRUE(db.ui.messages.at(0).contains(QStringLiteral("prenotazioni guaste")))
+        << db.ui.messages.at(0).toStdString();
 }
 
 TEST_F(TableStateTest, MenuOfTheDayAndSetMenus)

@@ -87,11 +87,32 @@ TEST_F(RegistratoreCassaTest, DataRequestsAreAnsweredFromTheSharedTables)
         EXPECT_EQ(ecr.Request(QString::fromLatin1(c.richiesta)), c.risposta) << c.richiesta;
 }
 
-// A failing look-up answers an empty description, never raises to the register.
-TEST_F(RegistratoreCassaTest, AFailingLookupAnswersAnEmptyDescription)
+// A look-up that cannot read leaves the request unanswered, never an empty name for the
+// register to print, and the cashier is told; nothing raises to the register.
+TEST_F(RegistratoreCassaTest, AFailingLookupLeavesTheRequestUnansweredAndIsTold)
 {
-    db.exec(db.cuvo(), QStringLiteral("DROP TABLE Tab_arti"));
-    EXPECT_EQ(ecr.Request(QStringLiteral("=PPR\\C#10012")), QStringLiteral("=PPR\\C# 10012\\DE "));
+    const struct {
+        const char *tabella;
+        const char *richiesta;
+    } casi[] = {
+        {"Tab_arti", "=PPR\\C#10012"},
+        {"T_varianti", "=PPR\\C#20010"},
+        {"Tab_cli", "=PCL\\C#200080000"},
+        {"Badge", "=PCL\\C#100000123"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tabella);
+        const QString tabella = QString::fromLatin1(c.tabella);
+        db.exec(db.cuvo(), QStringLiteral("ALTER TABLE %1 RENAME TO guasta").arg(tabella));
+        ui.messaggi.clear();
+        const QString richiesta = QString::fromLatin1(c.richiesta);
+        EXPECT_EQ(ecr.Request(richiesta), richiesta);
+        ASSERT_EQ(ui.messaggi.size(), 1);
+        EXPECT_TRUE(ui.messaggi.at(0).contains(richiesta)) << ui.messaggi.at(0).toStdString();
+        EXPECT_TRUE(ui.messaggi.at(0).contains(QStringLiteral("Dettaglio: ")))
+            << ui.messaggi.at(0).toStdString();
+        db.exec(db.cuvo(), QStringLiteral("ALTER TABLE guasta RENAME TO %1").arg(tabella));
+    }
 }
 
 // Opened and configured on the port of [Scontrino] COM: enabled, the window out of sight.

@@ -768,7 +768,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailureCases,
         FailureCase {
             "OpenOrderDeletion", "BEFORE DELETE ON W_Varianti", Closed::TableOrder, "guasto"},
         FailureCase {
-            "BadgeAfterOpenOrder", "BEFORE UPDATE ON Tab_cli", Closed::TableOrder, "guasto"}),
+            "BadgeAfterOpenOrder", "BEFORE UPDATE ON Tab_cli", Closed::TableOrder, "guasto"},
+        // A table that cannot be set free keeps its order, not a closed sale on an
+        // occupied table without one.
+        FailureCase {"TableFreed", "BEFORE UPDATE ON T_tavolo", Closed::TableOrder, "guasto"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

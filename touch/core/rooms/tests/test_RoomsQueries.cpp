@@ -4,6 +4,8 @@
 #include "TableErrors.h"
 
 #include <QDate>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -202,13 +204,49 @@ TEST(RoomsQueries, TableUpdatesTakeOnlyTableColumnsAndBoundValues)
                   "SELECT DD_NOME_PRENOTAZIONE, FL_STATO, NR_COPERTI FROM T_tavolo ORDER BY ID")),
         QStringList({testo + QStringLiteral("|L|3"), QStringLiteral("-|L|-")}));
 
-    EXPECT_THROW(r.UpdateTavolo({{"FL_STATO = 'U' --", 1}}, 1), DbError);
-    EXPECT_THROW(r.UpdateTavolo({{"ID", 5}}, 1), DbError);
-    EXPECT_THROW(r.DeleteRigheComanda(QStringLiteral("T_tavolo"), 0, 1), DbError);
+    EXPECT_THROW((void)r.UpdateTavolo({{"FL_STATO = 'U' --", 1}}, 1), RefusedError);
+    EXPECT_THROW((void)r.UpdateTavolo({{"ID", 5}}, 1), RefusedError);
+    EXPECT_THROW((void)r.DeleteRigheComanda(QStringLiteral("T_tavolo"), 0, 1), RefusedError);
     EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_tavolo")), QStringList({"2"}));
 
     EXPECT_TRUE(r.UpdateTavolo(TDmSaleTouch::ValoriTavoloLibero(), 2));
     EXPECT_EQ(db.rows(QStringLiteral(
                   "SELECT FL_P1 || FL_P2 || FL_P3 || FL_P4 || FL_P5 FROM T_tavolo WHERE ID = 2")),
         QStringList({"SSSSS"}));
+}
+
+// A table row the database refuses to write is told as false, the row as it was; a
+// count or a last bill that cannot be read raises rather than read as 0 or "none".
+TEST(RoomsQueries, FailuresAreNeverTakenForNothing)
+{
+    RoomsTestDb db;
+    salaDiProva(db);
+    TDmSaleTouch &r = *db.rooms;
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE ON T_tavolo BEGIN SELECT "
+                       "RAISE(ABORT, 'disco pieno'); END"));
+    EXPECT_FALSE(r.UpdateTavolo({{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", 200}}, 1));
+    EXPECT_EQ(
+        db.rows(QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 1")), QStringList({"L"}));
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto2 BEFORE DELETE ON TempVenditad BEGIN SELECT "
+                       "RAISE(ABORT, 'disco pieno'); END"));
+    db.testata(100, 2);
+    db.riga(100, 1, 1, 1, 6.0);
+    EXPECT_FALSE(r.DeleteRigheComanda(QStringLiteral("TEMPVENDITAD"), 0, 100));
+    EXPECT_FALSE(r.DeleteComanda(0, 100));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = 100")),
+        QStringList({"1"}))
+        << "the header stays with its lines";
+
+    db.exec(db.cuvo(), QStringLiteral("ALTER TABLE Venditat RENAME TO Venditat_via"));
+    int op = -1, fraz = -1;
+    EXPECT_THROW(r.GetUltimaComandaTavolo(op, fraz, 2), DbError);
+    db.exec(db.cuvo(), QStringLiteral("ALTER TABLE T_tavolo RENAME TO T_tavolo_via"));
+    const std::function<int()> conteggi[]
+        = {[&] { return r.GetNrTavoliSala(1); }, [&] { return r.GetNrTavoliOccupatiSala(1); },
+            [&] { return r.GetNrTavoliSalaErrori(1); }, [&] { return r.GetNrTavoliContoSala(1); },
+            [&] { return int(r.ExistComandeAperte()); }, [&] { return int(r.HasTavoliUniti(2)); }};
+    for (size_t i = 0; i < std::size(conteggi); ++i)
+        EXPECT_THROW(conteggi[i](), DbError) << "count " << i;
 }

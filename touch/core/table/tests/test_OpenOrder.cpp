@@ -240,6 +240,37 @@ TEST_F(OpenOrderTest, FailureInTheMiddleOfASaveLeavesThePreviousOrder)
         18.0);
 }
 
+// The order is stored before its table row is written: a row that cannot be written
+// leaves the order saved and the waiter told, not a save that seems to have failed.
+TEST_F(OpenOrderTest, ATableRowThatCannotBeWrittenIsToldAndTheOrderStaysSaved)
+{
+    add(QStringLiteral("1"), 1, 3, 6.0);
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE ON T_tavolo "
+                       "BEGIN SELECT RAISE(ABORT, 'tavolo guasto'); END"));
+    TFieldsVenditat bill;
+    bill.IMPORTO = 18;
+    QString stato;
+    store->SalvaComanda(bill, 5, stato, false, false);
+    ASSERT_EQ(bill.PROGRESSIVO, 16);
+    EXPECT_EQ(count(QStringLiteral("TempVenditad"), 16), 1);
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 5")).toString(),
+        QStringLiteral("L"));
+    ASSERT_EQ(db.ui.messages.size(), 1);
+    EXPECT_TRUE(db.ui.messages.at(0).startsWith(QStringLiteral("0:La comanda del tavolo 5")))
+        << db.ui.messages.at(0).toStdString();
+    EXPECT_TRUE(db.ui.messages.at(0).contains(QStringLiteral("tavolo guasto")))
+        << db.ui.messages.at(0).toStdString();
+
+    // The next save puts the row right.
+    db.exec(db.cuvo(), QStringLiteral("DROP TRIGGER guasto"));
+    store->SalvaComanda(bill, 5, stato, false, false);
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 5")).toString(),
+        QStringLiteral("C"));
+}
+
 TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTableOnly)
 {
     const auto error

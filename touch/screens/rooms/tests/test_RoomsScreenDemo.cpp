@@ -64,8 +64,8 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
         EXPECT_EQ(captions, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 
         // Another station opened table 4 with 3 covers and told the screens.
-        modules.rooms().UpdateTavolo(
-            {{"FL_STATO", "C"}, {"NR_COPERTI", 3}, {"NR_OP_PROGRESSIVO", 1}}, 4);
+        EXPECT_TRUE(modules.rooms().UpdateTavolo(
+            {{"FL_STATO", "C"}, {"NR_COPERTI", 3}, {"NR_OP_PROGRESSIVO", 1}}, 4));
         w.OnTableChange(4, TableChange::PackTableState(1, 3, 0));
         EXPECT_EQ(w.BottoneTavolo(4)->flStato, "C");
         EXPECT_EQ(w.BottoneTavolo(4)->lbCoperti->text(), "3/4");
@@ -79,7 +79,7 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
                               .arg(size.width())
                               .arg(size.height()));
         }
-        modules.rooms().UpdateTavolo(TDmSaleTouch::ValoriTavoloLibero(), 4);
+        EXPECT_TRUE(modules.rooms().UpdateTavolo(TDmSaleTouch::ValoriTavoloLibero(), 4));
         w.hide();
     }
     LocalBus::setFolder({});
