@@ -1,5 +1,6 @@
 #include "ContoDialog.h"
 
+#include "ClickSelectsAll.h"
 #include "FormUtility.h"
 #include "HandleNavigationKey.h"
 #include "TDeskPrompter.h"
@@ -48,6 +49,7 @@ void ContoDialog::aggiungiBottoni(QGridLayout *g, int riga)
 void ContoDialog::segui(QLineEdit *campo)
 {
     campo->installEventFilter(this);
+    ClickSelectsAll(campo);
 }
 
 void ContoDialog::rifiuta(QLineEdit *campo, const QString &messaggio)
