@@ -1,7 +1,6 @@
 #include "FormBase.h"
 
 #include "ClickSelectsAll.h"
-
 #include "Dataset.h"
 #include "DatasetMapper.h"
 #include "OperationError.h"

@@ -537,10 +537,8 @@ TEST_P(VenditaFormTest, EnterInTheClosingDialogClosesTheBillAndEscCorrectsIt)
         Fuoco fuoco; // none: as the dialog opens
         int tasto;
         int risultato;
-    } casi[] = {{"RI", 1, nullptr, Qt::Key_Return, D::Ok},
-        {"FA", 1, nullptr, Qt::Key_Enter, D::Ok},
-        {"CP", 1, nullptr, Qt::Key_Return, D::Ok},
-        {"CP", 2, nullptr, Qt::Key_Return, D::No},
+    } casi[] = {{"RI", 1, nullptr, Qt::Key_Return, D::Ok}, {"FA", 1, nullptr, Qt::Key_Enter, D::Ok},
+        {"CP", 1, nullptr, Qt::Key_Return, D::Ok}, {"CP", 2, nullptr, Qt::Key_Return, D::No},
         {"CP", 3, nullptr, Qt::Key_Return, D::Ignore},
         {"RI", 1, [](D &d) -> QWidget * { return d.BitBtn2; }, Qt::Key_Return, D::Ok},
         {"RI", 1, [](D &d) -> QWidget * { return d.BtBnAnnulla; }, Qt::Key_Return, D::Ok},
