@@ -15,6 +15,7 @@
 #include "TWnNumero.h"
 #include "TestSupport.h"
 #include "TfmContiDivisi.h"
+#include "TouchDocumentOutput.h"
 
 #include <QDir>
 #include <QMap>

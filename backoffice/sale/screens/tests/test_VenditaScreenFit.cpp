@@ -20,6 +20,7 @@
 #include "TFRM_CONTODIV.h"
 #include "TFRM_CONTOPERS.h"
 #include "TFRM_VENDITA.h"
+#include "TVenditaConti.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRicercaBadge.h"
