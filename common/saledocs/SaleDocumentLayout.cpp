@@ -412,11 +412,17 @@ void SaleDocumentLayout::AppendArticleLines(QStringList &body)
                 m_values.documentType, r.RIGA)
             : QList<SaleVariant>();
         double variantSum = 0;
-        for (const SaleVariant &v : variants)
+        // A multiplying variant prints no price of its own: the line's shown price carries
+        // it, so that quantity x price is the line's amount on paper too.
+        double unpricedSum = 0;
+        for (const SaleVariant &v : variants) {
             variantSum += v.price;
+            if (isMultiplying(v.id))
+                unpricedSum += v.price;
+        }
         const double fullPrice = r.PREZZOUNITARIO + variantSum;
         const double lineAmount = r.QTAORDINATA * fullPrice;
-        const QString price = amount(m_printVariants ? r.PREZZOUNITARIO : fullPrice);
+        const QString price = amount(m_printVariants ? r.PREZZOUNITARIO + unpricedSum : fullPrice);
         const QString total = amount(lineAmount);
 
         appendArticleLine(body, line, description, price, total, wrap, w);
@@ -427,15 +433,20 @@ void SaleDocumentLayout::AppendArticleLines(QStringList &body)
     }
 }
 
+bool SaleDocumentLayout::isMultiplying(int variant)
+{
+    auto factor = m_multiplying.constFind(variant);
+    if (factor == m_multiplying.constEnd())
+        factor = m_multiplying.insert(variant, m_module.IsMultiplyingVariant(variant));
+    return *factor;
+}
+
 void SaleDocumentLayout::AppendVariantLines(QStringList &body, const QList<SaleVariant> &variants)
 {
     const PrinterSettings &w = working();
     const int m = w.MargineSinistro;
     for (const SaleVariant &v : variants) {
-        auto factor = m_multiplying.constFind(v.id);
-        if (factor == m_multiplying.constEnd())
-            factor = m_multiplying.insert(v.id, m_module.IsMultiplyingVariant(v.id));
-        const bool multiplying = *factor;
+        const bool multiplying = isMultiplying(v.id);
         if (!m_printVariants && !multiplying)
             continue;
         if (!m_printPriceless && !multiplying && v.price == 0)

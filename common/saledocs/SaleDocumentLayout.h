@@ -89,6 +89,8 @@ protected:
     virtual QString ColumnHeadingLine() const;
     virtual void AppendArticleLines(QStringList &body);
     virtual void AppendVariantLines(QStringList &body, const QList<SaleVariant> &variants);
+    // The variant multiplies its article (T_varianti.NR_FATT_MOLT set): it prints no price.
+    bool isMultiplying(int variant);
 
     // ---- footer
     virtual void BuildFooter(QStringList &footer);

@@ -153,30 +153,34 @@ bool TDmModificaTavolo::SbloccaTavolo(Lato side)
 
 bool TDmModificaTavolo::BloccaTavoloNelPasso(Lato side, int Tavolo, int SottoTavolo)
 {
-    return scriviBlocco(side, Tavolo, SottoTavolo, true);
+    return scriviBloccoRiuscito(side, Tavolo, SottoTavolo, true);
 }
 
 bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavolo)
 {
-    const bool fatto = scriviBlocco(side, Tavolo, SottoTavolo, false);
-    if (fatto && side == Lato::Cassa) {
-        // The tables this station no longer holds: their lines parked meanwhile can
-        // land, and the other stations' maps show what this one did with them.
-        QList<int> tenuti;
-        for (int t : {Tavolo, SottoTavolo}) {
-            if (t != NessunTavolo && !tenuti.contains(t))
-                tenuti << t;
-        }
-        QList<int> lasciati;
-        for (int t : std::as_const(m_tavoliTenuti)) {
-            if (!tenuti.contains(t))
-                lasciati << t;
-        }
-        m_tavoliTenuti = tenuti;
-        if (!lasciati.isEmpty())
-            TableChangeAnnouncer::of(*m_db).Annuncia(lasciati);
-    }
+    const bool fatto = scriviBloccoRiuscito(side, Tavolo, SottoTavolo, false);
+    if (fatto && side == Lato::Cassa)
+        annunciaLasciati(Tavolo, SottoTavolo);
     return fatto;
+}
+
+void TDmModificaTavolo::annunciaLasciati(int Tavolo, int SottoTavolo)
+{
+    // The tables this station no longer holds: their lines parked meanwhile can land,
+    // and the other stations' maps show what this one did with them.
+    QList<int> tenuti;
+    for (int t : {Tavolo, SottoTavolo}) {
+        if (t != NessunTavolo && !tenuti.contains(t))
+            tenuti << t;
+    }
+    QList<int> lasciati;
+    for (int t : std::as_const(m_tavoliTenuti)) {
+        if (!tenuti.contains(t))
+            lasciati << t;
+    }
+    m_tavoliTenuti = tenuti;
+    if (!lasciati.isEmpty())
+        TableChangeAnnouncer::of(*m_db).Annuncia(lasciati);
 }
 
 bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
@@ -277,26 +281,42 @@ QList<int> TDmModificaTavolo::TavoliDellaTavolata(int Tavolo)
     return tavoli;
 }
 
-bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso)
+bool TDmModificaTavolo::scriviBloccoRiuscito(Lato side, int Tavolo, int SottoTavolo, bool nelPasso)
 {
-    const LatoBlocco *lato = latoBlocco(side);
-    if (!lato)
+    if (!latoBlocco(side))
         return false;
-    QString tabella;
     try {
-        if (!m_rigaParametri
-            && !m_db->execCached(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1"))->next())
-            return false;
-        m_rigaParametri = true;
-        tabella = m_db->tableName(kCliente);
+        return scriviBlocco(side, Tavolo, SottoTavolo, nelPasso) == Esito::Preso;
     } catch (const ArchiveFileError &) {
         // A file that cannot be written or read is no busy table: the caller tells it.
         throw;
     } catch (const std::exception &e) {
         // Refused as a busy table is; the cause goes to the log.
-        qWarning("TDmModificaTavolo: riga dei parametri non letta: %s", e.what());
+        qWarning("TDmModificaTavolo: blocco del tavolo %d non riuscito: %s", Tavolo, e.what());
         return false;
     }
+}
+
+TDmModificaTavolo::Esito TDmModificaTavolo::PrendiTavolo(Lato side, int Tavolo, int SottoTavolo)
+{
+    if (!latoBlocco(side))
+        throw std::invalid_argument("TDmModificaTavolo.PrendiTavolo: lato del blocco inesistente");
+    const Esito esito = scriviBlocco(side, Tavolo, SottoTavolo, false);
+    if (esito == Esito::Preso && side == Lato::Cassa)
+        annunciaLasciati(Tavolo, SottoTavolo);
+    return esito;
+}
+
+TDmModificaTavolo::Esito TDmModificaTavolo::scriviBlocco(
+    Lato side, int Tavolo, int SottoTavolo, bool nelPasso)
+{
+    const LatoBlocco *lato = latoBlocco(side);
+    if (!m_rigaParametri
+        && !m_db->execCached(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1"))->next())
+        throwDbFailure(QStringLiteral("TDmModificaTavolo"), QStringLiteral("BloccaTavolo"),
+            QStringLiteral("manca la riga dei parametri del locale (tabella Cliente, ID 1)"));
+    m_rigaParametri = true;
+    const QString tabella = m_db->tableName(kCliente);
     // Only the fields of the lock are read and written: the parameter row is
     // wide, and the import claims a table at every change of table.
     QStringList campi = lato->rifiutaTavolo;
@@ -313,136 +333,141 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
     }
     const QVariantList chiave {1};
 
-    bool result = false;
-    // A file that cannot be written or read ends the attempt and reaches the caller, once
-    // what was taken is let go.
+    // Past the time-out nobody let the row go: only an import holds it for long.
+    Esito esito = Esito::Palmari;
+    // What failed in the database ends the attempt and reaches the caller, once what
+    // was taken is let go.
     std::exception_ptr guasto;
     // Inside a transaction (the handheld import, a sale's registration) the wait
     // serves no events (RetryLoop sees it): nothing else may run inside it.
     RetryLoop loop(TimeOutMs, m_db);
-    try {
-        loop.run([&] {
-            // Only a row that cannot be locked is tried again; once locked the
-            // attempt ends, granted or refused.
-            QVariantList riga;
-            // The handheld side holding the row already in this transaction
-            // knows its fields: nobody else can have changed them.
-            const bool giaTenuta = !lato->postazione && tenuta() && m_tenuta->campi == campi;
-            if (giaTenuta) {
-                riga = m_tenuta->riga;
-            } else {
-                m_tenuta.reset();
-                try {
-                    if (!m_db->locks().acquire(
-                            tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
-                        return true;
-                } catch (const ArchiveFileError &) {
-                    guasto = std::current_exception();
-                    return true;
-                } catch (const std::exception &) {
-                    // Busy, or failing: tried again until the time-out, which the caller
-                    // tells as a busy table.
-                    return false;
-                }
-                if (!lato->postazione && m_db->inTransaction())
-                    m_tenuta = Tenuta {m_db->transactionEpoch(), campi, riga, std::nullopt};
-            }
-            auto valore = [&](const QString &campo) {
-                const QVariant v = riga.value(campi.indexOf(campo));
-                return v.isNull() ? NessunTavolo : v.toInt();
-            };
-            auto occupatoDa = [&](const QStringList &lista, int tavolo) {
-                if (tavolo == NessunTavolo)
-                    return false;
-                for (const QString &c : lista) {
-                    if (valore(c) == tavolo)
-                        return true;
-                }
-                return false;
-            };
-            bool claimsWritten = false;
+    loop.run([&] {
+        // Only a row that cannot be locked is tried again; once locked the
+        // attempt ends, granted or refused.
+        QVariantList riga;
+        // The handheld side holding the row already in this transaction
+        // knows its fields: nobody else can have changed them.
+        const bool giaTenuta = !lato->postazione && tenuta() && m_tenuta->campi == campi;
+        if (giaTenuta) {
+            riga = m_tenuta->riga;
+        } else {
+            m_tenuta.reset();
             try {
-                bool rifiutato = occupatoDa(lato->rifiutaTavolo, Tavolo)
-                    || occupatoDa(lato->rifiutaSottoTavolo, SottoTavolo);
-                if (!rifiutato && lato->postazione) {
-                    // Another live station's table is refused as the handheld's is.
-                    rifiutato = (Tavolo != NessunTavolo && m_claims->heldByOther(Tavolo))
-                        || (SottoTavolo != NessunTavolo && m_claims->heldByOther(SottoTavolo));
-                } else if (!rifiutato) {
-                    // The handheld import meets every live station's table, and
-                    // with its second table only a station's second table.
-                    rifiutato = (Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false))
-                        || (SottoTavolo != NessunTavolo && tenutoDaPostazione(SottoTavolo, true));
+                if (!m_db->locks().acquire(tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
+                    throwDbFailure(QStringLiteral("TDmModificaTavolo"),
+                        QStringLiteral("BloccaTavolo"),
+                        QStringLiteral(
+                            "manca la riga dei parametri del locale (tabella Cliente, ID 1)"));
+            } catch (const DbError &e) {
+                if (rigaOccupata(e))
+                    return false;
+                guasto = std::current_exception();
+                return true;
+            }
+            if (!lato->postazione && m_db->inTransaction())
+                m_tenuta = Tenuta {m_db->transactionEpoch(), campi, riga, std::nullopt};
+        }
+        auto valore = [&](const QString &campo) {
+            const QVariant v = riga.value(campi.indexOf(campo));
+            return v.isNull() ? NessunTavolo : v.toInt();
+        };
+        auto occupatoDa = [&](const QStringList &lista, int tavolo) {
+            if (tavolo == NessunTavolo)
+                return false;
+            for (const QString &c : lista) {
+                if (valore(c) == tavolo)
+                    return true;
+            }
+            return false;
+        };
+        bool claimsWritten = false;
+        try {
+            if (occupatoDa(lato->rifiutaTavolo, Tavolo)
+                || occupatoDa(lato->rifiutaSottoTavolo, SottoTavolo)) {
+                esito = Esito::Palmari;
+            } else if (lato->postazione) {
+                // Another live station's table is refused as the handheld's is.
+                esito = (Tavolo != NessunTavolo && m_claims->heldByOther(Tavolo))
+                        || (SottoTavolo != NessunTavolo && m_claims->heldByOther(SottoTavolo))
+                    ? Esito::AltraPostazione
+                    : Esito::Preso;
+            } else {
+                // The handheld import meets every live station's table, and
+                // with its second table only a station's second table.
+                esito = (Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false))
+                        || (SottoTavolo != NessunTavolo && tenutoDaPostazione(SottoTavolo, true))
+                    ? Esito::AltraPostazione
+                    : Esito::Preso;
+            }
+            if (esito == Esito::Preso) {
+                if (lato->postazione) {
+                    claimsWritten = true;
+                    m_claims->replaceMine(Tavolo, SottoTavolo);
                 }
-                if (!rifiutato) {
-                    if (lato->postazione) {
-                        claimsWritten = true;
-                        m_claims->replaceMine(Tavolo, SottoTavolo);
-                    }
-                    // A field that already holds its value is not written again.
-                    QStringList sets;
-                    QVariantList bind;
-                    const int valori[2] = {Tavolo, SottoTavolo};
-                    for (qsizetype i = 0; i < scritti.size(); ++i) {
-                        const QVariant v = riga.value(campi.indexOf(scritti.at(i)));
-                        if (!v.isNull() && v.toInt() == valori[i])
-                            continue;
-                        sets << scritti.at(i) + QStringLiteral(" = ?");
-                        bind << valori[i];
-                    }
-                    // Held in the transaction, a claim its release undoes before
-                    // anybody can read it is not written.
-                    if (nelPasso && m_tenuta)
-                        sets.clear();
-                    if (!sets.isEmpty()) {
-                        bind << 1;
-                        m_db->execPositionalCached(
-                            QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                                .arg(tabella, sets.join(QStringLiteral(", "))),
-                            bind);
-                        m_db->flushTable(tabella);
-                        if (m_tenuta) {
-                            for (qsizetype i = 0; i < scritti.size(); ++i)
-                                m_tenuta->riga[campi.indexOf(scritti.at(i))] = valori[i];
-                        }
-                    }
-                    result = true;
+                // A field that already holds its value is not written again.
+                QStringList sets;
+                QVariantList bind;
+                const int valori[2] = {Tavolo, SottoTavolo};
+                for (qsizetype i = 0; i < scritti.size(); ++i) {
+                    const QVariant v = riga.value(campi.indexOf(scritti.at(i)));
+                    if (!v.isNull() && v.toInt() == valori[i])
+                        continue;
+                    sets << scritti.at(i) + QStringLiteral(" = ?");
+                    bind << valori[i];
                 }
-            } catch (const std::exception &e) {
-                result = false;
-                if (dynamic_cast<const ArchiveFileError *>(&e))
-                    guasto = std::current_exception();
-                else
-                    qWarning("TDmModificaTavolo: blocco del tavolo %d non scritto: %s", Tavolo,
-                        e.what());
-                m_tenuta.reset();
-                if (claimsWritten) {
-                    // Not granted: no claim of this station may stay behind.
-                    try {
-                        m_claims->releaseMine();
-                    } catch (const std::exception &) {
-                        // Void anyway once this program ends.
+                // Held in the transaction, a claim its release undoes before
+                // anybody can read it is not written.
+                if (nelPasso && m_tenuta)
+                    sets.clear();
+                if (!sets.isEmpty()) {
+                    bind << 1;
+                    m_db->execPositionalCached(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                                                   .arg(tabella, sets.join(QStringLiteral(", "))),
+                        bind);
+                    m_db->flushTable(tabella);
+                    if (m_tenuta) {
+                        for (qsizetype i = 0; i < scritti.size(); ++i)
+                            m_tenuta->riga[campi.indexOf(scritti.at(i))] = valori[i];
                     }
                 }
             }
-            if (!giaTenuta) {
+        } catch (const std::exception &) {
+            guasto = std::current_exception();
+            m_tenuta.reset();
+            if (claimsWritten) {
+                // Not granted: no claim of this station may stay behind.
                 try {
-                    m_db->locks().release(tabella, chiave);
+                    m_claims->releaseMine();
                 } catch (const std::exception &) {
-                    // The lock goes with the connection at worst.
+                    // Void anyway once this program ends.
                 }
             }
-            return true;
-        });
-    } catch (const ArchiveFileError &) {
-        throw;
-    } catch (const std::exception &e) {
-        qWarning("TDmModificaTavolo: blocco del tavolo %d non riuscito: %s", Tavolo, e.what());
-        result = false;
-    }
+        }
+        if (!giaTenuta) {
+            try {
+                m_db->locks().release(tabella, chiave);
+            } catch (const std::exception &) {
+                // The lock goes with the connection at worst.
+            }
+        }
+        return true;
+    });
     if (guasto)
         std::rethrow_exception(guasto);
-    return result;
+    return esito;
+}
+
+bool TDmModificaTavolo::rigaOccupata(const DbError &e)
+{
+    // Another program's record lock on the row, or (SQLite) another connection's write
+    // transaction: the ordinary wait of the lock, tried again until the time-out.
+    if (dynamic_cast<const RecordLockedError *>(&e))
+        return true;
+    if (dynamic_cast<const ArchiveFileError *>(&e) || dynamic_cast<const ConnectionLostError *>(&e))
+        return false;
+    const QString code = e.nativeCode();
+    return code == QLatin1String("55P03") || code == QLatin1String("5")
+        || code == QLatin1String("6");
 }
 
 int TDmModificaTavolo::GetNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita)

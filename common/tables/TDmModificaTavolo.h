@@ -10,6 +10,7 @@
 #include <optional>
 
 class Database;
+class DbError;
 class Table;
 
 // The two claims a sale program makes on the shared database: the table lock
@@ -26,8 +27,10 @@ class Table;
 //
 // Both wait for another program's record lock on the row for at most
 // TimeOutMs, serving the event loop meanwhile, and report failure instead of
-// raising: false for the lock, -1 for a number; a failure other than a busy row leaves
-// its cause in the log. A database file that cannot be
+// raising: false for the lock, -1 for a number, a failure other than a busy row
+// leaving its cause in the log. PrendiTavolo says instead who
+// refused the table (Esito) and raises what fails in the database, so that the
+// sale stations tell each reason its own way. A database file that cannot be
 // written or read (ArchiveFileError) is no busy table: it is raised, at once, so
 // the user is told what it is (SbloccaTavolo only logs it and gives false). Each call keeps its own
 // clock, so a call started from an event served while another waits ends on its own time and leaves
@@ -53,11 +56,27 @@ public:
     explicit TDmModificaTavolo(Database *db, QObject *parent = nullptr);
     ~TDmModificaTavolo() override;
 
+    // What a claim came to: granted, or refused and by whom, so that the user is told
+    // the right reason.
+    enum class Esito {
+        Preso,
+        // The handheld import writes the table, or holds the lock row (as only an
+        // import does for long) past the time-out.
+        Palmari,
+        // Another live sale station (a till of the touch program or the back office)
+        // has the table open; for the handheld import, a station holds it.
+        AltraPostazione,
+    };
+
     // Claims Tavolo (and the second table SottoTavolo, -1 for none) for side
     // lato. False when the other side or another sale station holds either
     // table (at once, no wait), after the time-out, when row ID 1 is missing or
-    // lato is not a side. A station's claim replaces its earlier one.
+    // lato is not a side, and when the database fails (but for a file that cannot
+    // be used, raised as said above). A station's claim replaces its earlier one.
     [[nodiscard]] bool BloccaTavolo(Lato lato, int Tavolo, int SottoTavolo);
+    // The same, saying who refused. A database failure is not a refusal: it is raised
+    // (DbError, with the engine's text), as is a missing row ID 1.
+    [[nodiscard]] Esito PrendiTavolo(Lato lato, int Tavolo, int SottoTavolo);
     // The same for a claim that the caller's transaction releases (SbloccaTavolo)
     // before it ends, as the handheld import's: while the transaction holds the
     // lock row nobody else can read the field, so it is not written.
@@ -149,8 +168,16 @@ private:
     // Takes the lock row for the rest of the caller's transaction; false after the
     // time-out. OperationError outside a transaction.
     bool rigaBloccoInTransazione(const char *operazione);
-    bool scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
+    // The claim or release; raises what fails in the database (DbError).
+    Esito scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
+    // The same as a success flag: a database failure is false, a file that cannot be
+    // used is raised.
+    bool scriviBloccoRiuscito(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
     bool tenuta() const;
+    // The tables this station's claim of Tavolo and SottoTavolo lets go, announced.
+    void annunciaLasciati(int Tavolo, int SottoTavolo);
+    // A failure that is only the row held elsewhere for now.
+    static bool rigaOccupata(const DbError &e);
     QList<StationClaims::Claim> claimsVive();
     bool tenutoDaPostazione(int tavolo, bool secondOnly);
 };

@@ -36,3 +36,11 @@ public:
             "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza");
     }
 };
+
+// The question of a sale station when another live station has the table open: trying
+// again takes it once the other till lets it go.
+inline QString DomandaTavoloAltraCassa()
+{
+    return QStringLiteral("ATTENZIONE!!! Il tavolo è aperto su un'altra cassa.\n\r"
+                          "Ritentare l'accesso?");
+}

@@ -50,6 +50,7 @@
 #include "TWnSearchDataMenu.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TableErrors.h"
 #include "TestBillStore.h"
 #include "TfmContiDivisi.h"
 #include "TfmScontrino.h"
@@ -439,11 +440,17 @@ void TouchProgramModules::wireOrderDisplays(OrderScreenServices &s)
 
 bool TouchProgramModules::bloccaTavolo(int tavolo)
 {
-    while (!m_lock->BloccaTavolo(tavolo, -1)) {
-        if (messaggio(TouchMessageKind::Conferma, kArchiviOccupati) != mrOk)
+    for (;;) {
+        const TDmModificaTavolo::Esito esito = m_lock->Blocca(tavolo, -1);
+        if (esito == TDmModificaTavolo::Esito::Preso)
+            return true;
+        // The handheld import's archives, or another till that has the table open.
+        const QString domanda = esito == TDmModificaTavolo::Esito::AltraPostazione
+            ? DomandaTavoloAltraCassa()
+            : kArchiviOccupati;
+        if (messaggio(TouchMessageKind::Conferma, domanda) != mrOk)
             return false;
     }
-    return true;
 }
 
 void TouchProgramModules::sbloccaTavolo()

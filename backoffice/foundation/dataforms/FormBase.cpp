@@ -1,5 +1,6 @@
 #include "FormBase.h"
 
+#include "ClickSelectsAll.h"
 #include "Dataset.h"
 #include "DatasetMapper.h"
 #include "OperationError.h"
@@ -383,6 +384,7 @@ void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, const MoneyStyle &sty
         mapper->setInputParser(edit, style.parse);
     if (style.plainWhileEditing)
         new MoneyFilter(edit, style.allowNegative);
+    ClickSelectsAll(edit);
 }
 
 bool SettlePendingChange(TDataForm &form, Dataset &dataset)

@@ -1,5 +1,6 @@
 #include "TDmRpDatiFatture.h"
 
+#include "CopertiVendite.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
@@ -96,10 +97,12 @@ void TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool bad
         if (m_rows.isEmpty())
             return;
 
-        // The covers: the cover-charge lines of the same sales, in one pass.
+        // The covers: the cover-charge lines of the same sales, in one pass, counted as
+        // the takings summary counts them (a bill divided in equal parts once).
         Query lines(m_db);
         lines.setSql(
-            QStringLiteral("SELECT D.PROGRESSIVO, D.FRAZIONAMENTO, D.QTAORDINATA "
+            QStringLiteral("SELECT D.PROGRESSIVO, D.FRAZIONAMENTO, D.QTAORDINATA, "
+                           "D.QTACONTEGGIATA, T.TIPOCONTO "
                            "FROM Venditad D JOIN Venditat T ON T.PROGRESSIVO = "
                            "D.PROGRESSIVO AND T.FRAZIONAMENTO = D.FRAZIONAMENTO "
                            "WHERE D.ARTICOLO = (SELECT CODICECOPERTO FROM Cliente WHERE ID = 1) "
@@ -107,13 +110,24 @@ void TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool bad
             + where + period);
         bind(lines);
         lines.open();
+        QList<CopertiVendite::Riga> covers(m_rows.size());
         for (lines.first(); !lines.eof(); lines.next()) {
             const auto it
                 = bySale.constFind(saleKey(lines.value(QStringLiteral("PROGRESSIVO")).toInt(),
                     lines.value(QStringLiteral("FRAZIONAMENTO")).toInt()));
-            if (it != bySale.constEnd())
-                m_rows[*it].covers += int(lines.value(QStringLiteral("QTAORDINATA")).toDouble());
+            if (it == bySale.constEnd())
+                continue;
+            const CopertiVendite::Riga riga
+                = CopertiVendite::DaRiga(lines.value(QStringLiteral("TIPOCONTO")).toString(),
+                    lines.value(QStringLiteral("QTAORDINATA")),
+                    lines.value(QStringLiteral("QTACONTEGGIATA")));
+            covers[*it].interi += riga.interi;
+            covers[*it].quota += riga.quota;
         }
+        // In the listing's order, so that the rows add up to the covers of their bills.
+        CopertiVendite::Riparto riparto;
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            m_rows[i].covers = riparto.Coperti(covers.at(i));
     } catch (const DbError &e) {
         m_rows.clear();
         throwOperationError(QStringLiteral("TDmRpDatiFatture"), QStringLiteral("Prepare"),

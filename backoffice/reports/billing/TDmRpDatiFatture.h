@@ -27,7 +27,8 @@ struct DatiFattureRow {
     int receipt = 0; // NUMERORICEVUTA
     int progressivo = 0;
     int frazionamento = 0;
-    int covers = 0; // cover-charge quantities of the sale's lines
+    // The covers of the sale's cover lines; the parts of a divided bill add up to its covers.
+    int covers = 0;
 };
 
 // The billing data per badge or voucher customer: the sales of a period paid with a

@@ -1,5 +1,6 @@
 #include "TDmListatoConti.h"
 
+#include "CopertiVendite.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbRow.h"
@@ -22,6 +23,11 @@ QString inList(const QList<int> &ids, QVariantMap &params)
         params.insert(name, ids[i]);
     }
     return names.join(QStringLiteral(", "));
+}
+
+quint64 saleKey(int progressivo, int frazionamento)
+{
+    return (quint64(quint32(progressivo)) << 32) | quint32(frazionamento);
 }
 
 // The distinct sale numbers of the rows, in slices.
@@ -115,7 +121,8 @@ TDmListatoConti::Selection TDmListatoConti::selection(const TDatiStampaListatoCo
 void TDmListatoConti::readSales(Database &db, const Selection &s, int ordinamento)
 {
     QString sql = QStringLiteral(
-        "SELECT PROGRESSIVO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, "
+        "SELECT PROGRESSIVO, FRAZIONAMENTO, TIPOCONTO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, "
+        "MAGGIORAZIONEIMP, "
         "IMPORTONETTO, IMPBADGE, IMPBUONO, IMPTICKET, IMPCARTACREDITO, IMPCONTANTI, RESTO, "
         "TIPODOCUMENTO, %1 AS DATADOC, CLIENTEBADGE, NUMEROBADGE FROM Venditat WHERE %2")
                       .arg(s.date, s.where);
@@ -126,6 +133,8 @@ void TDmListatoConti::readSales(Database &db, const Selection &s, int ordinament
     while (q.next()) {
         ListatoContiRow r;
         r.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+        r.FRAZIONAMENTO = c.integer(QStringLiteral("FRAZIONAMENTO"));
+        r.TIPOCONTO = c.text(QStringLiteral("TIPOCONTO"));
         r.CASSA = c.integer(QStringLiteral("CASSA"));
         r.NTAVOLO = c.integer(QStringLiteral("NTAVOLO"));
         r.IMPORTO = c.number(QStringLiteral("IMPORTO"));
@@ -186,24 +195,27 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
     std::optional<int> coperto;
     if (c.next() && !c.value(QStringLiteral("CODICECOPERTO")).isNull())
         coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
-    // The quantity of the first cover line of each sale, by its number alone, and the
+    // The first cover line of each sale (each part of a divided bill its own), and the
     // sale's first booking.
-    QHash<int, double> covers;
+    QHash<quint64, CoverLine> covers;
     QHash<int, Booking> bookings;
     if (!m_testBills) {
         // The sales are in this database: each sale looks up its own cover line and
         // booking by its key, so the cost follows the listing and not the history. The
         // article is no index condition (+): the lines are reached from the sale.
         QVariantMap p = sel.params;
-        QString cover = QStringLiteral("NULL");
+        QString cover = QStringLiteral("NULL AS QTAORDINATA, NULL AS QTACONTEGGIATA");
         if (coperto) {
-            cover = QStringLiteral(
-                "(SELECT D.QTAORDINATA FROM Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND "
-                "+D.ARTICOLO = :COPERTO ORDER BY D.FRAZIONAMENTO, D.RIGA LIMIT 1)");
+            const QString line = QStringLiteral(
+                "(SELECT D.%1 FROM Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND "
+                "D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO ORDER BY D.RIGA "
+                "LIMIT 1) AS %1");
+            cover = line.arg(QStringLiteral("QTAORDINATA")) + QStringLiteral(", ")
+                + line.arg(QStringLiteral("QTACONTEGGIATA"));
             p.insert(QStringLiteral("COPERTO"), *coperto);
         }
         QSqlQuery q = m_main.exec(
-            QStringLiteral("SELECT T.PROGRESSIVO, %1 AS QTAORDINATA, (SELECT MIN(B.ID) FROM "
+            QStringLiteral("SELECT T.PROGRESSIVO, T.FRAZIONAMENTO, %1, (SELECT MIN(B.ID) FROM "
                            "M_Prenotazioni_T B WHERE B.NR_OPERAZIONE = T.PROGRESSIVO) AS "
                            "PRENOTAZIONE FROM Venditat T WHERE %2")
                 .arg(cover, sel.where),
@@ -213,7 +225,9 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
         while (q.next()) {
             const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
             if (!col.isNull(QStringLiteral("QTAORDINATA")))
-                covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
+                covers.insert(saleKey(sale, col.integer(QStringLiteral("FRAZIONAMENTO"))),
+                    {q.value(QStringLiteral("QTAORDINATA")),
+                        q.value(QStringLiteral("QTACONTEGGIATA"))});
             if (!col.isNull(QStringLiteral("PRENOTAZIONE")))
                 booked << col.integer(QStringLiteral("PRENOTAZIONE"));
         }
@@ -227,7 +241,8 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
             for (const QList<int> &slice : slices) {
                 QVariantMap p {{QStringLiteral("COPERTO"), *coperto}};
                 const QString list = inList(slice, p);
-                QSqlQuery q = m_main.exec(QStringLiteral("SELECT PROGRESSIVO, QTAORDINATA FROM "
+                QSqlQuery q = m_main.exec(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, "
+                                                         "QTAORDINATA, QTACONTEGGIATA FROM "
                                                          "Venditad WHERE PROGRESSIVO IN (%1) AND "
                                                          "ARTICOLO = :COPERTO ORDER BY "
                                                          "PROGRESSIVO, FRAZIONAMENTO, RIGA")
@@ -235,9 +250,12 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
                     p);
                 const DbRow col(q);
                 while (q.next()) {
-                    const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
-                    if (!covers.contains(sale))
-                        covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
+                    const quint64 key = saleKey(col.integer(QStringLiteral("PROGRESSIVO")),
+                        col.integer(QStringLiteral("FRAZIONAMENTO")));
+                    if (!covers.contains(key))
+                        covers.insert(key,
+                            {q.value(QStringLiteral("QTAORDINATA")),
+                                q.value(QStringLiteral("QTACONTEGGIATA"))});
                 }
             }
         }
@@ -246,10 +264,13 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
             sales << slice;
         bookings = readBookingRows(QStringLiteral("NR_OPERAZIONE"), sales);
     }
+    // In the listing's order, so that the parts of a divided bill add up to its covers.
+    CopertiVendite::Riparto riparto;
     for (ListatoContiRow &r : m_rows) {
-        const auto it = covers.constFind(r.PROGRESSIVO);
+        const auto it = covers.constFind(saleKey(r.PROGRESSIVO, r.FRAZIONAMENTO));
         if (it != covers.cend())
-            r.LKP_COPERTO = *it;
+            r.LKP_COPERTO
+                = riparto.Coperti(CopertiVendite::DaRiga(r.TIPOCONTO, it->qta, it->conteggiata));
     }
     if (bookings.isEmpty())
         return;

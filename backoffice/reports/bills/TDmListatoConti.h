@@ -13,9 +13,12 @@ class Database;
 // One closed sale of the bills listing, with its covers and its booking.
 struct ListatoContiRow {
     int PROGRESSIVO = 0;
+    int FRAZIONAMENTO = 0;
+    QString TIPOCONTO;
     int CASSA = 0;
     int NTAVOLO = 0;
-    // The quantity of the sale's first cover line; none without one.
+    // The covers of the sale's first cover line, whole; none without one. The parts of a
+    // bill divided in equal parts add up to the bill's covers (CopertiVendite).
     std::optional<double> LKP_COPERTO;
     double IMPORTO = 0;
     double CLK_MAGGSCONTO = 0; // surcharge less discount
@@ -75,6 +78,11 @@ private:
     // The first booking of each sale among those whose `column` (ID or NR_OPERAZIONE)
     // is one of `keys`, by sale number.
     QHash<int, Booking> readBookingRows(const QString &column, const QList<int> &keys);
+    // A sale's first cover line: its quantity and the share it stands for.
+    struct CoverLine {
+        QVariant qta;
+        QVariant conteggiata;
+    };
     void readCoversAndBookings(const Selection &sel);
 
     Database &m_main;

@@ -16,12 +16,12 @@ bool vuoto(const QVariant &v)
 }
 } // namespace
 
-QPushButton *bottone(
-    QDialog *dialog, QBoxLayout *riga, const char *testo, const char *nome, int risultato)
+QPushButton *bottone(QDialog *dialog, QBoxLayout *riga, const char *testo, const char *nome,
+    int risultato, Invio invio)
 {
     auto *b = new QPushButton(QString::fromUtf8(testo), dialog);
     b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
+    b->setAutoDefault(invio == Invio::Preme);
     // A button the call does not offer keeps its place: the others stay where the
     // operator's hand expects them on every call.
     QSizePolicy policy = b->sizePolicy();

@@ -1,5 +1,6 @@
 #include "ContoDialog.h"
 
+#include "ClickSelectsAll.h"
 #include "FormBase.h"
 #include "FormUtility.h"
 #include "HandleNavigationKey.h"
@@ -49,6 +50,7 @@ void ContoDialog::aggiungiBottoni(QGridLayout *g, int riga)
 void ContoDialog::segui(QLineEdit *campo)
 {
     campo->installEventFilter(this);
+    ClickSelectsAll(campo);
 }
 
 void ContoDialog::rifiuta(QLineEdit *campo, const QString &messaggio)

@@ -19,14 +19,17 @@ TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
     auto *v = new QVBoxLayout(this);
     auto *l = new QHBoxLayout;
     v->addLayout(l);
-    auto bottone = [&](const char *testo, const char *nome, int risultato) {
-        return chiusuraconferma::bottone(this, l, testo, nome, risultato);
+    using chiusuraconferma::Invio;
+    auto bottone = [&](const char *testo, const char *nome, int risultato, Invio invio) {
+        return chiusuraconferma::bottone(this, l, testo, nome, risultato, invio);
     };
-    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0);
-    BitBtn1 = bottone("&Stampa e Prosegui", "BitBtn1", Ok);
-    BtBnPark = bottone("Stampa e &Parcheggia", "BtBnPark", Ignore);
-    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel);
-    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort);
+    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0, Invio::Passa);
+    BitBtn1 = bottone("&Stampa e Prosegui", "BitBtn1", Ok, Invio::Preme);
+    BtBnPark = bottone("Stampa e &Parcheggia", "BtBnPark", Ignore, Invio::Preme);
+    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel, Invio::Passa);
+    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort, Invio::Passa);
+    // Enter prints and goes on; Esc corrects the bill.
+    BitBtn1->setDefault(true);
     CBUltimaOp = new QCheckBox(QStringLiteral("Il prossimo è l'ultimo"), this);
     CBUltimaOp->setObjectName(QStringLiteral("CBUltimaOp"));
     v->addWidget(CBUltimaOp);
@@ -51,6 +54,11 @@ int TFRM_CHIUSURAFRAZ::ShowChiusuraFraz(bool &ultimo, bool mostraUltimo, bool pa
         ~Uscita() { ultimo = box->isChecked(); }
     } uscita {ultimo, dialog.CBUltimaOp};
     return dialog.exec();
+}
+
+void TFRM_CHIUSURAFRAZ::reject()
+{
+    done(Cancel);
 }
 
 void TFRM_CHIUSURAFRAZ::IntestaDocumento()

@@ -27,6 +27,8 @@ public:
         Intesta intesta, QWidget *parent = nullptr);
 
     void IntestaDocumento();
+    // Esc: back to the bill to correct it.
+    void reject() override;
 
     QPushButton *BtBnIntestaDoc, *BitBtn1, *BtBnPark, *BitBtn2, *BtBnAnnulla;
     QCheckBox *CBUltimaOp;

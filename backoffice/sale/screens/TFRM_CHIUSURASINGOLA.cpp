@@ -20,15 +20,18 @@ TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata
     setWindowTitle(QStringLiteral("Confirm"));
     setObjectName(QStringLiteral("FRM_CHIUSURASINGOLA"));
     auto *l = new QHBoxLayout(this);
-    auto bottone = [&](const char *testo, const char *nome, int risultato) {
-        return chiusuraconferma::bottone(this, l, testo, nome, risultato);
+    using chiusuraconferma::Invio;
+    auto bottone = [&](const char *testo, const char *nome, int risultato, Invio invio) {
+        return chiusuraconferma::bottone(this, l, testo, nome, risultato, invio);
     };
-    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0);
-    BitBtn1 = bottone("&Stampa e chiudi", "BitBtn1", Ok);
-    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel);
-    BtbnNo = bottone("&Non stampare e chiudi", "BtbnNo", No);
-    BtBnPark = bottone("&Parcheggia e stampa ", "BtBnPark", Ignore);
-    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort);
+    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0, Invio::Passa);
+    BitBtn1 = bottone("&Stampa e chiudi", "BitBtn1", Ok, Invio::Preme);
+    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel, Invio::Passa);
+    BtbnNo = bottone("&Non stampare e chiudi", "BtbnNo", No, Invio::Preme);
+    BtBnPark = bottone("&Parcheggia e stampa ", "BtBnPark", Ignore, Invio::Preme);
+    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort, Invio::Passa);
+    // Enter prints and closes; Esc corrects the bill.
+    BitBtn1->setDefault(true);
     connect(BtBnIntestaDoc, &QPushButton::clicked, this, &TFRM_CHIUSURASINGOLA::IntestaDocumento);
 
     const bool prova = m_tipo == QLatin1String("CP");
@@ -59,6 +62,11 @@ TChiusuraVendita::Esito TFRM_CHIUSURASINGOLA::esito(int risultato)
     default:
         return TChiusuraVendita::Rettifica;
     }
+}
+
+void TFRM_CHIUSURASINGOLA::reject()
+{
+    done(Cancel);
 }
 
 void TFRM_CHIUSURASINGOLA::showEvent(QShowEvent *event)

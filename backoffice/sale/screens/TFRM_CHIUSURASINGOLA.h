@@ -50,6 +50,9 @@ public:
 
     QPushButton *BtBnIntestaDoc, *BitBtn1, *BitBtn2, *BtbnNo, *BtBnPark, *BtBnAnnulla;
 
+    // Esc: back to the bill to correct it.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -7,6 +7,7 @@
 #include "TFRM_VENDITA.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QToolButton>
@@ -52,6 +53,72 @@ void RigaVariantiDelegate::initStyleOption(
     option->palette.setColor(QPalette::HighlightedText, Qt::white);
 }
 
+namespace {
+
+// The description of a grid (its third column) takes the width the numbers leave. Where
+// that is less than its heading (the step-by-step bill's ten columns on an 800x600
+// screen), the numbers give up width, each down to its own heading, so that every heading
+// reads whole in the width the grid has, without scrolling sideways.
+class ColonneAdattate : public QObject {
+public:
+    static constexpr int Descrizione = 2;
+
+    explicit ColonneAdattate(DatasetGrid *grid)
+        : QObject(grid)
+        , m_grid(grid)
+    {
+        grid->installEventFilter(this);
+        // After the grid has set the new columns' widths.
+        connect(grid->tableModel(), &QAbstractItemModel::modelReset, this, [this] {
+            QMetaObject::invokeMethod(this, &ColonneAdattate::adatta, Qt::QueuedConnection);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            adatta();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void adatta()
+    {
+        QHeaderView *h = m_grid->header();
+        const QList<DatasetColumn> colonne = m_grid->tableModel()->columns();
+        struct Larghezza {
+            int colonna, progetto, titolo;
+        };
+        QList<Larghezza> numeri;
+        int occupato = 0;
+        int cedibile = 0;
+        for (int c = 0; c < colonne.size() && c < h->count(); ++c) {
+            if (c == Descrizione || m_grid->isColumnHidden(c))
+                continue;
+            const int titolo = HeaderTitleWidth(h, c);
+            const Larghezza l {c, qMax(colonne.at(c).width, titolo), titolo};
+            numeri << l;
+            occupato += l.progetto;
+            cedibile += l.progetto - l.titolo;
+        }
+        const int manca = occupato + HeaderTitleWidth(h, Descrizione) - m_grid->viewport()->width();
+        for (const Larghezza &l : std::as_const(numeri)) {
+            int w = l.progetto;
+            if (manca > 0 && cedibile > 0) {
+                const int cede = l.progetto - l.titolo;
+                w -= qMin(cede, (manca * cede + cedibile - 1) / cedibile);
+            }
+            if (m_grid->columnWidth(l.colonna) != w)
+                m_grid->setColumnWidth(l.colonna, w);
+        }
+    }
+
+    DatasetGrid *m_grid;
+};
+
+} // namespace
+
 void InstallaComandiVendita(TFRM_VENDITA &form)
 {
     form.DBGVendita->setItemDelegate(new RigaVariantiDelegate(form.DBGVendita));
@@ -59,7 +126,8 @@ void InstallaComandiVendita(TFRM_VENDITA &form)
     // that the prices stay in sight on a small screen.
     for (DatasetGrid *g : {form.DBGVendita, form.DgVarianti, form.DgMessaggi}) {
         g->header()->setStretchLastSection(false);
-        g->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+        g->header()->setSectionResizeMode(ColonneAdattate::Descrizione, QHeaderView::Stretch);
+        new ColonneAdattate(g);
         // The rows keep their order: no sort arrow on the "N." title.
         g->header()->setSortIndicatorShown(false);
     }

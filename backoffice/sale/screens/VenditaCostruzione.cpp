@@ -1,5 +1,6 @@
 // The sale form's layout: the header, the lines, variants and messages, the totals and
 // payments, the function buttons, and what the edits and buttons do.
+#include "ClickSelectsAll.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "DatasetTableModel.h"
@@ -81,6 +82,8 @@ QLineEdit *campoImporto(QWidget *parent, const char *name, Modifica modifica)
     e->setAlignment(Qt::AlignRight);
     e->setReadOnly(modifica == SolaLettura);
     e->setMaximumWidth(120);
+    if (modifica == Modificabile)
+        ClickSelectsAll(e);
     return e;
 }
 

@@ -32,11 +32,17 @@ void VenditaFuoco::cambiato(QWidget *prima, QWidget *ora)
         p.setColor(QPalette::Button, c);
         b->setPalette(p);
     };
-    if (delModulo(prima)) {
-        if (pulsante(prima))
-            colora(prima, ButtonColor());
-        else if (campo(prima))
-            FieldNoFocus(prima, nullptr);
+    if (delModulo(prima) && pulsante(prima))
+        colora(prima, ButtonColor());
+    // Every edit of the totals and payments is painted anew: aqua only the one with the
+    // focus, whatever moved the focus off the others (one disabled or hidden while a
+    // dialog of the close was up moves it without a word).
+    const QColor aqua = QColor::fromRgb(FocusColorRgb);
+    for (QGroupBox *pannello : {m_form.PnTotale, m_form.PnPagamento}) {
+        for (QLineEdit *e : pannello->findChildren<QLineEdit *>()) {
+            if (e != ora && e->palette().color(QPalette::Base) == aqua)
+                FieldNoFocus(e, nullptr);
+        }
     }
     if (delModulo(ora)) {
         if (pulsante(ora))

@@ -392,6 +392,11 @@ bool TDmVistaTavoli::BloccaTavolo(int tavolo, int secondo)
     return m_lock->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, tavolo, secondo);
 }
 
+TDmModificaTavolo::Esito TDmVistaTavoli::PrendiTavolo(int tavolo, int secondo)
+{
+    return m_lock->PrendiTavolo(TDmModificaTavolo::Lato::Cassa, tavolo, secondo);
+}
+
 bool TDmVistaTavoli::SbloccaTavolo()
 {
     return m_lock->SbloccaTavolo(TDmModificaTavolo::Lato::Cassa);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TDmModificaTavolo.h"
 #include "TableErrors.h"
 #include "TableStates.h"
 #include "TavoliWatch.h"
@@ -13,7 +14,6 @@
 #include <functional>
 
 class Database;
-class TDmModificaTavolo;
 class TDmVendita;
 
 // The text cells of the rooms and tables grids: every cell a field string ("|" after
@@ -114,6 +114,8 @@ public:
     // This station's claim of the table (and of a second one, -1 for none) before its
     // orders change: false while another station or the handheld import holds it.
     [[nodiscard]] bool BloccaTavolo(int tavolo, int secondo = -1);
+    // The same, saying who holds it; a database failure is raised (DbError).
+    [[nodiscard]] TDmModificaTavolo::Esito PrendiTavolo(int tavolo, int secondo = -1);
     // Gives the claim back; the tables let go are announced.
     bool SbloccaTavolo();
     // No live sale station holds a table (this one included).

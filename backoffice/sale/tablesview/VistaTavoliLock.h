@@ -7,19 +7,24 @@
 #include <QString>
 
 // The tables view's claim of a table (and of a second one) before a command changes
-// its order: while another program holds it the operator is asked whether to try
-// again. False when the operator gave up.
+// its order: while the handheld import or another till holds it the operator is told
+// which and asked whether to try again. False when the operator gave up; a database
+// failure is raised.
 inline bool BloccaTavoliConDomanda(
     TDmVistaTavoli &dm, TDeskPrompter &prompter, int tavolo, int secondo = -1)
 {
-    while (!dm.BloccaTavolo(tavolo, secondo)) {
-        if (!prompter.askConfirmYesNo(
-                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                               "dall'acquisizione automatica dalle penne.\n\r"
-                               "Ritentare l'accesso?")))
+    for (;;) {
+        const TDmModificaTavolo::Esito esito = dm.PrendiTavolo(tavolo, secondo);
+        if (esito == TDmModificaTavolo::Esito::Preso)
+            return true;
+        const QString domanda = esito == TDmModificaTavolo::Esito::AltraPostazione
+            ? DomandaTavoloAltraCassa()
+            : QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                             "dall'acquisizione automatica dalle penne.\n\r"
+                             "Ritentare l'accesso?");
+        if (!prompter.askConfirmYesNo(domanda))
             return false;
     }
-    return true;
 }
 
 // Gives the claim back; EUnlock when that fails.

@@ -1,5 +1,6 @@
 #include "RiepilogoIncassi.h"
 
+#include "CopertiVendite.h"
 #include "Database.h"
 #include "FieldKind.h"
 #include "ReadAside.h"
@@ -188,32 +189,18 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
 }
 
 // The covers: the quantities of the sales' lines of the cover article, by the sale's
-// payment (a badge sale before a voucher sale). The lines through the sale's key: "+"
-// keeps the engine off the article index, whose cover lines span the whole history.
-// A part of a divided bill ("DI") bills the cover line at its share and stands for a
-// part of its covers (QTACONTEGGIATA): those parts are added up before they are
-// rounded, so the covers of a bill count once whatever the parts.
+// payment (a badge sale before a voucher sale), counted as CopertiVendite says: a bill
+// divided in equal parts counts its covers once whatever the parts. The lines through
+// the sale's key: "+" keeps the engine off the article index, whose cover lines span the
+// whole history.
 QString sqlCoperti(const FonteIncassi &fonte, const FiltroVendite &f, bool perGiorno)
 {
-    const QString diviso
-        = QStringLiteral("(T.TIPOCONTO = 'DI' AND COALESCE(D.QTACONTEGGIATA, 0) <> 0)");
-    const QString intero = QStringLiteral(
-        "CASE WHEN %1 THEN 0 ELSE CAST(ROUND(COALESCE(D.QTAORDINATA, 0)) AS INTEGER) END")
-                               .arg(diviso);
-    const QString parte
-        = QStringLiteral("CASE WHEN %1 THEN D.QTACONTEGGIATA ELSE 0 END").arg(diviso);
-    const auto coperti = [&](const QString &quando) {
-        const QString se
-            = quando.isEmpty() ? QString() : QStringLiteral("CASE WHEN %1 THEN ").arg(quando);
-        const QString fine = quando.isEmpty() ? QString() : QStringLiteral(" ELSE 0 END");
-        return QStringLiteral("SUM(%1%2%3) + CAST(ROUND(SUM(%1%4%3)) AS INTEGER)")
-            .arg(se, intero, fine, parte);
-    };
     QString sql = QStringLiteral("SELECT ") + (perGiorno ? colonneGiorno(fonte) : QString())
-        + coperti(QString()) + QStringLiteral(" AS TOTALECOPERTI, ")
-        + coperti(QStringLiteral("COALESCE(T.IMPBADGE, 0) <> 0"))
+        + CopertiVendite::SqlSomma() + QStringLiteral(" AS TOTALECOPERTI, ")
+        + CopertiVendite::SqlSomma(QStringLiteral("COALESCE(T.IMPBADGE, 0) <> 0"))
         + QStringLiteral(" AS COPERTIBADGE, ")
-        + coperti(QStringLiteral("COALESCE(T.IMPBADGE, 0) = 0 AND COALESCE(T.IMPBUONO, 0) <> 0"))
+        + CopertiVendite::SqlSomma(
+            QStringLiteral("COALESCE(T.IMPBADGE, 0) = 0 AND COALESCE(T.IMPBUONO, 0) <> 0"))
         + QStringLiteral(" AS COPERTIBUONI") + f.from + f.where;
     if (perGiorno)
         sql += QStringLiteral(" GROUP BY ANNO, MESE, GIORNO");

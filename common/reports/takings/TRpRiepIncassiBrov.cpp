@@ -1,5 +1,6 @@
 #include "TRpRiepIncassiBrov.h"
 
+#include "CopertiVendite.h"
 #include "Database.h"
 #include "DbError.h"
 #include "ReadAside.h"
@@ -150,15 +151,14 @@ RiepilogoBrov RiepilogoBrov::Calcola(
     // The covers of the same groups, from the period's lines in one join rather than a
     // look-up per sale. The cover article is matched on the line, never through the
     // article's index, which would reach the covers of the whole history. A part of a
-    // divided bill stands for its part of the covers (QTACONTEGGIATA), not its one line.
+    // divided bill stands for its part of the covers, counted as CopertiVendite says.
     const auto coperti = [](const QString &where) {
         return QStringLiteral("SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
-                              "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
-                              "SUM(CASE WHEN T.TIPOCONTO = 'DI' AND COALESCE(D.QTACONTEGGIATA, "
-                              "0) <> 0 THEN D.QTACONTEGGIATA ELSE COALESCE(D.QTAORDINATA, 0) "
-                              "END) AS COPERTI FROM VENDITAT T "
-                              "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                              "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+                              "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, ")
+            + CopertiVendite::SqlSomma()
+            + QStringLiteral(" AS COPERTI FROM VENDITAT T "
+                             "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                             "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
             + where
             + QStringLiteral(" AND +D.ARTICOLO = :COPERTO GROUP BY T.DD_TIPO_CONTO, "
                              "T.TIPODOCUMENTO, COALESCE(T.DD_TIPO_ATTIVITA, '')");

@@ -263,6 +263,48 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
     palmari.SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
 }
 
+// A table another till has open is told as such by the join and the move dialog, which
+// stay as they were; a database that fails is no refusal: its error goes on to the
+// program's error boundary and nothing is asked.
+TEST(TableActions, ATableAnotherTillHasOpenIsToldSo)
+{
+    Sala s;
+    Database &db = s.p.cuvo();
+    // The till of another PC claimed table 2; its process cannot be looked at from here.
+    db.exec(QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
+                           "DD_HOST, NR_PID, DD_AVVIO_PROCESSO) VALUES (2, 'N', 2, "
+                           "'altra-cassa', 4242, '1')"));
+    ordine(s.p, 6, 900010, {{1, 2, 4.0}});
+    s.w().AggiornaTavolo(6, 2, QStringLiteral("C"));
+    const QString prima1 = tavolo(db, 1);
+    const QString altraCassa = QStringLiteral("3: ") + DomandaTavoloAltraCassa();
+    s.p.answer = [](TouchMessageKind, const QString &) { return mrNo; };
+    s.destinazione = 2;
+    s.tocca(s.w().BtnUnione(), 1);
+    EXPECT_EQ(s.p.messages, QStringList({altraCassa}));
+    EXPECT_EQ(tavolo(db, 1), prima1);
+
+    s.p.messages.clear();
+    bool aperto = false;
+    ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
+        dlg->TavoloDestinazione();
+        dlg->SpostaTutto();
+        dlg->Conferma();
+        aperto = dlg->isVisible();
+        dlg->done(2);
+    });
+    s.tocca(s.w().BtnSposta(), 6);
+    EXPECT_TRUE(aperto);
+    EXPECT_EQ(s.p.messages, QStringList({altraCassa}));
+    EXPECT_EQ(righe(db, 900010), QStringList({"1x2"}));
+
+    s.p.messages.clear();
+    db.exec(QStringLiteral("DROP TABLE T_BLOCCHI_TAVOLO"));
+    EXPECT_THROW(s.tocca(s.w().BtnUnione(), 1), DbError);
+    EXPECT_TRUE(s.p.messages.isEmpty()) << s.p.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tavolo(db, 1), prima1);
+}
+
 TEST(TableActions, MovingLinesThroughTheMoveDialog)
 {
     Sala s;

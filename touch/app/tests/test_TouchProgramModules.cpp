@@ -36,6 +36,7 @@
 #include "TWnSearch.h"
 #include "TWnSplashScreen.h"
 #include "TWnTouchComanda.h"
+#include "TableErrors.h"
 #include "TableOrderForm.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
@@ -240,6 +241,44 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
     EXPECT_EQ(lockDuring, tavolo);
     EXPECT_EQ(p.lockedTable(), -1);
     EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
+    w.hide();
+}
+
+// A table the waiter touches says who holds it: another till that has it open is asked
+// about as such, not as the handheld import's archives; a database that fails is no
+// refusal: its error goes on to the program's error boundary and nothing is asked.
+TEST(TouchProgram, ARefusedTableSaysWhoHoldsIt)
+{
+    ProgramOnDemo p;
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+    // The till of another PC claimed it; its process cannot be looked at from here.
+    p.cuvo().exec(QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
+                                 "DD_HOST, NR_PID, DD_AVVIO_PROCESSO) VALUES (:T, 'N', 2, "
+                                 "'altra-cassa', 4242, '1')"),
+        {{QStringLiteral("T"), tavolo}});
+    p.answer = [](TouchMessageKind, const QString &) { return mrNo; };
+    ModalDriver::click(button);
+    EXPECT_EQ(p.messages, QStringList({QStringLiteral("3: ") + DomandaTavoloAltraCassa()}));
+    EXPECT_EQ(p.lockedTable(), -1);
+    EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
+
+    p.messages.clear();
+    p.cuvo().exec(QStringLiteral("DROP TABLE T_BLOCCHI_TAVOLO"));
+    try {
+        w.TavoloClick(button);
+        ADD_FAILURE() << "the failure was swallowed";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("T_BLOCCHI_TAVOLO"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(p.lockedTable(), -1);
     w.hide();
 }
 

@@ -15,6 +15,7 @@
 #include "TWnNumero.h"
 #include "TestSupport.h"
 #include "TfmContiDivisi.h"
+#include "TouchDocumentOutput.h"
 
 #include <QDir>
 #include <QMap>
@@ -119,8 +120,10 @@ protected:
     }
 
     // "Dividi in parti uguali" in `parti` on the table's split-bill form, every part closed
-    // with "Scontrino"; the table's covers as each part after the first opens.
-    QList<int> dividi(int tavolo, int parti)
+    // with `documento` ("Scontrino" unless told); the table's covers as each part after
+    // the first opens.
+    QList<int> dividi(
+        int tavolo, int parti, TColor95Button *TWnConto::*documento = &TWnConto::BtnScontrino)
     {
         QList<int> copertiAlTavolo;
         int conti = 0;
@@ -150,7 +153,7 @@ protected:
                                                .toInt();
                     // Clicked from the window's own loop: what the click opens is answered too.
                     QTimer::singleShot(
-                        0, conto, [conto] { ModalDriver::click(conto->BtnScontrino); });
+                        0, conto, [conto, documento] { ModalDriver::click(conto->*documento); });
                     return true;
                 }
                 if (auto *c = qobject_cast<TWnChiusura *>(w)) {
@@ -315,4 +318,149 @@ TEST_F(SplitOnTheFiscalPrinter, EveryPartsReceiptIsItsStoredSale)
     EXPECT_EQ(avvisi.at(1),
         QStringLiteral("Confermi la divisione del conto in 20 operazioni: 10 di importo € 0,05 e "
                        "10 di importo € 0,04"));
+}
+
+namespace {
+
+// One "Ricevuta" as the document printer got it: its number, its lines (quantity, price
+// and amount in cents, as printed, with the prices of their variant lines) and its TOTALE.
+struct RicevutaStampata {
+    int numero = 0;
+    struct Riga {
+        QString testo;
+        double qta = 0;
+        long long prezzo = 0;
+        long long importo = 0;
+        // The prices its variant lines print under it, a unit.
+        long long varianti = 0;
+    };
+    QList<Riga> righe;
+    long long totale = -1;
+};
+
+long long centesimi(const QString &importo)
+{
+    QString t = importo;
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return std::llround(t.toDouble() * 100);
+}
+
+// The receipts in the printer's bytes, in print order. The printer's control codes (ESC
+// and the byte after it, every other control byte) are dropped before the text is read.
+QList<RicevutaStampata> leggiRicevute(const QByteArray &stampa)
+{
+    QString testo;
+    for (qsizetype i = 0; i < stampa.size(); ++i) {
+        const auto b = static_cast<unsigned char>(stampa.at(i));
+        if (b == 0x1b)
+            ++i;
+        else if (b >= 0x20 || b == '\n')
+            testo += QChar(b);
+    }
+    const QRegularExpression numero(QStringLiteral("RICEVUTA n\\. (\\d+)"));
+    const QRegularExpression riga(QStringLiteral(
+        "^\\s*(\\d+(?:,\\d+)?)\\s+(.*\\S)\\s+(-?[\\d.]+,\\d\\d)\\s+(-?[\\d.]+,\\d\\d)\\s*$"));
+    const QRegularExpression totale(QStringLiteral("^\\s*TOTALE\\s+(-?[\\d.]+,\\d\\d)"));
+    const QRegularExpression variante(QStringLiteral("\\S\\s+(-?[\\d.]+,\\d\\d)\\s*$"));
+    QList<RicevutaStampata> ricevute;
+    bool righe = false;
+    for (QString l : testo.split(QLatin1Char('\n'))) {
+        l.remove(QLatin1Char('\r'));
+        if (const auto m = numero.match(l); m.hasMatch()) {
+            ricevute << RicevutaStampata {m.captured(1).toInt(), {}, -1};
+            righe = false;
+        } else if (ricevute.isEmpty()) {
+            continue;
+        } else if (l.contains(QStringLiteral("QTA' DESCRIZIONE"))) {
+            righe = true;
+        } else if (const auto t = totale.match(l); t.hasMatch()) {
+            ricevute.last().totale = centesimi(t.captured(1));
+            righe = false;
+        } else if (righe && !l.trimmed().isEmpty()) {
+            auto &lette = ricevute.last().righe;
+            if (const auto r = riga.match(l); r.hasMatch()) {
+                lette << RicevutaStampata::Riga {l.trimmed(),
+                    QString(r.captured(1)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
+                    centesimi(r.captured(3)), centesimi(r.captured(4)), 0};
+            } else if (lette.isEmpty() || !l.startsWith(QStringLiteral("   "))) {
+                ADD_FAILURE() << "a line that is no article: " << l.toStdString();
+            } else if (const auto v = variante.match(l); v.hasMatch()) {
+                // A variant with its price, under the article's.
+                lette.last().varianti += centesimi(v.captured(1));
+                lette.last().testo += QLatin1Char('|') + l.trimmed();
+            } else {
+                lette.last().testo += QLatin1Char('|') + l.trimmed();
+            }
+        }
+    }
+    return ricevute;
+}
+
+} // namespace
+
+// The "Ricevuta" of each part as the till prints it on the demo's document printer: 13,00
+// in 6 parts, 0,90 in 20 and a dinner with a pizza's variant in 7. Each line's amount is its
+// quantity times its price, the lines add up to TOTALE, TOTALE is the part's stored net
+// amount, and the parts add up to the bill.
+TEST_F(SplitOnTheFiscalPrinter, EveryPartsPrintedReceiptAddsUp)
+{
+    struct Caso {
+        QList<RigaOrdine> righe;
+        int coperti;
+        int parti;
+    };
+    const QList<Caso> casi = {
+        {{{CopertoDemo, 13, 1, "Coperto"}}, 13, 6},
+        {{{Caffe, 1, 0.9, "Caffè"}}, 0, 20},
+        {{{CopertoDemo, 3, 2, "Coperto"}, {Margherita, 2, 7, "Pizza margherita", 1.5},
+             {Caffe, 3, 1.2, "Caffè"}},
+            3, 7},
+    };
+    const QString file = p->venue.file(QStringLiteral("stampe/documenti.txt"));
+    ASSERT_TRUE(p->modules->documentOutput().DocumentPrinterConfigured());
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.parti << " parts");
+        long long totale = 0;
+        for (const RigaOrdine &r : c.righe)
+            totale += cent(r.qta * (r.prezzo + r.variante));
+        const qsizetype prima = TestSupport::readFile(file).size();
+        const int tavolo = apriOrdine(c.righe, c.coperti);
+        dividi(tavolo, c.parti, &TWnConto::BtnRicevuta);
+        ASSERT_TRUE(
+            TestSupport::waitFor([&] { return !p->modules->documentOutput().Printing(); }, 60000));
+        const QByteArray stampa = TestSupport::readFile(file).mid(prima);
+        const QList<RicevutaStampata> ricevute = leggiRicevute(stampa);
+        ASSERT_EQ(ricevute.size(), c.parti) << stampa.toStdString();
+        long long somma = 0;
+        for (const RicevutaStampata &r : ricevute) {
+            SCOPED_TRACE(testing::Message() << "RICEVUTA n. " << r.numero);
+            QSqlQuery q = p->cuvo().exec(
+                QStringLiteral("SELECT IMPORTONETTO FROM Venditat WHERE TIPODOCUMENTO = 'RI' AND "
+                               "NUMERORICEVUTA = :N AND TIPOCONTO = 'DI'"),
+                {{"N", r.numero}});
+            ASSERT_TRUE(q.next());
+            long long righe = 0;
+            for (const RicevutaStampata::Riga &l : r.righe) {
+                EXPECT_EQ(l.importo, std::llround(l.qta * double(l.prezzo + l.varianti)))
+                    << l.testo.toStdString();
+                EXPECT_GT(l.importo, 0) << l.testo.toStdString();
+                righe += l.importo;
+            }
+            EXPECT_EQ(righe, r.totale) << stampa.toStdString();
+            EXPECT_EQ(r.totale, cent(q.value(QStringLiteral("IMPORTONETTO")).toDouble()));
+            somma += r.totale;
+        }
+        EXPECT_EQ(somma, totale);
+    }
+    // The question before each split tells the parts' amounts.
+    ASSERT_EQ(avvisi.size(), 3) << avvisi.join('\n').toStdString();
+    EXPECT_EQ(avvisi.at(0),
+        QStringLiteral("Confermi la divisione del conto in 6 operazioni: 5 di importo € 2,17 e "
+                       "1 di importo € 2,15"));
+    EXPECT_EQ(avvisi.at(1),
+        QStringLiteral("Confermi la divisione del conto in 20 operazioni: 10 di importo € 0,05 e "
+                       "10 di importo € 0,04"));
+    // 26,60 in 7: every part alike.
+    EXPECT_EQ(avvisi.at(2),
+        QStringLiteral("Confermi la divisione del conto in 7 operazioni di importo € 3,80"));
 }

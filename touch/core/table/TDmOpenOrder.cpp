@@ -554,11 +554,16 @@ bool TDmOpenOrder::RiprendiComandaSospesa()
     q.finish();
     // The table is this station's while its order lands, as at the order screen: a
     // handheld import waits meanwhile.
-    if (!m_numeri.BloccaTavolo(TDmModificaTavolo::Lato::Cassa, tavolo, -1))
+    const TDmModificaTavolo::Esito esito
+        = m_numeri.PrendiTavolo(TDmModificaTavolo::Lato::Cassa, tavolo, -1);
+    if (esito != TDmModificaTavolo::Esito::Preso)
         throw ESalvaComanda(
-            QStringLiteral("TDmOpenOrder.RiprendiComandaSospesa: il tavolo %1 è occupato dai "
-                           "palmari; la comanda rimasta in sospeso sarà salvata al prossimo avvio")
-                .arg(tavolo));
+            QStringLiteral("TDmOpenOrder.RiprendiComandaSospesa: il tavolo %1 è %2; la comanda "
+                           "rimasta in sospeso sarà salvata al prossimo avvio")
+                .arg(QString::number(tavolo),
+                    esito == TDmModificaTavolo::Esito::AltraPostazione
+                        ? QStringLiteral("aperto su un'altra cassa")
+                        : QStringLiteral("occupato dai palmari")));
     QString stato;
     try {
         SalvaComanda(bill, tavolo, stato, fine, stampato);

@@ -16,6 +16,8 @@ public:
 
     // Claims the table (and the second table of a join or move, -1 for none).
     [[nodiscard]] bool BloccaTavolo(int tavolo, int secondoTavolo = -1);
+    // The same, saying who refused it; a database failure is raised.
+    [[nodiscard]] TDmModificaTavolo::Esito Blocca(int tavolo, int secondoTavolo = -1);
     // Writes -1 into the sale-station fields; never refused by the other side.
     bool SbloccaTavolo();
 

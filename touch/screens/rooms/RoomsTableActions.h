@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModalResult.h"
+#include "TDmModificaTavolo.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,9 @@ class RoomsTableActions {
 public:
     virtual ~RoomsTableActions() = default;
 
-    // ---- the table lock (the sale-station side; secondo -1 for none)
-    [[nodiscard]] virtual bool BloccaTavolo(int tavolo, int secondo) = 0;
+    // ---- the table lock (the sale-station side; secondo -1 for none): who refused it,
+    // a database failure raised
+    [[nodiscard]] virtual TDmModificaTavolo::Esito BloccaTavolo(int tavolo, int secondo) = 0;
     [[nodiscard]] virtual bool SbloccaTavolo() = 0;
 
     // ---- the rooms data module; refusals are EUnione or EProgComanda

@@ -43,14 +43,21 @@ bool TWnSaleTouch::ControlloUnito(TTavoloColor95Button *button)
 
 bool TWnSaleTouch::BloccaTavoli(int tavolo, int secondo, bool confermaStandard)
 {
-    while (!m_azioni->BloccaTavolo(tavolo, secondo)) {
+    for (;;) {
+        const TDmModificaTavolo::Esito esito = m_azioni->BloccaTavolo(tavolo, secondo);
+        if (esito == TDmModificaTavolo::Esito::Preso)
+            break;
+        // The handheld import's archives, or another till that has the table open.
+        const QString domanda = esito == TDmModificaTavolo::Esito::AltraPostazione
+            ? DomandaTavoloAltraCassa()
+            : ArchiviOccupati;
         bool ancora = false;
         if (!confermaStandard)
-            ancora = Messaggio(TouchMessageKind::Conferma, ArchiviOccupati) == mrOk;
+            ancora = Messaggio(TouchMessageKind::Conferma, domanda) == mrOk;
         else if (OnConferma)
-            ancora = OnConferma(ArchiviOccupati);
+            ancora = OnConferma(domanda);
         else
-            ancora = QMessageBox::question(this, QApplication::applicationName(), ArchiviOccupati,
+            ancora = QMessageBox::question(this, QApplication::applicationName(), domanda,
                          QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes;
         if (!ancora)

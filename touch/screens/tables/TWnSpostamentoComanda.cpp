@@ -487,8 +487,14 @@ void TWnSpostamentoComanda::Conferma()
                 "Impossibile effettuare l'operazione\n\rOccorre spostare gli articoli!"));
         return;
     }
-    while (!m_lock.BloccaTavolo(m_sorgente, m_destinazione)) {
-        if (m_prompts.messaggio(TouchMessageKind::Conferma, ArchiviOccupati) != mrOk)
+    for (;;) {
+        const TDmModificaTavolo::Esito esito = m_lock.Blocca(m_sorgente, m_destinazione);
+        if (esito == TDmModificaTavolo::Esito::Preso)
+            break;
+        const QString domanda = esito == TDmModificaTavolo::Esito::AltraPostazione
+            ? DomandaTavoloAltraCassa()
+            : ArchiviOccupati;
+        if (m_prompts.messaggio(TouchMessageKind::Conferma, domanda) != mrOk)
             return;
     }
     std::vector<RigaDaSpostare> righe;

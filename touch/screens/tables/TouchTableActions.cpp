@@ -22,9 +22,9 @@ TouchTableActions::TouchTableActions(TDmSaleTouch &rooms, TDmTouchTables &tables
         = [this](int top, int left, int modo) { return ShowBtUnione(top, left, modo, m_parent); };
 }
 
-bool TouchTableActions::BloccaTavolo(int tavolo, int secondo)
+TDmModificaTavolo::Esito TouchTableActions::BloccaTavolo(int tavolo, int secondo)
 {
-    return m_lock.BloccaTavolo(tavolo, secondo);
+    return m_lock.Blocca(tavolo, secondo);
 }
 
 bool TouchTableActions::SbloccaTavolo()

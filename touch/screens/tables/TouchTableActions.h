@@ -16,7 +16,7 @@ public:
     TouchTableActions(TDmSaleTouch &rooms, TDmTouchTables &tables, TouchTableLock &lock,
         const TablesPrompts &prompts, QWidget *parent = nullptr);
 
-    [[nodiscard]] bool BloccaTavolo(int tavolo, int secondo) override;
+    [[nodiscard]] TDmModificaTavolo::Esito BloccaTavolo(int tavolo, int secondo) override;
     [[nodiscard]] bool SbloccaTavolo() override;
     void UnisciTavoli(int destinazione, int sorgente) override;
     void DividiTavolo(int tavolo, int principale) override;

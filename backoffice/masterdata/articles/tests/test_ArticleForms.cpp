@@ -369,6 +369,15 @@ TEST_F(ArticleFormsTest, TheVariantsFormShowsTheGeneratedFieldsReadOnlyAndTakesS
     type(con, QStringLiteral("-1,50"));
     EXPECT_DOUBLE_EQ(g.value("IM_PREZZO_CON").toDouble(), -1.5);
     EXPECT_EQ(con->text(), QString::fromUtf8("€ -1,50"));
+    // A click into the price selects it whole, as Tab does: what is typed replaces it.
+    for (const int x : {3, con->width() / 2, con->width() - 4}) {
+        con->clearFocus();
+        QTest::mouseClick(con, Qt::LeftButton, {}, QPoint(x, con->height() / 2));
+        ASSERT_TRUE(con->hasFocus());
+        QTest::keyClicks(con, "2");
+        QTest::keyClick(con, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(g.value("IM_PREZZO_CON").toDouble(), 2) << "clicked at " << x;
+    }
     con->setFocus();
     con->selectAll();
     QTest::keyClick(con, Qt::Key_Delete);

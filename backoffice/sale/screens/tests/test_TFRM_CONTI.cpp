@@ -185,4 +185,51 @@ TEST_F(ContiDialoghi, PartClosingChoicesFollowThePartHeader)
     EXPECT_TRUE(buono.BtBnIntestaDoc->isHidden());
 }
 
+// Enter prints the part and goes on, from wherever the focus is, also from "Rettifica",
+// "Cambia documento" and the customer button: never back to the bill. Esc corrects it.
+TEST_F(ContiDialoghi, EnterPrintsThePartAndEscCorrectsTheBill)
+{
+    MemTable h;
+    for (const char *c : {"TIPODOCUMENTO", "CLIENTEBUONO", "CLIENTEBADGE", "CLIENTEINTESTA"})
+        h.addField(QLatin1String(c),
+            QLatin1String(c) == QLatin1String("TIPODOCUMENTO") ? FieldKind::Alpha : FieldKind::Long,
+            2);
+    h.open();
+    h.append();
+    h.setValue("TIPODOCUMENTO", "RI");
+    h.post();
+    using Fuoco = QWidget *(*)(TFRM_CHIUSURAFRAZ &);
+    const struct {
+        Fuoco fuoco; // none: as the dialog opens
+        int tasto;
+        int risultato;
+    } casi[] = {{nullptr, Qt::Key_Return, TFRM_CHIUSURAFRAZ::Ok},
+        {nullptr, Qt::Key_Enter, TFRM_CHIUSURAFRAZ::Ok},
+        {[](TFRM_CHIUSURAFRAZ &d) -> QWidget * { return d.BitBtn2; }, Qt::Key_Return,
+            TFRM_CHIUSURAFRAZ::Ok},
+        {[](TFRM_CHIUSURAFRAZ &d) -> QWidget * { return d.BtBnAnnulla; }, Qt::Key_Return,
+            TFRM_CHIUSURAFRAZ::Ok},
+        {[](TFRM_CHIUSURAFRAZ &d) -> QWidget * { return d.BtBnIntestaDoc; }, Qt::Key_Return,
+            TFRM_CHIUSURAFRAZ::Ok},
+        {[](TFRM_CHIUSURAFRAZ &d) -> QWidget * { return d.BtBnPark; }, Qt::Key_Return,
+            TFRM_CHIUSURAFRAZ::Ignore},
+        {[](TFRM_CHIUSURAFRAZ &d) -> QWidget * { return d.CBUltimaOp; }, Qt::Key_Return,
+            TFRM_CHIUSURAFRAZ::Ok},
+        {nullptr, Qt::Key_Escape, TFRM_CHIUSURAFRAZ::Cancel}};
+    for (const auto &c : casi) {
+        bool chiesto = false;
+        TFRM_CHIUSURAFRAZ d(true, true, h, [&](int &, QWidget *) { return chiesto = true; });
+        ASSERT_NO_FATAL_FAILURE(mostra(d));
+        if (c.fuoco)
+            c.fuoco(d)->setFocus();
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        const std::string dove = w->objectName().toStdString();
+        QTest::keyClick(w, Qt::Key(c.tasto));
+        EXPECT_FALSE(d.isVisible()) << dove;
+        EXPECT_EQ(d.result(), c.risultato) << dove << " key " << c.tasto;
+        EXPECT_FALSE(chiesto) << dove;
+    }
+}
+
 } // namespace

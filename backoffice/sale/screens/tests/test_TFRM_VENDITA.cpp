@@ -412,6 +412,40 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
         0);
 }
 
+// A click into an amount of the totals or payments selects it whole, as Tab does: what
+// the cashier types replaces it, wherever the click lands (before, inside or after the
+// figures). A second click inside the edit places the cursor.
+TEST_P(VenditaFormTest, AClickIntoAnAmountSelectsItSoTypingReplacesIt)
+{
+    auto f = form();
+    ASSERT_NO_FATAL_FAILURE(vendita(*f));
+    riga(*f, 70); // 7.00 + 2.50
+    ASSERT_EQ(f->DBEdContanti->text(), "9,50");
+    QLineEdit *contanti = f->DBEdContanti;
+    const int y = contanti->height() / 2;
+    for (const int x : {3, contanti->width() / 2, contanti->width() - 4}) {
+        SCOPED_TRACE(x);
+        f->DBEdCartaCr->setFocus();
+        QTest::mouseClick(contanti, Qt::LeftButton, {}, QPoint(x, y));
+        ASSERT_TRUE(contanti->hasFocus());
+        EXPECT_EQ(contanti->selectedText(), contanti->text());
+        QTest::keyClicks(contanti, "20");
+        QTest::keyClick(contanti, Qt::Key_Tab);
+        EXPECT_EQ(contanti->text(), "20,00");
+        EXPECT_EQ(f->DBEdResto->text(), "10,50");
+    }
+    // The discount edits too.
+    QTest::mouseClick(f->DBEdScPerc, Qt::LeftButton, {}, QPoint(3, f->DBEdScPerc->height() / 2));
+    QTest::keyClicks(f->DBEdScPerc, "10");
+    EXPECT_EQ(f->DBEdScPerc->text(), "10");
+    QTest::keyClick(f->DBEdScPerc, Qt::Key_Escape);
+    // Inside the edit that has the focus a click places the cursor as usual.
+    f->DBEdCartaCr->setFocus();
+    QTest::mouseClick(contanti, Qt::LeftButton, {}, QPoint(contanti->width() - 4, y));
+    QTest::mouseClick(contanti, Qt::LeftButton, {}, QPoint(contanti->width() - 4, y));
+    EXPECT_TRUE(contanti->selectedText().isEmpty());
+}
+
 // A card payment over the net amount leaves no cash and a change.
 TEST_P(VenditaFormTest, ACardPaymentOverTheNetMakesTheCashZero)
 {
@@ -496,6 +530,50 @@ TEST_P(VenditaFormTest, TheClosingDialogGivesWhatTheCloseDoes)
                 d->reject();
         });
         EXPECT_EQ(TFRM_CHIUSURASINGOLA::ShowChiusuraSingola("CP", h, true, 1, dm(), {}), c.esito);
+    }
+    h.cancel();
+}
+
+// Enter in the closing dialog closes the bill as the caller's focus says (for a test bill
+// the button [Vendita] FocusInCP names), else prints and closes, also from "Rettifica",
+// "Cambia documento" and the customer button: never back to the bill. Esc corrects it.
+TEST_P(VenditaFormTest, EnterInTheClosingDialogClosesTheBillAndEscCorrectsIt)
+{
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    h.setValue("CLIENTEBADGE", 0);
+    using D = TFRM_CHIUSURASINGOLA;
+    using Fuoco = QWidget *(*)(D &);
+    const struct {
+        const char *tipo;
+        int focus;
+        Fuoco fuoco; // none: as the dialog opens
+        int tasto;
+        int risultato;
+    } casi[] = {{"RI", 1, nullptr, Qt::Key_Return, D::Ok}, {"FA", 1, nullptr, Qt::Key_Enter, D::Ok},
+        {"CP", 1, nullptr, Qt::Key_Return, D::Ok}, {"CP", 2, nullptr, Qt::Key_Return, D::No},
+        {"CP", 3, nullptr, Qt::Key_Return, D::Ignore},
+        {"RI", 1, [](D &d) -> QWidget * { return d.BitBtn2; }, Qt::Key_Return, D::Ok},
+        {"RI", 1, [](D &d) -> QWidget * { return d.BtBnAnnulla; }, Qt::Key_Return, D::Ok},
+        {"RI", 1, [](D &d) -> QWidget * { return d.BtBnIntestaDoc; }, Qt::Key_Return, D::Ok},
+        {"RI", 1, nullptr, Qt::Key_Escape, D::Cancel},
+        {"CP", 2, nullptr, Qt::Key_Escape, D::Cancel}};
+    for (const auto &c : casi) {
+        D d(c.tipo, h, true, c.focus, dm(), [](QWidget *) {
+            ADD_FAILURE() << "Enter opened the customer search";
+            return 0;
+        });
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        if (c.fuoco)
+            c.fuoco(d)->setFocus();
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        const std::string dove = std::string(c.tipo) + " " + w->objectName().toStdString();
+        QTest::keyClick(w, Qt::Key(c.tasto));
+        EXPECT_FALSE(d.isVisible()) << dove;
+        EXPECT_EQ(d.result(), c.risultato) << dove << " key " << c.tasto;
     }
     h.cancel();
 }

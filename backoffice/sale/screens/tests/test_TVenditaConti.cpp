@@ -340,6 +340,62 @@ TEST_P(ContiFormTest, StepByStepWithQuantityCorrectionsAndTheNextIsTheLast)
     EXPECT_EQ(f->PnComanda->title(), "Comanda");
 }
 
+// The edits of the totals and payments are aqua only while they have the focus: once a
+// step-by-step bill is closed from "Sconto %", no edit of the form stays aqua.
+TEST_P(ContiFormTest, NoEditStaysAquaOnceAStepByStepBillCloses)
+{
+    auto f = form(dm());
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50, 3);
+    tipoConto(*f, TVenditaComanda::Scalare);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    const QColor aqua(0, 255, 255);
+    const auto acquamarina = [&] {
+        QStringList a;
+        for (QLineEdit *e : f->findChildren<QLineEdit *>())
+            if (e->palette().color(QPalette::Base) == aqua && !e->hasFocus())
+                a << e->objectName();
+        return a;
+    };
+    // Each part closed in the real closing dialog, with Enter; the next is the last.
+    TVenditaConti::Dialoghi dialoghi;
+    dialoghi.chiusuraParte = [&](bool &ultimo, bool mostraUltimo, bool park, Dataset &t) {
+        return TFRM_CHIUSURAFRAZ::ShowChiusuraFraz(ultimo, mostraUltimo, park, t, {}, f.get());
+    };
+    f->conti().setDialoghi(dialoghi);
+    ModalDriver::EveryModal conferma([](QWidget *w) {
+        auto *d = qobject_cast<TFRM_CHIUSURAFRAZ *>(w);
+        if (!d)
+            return false;
+        if (d->CBUltimaOp->isVisible())
+            d->CBUltimaOp->setChecked(true);
+        QTest::keyClick(d, Qt::Key_Return);
+        return true;
+    });
+    Table &d = f->comanda().TB_VENDITAD();
+    d.first();
+    d.edit();
+    d.setValue("QTACONTEGGIATA", 1.0);
+    QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+    for (int parte = 1; parte <= 2; ++parte) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->DBEdScPerc->setFocus();
+        EXPECT_EQ(f->DBEdScPerc->palette().color(QPalette::Base), aqua);
+        QTest::keyClick(f->DBEdScPerc, Qt::Key_F2);
+        QApplication::processEvents();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+        EXPECT_EQ(acquamarina(), QStringList()) << "after part " << parte;
+    }
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_EQ(acquamarina(), QStringList());
+}
+
 // The messages of the sale shown as the program shows them, in message boxes, and kept.
 class RiquadriPrompter : public ScriptedPrompter {
 public:

@@ -2,6 +2,8 @@
 // and of the VNC default: each window inside the screen without scrolling and every button
 // reachable. With POS_SHOTS_DIR set, each window is saved there as PNG.
 #include "Database.h"
+#include "DatasetGrid.h"
+#include "DatasetTableModel.h"
 #include "DeskSaleDocuments.h"
 #include "ModalDriver.h"
 #include "ScreenFit.h"
@@ -18,6 +20,7 @@
 #include "TFRM_CONTODIV.h"
 #include "TFRM_CONTOPERS.h"
 #include "TFRM_VENDITA.h"
+#include "TVenditaConti.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRicercaBadge.h"
@@ -40,6 +43,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
@@ -197,6 +201,62 @@ TEST_P(VenditaScreenFitTest, EveryWindowOfTheSaleFitsTheScreen)
         expectWhole(w.get(), QString::fromLatin1(f.nome));
         w->close();
     }
+}
+
+// A step-by-step bill under way shows the lines with ten columns: at the till's screen
+// every heading reads whole and in view, also with the cell of the counted quantity
+// current, as the cashier counts the part.
+TEST_P(VenditaScreenFitTest, TheStepByStepBillShowsEveryHeadingOfItsLinesWhole)
+{
+    auto f = std::make_unique<TFRM_VENDITA>(dm(), impostazioni(), prompter, nullptr);
+    f->Execute(0, TVenditaComanda::ModoBanco);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    for (const auto &[articolo, qta] : {std::pair {50, 3.0}, std::pair {70, 2.0}}) {
+        f->DBGVendita->setFocus();
+        QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+        f->comanda().TB_VENDITAD().setValue("ARTICOLO", articolo);
+        f->comanda().TB_VENDITAD().setValue("QTAORDINATA", qta);
+        QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+    }
+    f->CBConteggio->setFocus();
+    while (f->CBConteggio->currentIndex() < TVenditaComanda::Scalare)
+        QTest::keyClick(f->CBConteggio, Qt::Key_Down);
+    QTest::keyClick(f->CBConteggio, Qt::Key_F5);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    EXPECT_TRUE(TestSupport::settle(f.get()));
+
+    DatasetGrid *g = f->DBGVendita;
+    QHeaderView *h = g->header();
+    const int qc = g->tableModel()->columnOfField(QStringLiteral("QTACONTEGGIATA"));
+    ASSERT_GE(qc, 0);
+    for (const bool contando : {false, true}) {
+        if (contando) {
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(0, qc));
+            QApplication::processEvents();
+        }
+        QStringList tagliati;
+        for (int c = 0; c < h->count(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            const QString titolo = g->model()->headerData(c, Qt::Horizontal).toString();
+            const int x = h->sectionViewportPosition(c);
+            if (h->sectionSize(c) < HeaderTitleWidth(h, c) || x < 0
+                || x + h->sectionSize(c) > h->viewport()->width())
+                tagliati << titolo;
+        }
+        EXPECT_TRUE(tagliati.isEmpty())
+            << (contando ? "counting: " : "") << tagliati.join(", ").toStdString() << " at "
+            << ScreenFit::screenName().toStdString();
+    }
+    const QStringList cut = ScreenFit::cutTexts(f.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
+    ScreenFit::shot(f.get(), QStringLiteral("vendita-scalare-%1.png").arg(ScreenFit::screenName()));
+    prompter.answers = {true, true};
+    f->close();
 }
 
 // Whether a button gives up, leaves or closes what it is on.

@@ -1,4 +1,5 @@
 #include "DatasetGrid.h"
+#include "DbError.h"
 #include "ModalDriver.h"
 #include "Session.h"
 #include "SystemClock.h"
@@ -11,6 +12,7 @@
 #include "TWnVistaTavoli.h"
 #include "Table.h"
 #include "TableChange.h"
+#include "TableErrors.h"
 #include "TempAliases.h"
 #include "UtilsStr.h"
 #include "VenditaFixture.h"
@@ -141,20 +143,51 @@ TEST_P(VistaTavoliFormTest, AnOrderTakenOnAFreeTableLeavesItsTileOccupied)
     EXPECT_EQ(GetField(cella(9006), 0, '|'), "9006");
 }
 
-TEST_P(VistaTavoliFormTest, ATableAnotherStationHoldsIsAskedForAgainOrLeft)
+// A table refused to the view says who holds it: the handheld import's archives, or
+// another till that has it open; either is asked again or left. A database that fails is
+// no refusal: its error reaches the program's error boundary, and nothing is asked.
+TEST_P(VistaTavoliFormTest, ARefusedTableSaysWhoHoldsIt)
 {
+    const QString palmari = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente "
+                                           "occupati\n\rdall'acquisizione automatica dalle penne."
+                                           "\n\rRitentare l'accesso?");
+    m_form->SgTavoli->setCurrentCell(0, 4);
+    ASSERT_EQ(m_form->TavoloSelezionato(), 9005);
+    {
+        // The handheld import writes the table.
+        TDmModificaTavolo importazione(&db());
+        ASSERT_TRUE(importazione.BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 9005, -1));
+        prompter.answers = {true, false};
+        m_form->Conto(); // an unexpected sale form fails the test through ModalDriver
+        EXPECT_EQ(prompter.questions, QStringList({palmari, palmari}))
+            << "asked again after Yes, given up on No";
+        ASSERT_TRUE(importazione.SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+    }
+    // Another till has it open.
     exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
          "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9005, 'N', 2, :H, :P, :A, :D)",
         {{"H", Session::hostName()}, {"P", qint64(getppid())},
             {"A", Session::processStart(getppid())}, {"D", SystemClock::now()}});
-    m_form->SgTavoli->setCurrentCell(0, 4);
+    prompter.questions.clear();
     prompter.answers = {true, false};
-    m_form->Conto(); // an unexpected sale form fails the test through ModalDriver
-    ASSERT_EQ(prompter.questions.size(), 2) << "asked again after Yes, given up on No";
-    EXPECT_TRUE(prompter.questions[0].startsWith("ATTENZIONE!!! Gli archivi sono temporaneamente "
-                                                 "occupati"));
+    m_form->Conto();
+    EXPECT_EQ(
+        prompter.questions, QStringList({DomandaTavoloAltraCassa(), DomandaTavoloAltraCassa()}));
     EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
     EXPECT_EQ(cella(9005), "9005|4|||L|");
+
+    // The stations' claims cannot be read.
+    exec("DROP TABLE T_BLOCCHI_TAVOLO");
+    prompter.questions.clear();
+    prompter.answers = {false};
+    try {
+        m_form->Conto();
+        ADD_FAILURE() << "the failure was swallowed";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("T_BLOCCHI_TAVOLO"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
 TEST_P(VistaTavoliFormTest, TableChangeMessagesRepaintTilesAndOccupancy)
