@@ -270,8 +270,7 @@ void TMultiConnessione::importaComanda()
     monitor.incrementImportCounter();
     bool parcheggiato = false;
     QString normalizzata;
-    const bool riuscito
-        = dm.DoImportComande(m_nome, comanda, &parcheggiato, &normalizzata, chiave);
+    const bool riuscito = dm.DoImportComande(m_nome, comanda, &parcheggiato, &normalizzata, chiave);
     monitor.setImportRunning(false);
     if (!m_protocollo.InGruppo())
         monitor.setErrorGlyphEnabled(dm.HasErrori());

@@ -240,9 +240,10 @@ TEST_F(GorvikCommitCut, AnOrderWhoseCommitWasCutLandsOnceWhenSentAgain)
     QTcpSocket handheld;
     ASSERT_NO_FATAL_FAILURE(startGorvik(handheld));
     int round = 0;
-    for (const auto taglio : {PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::PrimaDelCommit,
-             PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::PrimaDelCommit,
-             PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::DopoIlCommit}) {
+    for (const auto taglio :
+        {PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::PrimaDelCommit,
+            PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::PrimaDelCommit,
+            PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::DopoIlCommit}) {
         ++round;
         SCOPED_TRACE(round);
         ASSERT_FALSE(ask(handheld, "DATA::SEND" + order(round), 10000).isEmpty());
@@ -263,8 +264,9 @@ TEST_F(GorvikCommitCut, AnOrderWhoseCommitWasCutLandsOnceWhenSentAgain)
 TEST_F(GorvikCommitCut, AnOrderOfAServerKilledAtItsCommitLandsOnceWhenSentAgain)
 {
     int round = 0;
-    for (const auto taglio : {PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::PrimaDelCommit,
-             PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::DopoIlCommit}) {
+    for (const auto taglio :
+        {PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::PrimaDelCommit,
+            PgCommitCut::Taglio::DopoIlCommit, PgCommitCut::Taglio::DopoIlCommit}) {
         ++round;
         SCOPED_TRACE(round);
         {
