@@ -87,8 +87,10 @@ PgCommitCut::PgCommitCut(int serverPort)
 PgCommitCut::~PgCommitCut()
 {
     m_fine = true;
-    if (m_sveglia[1] >= 0 && ::write(m_sveglia[1], "x", 1) != 1)
-        m_fine = true; // the poll's timeout ends the loop as well
+    // Wakes the loop at once; without it, its poll's timeout ends it.
+    if (m_sveglia[1] >= 0) {
+        [[maybe_unused]] const ssize_t scritto = ::write(m_sveglia[1], "x", 1);
+    }
     m_thread.join();
     for (Coppia &c : m_coppie) {
         ::close(c.cliente);
