@@ -185,6 +185,14 @@ void addTableAndNumberTables(Catalogue &c)
     // kept for good (those of no table) must not be read each time.
     c.add({mat, "T_Errors", errors, {"AUTOINC"}, {indexOn("TAVOLO", {"ID_TAVOLO", "AUTOINC"})}});
 
+    // The handheld orders the handheld server stored, each under a key of its own, written
+    // in the transaction of its lines: a handheld left without its answer sends the order
+    // again, and the row says whether it is stored already. The server keeps each
+    // handheld's last only.
+    c.add({mat, "T_COMANDE_PALMARI",
+        {alpha("DD_CHIAVE", 40), alpha("DD_PALMARE", 50), timestamp("DT_IMPORTAZIONE")},
+        {"DD_CHIAVE"}, {indexOn("PALMARE", {"DD_PALMARE"})}});
+
     c.add({mat, "TAB_NUMV",
         {longInt("CASSA"), longInt("PROGRESSIVOVENDITA"), longInt("NR_OPNONSTAMPATE")}, {"CASSA"},
         {}});

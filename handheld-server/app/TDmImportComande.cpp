@@ -1,11 +1,14 @@
 #include "TDmImportComande.h"
 
+#include "Catalogue.h"
 #include "ComandaAnagrafiche.h"
 #include "ComandaParser.h"
 #include "Database.h"
 #include "DbEngineConfig.h"
 #include "MemTable.h"
 #include "PrezziComanda.h"
+#include "SchemaBuilder.h"
+#include "ServerLog.h"
 #include "ServerPrivateDir.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -43,6 +46,15 @@ TDmImportComande::TDmImportComande(Session &session, ProgramIni &settings, QObje
     m_parser = std::make_unique<ComandaParser>(*m_anagrafiche);
     m_prezzi = std::make_unique<PrezziComanda>(*m_db, m_settings);
     m_modificaTavolo = std::make_unique<TDmModificaTavolo>(m_db.get());
+
+    // A venue made before the stored orders were kept gets their table now.
+    const QString comande = QStringLiteral("T_COMANDE_PALMARI");
+    if (!m_db->hasTable(comande)) {
+        const TableDef *def = Catalogue::instance().table(QLatin1String(Alias::Mat), comande);
+        SchemaBuilder(m_db->connection(), m_db->driver(), m_db->schema()).createTables({def});
+        m_db->invalidateSchemaCache();
+    }
+    m_sospese = std::make_unique<ComandeSospese>(ServerLog::path(QStringLiteral("Sospese.dat")));
 }
 
 TDmImportComande::~TDmImportComande() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComandaAnagrafiche.h"
+#include "ComandeSospese.h"
 #include "LogMonitor.h"
 #include "NestedScope.h"
 #include "RigaTransazione.h"
@@ -94,8 +95,14 @@ public:
     // one transaction: on failure nothing of it stays written. False on failure
     // (logged to Errori.log, the warning shown). parcheggiato and normalizzata
     // get the parked flag of the order's table and the normalised order text.
+    // chiave: the order's key (ComandeSospese); with one, the order's row in
+    // T_COMANDE_PALMARI is written with its lines and the order waits in Sospese()
+    // for its answer (a parked order, which writes none of its lines, does not).
     bool DoImportComande(const QString &palmare, const QString &testo, bool *parcheggiato = nullptr,
-        QString *normalizzata = nullptr);
+        QString *normalizzata = nullptr, const QString &chiave = {});
+    // The orders waiting for their answer, and whether the one of a key is stored.
+    ComandeSospese &Sospese() { return *m_sospese; }
+    bool ComandaRegistrata(const QString &chiave);
     // A group of orders committed together: ApriLotto, DoImportComande for
     // each order (each in a step of its own: a failed order is undone alone and
     // returns false, the others stay), then ConfermaLotto, which commits them
@@ -198,6 +205,13 @@ private:
     void erroreOperazione(int numero, const QString &operazione, const std::exception &e);
     void mostraAvvisi();
     void chiudiLotto();
+    // The order's row in T_COMANDE_PALMARI, in the import's transaction, in place
+    // of the handheld's earlier ones; and the order waiting for its answer.
+    void registraComanda(const QString &chiave, const QString &palmare);
+    void sospendiComanda(const QString &chiave, const QString &palmare, const QString &testo,
+        const QString &normalizzata);
+    // Before a commit: the orders it may store are on disk.
+    void scriviSospese();
 
     // Order file writing.
     void ApriFileEsportazione(const QString &primoToken, bool contoProva);
@@ -220,6 +234,7 @@ private:
     std::unique_ptr<TDmModificaTavolo> m_modificaTavolo;
     std::unique_ptr<TfmStampaSettore> m_stampaSettore;
     std::unique_ptr<TSlipPrinter> m_slip;
+    std::unique_ptr<ComandeSospese> m_sospese;
     std::function<void(const QString &)> m_avviso;
     LogMonitor m_log;
     quint32 m_tableMessageId = 0;

@@ -4,6 +4,7 @@
 #include "ComandaParser.h"
 #include "Database.h"
 #include "DatasetHelpers.h"
+#include "DbError.h"
 #include "DbRow.h"
 #include "ImportTesto.h"
 #include "OperationError.h"
@@ -21,6 +22,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <optional>
 #include <stdexcept>
@@ -448,8 +450,8 @@ void TDmImportComande::notificaImportati(bool nelLotto)
     }
 }
 
-bool TDmImportComande::DoImportComande(
-    const QString &palmare, const QString &testo, bool *parcheggiato, QString *normalizzata)
+bool TDmImportComande::DoImportComande(const QString &palmare, const QString &testo,
+    bool *parcheggiato, QString *normalizzata, const QString &chiave)
 {
     const QDateTime adesso = SystemClock::now();
     registraTesto(palmare, testo, adesso);
@@ -477,12 +479,28 @@ bool TDmImportComande::DoImportComande(
         m_tavoloLetto = -1;
         m_testataLetta.clear();
         try {
-            importaTesto(palmare, testo, adesso, parcheggiato, normalizzata);
+            bool parcheggio = false;
+            QString testoNormalizzato;
+            const auto riporta = qScopeGuard([&] {
+                if (parcheggiato)
+                    *parcheggiato = parcheggio;
+                if (normalizzata)
+                    *normalizzata = testoNormalizzato;
+            });
+            importaTesto(palmare, testo, adesso, &parcheggio, &testoNormalizzato);
+            // A parked order writes none of its lines: sent again, it is imported again.
+            const bool sospesa = !chiave.isEmpty() && !parcheggio;
+            if (sospesa)
+                registraComanda(chiave, palmare);
 
             if (passo)
                 passo->release();
-            else
+            if (sospesa)
+                sospendiComanda(chiave, palmare, testo, testoNormalizzato);
+            if (transazione) {
+                scriviSospese();
                 transazione->commit();
+            }
         } catch (...) {
             m_importInCorso = false;
             // The lines this import wrote are undone with it.
@@ -542,6 +560,7 @@ void TDmImportComande::ConfermaLotto()
         if (m_lottoGuasto)
             throw OperationError(QStringLiteral(
                 "TDmImportComande.ConfermaLotto: un passo del gruppo non è stato annullato"));
+        scriviSospese();
         m_lotto->transazione.commit();
         notifiche = m_lotto->notifiche;
     } catch (const std::exception &e) {
@@ -554,7 +573,10 @@ void TDmImportComande::ConfermaLotto()
         }
         ScriviErrore(0, QStringLiteral("ConfermaLotto"),
             QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
-        m_avvisoInSospeso = true;
+        // A server that went away needs no maintenance run, even when the release
+        // above has found it back already: the connection notice says so.
+        if (!dynamic_cast<const ConnectionLostError *>(&e))
+            m_avvisoInSospeso = true;
         mostraAvvisi();
         throw;
     }
@@ -570,6 +592,43 @@ void TDmImportComande::AnnullaLotto()
         return;
     chiudiLotto();
     mostraAvvisi();
+}
+
+void TDmImportComande::registraComanda(const QString &chiave, const QString &palmare)
+{
+    // A handheld sends its next order once it has the answer to the last, or has
+    // given that one up: its earlier rows are not asked about again.
+    const QString nome = palmare.left(50);
+    m_db->execCached(QStringLiteral("delete from T_COMANDE_PALMARI where DD_PALMARE = :P "
+                                    "and DD_CHIAVE <> :K"),
+        {{QStringLiteral("P"), nome}, {QStringLiteral("K"), chiave}});
+    // A row already under the key (the commit of the order's last try went through
+    // after all) refuses the insert, and with it the import: the handheld's next try
+    // finds the order stored.
+    RowWrite::insertRow(*m_db, QStringLiteral("T_COMANDE_PALMARI"),
+        {{QStringLiteral("DD_CHIAVE"), chiave}, {QStringLiteral("DD_PALMARE"), nome},
+            {QStringLiteral("DT_IMPORTAZIONE"), SystemClock::now()}});
+}
+
+void TDmImportComande::sospendiComanda(const QString &chiave, const QString &palmare,
+    const QString &testo, const QString &normalizzata)
+{
+    m_sospese->Registra({chiave, palmare, testo, normalizzata, TavoliInseriti(), false});
+}
+
+void TDmImportComande::scriviSospese()
+{
+    // The commit goes on: only a server ended before its answers would not know them.
+    if (!m_sospese->Scrivi())
+        ScriviErrore(0, QStringLiteral("ComandeSospese"),
+            QStringLiteral(" Errore: file non scrivibile: ")
+                + ServerLog::path(QStringLiteral("Sospese.dat")));
+}
+
+bool TDmImportComande::ComandaRegistrata(const QString &chiave)
+{
+    return esiste(*m_db, QStringLiteral("select 1 from T_COMANDE_PALMARI where DD_CHIAVE = :K"),
+        {{QStringLiteral("K"), chiave}});
 }
 
 void TDmImportComande::chiudiLotto()

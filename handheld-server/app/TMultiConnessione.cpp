@@ -136,10 +136,15 @@ void TMultiConnessione::Invia(const QString &testo)
         return;
     }
     // Nothing goes to a connection closed meanwhile.
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+    if (!collegata())
         return;
     m_socket->write(CodePage::toSingleByte(testo));
     m_socket->flush();
+}
+
+bool TMultiConnessione::collegata() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void TMultiConnessione::SendTavoliInseriti()
@@ -257,12 +262,15 @@ void TMultiConnessione::importaComanda()
     TDmImportComande &dm = m_protocollo.ImportComande();
     auto lbMonitor = [&dm](const QString &riga) { dm.Log(ListaMonitor::LbMonitor, riga); };
     const QString comanda = leggi(QStringLiteral("COMANDA"));
+    QString chiave;
+    if (riprendiSospesa(comanda, &chiave))
+        return;
 
     monitor.setImportRunning(true);
     monitor.incrementImportCounter();
     bool parcheggiato = false;
     QString normalizzata;
-    const bool riuscito = dm.DoImportComande(m_nome, comanda, &parcheggiato, &normalizzata);
+    const bool riuscito = dm.DoImportComande(m_nome, comanda, &parcheggiato, &normalizzata, chiave);
     monitor.setImportRunning(false);
     if (!m_protocollo.InGruppo())
         monitor.setErrorGlyphEnabled(dm.HasErrori());
@@ -282,17 +290,66 @@ void TMultiConnessione::importaComanda()
         auto self = shared_from_this();
         m_protocollo.DopoGruppo(
             m_numero,
-            [self, comanda, normalizzata, tavoli] {
-                self->stampaERispondi(comanda, normalizzata, tavoli);
+            [self, comanda, normalizzata, tavoli, chiave] {
+                self->stampaERispondi(comanda, normalizzata, tavoli, chiave);
             },
             [self] { self->Invia(QStringLiteral("ERROR")); });
         return;
     }
-    stampaERispondi(comanda, normalizzata, tavoli);
+    stampaERispondi(comanda, normalizzata, tavoli, chiave);
 }
 
-void TMultiConnessione::stampaERispondi(
-    const QString &comanda, const QString &normalizzata, const QList<int> &tavoli)
+bool TMultiConnessione::riprendiSospesa(const QString &comanda, QString *chiave)
+{
+    TDmImportComande &dm = m_protocollo.ImportComande();
+    ComandeSospese &sospese = dm.Sospese();
+    *chiave = ComandeSospese::NuovaChiave();
+    const std::optional<ComandeSospese::Comanda> sospesa = sospese.DelPalmare(m_nome);
+    if (!sospesa)
+        return false;
+    // Another order: the handheld has given the last one up.
+    if (sospesa->testo != comanda) {
+        sospese.Togli(sospesa->chiave);
+        return false;
+    }
+    if (!dm.ComandaRegistrata(sospesa->chiave)) {
+        *chiave = sospesa->chiave;
+        return false;
+    }
+    dm.Log(ListaMonitor::LbMonitor,
+        QStringLiteral("Comanda gia' registrata per il tavolo %1: non importata di nuovo")
+            .arg(GetNumeroTavolo(comanda)));
+    // Answered in its turn among the replies of a group.
+    const ComandeSospese::Comanda c = *sospesa;
+    auto self = shared_from_this();
+    auto rispondi = [self, c] { self->rispondiSospesa(c); };
+    if (m_protocollo.InGruppo())
+        m_protocollo.DopoGruppo(m_numero, rispondi, rispondi);
+    else
+        rispondi();
+    return true;
+}
+
+void TMultiConnessione::rispondiSospesa(const ComandeSospese::Comanda &comanda)
+{
+    TDmImportComande &dm = m_protocollo.ImportComande();
+    // The table views were not told when its commit was not known to have gone through.
+    for (int tavolo : comanda.tavoli)
+        dm.NotifyTableWindows(tavolo);
+    if (!comanda.stampata) {
+        stampaERispondi(comanda.testo, comanda.normalizzata, comanda.tavoli, comanda.chiave);
+        return;
+    }
+    TWnMonitor &monitor = m_protocollo.Monitor();
+    if (monitor.aggiornaClient())
+        ::SendTavoliInseriti(monitor.SocketClient(), comanda.tavoli);
+    Invia(QStringLiteral("NEXT"));
+    if (collegata())
+        dm.Sospese().Togli(comanda.chiave);
+}
+
+void TMultiConnessione::stampaERispondi(const QString &comanda, const QString &normalizzata,
+    const QList<int> &tavoli, const QString &chiave)
 {
     TDmImportComande &dm = m_protocollo.ImportComande();
     auto lbMonitor = [&dm](const QString &riga) { dm.Log(ListaMonitor::LbMonitor, riga); };
@@ -309,10 +366,15 @@ void TMultiConnessione::stampaERispondi(
         // The order is imported: the handheld still gets "NEXT".
         lbMonitor(QStringLiteral("Errore durante la stampa per il tavolo ") + tavolo);
     }
+    if (!chiave.isEmpty())
+        dm.Sospese().Stampata(chiave);
     TWnMonitor &monitor = m_protocollo.Monitor();
     if (monitor.aggiornaClient())
         ::SendTavoliInseriti(monitor.SocketClient(), tavoli);
     Invia(QStringLiteral("NEXT"));
+    // A handheld gone meanwhile sends the order again: it is known then.
+    if (!chiave.isEmpty() && collegata())
+        dm.Sospese().Togli(chiave);
 }
 
 void TMultiConnessione::comandoReceive(const QString &payload, bool evase)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComandeSospese.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -40,6 +42,7 @@ private:
 
     void ParseRichiestaTavolo(const QString &payload, int &palmare, int &tavolo);
     void Invia(const QString &testo);
+    bool collegata() const;
     void SendTavoliInseriti();
 
     // Exchange state of the connection's CDSClients row.
@@ -50,9 +53,16 @@ private:
     void comandoSend(const QString &payload);
     void importaComanda();
     // What follows an imported order once it is committed: its printing, the
-    // relay clients told of its tables, "NEXT".
-    void stampaERispondi(
-        const QString &comanda, const QString &normalizzata, const QList<int> &tavoli);
+    // relay clients told of its tables, "NEXT". chiave: the order waiting in
+    // ComandeSospese, marked printed and, once answered, no longer waiting.
+    void stampaERispondi(const QString &comanda, const QString &normalizzata,
+        const QList<int> &tavoli, const QString &chiave = {});
+    // The handheld sends again the order it got no "NEXT" for: when that order is
+    // stored, it is answered (and printed when it was not) and true is returned.
+    // Otherwise chiave gets the key to import it under: the one of its last try,
+    // whose commit a row stored meanwhile then refuses, or a new one.
+    bool riprendiSospesa(const QString &comanda, QString *chiave);
+    void rispondiSospesa(const ComandeSospese::Comanda &comanda);
     void comandoReceive(const QString &payload, bool evase);
     void comandoRefresh(const QString &payload);
     void comandoConto(const QString &payload);

@@ -144,6 +144,24 @@ TEST_F(ProtocolloTest, OrderUploadDownloadAndChecksumHandshakes)
     EXPECT_EQ(chiedi(*s, "DATA::REFRESHTAV1"), stati);
 }
 
+// An order answered "NEXT" is done with: the same text sent again by the same handheld
+// (the same dishes ordered again) is a new order, on the table twice; another handheld's
+// identical text as well.
+TEST_F(ProtocolloTest, AnOrderSentAgainAfterItsAnswerIsANewOrder)
+{
+    auto primo = palmare(QStringLiteral("TESSARO1"));
+    auto secondo = palmare(QStringLiteral("TESSARO2"));
+    const QString ordine = "1|1001|T3|A20+2|";
+    for (QTcpSocket *s : {primo.get(), primo.get(), secondo.get()}) {
+        EXPECT_EQ(chiedi(*s, "DATA::SEND" + ordine), TMultiConnessione::GetChecksum(ordine));
+        EXPECT_EQ(chiedi(*s, "DATA::SENDOK"), "NEXT");
+    }
+    EXPECT_EQ(valore("select count(*) from TempVenditad").toInt(), 3);
+    EXPECT_TRUE(dm->Sospese().vuota());
+    // Each handheld's last order is kept in its row, the earlier ones are not.
+    EXPECT_EQ(valore("select count(*) from T_COMANDE_PALMARI").toInt(), 2);
+}
+
 // Joined seats as the handhelds join and divide tables, whether a row says "no joined
 // seats" with an empty value or with 0 (as the demo venue does): never negative, back to
 // empty when the table is alone again.
