@@ -708,6 +708,9 @@ POS_HELPER_ROLE(scrive)
                                  .arg(l.value(QStringLiteral("QTAORDINATA")).toDouble());
                 l.finish();
                 tx.commit();
+                // A till pauses between two sales, however busy: SQLite grants its write
+                // lock to no queue, and a writer that never lets go would starve the runs.
+                QThread::msleep(2);
                 if (kind < 3)
                     keys << p;
                 ++changes;
