@@ -300,7 +300,8 @@ bool TDmModificaTavolo::scriviBloccoRiuscito(Lato side, int Tavolo, int SottoTav
 TDmModificaTavolo::Esito TDmModificaTavolo::PrendiTavolo(Lato side, int Tavolo, int SottoTavolo)
 {
     if (!latoBlocco(side))
-        throw std::invalid_argument("TDmModificaTavolo.PrendiTavolo: lato del blocco inesistente");
+        throwFailure(QStringLiteral("TDmModificaTavolo"), QStringLiteral("PrendiTavolo"),
+            QStringLiteral("lato del blocco inesistente"));
     const Esito esito = scriviBlocco(side, Tavolo, SottoTavolo, false);
     if (esito == Esito::Preso && side == Lato::Cassa)
         annunciaLasciati(Tavolo, SottoTavolo);
