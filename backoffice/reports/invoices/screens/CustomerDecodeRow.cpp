@@ -3,6 +3,7 @@
 #include "FormBase.h"
 #include "FormUtility.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 FormBase::DecodeParts AddCustomerDecode(
