@@ -35,6 +35,7 @@
 #include "WindowFit.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
