@@ -104,7 +104,9 @@ DemoTable table(const QString &alias, const char *name, const char *fields,
     return {alias, QString::fromLatin1(name), split(fields), rows};
 }
 
-QList<DemoTable> masterData()
+// The codes the articles name: VAT rates, departments, product types, units, product
+// groups and print sectors.
+QList<DemoTable> codeTables()
 {
     QList<DemoTable> t;
     t << table(mat, "T_iva", "ID DESCRIZIONE IVA",
@@ -128,7 +130,13 @@ QList<DemoTable> masterData()
     for (const auto &[id, name] : demoPrintSectors())
         sectors << QVariantList {id, name, "S", "N", 0};
     t << table(mat, "Tab_cdc", "ID DESCRIZIONE STAMPASETTORE FL_STAMPAPREZZI NR_COMM", sectors);
+    return t;
+}
 
+// The articles and the counter customer's prices.
+QList<DemoTable> articleTables()
+{
+    QList<DemoTable> t;
     QList<QVariantList> arti, prices;
     for (const Article &a : articles) {
         arti << QVariantList {a.id, QString::fromUtf8(a.description),
@@ -145,7 +153,13 @@ QList<DemoTable> masterData()
         "FL_ESPNORMART FL_NEROART NR_GIACENZA NR_GIACENZA_MINIMA",
         arti);
     t << table(mat, "ArtCli", "IDART IDCLI PREZZO SCONTO", prices, false);
+    return t;
+}
 
+// The variants with their operators and the product groups they are offered for.
+QList<DemoTable> variantTables()
+{
+    QList<DemoTable> t;
     // Variant operators after the variants' own codes, as the variant generator numbers them:
     // the search lists the variants 1 to 99, and a variant chosen with an operator is the
     // variant's code plus the operator's (SENZA on "- cipolla" is 202). The variants above
@@ -185,6 +199,13 @@ QList<DemoTable> masterData()
         {{"050000", 1}, {"050000", 2}, {"050000", 3}, {"050000", 4}, {"050000", 5}, {"030000", 6},
             {"070100", 7}, {"020000", 8}},
         false);
+    return t;
+}
+
+// The kitchen notes and the product groups and articles they are offered for.
+QList<DemoTable> noteTables()
+{
+    QList<DemoTable> t;
     t << table(mat, "T_messaggi",
         "ID DESCRIZIONE DESCRIZIONEBREVE FL_MODIFICABILE FL_CANCELLA SETTORESTAMPA TIPOLOGIA "
         "CD_ORDINE "
@@ -200,7 +221,13 @@ QList<DemoTable> masterData()
         false);
     t << table(mat, "ArtMess", "ID_ARTICOLO PROGRESSIVO ID_MESSAGGIO",
         {{50, 1, 1}, {50, 2, 3}, {20, 1, 3}}, false);
+    return t;
+}
 
+// Set menus, waiters, payment methods, customer relations and credit cards.
+QList<DemoTable> menuAndPaymentTables()
+{
+    QList<DemoTable> t;
     // Set menus: header and the articles of each course with their share of the price.
     const QDate created(SystemClock::today().year(), 1, 1);
     t << table(mat, "MenuT", "ID DESCRIZIONE DATACREAZIONE FLAGU FL_SCEGLIARTICOLO",
@@ -222,6 +249,11 @@ QList<DemoTable> masterData()
     t << table(
         mat, "T_CarteCredito", "ID DESCRIZIONE", {{1, "Bancomat"}, {2, "Carta di credito"}}, false);
     return t;
+}
+
+QList<DemoTable> masterData()
+{
+    return codeTables() + articleTables() + variantTables() + noteTables() + menuAndPaymentTables();
 }
 
 QList<DemoTable> venue()
