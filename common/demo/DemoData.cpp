@@ -256,7 +256,8 @@ QList<DemoTable> masterData()
     return codeTables() + articleTables() + variantTables() + noteTables() + menuAndPaymentTables();
 }
 
-QList<DemoTable> venue()
+// The rooms and their tables.
+QList<DemoTable> roomTables()
 {
     QList<DemoTable> t;
     t << table(mat, "T_SALA", "ID DESCRIZIONE SETTORESTAMPA FL_SALAERRORI FL_PALMARE",
@@ -284,7 +285,13 @@ QList<DemoTable> venue()
         "FL_STATO NR_OP_PROGRESSIVO NR_OP_FRAZIONAMENTO NR_COPERTI FL_PARCHEGGIATO FL_P1 FL_P2 "
         "FL_P3 FL_P4 FL_P5",
         tavoli);
+    return t;
+}
 
+// The tills and the document counters.
+QList<DemoTable> tillTables()
+{
+    QList<DemoTable> t;
     // Tills and their counters.
     t << table(mat, "TAB_CASS",
         "ID DESCRIZIONE IVA SETTORE_STAMPA_BAR SETTORE_STAMPA_PIZZA REGISTROIVA",
@@ -298,7 +305,12 @@ QList<DemoTable> venue()
     t << table(mat, "Tab_nump", "PROGRESSIVO", {{0}}, false);
     t << table(
         mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, SystemClock::today().year()}}, false);
+    return t;
+}
 
+QList<DemoTable> customerTables()
+{
+    QList<DemoTable> t;
     // Customers: the counter sale, a company whose staff eat with badges, and a private
     // customer who pays with vouchers.
     t << table(mat, "Tab_cli",
@@ -330,7 +342,12 @@ QList<DemoTable> venue()
              "11122233344", "R", 4.0, 5.0, 5.29, 7.0, 8.0},
             {2, "Pranzo Sereno S.r.l.", "Pranzo Sereno", "Corso Italia 20", "Firenze", "FI", 50123,
                 "55566677788", "R", 4.0, 6.0, 5.16, 7.0, 0.0}});
+    return t;
+}
 
+QList<DemoTable> parameterTables()
+{
+    QList<DemoTable> t;
     // Printer model of the kitchen printers and of the documents: ESC/POS control codes,
     // three digits a byte; a roll, so a continuous form ("M").
     t << DemoTable {mat, QStringLiteral("Stampanti"),
@@ -363,6 +380,11 @@ QList<DemoTable> venue()
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",
         {{1, "Grazie per averci scelto. Arrivederci!"}}, false);
     return t;
+}
+
+QList<DemoTable> venue()
+{
+    return roomTables() + tillTables() + customerTables() + parameterTables();
 }
 
 QList<DemoTable> touchLayout()
