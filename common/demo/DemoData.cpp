@@ -104,7 +104,9 @@ DemoTable table(const QString &alias, const char *name, const char *fields,
     return {alias, QString::fromLatin1(name), split(fields), rows};
 }
 
-QList<DemoTable> masterData()
+// The codes the articles name: VAT rates, departments, product types, units, product
+// groups and print sectors.
+QList<DemoTable> codeTables()
 {
     QList<DemoTable> t;
     t << table(mat, "T_iva", "ID DESCRIZIONE IVA",
@@ -128,7 +130,13 @@ QList<DemoTable> masterData()
     for (const auto &[id, name] : demoPrintSectors())
         sectors << QVariantList {id, name, "S", "N", 0};
     t << table(mat, "Tab_cdc", "ID DESCRIZIONE STAMPASETTORE FL_STAMPAPREZZI NR_COMM", sectors);
+    return t;
+}
 
+// The articles and the counter customer's prices.
+QList<DemoTable> articleTables()
+{
+    QList<DemoTable> t;
     QList<QVariantList> arti, prices;
     for (const Article &a : articles) {
         arti << QVariantList {a.id, QString::fromUtf8(a.description),
@@ -145,7 +153,13 @@ QList<DemoTable> masterData()
         "FL_ESPNORMART FL_NEROART NR_GIACENZA NR_GIACENZA_MINIMA",
         arti);
     t << table(mat, "ArtCli", "IDART IDCLI PREZZO SCONTO", prices, false);
+    return t;
+}
 
+// The variants with their operators and the product groups they are offered for.
+QList<DemoTable> variantTables()
+{
+    QList<DemoTable> t;
     // Variant operators after the variants' own codes, as the variant generator numbers them:
     // the search lists the variants 1 to 99, and a variant chosen with an operator is the
     // variant's code plus the operator's (SENZA on "- cipolla" is 202). The variants above
@@ -185,6 +199,13 @@ QList<DemoTable> masterData()
         {{"050000", 1}, {"050000", 2}, {"050000", 3}, {"050000", 4}, {"050000", 5}, {"030000", 6},
             {"070100", 7}, {"020000", 8}},
         false);
+    return t;
+}
+
+// The kitchen notes and the product groups and articles they are offered for.
+QList<DemoTable> noteTables()
+{
+    QList<DemoTable> t;
     t << table(mat, "T_messaggi",
         "ID DESCRIZIONE DESCRIZIONEBREVE FL_MODIFICABILE FL_CANCELLA SETTORESTAMPA TIPOLOGIA "
         "CD_ORDINE "
@@ -200,7 +221,13 @@ QList<DemoTable> masterData()
         false);
     t << table(mat, "ArtMess", "ID_ARTICOLO PROGRESSIVO ID_MESSAGGIO",
         {{50, 1, 1}, {50, 2, 3}, {20, 1, 3}}, false);
+    return t;
+}
 
+// Set menus, waiters, payment methods, customer relations and credit cards.
+QList<DemoTable> menuAndPaymentTables()
+{
+    QList<DemoTable> t;
     // Set menus: header and the articles of each course with their share of the price.
     const QDate created(SystemClock::today().year(), 1, 1);
     t << table(mat, "MenuT", "ID DESCRIZIONE DATACREAZIONE FLAGU FL_SCEGLIARTICOLO",
@@ -224,7 +251,13 @@ QList<DemoTable> masterData()
     return t;
 }
 
-QList<DemoTable> venue()
+QList<DemoTable> masterData()
+{
+    return codeTables() + articleTables() + variantTables() + noteTables() + menuAndPaymentTables();
+}
+
+// The rooms and their tables.
+QList<DemoTable> roomTables()
 {
     QList<DemoTable> t;
     t << table(mat, "T_SALA", "ID DESCRIZIONE SETTORESTAMPA FL_SALAERRORI FL_PALMARE",
@@ -252,7 +285,13 @@ QList<DemoTable> venue()
         "FL_STATO NR_OP_PROGRESSIVO NR_OP_FRAZIONAMENTO NR_COPERTI FL_PARCHEGGIATO FL_P1 FL_P2 "
         "FL_P3 FL_P4 FL_P5",
         tavoli);
+    return t;
+}
 
+// The tills and the document counters.
+QList<DemoTable> tillTables()
+{
+    QList<DemoTable> t;
     // Tills and their counters.
     t << table(mat, "TAB_CASS",
         "ID DESCRIZIONE IVA SETTORE_STAMPA_BAR SETTORE_STAMPA_PIZZA REGISTROIVA",
@@ -266,7 +305,12 @@ QList<DemoTable> venue()
     t << table(mat, "Tab_nump", "PROGRESSIVO", {{0}}, false);
     t << table(
         mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, SystemClock::today().year()}}, false);
+    return t;
+}
 
+QList<DemoTable> customerTables()
+{
+    QList<DemoTable> t;
     // Customers: the counter sale, a company whose staff eat with badges, and a private
     // customer who pays with vouchers.
     t << table(mat, "Tab_cli",
@@ -298,7 +342,12 @@ QList<DemoTable> venue()
              "11122233344", "R", 4.0, 5.0, 5.29, 7.0, 8.0},
             {2, "Pranzo Sereno S.r.l.", "Pranzo Sereno", "Corso Italia 20", "Firenze", "FI", 50123,
                 "55566677788", "R", 4.0, 6.0, 5.16, 7.0, 0.0}});
+    return t;
+}
 
+QList<DemoTable> parameterTables()
+{
+    QList<DemoTable> t;
     // Printer model of the kitchen printers and of the documents: ESC/POS control codes,
     // three digits a byte; a roll, so a continuous form ("M").
     t << DemoTable {mat, QStringLiteral("Stampanti"),
@@ -331,6 +380,11 @@ QList<DemoTable> venue()
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",
         {{1, "Grazie per averci scelto. Arrivederci!"}}, false);
     return t;
+}
+
+QList<DemoTable> venue()
+{
+    return roomTables() + tillTables() + customerTables() + parameterTables();
 }
 
 QList<DemoTable> touchLayout()

@@ -24,25 +24,9 @@ void writeIfMissing(const QString &folder, const QString &name, const QString &t
             QStringLiteral("DemoIniFiles.write: impossibile scrivere %1").arg(path));
 }
 
-// sectorsFolder: the venue whose stampe/ folder the kitchen and bar tickets go to.
-QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int cassa)
+// The back office's sections before the print sectors'; %3 stands for the till.
+QString backOfficeIniHead()
 {
-    const QDir dir(folder);
-    QString sectors;
-    for (const auto &[id, name] : demoPrintSectors()) {
-        sectors += QStringLiteral("[Settore%1]\n"
-                                  "; %2: le comande finiscono nel file indicato\n"
-                                  "Stampante=%3\n"
-                                  "SendLineFeed=1\n"
-                                  "LineSpacing=1\n"
-                                  "Pitch=0\n"
-                                  "FileModello=\n"
-                                  "SendCut=1\n"
-                                  "RighePretaglio=4\n"
-                                  "UsaColore=0\n\n")
-                       .arg(id)
-                       .arg(name, DemoIniFiles::sectorPrinterFile(sectorsFolder, name));
-    }
     return QStringLiteral(
         "; Configurazione del back office - locale dimostrativo \"Trattoria da Gino\"\n"
         "[Logo]\n"
@@ -82,8 +66,15 @@ QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int c
         "[Palmare]\n"
         "ConfiguraPalmare=1\n\n"
         "[Stampa Settori]\n"
-        "UsaStampaSettori=1\n\n"
-        "%1"
+        "UsaStampaSettori=1\n\n");
+}
+
+// The back office's sections after the print sectors': the order export, the document
+// printers, the customer display, the badge readers and the bill log; %4 stands for the
+// receipts' file and %2 for the log folder.
+QString backOfficeIniTail()
+{
+    return QStringLiteral(
         "[Esporta Comanda]\n"
         "; Le lettere di riga che la stampa per settori riconosce\n"
         "IDEN_TAVOLO=T\n"
@@ -126,8 +117,37 @@ QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int c
         "EndCharControl=?\n"
         "NumeroChar=-1\n\n"
         "[Log Conti]\n"
-        "Path=%2\n")
-        .arg(sectors, dir.filePath(QStringLiteral("log")))
+        "Path=%2\n");
+}
+
+// One section for each print sector, its tickets written to the file of the sector.
+QString backOfficeIniSectors(const QString &sectorsFolder)
+{
+    QString sectors;
+    for (const auto &[id, name] : demoPrintSectors()) {
+        sectors += QStringLiteral("[Settore%1]\n"
+                                  "; %2: le comande finiscono nel file indicato\n"
+                                  "Stampante=%3\n"
+                                  "SendLineFeed=1\n"
+                                  "LineSpacing=1\n"
+                                  "Pitch=0\n"
+                                  "FileModello=\n"
+                                  "SendCut=1\n"
+                                  "RighePretaglio=4\n"
+                                  "UsaColore=0\n\n")
+                       .arg(id)
+                       .arg(name, DemoIniFiles::sectorPrinterFile(sectorsFolder, name));
+    }
+    return sectors;
+}
+
+// sectorsFolder: the venue whose stampe/ folder the kitchen and bar tickets go to.
+QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int cassa)
+{
+    const QDir dir(folder);
+    // Head, sectors and tail make one template, its markers filled in turn.
+    return (backOfficeIniHead() + QStringLiteral("%1") + backOfficeIniTail())
+        .arg(backOfficeIniSectors(sectorsFolder), dir.filePath(QStringLiteral("log")))
         .arg(cassa)
         .arg(DemoIniFiles::documentPrinterFile(sectorsFolder));
 }

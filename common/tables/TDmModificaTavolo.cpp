@@ -51,6 +51,30 @@ const LatoBlocco *latoBlocco(TDmModificaTavolo::Lato side)
     return lato == 0 || lato == 1 ? &lati[lato] : nullptr;
 }
 
+// The fields a side writes: its table and, when it keeps one, its second table.
+QStringList campiScritti(const LatoBlocco &lato)
+{
+    return lato.scriviSottoTavolo.isEmpty()
+        ? QStringList {lato.scriviTavolo}
+        : QStringList {lato.scriviTavolo, lato.scriviSottoTavolo};
+}
+
+// Only the fields of the lock are read and written: the parameter row is
+// wide, and the import claims a table at every change of table.
+QStringList campiBlocco(const LatoBlocco &lato, const QStringList &scritti)
+{
+    QStringList campi = lato.rifiutaTavolo;
+    for (const QString &c : lato.rifiutaSottoTavolo) {
+        if (!campi.contains(c))
+            campi << c;
+    }
+    for (const QString &c : scritti) {
+        if (!campi.contains(c))
+            campi << c;
+    }
+    return campi;
+}
+
 void annullaModifica(Table &t)
 {
     try {
@@ -317,22 +341,16 @@ TDmModificaTavolo::Esito TDmModificaTavolo::scriviBlocco(
         throwDbFailure(QStringLiteral("TDmModificaTavolo"), QStringLiteral("BloccaTavolo"),
             QStringLiteral("manca la riga dei parametri del locale (tabella Cliente, ID 1)"));
     m_rigaParametri = true;
-    const QString tabella = m_db->tableName(kCliente);
-    // Only the fields of the lock are read and written: the parameter row is
-    // wide, and the import claims a table at every change of table.
-    QStringList campi = lato->rifiutaTavolo;
-    for (const QString &c : lato->rifiutaSottoTavolo) {
-        if (!campi.contains(c))
-            campi << c;
-    }
-    const QStringList scritti = lato->scriviSottoTavolo.isEmpty()
-        ? QStringList {lato->scriviTavolo}
-        : QStringList {lato->scriviTavolo, lato->scriviSottoTavolo};
-    for (const QString &c : scritti) {
-        if (!campi.contains(c))
-            campi << c;
-    }
-    const QVariantList chiave {1};
+    Richiesta richiesta;
+    richiesta.postazione = lato->postazione;
+    richiesta.Tavolo = Tavolo;
+    richiesta.SottoTavolo = SottoTavolo;
+    richiesta.nelPasso = nelPasso;
+    richiesta.tabella = m_db->tableName(kCliente);
+    richiesta.rifiutaTavolo = lato->rifiutaTavolo;
+    richiesta.rifiutaSottoTavolo = lato->rifiutaSottoTavolo;
+    richiesta.scritti = campiScritti(*lato);
+    richiesta.campi = campiBlocco(*lato, richiesta.scritti);
 
     // Past the time-out nobody let the row go: only an import holds it for long.
     Esito esito = Esito::Palmari;
@@ -342,120 +360,139 @@ TDmModificaTavolo::Esito TDmModificaTavolo::scriviBlocco(
     // Inside a transaction (the handheld import, a sale's registration) the wait
     // serves no events (RetryLoop sees it): nothing else may run inside it.
     RetryLoop loop(TimeOutMs, m_db);
-    loop.run([&] {
-        // Only a row that cannot be locked is tried again; once locked the
-        // attempt ends, granted or refused.
-        QVariantList riga;
-        // The handheld side holding the row already in this transaction
-        // knows its fields: nobody else can have changed them.
-        const bool giaTenuta = !lato->postazione && tenuta() && m_tenuta->campi == campi;
-        if (giaTenuta) {
-            riga = m_tenuta->riga;
-        } else {
-            m_tenuta.reset();
-            try {
-                if (!m_db->locks().acquire(tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
-                    throwDbFailure(QStringLiteral("TDmModificaTavolo"),
-                        QStringLiteral("BloccaTavolo"),
-                        QStringLiteral(
-                            "manca la riga dei parametri del locale (tabella Cliente, ID 1)"));
-            } catch (const DbError &e) {
-                if (rigaOccupata(e))
-                    return false;
-                guasto = std::current_exception();
-                return true;
-            }
-            if (!lato->postazione && m_db->inTransaction())
-                m_tenuta = Tenuta {m_db->transactionEpoch(), campi, riga, std::nullopt};
-        }
-        auto valore = [&](const QString &campo) {
-            const QVariant v = riga.value(campi.indexOf(campo));
-            return v.isNull() ? NessunTavolo : v.toInt();
-        };
-        auto occupatoDa = [&](const QStringList &lista, int tavolo) {
-            if (tavolo == NessunTavolo)
-                return false;
-            for (const QString &c : lista) {
-                if (valore(c) == tavolo)
-                    return true;
-            }
-            return false;
-        };
-        bool claimsWritten = false;
-        try {
-            if (occupatoDa(lato->rifiutaTavolo, Tavolo)
-                || occupatoDa(lato->rifiutaSottoTavolo, SottoTavolo)) {
-                esito = Esito::Palmari;
-            } else if (lato->postazione) {
-                // Another live station's table is refused as the handheld's is.
-                esito = (Tavolo != NessunTavolo && m_claims->heldByOther(Tavolo))
-                        || (SottoTavolo != NessunTavolo && m_claims->heldByOther(SottoTavolo))
-                    ? Esito::AltraPostazione
-                    : Esito::Preso;
-            } else {
-                // The handheld import meets every live station's table, and
-                // with its second table only a station's second table.
-                esito = (Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false))
-                        || (SottoTavolo != NessunTavolo && tenutoDaPostazione(SottoTavolo, true))
-                    ? Esito::AltraPostazione
-                    : Esito::Preso;
-            }
-            if (esito == Esito::Preso) {
-                if (lato->postazione) {
-                    claimsWritten = true;
-                    m_claims->replaceMine(Tavolo, SottoTavolo);
-                }
-                // A field that already holds its value is not written again.
-                QStringList sets;
-                QVariantList bind;
-                const int valori[2] = {Tavolo, SottoTavolo};
-                for (qsizetype i = 0; i < scritti.size(); ++i) {
-                    const QVariant v = riga.value(campi.indexOf(scritti.at(i)));
-                    if (!v.isNull() && v.toInt() == valori[i])
-                        continue;
-                    sets << scritti.at(i) + QStringLiteral(" = ?");
-                    bind << valori[i];
-                }
-                // Held in the transaction, a claim its release undoes before
-                // anybody can read it is not written.
-                if (nelPasso && m_tenuta)
-                    sets.clear();
-                if (!sets.isEmpty()) {
-                    bind << 1;
-                    m_db->execPositionalCached(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                                                   .arg(tabella, sets.join(QStringLiteral(", "))),
-                        bind);
-                    m_db->flushTable(tabella);
-                    if (m_tenuta) {
-                        for (qsizetype i = 0; i < scritti.size(); ++i)
-                            m_tenuta->riga[campi.indexOf(scritti.at(i))] = valori[i];
-                    }
-                }
-            }
-        } catch (const std::exception &) {
-            guasto = std::current_exception();
-            m_tenuta.reset();
-            if (claimsWritten) {
-                // Not granted: no claim of this station may stay behind.
-                try {
-                    m_claims->releaseMine();
-                } catch (const std::exception &) {
-                    // Void anyway once this program ends.
-                }
-            }
-        }
-        if (!giaTenuta) {
-            try {
-                m_db->locks().release(tabella, chiave);
-            } catch (const std::exception &) {
-                // The lock goes with the connection at worst.
-            }
-        }
-        return true;
-    });
+    loop.run([&] { return tentaBlocco(richiesta, esito, guasto); });
     if (guasto)
         std::rethrow_exception(guasto);
     return esito;
+}
+
+bool TDmModificaTavolo::tentaBlocco(
+    const Richiesta &richiesta, Esito &esito, std::exception_ptr &guasto)
+{
+    const QVariantList chiave {1};
+    // Only a row that cannot be locked is tried again; once locked the
+    // attempt ends, granted or refused.
+    QVariantList riga;
+    // The handheld side holding the row already in this transaction
+    // knows its fields: nobody else can have changed them.
+    const bool giaTenuta = !richiesta.postazione && tenuta() && m_tenuta->campi == richiesta.campi;
+    if (giaTenuta) {
+        riga = m_tenuta->riga;
+    } else {
+        m_tenuta.reset();
+        try {
+            if (!m_db->locks().acquire(
+                    richiesta.tabella, {QStringLiteral("ID")}, chiave, richiesta.campi, &riga))
+                throwDbFailure(QStringLiteral("TDmModificaTavolo"), QStringLiteral("BloccaTavolo"),
+                    QStringLiteral(
+                        "manca la riga dei parametri del locale (tabella Cliente, ID 1)"));
+        } catch (const DbError &e) {
+            if (rigaOccupata(e))
+                return false;
+            guasto = std::current_exception();
+            return true;
+        }
+        if (!richiesta.postazione && m_db->inTransaction())
+            m_tenuta = Tenuta {m_db->transactionEpoch(), richiesta.campi, riga, std::nullopt};
+    }
+    bool claimsWritten = false;
+    try {
+        esito = esitoBlocco(richiesta, riga);
+        if (esito == Esito::Preso) {
+            if (richiesta.postazione) {
+                claimsWritten = true;
+                m_claims->replaceMine(richiesta.Tavolo, richiesta.SottoTavolo);
+            }
+            scriviCampiBlocco(richiesta, riga);
+        }
+    } catch (const std::exception &) {
+        guasto = std::current_exception();
+        m_tenuta.reset();
+        if (claimsWritten) {
+            // Not granted: no claim of this station may stay behind.
+            try {
+                m_claims->releaseMine();
+            } catch (const std::exception &) {
+                // Void anyway once this program ends.
+            }
+        }
+    }
+    if (!giaTenuta) {
+        try {
+            m_db->locks().release(richiesta.tabella, chiave);
+        } catch (const std::exception &) {
+            // The lock goes with the connection at worst.
+        }
+    }
+    return true;
+}
+
+TDmModificaTavolo::Esito TDmModificaTavolo::esitoBlocco(
+    const Richiesta &richiesta, const QVariantList &riga)
+{
+    auto valore = [&](const QString &campo) {
+        const QVariant v = riga.value(richiesta.campi.indexOf(campo));
+        return v.isNull() ? NessunTavolo : v.toInt();
+    };
+    auto occupatoDa = [&](const QStringList &lista, int tavolo) {
+        if (tavolo == NessunTavolo)
+            return false;
+        for (const QString &c : lista) {
+            if (valore(c) == tavolo)
+                return true;
+        }
+        return false;
+    };
+    const int Tavolo = richiesta.Tavolo;
+    const int SottoTavolo = richiesta.SottoTavolo;
+    if (occupatoDa(richiesta.rifiutaTavolo, Tavolo)
+        || occupatoDa(richiesta.rifiutaSottoTavolo, SottoTavolo))
+        return Esito::Palmari;
+    if (richiesta.postazione) {
+        // Another live station's table is refused as the handheld's is.
+        return (Tavolo != NessunTavolo && m_claims->heldByOther(Tavolo))
+                || (SottoTavolo != NessunTavolo && m_claims->heldByOther(SottoTavolo))
+            ? Esito::AltraPostazione
+            : Esito::Preso;
+    }
+    // The handheld import meets every live station's table, and
+    // with its second table only a station's second table.
+    return (Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false))
+            || (SottoTavolo != NessunTavolo && tenutoDaPostazione(SottoTavolo, true))
+        ? Esito::AltraPostazione
+        : Esito::Preso;
+}
+
+void TDmModificaTavolo::scriviCampiBlocco(const Richiesta &richiesta, const QVariantList &riga)
+{
+    const QStringList &scritti = richiesta.scritti;
+    const QStringList &campi = richiesta.campi;
+    // A field that already holds its value is not written again.
+    QStringList sets;
+    QVariantList bind;
+    const int valori[2] = {richiesta.Tavolo, richiesta.SottoTavolo};
+    for (qsizetype i = 0; i < scritti.size(); ++i) {
+        const QVariant v = riga.value(campi.indexOf(scritti.at(i)));
+        if (!v.isNull() && v.toInt() == valori[i])
+            continue;
+        sets << scritti.at(i) + QStringLiteral(" = ?");
+        bind << valori[i];
+    }
+    // Held in the transaction, a claim its release undoes before
+    // anybody can read it is not written.
+    if (richiesta.nelPasso && m_tenuta)
+        sets.clear();
+    if (sets.isEmpty())
+        return;
+    bind << 1;
+    m_db->execPositionalCached(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                                   .arg(richiesta.tabella, sets.join(QStringLiteral(", "))),
+        bind);
+    m_db->flushTable(richiesta.tabella);
+    if (m_tenuta) {
+        for (qsizetype i = 0; i < scritti.size(); ++i)
+            m_tenuta->riga[campi.indexOf(scritti.at(i))] = valori[i];
+    }
 }
 
 bool TDmModificaTavolo::rigaOccupata(const DbError &e)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -170,6 +171,23 @@ private:
     bool rigaBloccoInTransazione(const char *operazione);
     // The claim or release; raises what fails in the database (DbError).
     Esito scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
+    // One claim under way: the tables asked and the side's fields of the lock row.
+    struct Richiesta {
+        bool postazione = false; // side 0: a station, with claims of its own
+        int Tavolo = NessunTavolo;
+        int SottoTavolo = NessunTavolo;
+        bool nelPasso = false;
+        QString tabella;
+        QStringList campi; // the fields read under the lock
+        QStringList rifiutaTavolo, rifiutaSottoTavolo, scritti;
+    };
+    // One attempt of scriviBlocco's wait: false only while the row cannot be locked. A
+    // failure is left in guasto once what was taken is let go.
+    bool tentaBlocco(const Richiesta &richiesta, Esito &esito, std::exception_ptr &guasto);
+    // Who refuses the claim, from the lock fields read (riga) and the stations' claims.
+    Esito esitoBlocco(const Richiesta &richiesta, const QVariantList &riga);
+    // Writes the granted claim's fields that do not hold it yet.
+    void scriviCampiBlocco(const Richiesta &richiesta, const QVariantList &riga);
     // The same as a success flag: a database failure is false, a file that cannot be
     // used is raised.
     bool scriviBloccoRiuscito(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);

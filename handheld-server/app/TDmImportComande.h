@@ -186,6 +186,15 @@ private:
     void importaTesto(const QString &palmare, const QString &testo, const QDateTime &adesso,
         bool *parcheggiato, QString *normalizzata);
     void notificaImportati(bool nelLotto);
+    // DoImportComande's order written in its transaction, or in its step of the group
+    // (passo), and held back under chiave unless it is parked; what the caller asked to
+    // know of it is told even when it fails.
+    void scriviComanda(const QString &palmare, const QString &testo, const QDateTime &adesso,
+        const QString &chiave, bool *parcheggiato, QString *normalizzata,
+        std::optional<Savepoint> &passo, std::optional<Transaction> &transazione);
+    // A failed order undone whole: its step or its transaction, the handheld's claim and
+    // the tables it touched.
+    void annullaComanda(std::optional<Savepoint> &passo, std::optional<Transaction> &transazione);
     QString testoCameriereStampato(int cameriere);
     int intestaStampa(TfmStampaSettore &stampa, const QString &t, int cameriere);
     int prossimaRiga(const QVariantMap &chiave, const std::pair<int, int> &testata);

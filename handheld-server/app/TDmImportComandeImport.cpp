@@ -479,50 +479,10 @@ bool TDmImportComande::DoImportComande(const QString &palmare, const QString &te
         m_tavoloLetto = -1;
         m_testataLetta.clear();
         try {
-            bool parcheggio = false;
-            QString testoNormalizzato;
-            const auto riporta = qScopeGuard([&] {
-                if (parcheggiato)
-                    *parcheggiato = parcheggio;
-                if (normalizzata)
-                    *normalizzata = testoNormalizzato;
-            });
-            importaTesto(palmare, testo, adesso, &parcheggio, &testoNormalizzato);
-            // A parked order writes none of its lines: sent again, it is imported again.
-            const bool sospesa = !chiave.isEmpty() && !parcheggio;
-            if (sospesa)
-                registraComanda(chiave, palmare);
-
-            if (passo)
-                passo->release();
-            if (sospesa)
-                sospendiComanda(chiave, palmare, testo, testoNormalizzato);
-            if (transazione) {
-                scriviSospese();
-                transazione->commit();
-            }
+            scriviComanda(
+                palmare, testo, adesso, chiave, parcheggiato, normalizzata, passo, transazione);
         } catch (...) {
-            m_importInCorso = false;
-            // The lines this import wrote are undone with it.
-            m_noti.ultimaRiga.clear();
-            // Nothing of the order stays: in a group, its step alone is undone
-            // and the group goes on; a step that cannot be undone spoils the
-            // group, which is then not committed.
-            if (passo) {
-                try {
-                    passo->rollback();
-                } catch (...) {
-                    // Told by ConfermaLotto, which then commits nothing of the group.
-                    m_lottoGuasto = true;
-                }
-            }
-            transazione.reset();
-            // The rollback took back the handheld's claim with the rest; this
-            // also clears one left by an earlier run.
-            m_modificaTavolo->SbloccaTavolo(LatoPalmari);
-            // Nothing of the order is written: the tables it touched are
-            // neither notified nor printed.
-            SvuotaTavoliInseriti();
+            annullaComanda(passo, transazione);
             throw;
         }
         m_importInCorso = false;
@@ -537,6 +497,60 @@ bool TDmImportComande::DoImportComande(const QString &palmare, const QString &te
     if (!nelLotto)
         mostraAvvisi();
     return riuscito;
+}
+
+void TDmImportComande::scriviComanda(const QString &palmare, const QString &testo,
+    const QDateTime &adesso, const QString &chiave, bool *parcheggiato, QString *normalizzata,
+    std::optional<Savepoint> &passo, std::optional<Transaction> &transazione)
+{
+    bool parcheggio = false;
+    QString testoNormalizzato;
+    const auto riporta = qScopeGuard([&] {
+        if (parcheggiato)
+            *parcheggiato = parcheggio;
+        if (normalizzata)
+            *normalizzata = testoNormalizzato;
+    });
+    importaTesto(palmare, testo, adesso, &parcheggio, &testoNormalizzato);
+    // A parked order writes none of its lines: sent again, it is imported again.
+    const bool sospesa = !chiave.isEmpty() && !parcheggio;
+    if (sospesa)
+        registraComanda(chiave, palmare);
+
+    if (passo)
+        passo->release();
+    if (sospesa)
+        sospendiComanda(chiave, palmare, testo, testoNormalizzato);
+    if (transazione) {
+        scriviSospese();
+        transazione->commit();
+    }
+}
+
+void TDmImportComande::annullaComanda(
+    std::optional<Savepoint> &passo, std::optional<Transaction> &transazione)
+{
+    m_importInCorso = false;
+    // The lines this import wrote are undone with it.
+    m_noti.ultimaRiga.clear();
+    // Nothing of the order stays: in a group, its step alone is undone
+    // and the group goes on; a step that cannot be undone spoils the
+    // group, which is then not committed.
+    if (passo) {
+        try {
+            passo->rollback();
+        } catch (...) {
+            // Told by ConfermaLotto, which then commits nothing of the group.
+            m_lottoGuasto = true;
+        }
+    }
+    transazione.reset();
+    // The rollback took back the handheld's claim with the rest; this
+    // also clears one left by an earlier run.
+    m_modificaTavolo->SbloccaTavolo(LatoPalmari);
+    // Nothing of the order is written: the tables it touched are
+    // neither notified nor printed.
+    SvuotaTavoliInseriti();
 }
 
 void TDmImportComande::ApriLotto()

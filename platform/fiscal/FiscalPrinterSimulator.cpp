@@ -142,69 +142,82 @@ void FiscalPrinterSimulator::handleRequest(const QString &client, qint64 seq, co
     } else if (verb == QLatin1String("ENDSESSION")) {
         answer(client, seq, 0);
     } else if (verb == QLatin1String("COMMAND")) {
-        if (lockedByOther || m_settings.busy) {
-            answer(client, seq, FiscalCodes::Busy);
-            return;
-        }
-        const auto [code, extra] = runCommand(client, body);
-        answer(client, seq, code, extra);
-        if (w.value(1) == QLatin1String("1")) {
-            const int number = ++m_commandNumbers[client];
-            notify(client, QStringLiteral("COMMAND %1 %2\n%3").arg(number).arg(code).arg(extra));
-        }
+        handleCommand(client, seq, w.value(1) == QLatin1String("1"), body, lockedByOther);
     } else if (verb == QLatin1String("EXECUTE")) {
-        const QString file = body.trimmed();
-        if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))) {
-            answer(client, seq, FiscalCodes::FileNotFound);
-            return;
-        }
-        // A job file is one job by its name: handed over again (its answer lost, the
-        // program that sent it started again) it is the job already queued or printed,
-        // never a second print.
-        if (const int printed = m_journal.printedJob(file); printed > 0) {
-            QFile::remove(QDir(inFolder(m_folder)).filePath(file));
-            answer(client, seq, printed);
-            notify(client, QStringLiteral("JOB %1 0").arg(printed));
-            return;
-        }
-        for (Job &queued : m_jobs) {
-            if (queued.file == file) {
-                queued.client = client;
-                answer(client, seq, queued.number);
-                return;
-            }
-        }
-        if (!QFileInfo::exists(QDir(inFolder(m_folder)).filePath(file))) {
-            answer(client, seq, FiscalCodes::FileNotFound);
-            return;
-        }
-        Job job;
-        job.number = m_journal.nextJobNumber();
-        job.client = client;
-        job.file = file;
-        m_jobs.append(job);
-        answer(client, seq, job.number);
+        handleExecute(client, seq, body.trimmed());
     } else if (verb == QLatin1String("ANSWER")) {
-        const int number = w.value(1).toInt();
-        const bool goOn = w.value(2) == QLatin1String("1");
-        for (qsizetype i = 0; i < m_jobs.size(); ++i) {
-            Job &job = m_jobs[i];
-            if (job.number != number || !job.waitingAnswer)
-                continue;
-            if (goOn) {
-                m_settings.paperOut = false; // the operator has put in new paper
-                job.waitingAnswer = false;
-            } else {
-                const Job stopped = job;
-                m_jobs.removeAt(i);
-                finishJob(stopped, FiscalCodes::PaperOut);
-            }
-            break;
-        }
-        answer(client, seq, 0);
+        handleAnswer(client, seq, w.value(1).toInt(), w.value(2) == QLatin1String("1"));
     } else {
         answer(client, seq, FiscalCodes::UnknownCommand);
     }
+}
+
+void FiscalPrinterSimulator::handleCommand(
+    const QString &client, qint64 seq, bool numbered, const QString &body, bool lockedByOther)
+{
+    if (lockedByOther || m_settings.busy) {
+        answer(client, seq, FiscalCodes::Busy);
+        return;
+    }
+    const auto [code, extra] = runCommand(client, body);
+    answer(client, seq, code, extra);
+    if (numbered) {
+        const int number = ++m_commandNumbers[client];
+        notify(client, QStringLiteral("COMMAND %1 %2\n%3").arg(number).arg(code).arg(extra));
+    }
+}
+
+void FiscalPrinterSimulator::handleExecute(const QString &client, qint64 seq, const QString &file)
+{
+    if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))) {
+        answer(client, seq, FiscalCodes::FileNotFound);
+        return;
+    }
+    // A job file is one job by its name: handed over again (its answer lost, the
+    // program that sent it started again) it is the job already queued or printed,
+    // never a second print.
+    if (const int printed = m_journal.printedJob(file); printed > 0) {
+        QFile::remove(QDir(inFolder(m_folder)).filePath(file));
+        answer(client, seq, printed);
+        notify(client, QStringLiteral("JOB %1 0").arg(printed));
+        return;
+    }
+    for (Job &queued : m_jobs) {
+        if (queued.file == file) {
+            queued.client = client;
+            answer(client, seq, queued.number);
+            return;
+        }
+    }
+    if (!QFileInfo::exists(QDir(inFolder(m_folder)).filePath(file))) {
+        answer(client, seq, FiscalCodes::FileNotFound);
+        return;
+    }
+    Job job;
+    job.number = m_journal.nextJobNumber();
+    job.client = client;
+    job.file = file;
+    m_jobs.append(job);
+    answer(client, seq, job.number);
+}
+
+void FiscalPrinterSimulator::handleAnswer(const QString &client, qint64 seq, int number, bool goOn)
+{
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        Job &job = m_jobs[i];
+        if (job.number != number || !job.waitingAnswer)
+            continue;
+        if (goOn) {
+            m_settings.paperOut = false; // the operator has put in new paper
+            job.waitingAnswer = false;
+        } else {
+            const Job stopped = job;
+            m_jobs.removeAt(i);
+            finishJob(stopped, FiscalCodes::PaperOut);
+        }
+        break;
+    }
+    answer(client, seq, 0);
 }
 
 void FiscalPrinterSimulator::runJobs()

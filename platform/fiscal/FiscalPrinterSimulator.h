@@ -76,6 +76,13 @@ private:
     };
 
     void handleRequest(const QString &client, qint64 seq, const QString &text);
+    // COMMAND: one command run at once; numbered, the client is told its number after.
+    void handleCommand(
+        const QString &client, qint64 seq, bool numbered, const QString &body, bool lockedByOther);
+    // EXECUTE: a job file of the in folder queued, once by its name.
+    void handleExecute(const QString &client, qint64 seq, const QString &file);
+    // ANSWER: the operator's answer to a job waiting for paper; goOn resumes it.
+    void handleAnswer(const QString &client, qint64 seq, int number, bool goOn);
     std::pair<int, QString> runCommand(const QString &client, const QString &xml);
     std::pair<int, QString> infoAnswer(int attribute) const;
     std::pair<int, QString> printerInfoAnswer(int attribute) const;

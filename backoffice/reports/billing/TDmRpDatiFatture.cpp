@@ -30,6 +30,31 @@ quint64 saleKey(int progressivo, int frazionamento)
     return (quint64(quint32(progressivo)) << 32) | quint32(frazionamento);
 }
 
+// The customer asked (none: all of them) and the period of the selection.
+void bindSelection(Query &q, const TDatiStampaFattBadgeBuoni &params)
+{
+    if (params.customer != 0)
+        q.setParam(QStringLiteral("CLIENTE"), params.customer);
+    q.setParam(QStringLiteral("DATAINIZIO"), QDateTime(params.from, QTime(0, 0)));
+    q.setParam(QStringLiteral("DATAFINE"), QDateTime(params.to.addDays(1), QTime(0, 0)));
+}
+
+DatiFattureRow saleRow(Query &q)
+{
+    DatiFattureRow r;
+    r.customer = q.value(QStringLiteral("CODCLIENTE")).toInt();
+    r.customerName = q.value(QStringLiteral("RAGIONESOCIALE")).toString();
+    r.customerDescription = q.value(QStringLiteral("DESCRIZIONE")).toString();
+    r.badge = q.value(QStringLiteral("NUMEROBADGE")).toInt();
+    r.holder = q.value(QStringLiteral("NOME")).toString();
+    r.insertedAt = q.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
+    r.amount = q.value(QStringLiteral("IMPORTO")).toDouble();
+    r.receipt = q.value(QStringLiteral("NUMERORICEVUTA")).toInt();
+    r.progressivo = q.value(QStringLiteral("PROGRESSIVO")).toInt();
+    r.frazionamento = q.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+    return r;
+}
+
 } // namespace
 
 QString CsvField(const QString &value)
@@ -59,12 +84,6 @@ void TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool bad
         = QStringLiteral(" AND T.DATAINSERIMENTO >= :DATAINIZIO AND T.DATAINSERIMENTO < :DATAFINE");
     const QString order = badge ? QStringLiteral("T.CLIENTEBADGE, T.NUMEROBADGE, T.DATAINSERIMENTO")
                                 : QStringLiteral("T.CLIENTEBUONO, T.DATAINSERIMENTO");
-    const auto bind = [&](Query &q) {
-        if (params.customer != 0)
-            q.setParam(QStringLiteral("CLIENTE"), params.customer);
-        q.setParam(QStringLiteral("DATAINIZIO"), QDateTime(params.from, QTime(0, 0)));
-        q.setParam(QStringLiteral("DATAFINE"), QDateTime(params.to.addDays(1), QTime(0, 0)));
-    };
     try {
         Query q(m_db);
         q.setSql(QStringLiteral("SELECT T.PROGRESSIVO, T.FRAZIONAMENTO, T.DATAINSERIMENTO, "
@@ -76,63 +95,57 @@ void TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool bad
             + customerColumn
             + QStringLiteral(" LEFT JOIN Badge B ON B.BADGE = T.NUMEROBADGE WHERE ") + where
             + period + QStringLiteral(" ORDER BY ") + order);
-        bind(q);
+        bindSelection(q, params);
         q.open();
         QHash<quint64, int> bySale;
         for (q.first(); !q.eof(); q.next()) {
-            DatiFattureRow r;
-            r.customer = q.value(QStringLiteral("CODCLIENTE")).toInt();
-            r.customerName = q.value(QStringLiteral("RAGIONESOCIALE")).toString();
-            r.customerDescription = q.value(QStringLiteral("DESCRIZIONE")).toString();
-            r.badge = q.value(QStringLiteral("NUMEROBADGE")).toInt();
-            r.holder = q.value(QStringLiteral("NOME")).toString();
-            r.insertedAt = q.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            r.amount = q.value(QStringLiteral("IMPORTO")).toDouble();
-            r.receipt = q.value(QStringLiteral("NUMERORICEVUTA")).toInt();
-            r.progressivo = q.value(QStringLiteral("PROGRESSIVO")).toInt();
-            r.frazionamento = q.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+            const DatiFattureRow r = saleRow(q);
             bySale.insert(saleKey(r.progressivo, r.frazionamento), int(m_rows.size()));
             m_rows.append(r);
         }
         if (m_rows.isEmpty())
             return;
-
-        // The covers: the cover-charge lines of the same sales, in one pass, counted as
-        // the takings summary counts them (a bill divided in equal parts once).
-        Query lines(m_db);
-        lines.setSql(
-            QStringLiteral("SELECT D.PROGRESSIVO, D.FRAZIONAMENTO, D.QTAORDINATA, "
-                           "D.QTACONTEGGIATA, T.TIPOCONTO "
-                           "FROM Venditad D JOIN Venditat T ON T.PROGRESSIVO = "
-                           "D.PROGRESSIVO AND T.FRAZIONAMENTO = D.FRAZIONAMENTO "
-                           "WHERE D.ARTICOLO = (SELECT CODICECOPERTO FROM Cliente WHERE ID = 1) "
-                           "AND ")
-            + where + period);
-        bind(lines);
-        lines.open();
-        QList<CopertiVendite::Riga> covers(m_rows.size());
-        for (lines.first(); !lines.eof(); lines.next()) {
-            const auto it
-                = bySale.constFind(saleKey(lines.value(QStringLiteral("PROGRESSIVO")).toInt(),
-                    lines.value(QStringLiteral("FRAZIONAMENTO")).toInt()));
-            if (it == bySale.constEnd())
-                continue;
-            const CopertiVendite::Riga riga
-                = CopertiVendite::DaRiga(lines.value(QStringLiteral("TIPOCONTO")).toString(),
-                    lines.value(QStringLiteral("QTAORDINATA")),
-                    lines.value(QStringLiteral("QTACONTEGGIATA")));
-            covers[*it].interi += riga.interi;
-            covers[*it].quota += riga.quota;
-        }
-        // In the listing's order, so that the rows add up to the covers of their bills.
-        CopertiVendite::Riparto riparto;
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            m_rows[i].covers = riparto.Coperti(covers.at(i));
+        readCovers(params, where + period, bySale);
     } catch (const DbError &e) {
         m_rows.clear();
         throwOperationError(QStringLiteral("TDmRpDatiFatture"), QStringLiteral("Prepare"),
             QStringLiteral("lettura delle vendite dei clienti non riuscita"), e);
     }
+}
+
+void TDmRpDatiFatture::readCovers(const TDatiStampaFattBadgeBuoni &params, const QString &condition,
+    const QHash<quint64, int> &bySale)
+{
+    // The covers: the cover-charge lines of the same sales, in one pass, counted as
+    // the takings summary counts them (a bill divided in equal parts once).
+    Query lines(m_db);
+    lines.setSql(
+        QStringLiteral("SELECT D.PROGRESSIVO, D.FRAZIONAMENTO, D.QTAORDINATA, "
+                       "D.QTACONTEGGIATA, T.TIPOCONTO "
+                       "FROM Venditad D JOIN Venditat T ON T.PROGRESSIVO = "
+                       "D.PROGRESSIVO AND T.FRAZIONAMENTO = D.FRAZIONAMENTO "
+                       "WHERE D.ARTICOLO = (SELECT CODICECOPERTO FROM Cliente WHERE ID = 1) "
+                       "AND ")
+        + condition);
+    bindSelection(lines, params);
+    lines.open();
+    QList<CopertiVendite::Riga> covers(m_rows.size());
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const auto it = bySale.constFind(saleKey(lines.value(QStringLiteral("PROGRESSIVO")).toInt(),
+            lines.value(QStringLiteral("FRAZIONAMENTO")).toInt()));
+        if (it == bySale.constEnd())
+            continue;
+        const CopertiVendite::Riga riga
+            = CopertiVendite::DaRiga(lines.value(QStringLiteral("TIPOCONTO")).toString(),
+                lines.value(QStringLiteral("QTAORDINATA")),
+                lines.value(QStringLiteral("QTACONTEGGIATA")));
+        covers[*it].interi += riga.interi;
+        covers[*it].quota += riga.quota;
+    }
+    // In the listing's order, so that the rows add up to the covers of their bills.
+    CopertiVendite::Riparto riparto;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i].covers = riparto.Coperti(covers.at(i));
 }
 
 QStringList TDmRpDatiFatture::ExportLines(bool badge) const

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -56,6 +57,11 @@ public:
     QStringList ExportLines(bool badge) const;
 
 private:
+    // The covers of the rows read: condition selects their sales, bySale is the row of each
+    // sale (by saleKey). Throws DbError.
+    void readCovers(const TDatiStampaFattBadgeBuoni &params, const QString &condition,
+        const QHash<quint64, int> &bySale);
+
     Database *m_db;
     QList<DatiFattureRow> m_rows;
 };

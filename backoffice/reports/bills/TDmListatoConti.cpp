@@ -199,71 +199,10 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
     // sale's first booking.
     QHash<quint64, CoverLine> covers;
     QHash<int, Booking> bookings;
-    if (!m_testBills) {
-        // The sales are in this database: each sale looks up its own cover line and
-        // booking by its key, so the cost follows the listing and not the history. The
-        // article is no index condition (+): the lines are reached from the sale.
-        QVariantMap p = sel.params;
-        QString cover = QStringLiteral("NULL AS QTAORDINATA, NULL AS QTACONTEGGIATA");
-        if (coperto) {
-            const QString line = QStringLiteral(
-                "(SELECT D.%1 FROM Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND "
-                "D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO ORDER BY D.RIGA "
-                "LIMIT 1) AS %1");
-            cover = line.arg(QStringLiteral("QTAORDINATA")) + QStringLiteral(", ")
-                + line.arg(QStringLiteral("QTACONTEGGIATA"));
-            p.insert(QStringLiteral("COPERTO"), *coperto);
-        }
-        QSqlQuery q = m_main.exec(
-            QStringLiteral("SELECT T.PROGRESSIVO, T.FRAZIONAMENTO, %1, (SELECT MIN(B.ID) FROM "
-                           "M_Prenotazioni_T B WHERE B.NR_OPERAZIONE = T.PROGRESSIVO) AS "
-                           "PRENOTAZIONE FROM Venditat T WHERE %2")
-                .arg(cover, sel.where),
-            p);
-        const DbRow col(q);
-        QList<int> booked;
-        while (q.next()) {
-            const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
-            if (!col.isNull(QStringLiteral("QTAORDINATA")))
-                covers.insert(saleKey(sale, col.integer(QStringLiteral("FRAZIONAMENTO"))),
-                    {q.value(QStringLiteral("QTAORDINATA")),
-                        q.value(QStringLiteral("QTACONTEGGIATA"))});
-            if (!col.isNull(QStringLiteral("PRENOTAZIONE")))
-                booked << col.integer(QStringLiteral("PRENOTAZIONE"));
-        }
-        std::sort(booked.begin(), booked.end());
-        booked.erase(std::unique(booked.begin(), booked.end()), booked.end());
-        bookings = readBookingRows(QStringLiteral("ID"), booked);
-    } else {
-        // Test bills: their numbers are looked up in this database in slices.
-        const QList<QList<int>> slices = saleSlices(m_rows);
-        if (coperto) {
-            for (const QList<int> &slice : slices) {
-                QVariantMap p {{QStringLiteral("COPERTO"), *coperto}};
-                const QString list = inList(slice, p);
-                QSqlQuery q = m_main.exec(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, "
-                                                         "QTAORDINATA, QTACONTEGGIATA FROM "
-                                                         "Venditad WHERE PROGRESSIVO IN (%1) AND "
-                                                         "ARTICOLO = :COPERTO ORDER BY "
-                                                         "PROGRESSIVO, FRAZIONAMENTO, RIGA")
-                                              .arg(list),
-                    p);
-                const DbRow col(q);
-                while (q.next()) {
-                    const quint64 key = saleKey(col.integer(QStringLiteral("PROGRESSIVO")),
-                        col.integer(QStringLiteral("FRAZIONAMENTO")));
-                    if (!covers.contains(key))
-                        covers.insert(key,
-                            {q.value(QStringLiteral("QTAORDINATA")),
-                                q.value(QStringLiteral("QTACONTEGGIATA"))});
-                }
-            }
-        }
-        QList<int> sales;
-        for (const QList<int> &slice : slices)
-            sales << slice;
-        bookings = readBookingRows(QStringLiteral("NR_OPERAZIONE"), sales);
-    }
+    if (!m_testBills)
+        readSaleCoversAndBookings(sel, coperto, covers, bookings);
+    else
+        readTestBillCoversAndBookings(coperto, covers, bookings);
     // In the listing's order, so that the parts of a divided bill add up to its covers.
     CopertiVendite::Riparto riparto;
     for (ListatoContiRow &r : m_rows) {
@@ -274,6 +213,83 @@ void TDmListatoConti::readCoversAndBookings(const Selection &sel)
     }
     if (bookings.isEmpty())
         return;
+    applyBookings(bookings);
+}
+
+void TDmListatoConti::readSaleCoversAndBookings(const Selection &sel, std::optional<int> coperto,
+    QHash<quint64, CoverLine> &covers, QHash<int, Booking> &bookings)
+{
+    // The sales are in this database: each sale looks up its own cover line and
+    // booking by its key, so the cost follows the listing and not the history. The
+    // article is no index condition (+): the lines are reached from the sale.
+    QVariantMap p = sel.params;
+    QString cover = QStringLiteral("NULL AS QTAORDINATA, NULL AS QTACONTEGGIATA");
+    if (coperto) {
+        const QString line = QStringLiteral(
+            "(SELECT D.%1 FROM Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND "
+            "D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO ORDER BY D.RIGA "
+            "LIMIT 1) AS %1");
+        cover = line.arg(QStringLiteral("QTAORDINATA")) + QStringLiteral(", ")
+            + line.arg(QStringLiteral("QTACONTEGGIATA"));
+        p.insert(QStringLiteral("COPERTO"), *coperto);
+    }
+    QSqlQuery q = m_main.exec(
+        QStringLiteral("SELECT T.PROGRESSIVO, T.FRAZIONAMENTO, %1, (SELECT MIN(B.ID) FROM "
+                       "M_Prenotazioni_T B WHERE B.NR_OPERAZIONE = T.PROGRESSIVO) AS "
+                       "PRENOTAZIONE FROM Venditat T WHERE %2")
+            .arg(cover, sel.where),
+        p);
+    const DbRow col(q);
+    QList<int> booked;
+    while (q.next()) {
+        const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
+        if (!col.isNull(QStringLiteral("QTAORDINATA")))
+            covers.insert(saleKey(sale, col.integer(QStringLiteral("FRAZIONAMENTO"))),
+                {q.value(QStringLiteral("QTAORDINATA")),
+                    q.value(QStringLiteral("QTACONTEGGIATA"))});
+        if (!col.isNull(QStringLiteral("PRENOTAZIONE")))
+            booked << col.integer(QStringLiteral("PRENOTAZIONE"));
+    }
+    std::sort(booked.begin(), booked.end());
+    booked.erase(std::unique(booked.begin(), booked.end()), booked.end());
+    bookings = readBookingRows(QStringLiteral("ID"), booked);
+}
+
+void TDmListatoConti::readTestBillCoversAndBookings(
+    std::optional<int> coperto, QHash<quint64, CoverLine> &covers, QHash<int, Booking> &bookings)
+{
+    // Test bills: their numbers are looked up in this database in slices.
+    const QList<QList<int>> slices = saleSlices(m_rows);
+    if (coperto) {
+        for (const QList<int> &slice : slices) {
+            QVariantMap p {{QStringLiteral("COPERTO"), *coperto}};
+            const QString list = inList(slice, p);
+            QSqlQuery q = m_main.exec(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, "
+                                                     "QTAORDINATA, QTACONTEGGIATA FROM "
+                                                     "Venditad WHERE PROGRESSIVO IN (%1) AND "
+                                                     "ARTICOLO = :COPERTO ORDER BY "
+                                                     "PROGRESSIVO, FRAZIONAMENTO, RIGA")
+                                          .arg(list),
+                p);
+            const DbRow col(q);
+            while (q.next()) {
+                const quint64 key = saleKey(col.integer(QStringLiteral("PROGRESSIVO")),
+                    col.integer(QStringLiteral("FRAZIONAMENTO")));
+                if (!covers.contains(key))
+                    covers.insert(key,
+                        {q.value(QStringLiteral("QTAORDINATA")),
+                            q.value(QStringLiteral("QTACONTEGGIATA"))});
+            }
+        }
+    }
+    QList<int> sales;
+    for (const QList<int> &slice : slices)
+        sales << slice;
+    bookings = readBookingRows(QStringLiteral("NR_OPERAZIONE"), sales);
+}
+
+void TDmListatoConti::applyBookings(const QHash<int, Booking> &bookings)
+{
     // The menu price of each booked service: the first MenuD row of that article.
     QList<int> services;
     for (const Booking &b : std::as_const(bookings))

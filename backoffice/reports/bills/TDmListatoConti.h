@@ -84,6 +84,15 @@ private:
         QVariant conteggiata;
     };
     void readCoversAndBookings(const Selection &sel);
+    // The cover lines and bookings of sales of this database, each looked up by its key;
+    // coperto: the cover article, none without one.
+    void readSaleCoversAndBookings(const Selection &sel, std::optional<int> coperto,
+        QHash<quint64, CoverLine> &covers, QHash<int, Booking> &bookings);
+    // The same for test bills, whose numbers are looked up in slices.
+    void readTestBillCoversAndBookings(std::optional<int> coperto,
+        QHash<quint64, CoverLine> &covers, QHash<int, Booking> &bookings);
+    // Each booked row's ticket, name and the extra over its service's menu price.
+    void applyBookings(const QHash<int, Booking> &bookings);
 
     Database &m_main;
     Database *m_prova;

@@ -94,91 +94,92 @@ int RiepilogoBrov::CodiceAttivita(const QString &codice)
     return i < 0 ? 0 : int(i);
 }
 
-RiepilogoBrov RiepilogoBrov::Calcola(
-    Database &db, const TDatiStampaRiepIncassi &dati, int cassaPostazione, const AliquoteIva &a)
-{
-    RiepilogoBrov r;
-    for (int k = 0; k < 4; ++k)
-        r.IVA_PERC_VEN[k] = a.r[k];
+namespace {
+
+// The venue's cover article, its hotel customer and the old currency's rate.
+struct DatiCliente {
     int coperto = 0, hotel = 0;
     double conv = 0;
-    {
-        QSqlQuery c = db.exec(QStringLiteral(
-            "SELECT CODICECOPERTO, CT_CLIENTE_HOTEL, CONVLIREEURO FROM Cliente WHERE ID = 1"));
-        if (c.next()) {
-            coperto = int(std::lround(num(c, "CODICECOPERTO")));
-            hotel = int(std::lround(num(c, "CT_CLIENTE_HOTEL")));
-            conv = num(c, "CONVLIREEURO");
-        }
-        QSqlQuery t = db.exec(QStringLiteral("SELECT IVA FROM TAB_CASS WHERE ID = :ID"),
-            {{QStringLiteral("ID"), cassaPostazione}});
-        if (t.next())
-            r.IVA_PERC = num(t, "IVA");
-    }
+};
 
-    QVariantMap p {{QStringLiteral("HOTEL"), hotel}, {QStringLiteral("COPERTO"), coperto}};
-    const QString where = QStringLiteral(" WHERE ")
-        + periodoECassa(dati, QStringLiteral("T.DATAEMISSIONEDOC"), QStringLiteral("T.CASSA"), p)
-        + QStringLiteral(" AND T.DD_TIPO_CONTO IN ('NO', 'AS')");
-    // Old-currency cash at the venue's rate, each sale's share to the cent; without a
-    // rate it counts nothing.
-    QString euro = QStringLiteral("0");
-    if (conv != 0) {
-        euro = QStringLiteral("ROUND(CAST(COALESCE(T.IMPEURO, 0) / :CONV AS NUMERIC), 2)");
-        p.insert(QStringLiteral("CONV"), conv);
+DatiCliente leggiCliente(Database &db)
+{
+    DatiCliente d;
+    QSqlQuery c = db.exec(QStringLiteral(
+        "SELECT CODICECOPERTO, CT_CLIENTE_HOTEL, CONVLIREEURO FROM Cliente WHERE ID = 1"));
+    if (c.next()) {
+        d.coperto = int(std::lround(num(c, "CODICECOPERTO")));
+        d.hotel = int(std::lround(num(c, "CT_CLIENTE_HOTEL")));
+        d.conv = num(c, "CONVLIREEURO");
     }
-    const auto vendite = [&euro](const QString &where) {
-        return QStringLiteral(
-                   "SELECT CONTO, TIPO, ATTIVITA, SUM(NETTO) AS NETTO, SUM(BUONO) AS BUONO, "
-                   "SUM(TICKET) AS TICKET, SUM(CASE WHEN ALBERGO = 1 THEN BADGE ELSE 0 END) AS "
-                   "HOTEL, SUM(CASE WHEN ALBERGO = 0 AND CB <> 0 THEN BADGE ELSE 0 END) AS "
-                   "CREDITO, "
-                   "SUM(BADGE) AS BADGE, SUM(CONTANTE) AS CONTANTE, SUM(EURO) AS EURO, "
-                   "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA FROM ("
-                   "SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
-                   "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
-                   "COALESCE(T.IMPORTONETTO, 0) AS NETTO, "
-                   "COALESCE(T.IMPBUONO, 0) AS BUONO, COALESCE(T.IMPTICKET, 0) AS TICKET, "
-                   "COALESCE(T.IMPBADGE, 0) AS BADGE, COALESCE(T.CLIENTEBADGE, 0) AS CB, "
-                   "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) = :HOTEL THEN 1 ELSE 0 END AS ALBERGO, "
-                   "COALESCE(T.IMPCONTANTI, 0) - COALESCE(T.RESTO, 0) AS CONTANTE, ")
-            + euro
-            + QStringLiteral(
-                " AS EURO, COALESCE(T.IMPCARTACREDITO, 0) - COALESCE(T.IMPMANCIA, 0) AS POS, "
-                "COALESCE(T.IMPMANCIA, 0) AS MANCIA FROM VENDITAT T")
-            + where + QStringLiteral(") S GROUP BY CONTO, TIPO, ATTIVITA");
-    };
-    // The covers of the same groups, from the period's lines in one join rather than a
-    // look-up per sale. The cover article is matched on the line, never through the
-    // article's index, which would reach the covers of the whole history. A part of a
-    // divided bill stands for its part of the covers, counted as CopertiVendite says.
-    const auto coperti = [](const QString &where) {
-        return QStringLiteral("SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
-                              "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, ")
-            + CopertiVendite::SqlSomma()
-            + QStringLiteral(" AS COPERTI FROM VENDITAT T "
-                             "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                             "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
-            + where
-            + QStringLiteral(" AND +D.ARTICOLO = :COPERTO GROUP BY T.DD_TIPO_CONTO, "
-                             "T.TIPODOCUMENTO, COALESCE(T.DD_TIPO_ATTIVITA, '')");
-    };
-    // Retail lines by rate; all of a sale with a badge customer is suspended.
-    const auto banco = [](const QString &where) {
-        return QStringLiteral(
-                   "SELECT COALESCE(D.IVA, 0) AS IVA, "
-                   "SUM(COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0)) AS LORDO, "
-                   "SUM(CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <> 0 THEN "
-                   "COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0) ELSE 0 END) "
-                   "AS SOSP FROM VENDITAT T JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                   "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
-            + where + QStringLiteral(" AND T.DD_TIPO_CONTO = 'AS' GROUP BY COALESCE(D.IVA, 0)");
-    };
-    // Each part of the period read side by side, on connections of their own, the three
-    // statements of a part too.
-    struct Parte {
-        std::future<QList<QSqlRecord>> coperti, vendite, banco;
-    };
+    return d;
+}
+
+// The collections of the sales by bill kind, document and activity; euro is the
+// expression of the old-currency cash.
+QString sqlVendite(const QString &euro, const QString &where)
+{
+    return QStringLiteral(
+               "SELECT CONTO, TIPO, ATTIVITA, SUM(NETTO) AS NETTO, SUM(BUONO) AS BUONO, "
+               "SUM(TICKET) AS TICKET, SUM(CASE WHEN ALBERGO = 1 THEN BADGE ELSE 0 END) AS "
+               "HOTEL, SUM(CASE WHEN ALBERGO = 0 AND CB <> 0 THEN BADGE ELSE 0 END) AS "
+               "CREDITO, "
+               "SUM(BADGE) AS BADGE, SUM(CONTANTE) AS CONTANTE, SUM(EURO) AS EURO, "
+               "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA FROM ("
+               "SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
+               "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
+               "COALESCE(T.IMPORTONETTO, 0) AS NETTO, "
+               "COALESCE(T.IMPBUONO, 0) AS BUONO, COALESCE(T.IMPTICKET, 0) AS TICKET, "
+               "COALESCE(T.IMPBADGE, 0) AS BADGE, COALESCE(T.CLIENTEBADGE, 0) AS CB, "
+               "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) = :HOTEL THEN 1 ELSE 0 END AS ALBERGO, "
+               "COALESCE(T.IMPCONTANTI, 0) - COALESCE(T.RESTO, 0) AS CONTANTE, ")
+        + euro
+        + QStringLiteral(
+            " AS EURO, COALESCE(T.IMPCARTACREDITO, 0) - COALESCE(T.IMPMANCIA, 0) AS POS, "
+            "COALESCE(T.IMPMANCIA, 0) AS MANCIA FROM VENDITAT T")
+        + where + QStringLiteral(") S GROUP BY CONTO, TIPO, ATTIVITA");
+}
+
+// The covers of the same groups, from the period's lines in one join rather than a
+// look-up per sale. The cover article is matched on the line, never through the
+// article's index, which would reach the covers of the whole history. A part of a
+// divided bill stands for its part of the covers, counted as CopertiVendite says.
+QString sqlCoperti(const QString &where)
+{
+    return QStringLiteral("SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
+                          "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, ")
+        + CopertiVendite::SqlSomma()
+        + QStringLiteral(" AS COPERTI FROM VENDITAT T "
+                         "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                         "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+        + where
+        + QStringLiteral(" AND +D.ARTICOLO = :COPERTO GROUP BY T.DD_TIPO_CONTO, "
+                         "T.TIPODOCUMENTO, COALESCE(T.DD_TIPO_ATTIVITA, '')");
+}
+
+// Retail lines by rate; all of a sale with a badge customer is suspended.
+QString sqlBanco(const QString &where)
+{
+    return QStringLiteral(
+               "SELECT COALESCE(D.IVA, 0) AS IVA, "
+               "SUM(COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0)) AS LORDO, "
+               "SUM(CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <> 0 THEN "
+               "COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0) ELSE 0 END) "
+               "AS SOSP FROM VENDITAT T JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+               "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+        + where + QStringLiteral(" AND T.DD_TIPO_CONTO = 'AS' GROUP BY COALESCE(D.IVA, 0)");
+}
+
+// The three readings of one part of the period.
+struct Parte {
+    std::future<QList<QSqlRecord>> coperti, vendite, banco;
+};
+
+// Each part of the period read side by side, on connections of their own, the three
+// statements of a part too.
+std::vector<Parte> leggiParti(Database &db, const TDatiStampaRiepIncassi &dati,
+    const QString &where, const QString &euro, const QVariantMap &p)
+{
     std::vector<Parte> parti;
     const QList<ReadAsidePart> periodo = ReadAsideParts(dati.inizio, dati.fine);
     const bool aside = periodo.size() > 1;
@@ -198,72 +199,91 @@ RiepilogoBrov RiepilogoBrov::Calcola(
         pc.remove(QStringLiteral("CONV"));
         QVariantMap pv = pp;
         pv.remove(QStringLiteral("COPERTO"));
-        parti.push_back({ReadRowsAside(db, aside, coperti(w), pc),
-            ReadRowsAside(db, aside, vendite(w), pv), ReadRowsAside(db, aside, banco(w), pp)});
+        parti.push_back({ReadRowsAside(db, aside, sqlCoperti(w), pc),
+            ReadRowsAside(db, aside, sqlVendite(euro, w), pv),
+            ReadRowsAside(db, aside, sqlBanco(w), pp)});
     }
-    for (Parte &parte : parti) {
-        // A group's covers, of the same part.
-        QHash<QString, double> copertiGruppo;
-        for (const QSqlRecord &q : parte.coperti.get())
-            copertiGruppo.insert(q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|')
-                    + q.value(QStringLiteral("TIPO")).toString() + QLatin1Char('|')
-                    + q.value(QStringLiteral("ATTIVITA")).toString(),
-                num(q, "COPERTI"));
-        for (const QSqlRecord &q : parte.vendite.get()) {
-            const int c
-                = q.value(QStringLiteral("CONTO")).toString() == QLatin1String("AS") ? 1 : 0;
-            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
-            const double netto = num(q, "NETTO");
-            const double sosp = num(q, "BUONO") + num(q, "TICKET") + num(q, "BADGE");
-            if (c == 0) {
-                const int att = CodiceAttivita(q.value(QStringLiteral("ATTIVITA")).toString());
-                if (att > 0) {
-                    r.ATTIVITA_LORDO[att - 1] += netto;
-                    r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(copertiGruppo.value(
-                        q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|') + tipo
-                        + QLatin1Char('|') + q.value(QStringLiteral("ATTIVITA")).toString())));
-                }
-                if (tipo == QLatin1String("RI")) {
-                    r.RICEVUTE_LORDO += netto;
-                    r.RICEVUTE_SOSP += sosp;
-                } else if (tipo == QLatin1String("FA")) {
-                    r.FATTURE_LORDO += netto;
-                    r.FATTURE_SOSP += sosp;
-                }
-            }
-            r.CREDITO[c] += num(q, "CREDITO");
-            r.BUONI[c] += num(q, "BUONO");
-            r.TICKET[c] += num(q, "TICKET");
-            r.HOTEL[c] += num(q, "HOTEL");
-            r.CONTANTE[c] += num(q, "CONTANTE") + num(q, "EURO");
-            r.POS[c] += num(q, "POS");
-            r.MANCE[c] += num(q, "MANCIA");
+    return parti;
+}
+
+// The group a row of the sales or of the covers belongs to.
+QString chiaveGruppo(const QSqlRecord &q)
+{
+    return q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|')
+        + q.value(QStringLiteral("TIPO")).toString() + QLatin1Char('|')
+        + q.value(QStringLiteral("ATTIVITA")).toString();
+}
+
+// One group of sales: the restaurant's documents and activities, and what both columns
+// collected.
+void sommaVendita(RiepilogoBrov &r, const QSqlRecord &q, const QHash<QString, double> &coperti)
+{
+    const int c = q.value(QStringLiteral("CONTO")).toString() == QLatin1String("AS") ? 1 : 0;
+    const QString tipo = q.value(QStringLiteral("TIPO")).toString();
+    const double netto = num(q, "NETTO");
+    const double sosp = num(q, "BUONO") + num(q, "TICKET") + num(q, "BADGE");
+    if (c == 0) {
+        const int att
+            = RiepilogoBrov::CodiceAttivita(q.value(QStringLiteral("ATTIVITA")).toString());
+        if (att > 0) {
+            r.ATTIVITA_LORDO[att - 1] += netto;
+            r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(coperti.value(chiaveGruppo(q))));
         }
-        for (const QSqlRecord &q : parte.banco.get()) {
-            const int k = a.slot(num(q, "IVA"));
-            if (k < 0)
-                continue;
-            r.VEN_LORDO[k] += num(q, "LORDO");
-            r.VEN_SOSP[k] += num(q, "SOSP");
+        if (tipo == QLatin1String("RI")) {
+            r.RICEVUTE_LORDO += netto;
+            r.RICEVUTE_SOSP += sosp;
+        } else if (tipo == QLatin1String("FA")) {
+            r.FATTURE_LORDO += netto;
+            r.FATTURE_SOSP += sosp;
         }
     }
-    // Cash-outs ("U") and cash differences ("D"), with their sign.
-    {
-        QVariantMap u;
-        const QString s = QStringLiteral("SELECT CD_CAUSALE, SUM(IM_IMPORTO) AS SUM_IMP_LIRE, "
-                                         "SUM(IM_EURO) AS SUM_IMP_EURO FROM M_USCITE WHERE ")
-            + periodoECassa(dati, QStringLiteral("DT_MOV"), QStringLiteral("CT_CASSA"), u);
-        QSqlQuery q = db.exec(s + QStringLiteral(" GROUP BY CD_CAUSALE"), u);
-        while (q.next()) {
-            const QString causale = q.value(QStringLiteral("CD_CAUSALE")).toString();
-            const double v = num(q, "SUM_IMP_LIRE") + num(q, "SUM_IMP_EURO");
-            if (causale == QLatin1String("U"))
-                r.USCITE_CASSA = v;
-            else if (causale == QLatin1String("D"))
-                r.DIFF_CASSA = v;
-        }
+    r.CREDITO[c] += num(q, "CREDITO");
+    r.BUONI[c] += num(q, "BUONO");
+    r.TICKET[c] += num(q, "TICKET");
+    r.HOTEL[c] += num(q, "HOTEL");
+    r.CONTANTE[c] += num(q, "CONTANTE") + num(q, "EURO");
+    r.POS[c] += num(q, "POS");
+    r.MANCE[c] += num(q, "MANCIA");
+}
+
+void sommaParte(RiepilogoBrov &r, Parte &parte, const AliquoteIva &a)
+{
+    // A group's covers, of the same part.
+    QHash<QString, double> copertiGruppo;
+    for (const QSqlRecord &q : parte.coperti.get())
+        copertiGruppo.insert(chiaveGruppo(q), num(q, "COPERTI"));
+    for (const QSqlRecord &q : parte.vendite.get())
+        sommaVendita(r, q, copertiGruppo);
+    for (const QSqlRecord &q : parte.banco.get()) {
+        const int k = a.slot(num(q, "IVA"));
+        if (k < 0)
+            continue;
+        r.VEN_LORDO[k] += num(q, "LORDO");
+        r.VEN_SOSP[k] += num(q, "SOSP");
     }
-    // Customers' cash payments closing their credits; 0 when they cannot be read.
+}
+
+// Cash-outs ("U") and cash differences ("D"), with their sign.
+void leggiUscite(Database &db, const TDatiStampaRiepIncassi &dati, RiepilogoBrov &r)
+{
+    QVariantMap u;
+    const QString s = QStringLiteral("SELECT CD_CAUSALE, SUM(IM_IMPORTO) AS SUM_IMP_LIRE, "
+                                     "SUM(IM_EURO) AS SUM_IMP_EURO FROM M_USCITE WHERE ")
+        + periodoECassa(dati, QStringLiteral("DT_MOV"), QStringLiteral("CT_CASSA"), u);
+    QSqlQuery q = db.exec(s + QStringLiteral(" GROUP BY CD_CAUSALE"), u);
+    while (q.next()) {
+        const QString causale = q.value(QStringLiteral("CD_CAUSALE")).toString();
+        const double v = num(q, "SUM_IMP_LIRE") + num(q, "SUM_IMP_EURO");
+        if (causale == QLatin1String("U"))
+            r.USCITE_CASSA = v;
+        else if (causale == QLatin1String("D"))
+            r.DIFF_CASSA = v;
+    }
+}
+
+// Customers' cash payments closing their credits; 0 when they cannot be read.
+double leggiVersamenti(Database &db, const TDatiStampaRiepIncassi &dati)
+{
     try {
         QVariantMap v;
         const QString periodo = periodoECassa(dati, QStringLiteral("DATAORAINSERIMENTO"), {}, v);
@@ -272,10 +292,46 @@ RiepilogoBrov RiepilogoBrov::Calcola(
                 + periodo,
             v);
         if (q.next())
-            r.VERSAMENTI_TOT = num(q, "TOT_VERSAMENTI");
+            return num(q, "TOT_VERSAMENTI");
     } catch (const DbError &e) {
         qWarning("RiepilogoBrov: versamenti non letti: %s", qPrintable(e.message()));
     }
+    return 0;
+}
+
+} // namespace
+
+RiepilogoBrov RiepilogoBrov::Calcola(
+    Database &db, const TDatiStampaRiepIncassi &dati, int cassaPostazione, const AliquoteIva &a)
+{
+    RiepilogoBrov r;
+    for (int k = 0; k < 4; ++k)
+        r.IVA_PERC_VEN[k] = a.r[k];
+    const DatiCliente cliente = leggiCliente(db);
+    {
+        QSqlQuery t = db.exec(QStringLiteral("SELECT IVA FROM TAB_CASS WHERE ID = :ID"),
+            {{QStringLiteral("ID"), cassaPostazione}});
+        if (t.next())
+            r.IVA_PERC = num(t, "IVA");
+    }
+
+    QVariantMap p {
+        {QStringLiteral("HOTEL"), cliente.hotel}, {QStringLiteral("COPERTO"), cliente.coperto}};
+    const QString where = QStringLiteral(" WHERE ")
+        + periodoECassa(dati, QStringLiteral("T.DATAEMISSIONEDOC"), QStringLiteral("T.CASSA"), p)
+        + QStringLiteral(" AND T.DD_TIPO_CONTO IN ('NO', 'AS')");
+    // Old-currency cash at the venue's rate, each sale's share to the cent; without a
+    // rate it counts nothing.
+    QString euro = QStringLiteral("0");
+    if (cliente.conv != 0) {
+        euro = QStringLiteral("ROUND(CAST(COALESCE(T.IMPEURO, 0) / :CONV AS NUMERIC), 2)");
+        p.insert(QStringLiteral("CONV"), cliente.conv);
+    }
+    std::vector<Parte> parti = leggiParti(db, dati, where, euro, p);
+    for (Parte &parte : parti)
+        sommaParte(r, parte, a);
+    leggiUscite(db, dati, r);
+    r.VERSAMENTI_TOT = leggiVersamenti(db, dati);
     return r;
 }
 
