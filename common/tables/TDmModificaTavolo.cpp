@@ -217,7 +217,7 @@ bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
     // Without the lock row no import can claim a table either: nothing to wait for.
     bool preso = tabella.isEmpty();
     // Inside the caller's transaction the wait only sleeps.
-    RetryLoop loop(TimeOutMs, m_db);
+    RetryLoop loop(attesaBlocco(), m_db);
     try {
         if (!preso)
             loop.run([&] {
@@ -359,7 +359,7 @@ TDmModificaTavolo::Esito TDmModificaTavolo::scriviBlocco(
     std::exception_ptr guasto;
     // Inside a transaction (the handheld import, a sale's registration) the wait
     // serves no events (RetryLoop sees it): nothing else may run inside it.
-    RetryLoop loop(TimeOutMs, m_db);
+    RetryLoop loop(attesaBlocco(), m_db);
     loop.run([&] { return tentaBlocco(richiesta, esito, guasto); });
     if (guasto)
         std::rethrow_exception(guasto);
@@ -396,6 +396,7 @@ bool TDmModificaTavolo::tentaBlocco(
             m_tenuta = Tenuta {m_db->transactionEpoch(), richiesta.campi, riga, std::nullopt};
     }
     bool claimsWritten = false;
+    bool ancora = false;
     try {
         esito = esitoBlocco(richiesta, riga);
         if (esito == Esito::Preso) {
@@ -405,8 +406,7 @@ bool TDmModificaTavolo::tentaBlocco(
             }
             scriviCampiBlocco(richiesta, riga);
         }
-    } catch (const std::exception &) {
-        guasto = std::current_exception();
+    } catch (const std::exception &e) {
         m_tenuta.reset();
         if (claimsWritten) {
             // Not granted: no claim of this station may stay behind.
@@ -416,6 +416,12 @@ bool TDmModificaTavolo::tentaBlocco(
                 // Void anyway once this program ends.
             }
         }
+        // Outside a transaction, a write that outlasted another connection's (SQLite's
+        // busy wait) changed nothing: it is tried again as a held row is.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        ancora = db && rigaOccupata(*db) && !m_db->inTransaction();
+        if (!ancora)
+            guasto = std::current_exception();
     }
     if (!giaTenuta) {
         try {
@@ -424,7 +430,9 @@ bool TDmModificaTavolo::tentaBlocco(
             // The lock goes with the connection at worst.
         }
     }
-    return true;
+    if (ancora)
+        esito = Esito::Palmari;
+    return !ancora;
 }
 
 TDmModificaTavolo::Esito TDmModificaTavolo::esitoBlocco(
@@ -495,6 +503,16 @@ void TDmModificaTavolo::scriviCampiBlocco(const Richiesta &richiesta, const QVar
     }
 }
 
+int TDmModificaTavolo::attesaBlocco() const
+{
+    // On SQLite the lock row's record lock is a row its holder deletes with a write:
+    // inside this connection's write transaction nobody can let it go, so a wait would
+    // only hold both programs up to their time-outs. One look, then the refusal.
+    if (m_db->driver() == DriverKind::Sqlite && m_db->inTransaction())
+        return 0;
+    return TimeOutMs;
+}
+
 bool TDmModificaTavolo::rigaOccupata(const DbError &e)
 {
     // Another program's record lock on the row, or (SQLite) another connection's write
@@ -520,7 +538,7 @@ int TDmModificaTavolo::CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool Nu
     int result = -1;
     // Inside a transaction (the handheld import, a sale's registration) the wait
     // serves no events (RetryLoop sees it): nothing else may run inside it.
-    RetryLoop loop(TimeOutMs, m_db);
+    RetryLoop loop(attesaBlocco(), m_db);
     try {
         loop.run([&] {
             // The caller's transaction, or a row it holds in edit, already

@@ -196,6 +196,8 @@ private:
     void annunciaLasciati(int Tavolo, int SottoTavolo);
     // A failure that is only the row held elsewhere for now.
     static bool rigaOccupata(const DbError &e);
+    // How long a claim waits for the lock row held by another program, in ms.
+    int attesaBlocco() const;
     QList<StationClaims::Claim> claimsVive();
     bool tenutoDaPostazione(int tavolo, bool secondOnly);
 };
