@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace {
 
 thread_local int t_openTransactions = 0;
+thread_local int t_serving = 0;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -90,6 +92,8 @@ bool serveUntil(const std::function<bool()> &done, const QDeadlineTimer &deadlin
     if (deadline.hasExpired())
         return false;
     InputHold hold;
+    ++t_serving;
+    const auto served = qScopeGuard([] { --t_serving; });
     QEventLoop loop;
     bool reached = false;
     QTimer look;
@@ -136,6 +140,11 @@ bool wait(const std::function<bool()> &done, int ms, int sliceMs, bool transacti
 void EventWait::forMs(int ms)
 {
     wait({}, ms, ms, false);
+}
+
+bool EventWait::serving()
+{
+    return t_serving > 0;
 }
 
 bool EventWait::until(const std::function<bool()> &done, int ms, int sliceMs)

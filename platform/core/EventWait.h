@@ -23,6 +23,10 @@ bool until(const std::function<bool()> &done, int ms, int sliceMs = 10);
 // row lock): inside one it sleeps between the looks, outside one it serves events
 // as above. No assertion.
 bool untilOrSleep(const std::function<bool()> &done, int ms, int sliceMs = 10);
+// True while a wait serves events on this thread. A window that asks the user must
+// not open from an event served now: its keys and touches would be held to the end of
+// a wait that cannot end before the window closes.
+bool serving();
 
 } // namespace EventWait
 

@@ -3,6 +3,7 @@
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "DataMenu.h"
+#include "EventWait.h"
 #include "PasswordCipherKey.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
@@ -453,8 +454,20 @@ void TWnSaleTouch::PrimaAttivazione()
         if (sala.flSalaErrori == QLatin1String("S") && Data().GetNrTavoliSalaErrori(sala.id) > 0)
             errori = true;
     if (errori)
-        QTimer::singleShot(0, this,
+        dopoLeAttese(
             [this] { Messaggio(TouchMessageKind::AvvertimentoLampeggiante, AvvisoErrori); });
+}
+
+void TWnSaleTouch::dopoLeAttese(const std::function<void()> &domanda)
+{
+    // Asked from the event loop, once no wait of a printer or a lock holds the input:
+    // a question opened inside such a wait could never be answered.
+    QTimer::singleShot(EventWait::serving() ? 50 : 0, this, [this, domanda] {
+        if (EventWait::serving())
+            dopoLeAttese(domanda);
+        else
+            domanda();
+    });
 }
 
 void TWnSaleTouch::showEvent(QShowEvent *event)
@@ -469,7 +482,7 @@ void TWnSaleTouch::paintEvent(QPaintEvent *event)
     if (m_primoPaint) {
         m_primoPaint = false;
         if (m_gestioneUtente)
-            QTimer::singleShot(0, this, [this] { Utente(); });
+            dopoLeAttese([this] { Utente(); });
     }
 }
 

@@ -142,6 +142,8 @@ protected:
 
 private:
     ModalResult Messaggio(TouchMessageKind kind, const QString &text);
+    // Runs a question to the user from the event loop once no wait holds the input.
+    void dopoLeAttese(const std::function<void()> &domanda);
     TColor95Button *CreaFunzione(const QString &name, const QString &caption, int gruppo);
     void DisponiFunzioni();
     void ImpostaModo(int modo);

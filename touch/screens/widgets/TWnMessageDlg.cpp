@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
@@ -55,8 +56,8 @@ TWnMessageDlg::TWnMessageDlg(QWidget *parent, ProgramIni *ini)
     , m_ini(ini)
 {
     setFixedSize(kWidth, kHeight);
-    auto *background = new touch::TTiledBitmap(this);
-    background->setGeometry(rect());
+    m_background = new touch::TTiledBitmap(this);
+    m_background->setGeometry(rect());
 
     m_band = new TNetGradient(QString(), this);
     m_band->setGeometry(0, 0, kWidth, 34);
@@ -140,6 +141,7 @@ void TWnMessageDlg::SetMessage(const QString &text)
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_text = shown;
     shown = OperatorText::breakable(shown);
+    allungaDi(0);
     QFont f = m_message->font();
     f.setPointSize(text.size() > kDesignTextLength ? m_designPointSize - 2 : m_designPointSize);
     // Smaller, down to a size still read at arm's length, until the whole text fits.
@@ -152,6 +154,28 @@ void TWnMessageDlg::SetMessage(const QString &text)
     }
     m_message->setFont(f);
     m_message->setText(shown);
+    // A text that does not fit even at the smallest size makes the box taller, as far as
+    // the screen goes, with the buttons below it: no line of a message is cut.
+    const QRect needed = QFontMetrics(f).boundingRect(
+        QRect(0, 0, room.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, shown);
+    allungaDi(qMax(0, needed.height() - room.height()));
+}
+
+void TWnMessageDlg::allungaDi(int extra)
+{
+    const QScreen *schermo = screen();
+    const int massimo = schermo ? schermo->availableGeometry().height() : kHeight;
+    extra = qBound(0, extra, qMax(0, massimo - kHeight));
+    if (extra == m_extra)
+        return;
+    const int delta = extra - m_extra;
+    m_extra = extra;
+    setFixedSize(kWidth, kHeight + extra);
+    m_background->setGeometry(rect());
+    m_message->resize(m_message->width(), m_message->height() + delta);
+    for (TColor95Button *b : {m_ok, m_no})
+        b->move(b->x(), b->y() + delta);
+    TouchGeometry::fitAndCentre(this);
 }
 
 QString TWnMessageDlg::messageText() const

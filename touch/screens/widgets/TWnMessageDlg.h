@@ -57,6 +57,12 @@ private:
     QString m_text;
     int m_picture = 2;
     int m_designPointSize = 14;
+    // The box this many pixels taller than its design (at most as tall as the screen),
+    // the label with it and the buttons below it.
+    void allungaDi(int extra);
+    // How much taller than its design the box is now.
+    int m_extra = 0;
+    QWidget *m_background = nullptr;
     TNetGradient *m_band = nullptr;
     QLabel *m_image = nullptr;
     QLabel *m_message = nullptr;

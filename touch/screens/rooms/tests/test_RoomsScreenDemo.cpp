@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "LocalBus.h"
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The screen on the demo venue through the real modules. With POS_SHOTS_DIR set, each
@@ -82,5 +84,50 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
         EXPECT_TRUE(modules.rooms().UpdateTavolo(TDmSaleTouch::ValoriTavoloLibero(), 4));
         w.hide();
     }
+    LocalBus::setFolder({});
+}
+
+// The login the screen asks for at its first paint, when that paint is served by a wait
+// (the fiscal printer's answer to the receipts still to print at start): opened inside
+// the wait its keys would be held to the wait's end, which cannot come before the login
+// closes. It opens once the wait is over.
+TEST(RoomsScreenDemo, TheFirstLoginOpensOnceAWaitInProgressIsOver)
+{
+    SaleTestVenue venue;
+    QTemporaryDir bus;
+    LocalBus::setFolder(bus.path());
+    TDmDatabase db {TestSupport::session()};
+    const TouchOrderDatabases dbs {db.DbTouch(), db.DbCuvo(), db.DbCuvoTemp(), db.DbCuvoProva()};
+    TouchIniOrderSettings orderSettings(venue.ini());
+    TouchOrderDialogs orderUi(nullptr);
+    NoRoomsUi roomsUi;
+    TDmTouchLookup lookup(dbs.cuvo, orderSettings);
+    TDmTouchTables tables(dbs, lookup, orderSettings, orderUi);
+    TDmModificaTavolo numeri(dbs.cuvo);
+    TDmSaleTouch rooms(*dbs.cuvo, numeri, TouchIni::GetCassa(venue.ini()), roomsUi);
+    RoomsScreenSettings settings = RoomsScreenSettings::FromIni(venue.ini());
+    settings.gestioneUtente = 1;
+    RoomsScreenModules modules(tables, rooms, settings);
+    TWnSaleTouch &w = modules.screen();
+    w.OnMessaggio = [](TouchMessageKind, const QString &) { return mrOk; };
+    w.OnSceltaDataMenu = [](QDate &) { return mrCancel; };
+    int logins = 0;
+    bool nellAttesa = false;
+    bool apertoNellAttesa = false;
+    w.OnLogin = [&](QString &) {
+        ++logins;
+        apertoNellAttesa = apertoNellAttesa || nellAttesa;
+        return mrOk;
+    };
+    w.OnApriComanda = [](int, int, int) {};
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(800, 600);
+    w.show();
+    nellAttesa = true;
+    EventWait::until([] { return false; }, 500);
+    nellAttesa = false;
+    EXPECT_FALSE(apertoNellAttesa);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logins == 1; }, 5000)) << logins;
+    w.hide();
     LocalBus::setFolder({});
 }

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -152,6 +153,43 @@ TEST_F(MessageBox, LayoutFontAndBand)
     TWnMessageDlg question;
     question.SetKind(TouchMessageKind::Conferma);
     EXPECT_LT(question.okButton()->geometry().right(), question.noButton()->x());
+}
+
+// The fiscal printer's error at a close names the printer's port, the exchange folder
+// and the engine's detail: longer than the box holds even at its smallest font. The box
+// grows within the screen, every line of the text inside the label and the button below
+// it; the next short message has the box of its design again.
+TEST_F(MessageBox, AMessageLongerThanTheBoxMakesItTallerAndCutsNothing)
+{
+    TWnMessageDlg box;
+    box.SetKind(TouchMessageKind::Errore);
+    const QString fiscale = QStringLiteral(
+        "Lo scontrino fiscale della vendita nr. 11 non è stato stampato.\n\r"
+        "Verificare che la stampante fiscale sia accesa e collegata alla porta COM1 "
+        "([Scontrino] Com) e che il suo servizio legga la cartella "
+        "/tmp/locale-della-trattoria/ElaManager. Sul locale dimostrativo il servizio è il "
+        "simulatore fiscalsim, che scripts/run avvia accanto al programma.\n\r"
+        "La vendita è registrata: lo scontrino sarà stampato appena la stampante fiscale "
+        "risponde.\n\rDettaglio: Execute(). Dettaglio errore di Olivetti ELA-Manager: -9001: "
+        "Nessuna risposta dalla stampante fiscale entro il tempo previsto.");
+    box.SetMessage(fiscale);
+    QLabel *label = nullptr;
+    for (QLabel *l : box.findChildren<QLabel *>())
+        if (l->wordWrap())
+            label = l;
+    ASSERT_NE(label, nullptr);
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                 Qt::AlignCenter | Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.height(), label->contentsRect().height()) << label->font().pointSize();
+    EXPECT_GT(box.height(), 282);
+    EXPECT_LE(box.height(), box.screen()->availableGeometry().height());
+    EXPECT_GE(box.okButton()->y(), label->geometry().bottom());
+    EXPECT_LE(box.okButton()->geometry().bottom(), box.height());
+
+    box.SetMessage(QStringLiteral("Tavolo occupato"));
+    EXPECT_EQ(box.size(), QSize(460, 282));
+    EXPECT_EQ(box.okButton()->y(), 206);
 }
 
 TEST_F(MessageBox, BlinkingWarningAndItsSound)
