@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace FiscalExchange {
 
@@ -53,8 +54,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
         return false;
     }
     f.close();
-    QFile::remove(path);
-    return QFile::rename(tmp, path);
+    // One rename puts the new file in the place of the old one: a reader finds the one or
+    // the other whole, never no file (a journal read then would be empty).
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
 }
 
 QByteArray readFile(const QString &path, bool *ok)
