@@ -120,6 +120,12 @@ TDataForm::TDataForm(
     setWindowTitle(title);
 }
 
+void TDataForm::useOwnKeys()
+{
+    m_ownKeys = true;
+    m_keyPreview = false;
+}
+
 TDataForm::~TDataForm()
 {
     qApp->removeEventFilter(this);
@@ -522,7 +528,7 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
         if (previewKey(static_cast<QWidget *>(watched), key))
             return true;
         // Enter confirms the field and moves on, as Tab does; it presses no button.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (!m_ownKeys && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && movesOnWithEnter(static_cast<QWidget *>(watched))) {
             focusNextChild();
@@ -572,15 +578,18 @@ void TDataForm::showEvent(QShowEvent *event)
                 DecodeFields(n);
         });
     }
-    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
-                                                       : QRect(0, 0, 1024, 768);
-    const int menuArea = DeskWorkAreaHeight();
-    const int workArea = menuArea > 0 ? menuArea : screen.height();
-    move(DeskGlobals::CentredLeft(screen.width(), width()), (workArea - height()) / 2);
     DecodeFields(0);
-    // The operator starts in the first field, unless the form has put the focus in one.
-    if (!isEditField(focusWidget()) && !qobject_cast<QAbstractItemView *>(focusWidget()))
-        focusField();
+    if (!m_ownKeys) {
+        const QRect screen = QApplication::primaryScreen()
+            ? QApplication::primaryScreen()->geometry()
+            : QRect(0, 0, 1024, 768);
+        const int menuArea = DeskWorkAreaHeight();
+        const int workArea = menuArea > 0 ? menuArea : screen.height();
+        move(DeskGlobals::CentredLeft(screen.width(), width()), (workArea - height()) / 2);
+        // The operator starts in the first field, unless the form has put the focus in one.
+        if (!isEditField(focusWidget()) && !qobject_cast<QAbstractItemView *>(focusWidget()))
+            focusField();
+    }
     QDialog::showEvent(event);
 }
 

@@ -99,6 +99,13 @@ public:
     void showFailure(const QString &message);
     // Whether the keyboard scheme previews the controls' keys (on by default).
     void setKeyPreview(bool on) { m_keyPreview = on; }
+    // A dialog with keys of its own (the sale's windows): the keyboard scheme previews
+    // nothing, Enter is left to the dialog (its default button or its own handler), and it
+    // opens where its opener places it, with the focus where the dialog put it. The rest
+    // of the base (prompter, lookups, settings, decode fields, the focused field's colour
+    // and hint, the insert protocol of a master dataset) stays.
+    void useOwnKeys();
+    bool ownKeys() const { return m_ownKeys; }
     void setHelpContext(int context) { m_helpContext = context; }
     int helpContext() const { return m_helpContext; }
 
@@ -167,6 +174,7 @@ private:
     DatasetErrors::Handler m_onError;
     bool m_inserting = false;
     bool m_keyPreview = true;
+    bool m_ownKeys = false;
     bool m_filtering = false;
     // The key press last previewed and where: as it goes on to the parents of a control
     // that does not take it, it is not previewed again.

@@ -420,3 +420,44 @@ TEST_F(DataFormTest, AFormAsksThroughItsOwnPrompterOrItsOpenersAndWithoutOneFail
             &run.ReadArt(), &run.Albgm(), &run.ReadArtSett(), &run.ReadArtForn()})
         EXPECT_EQ(dialog->runPrompter(), &own) << dialog->metaObject()->className();
 }
+
+// A dialog with keys of its own: Enter in a field presses its default button instead of
+// moving on, Ctrl+Del is not the navigator's, and it opens where its opener put it with
+// the focus it chose; the focused field is still painted and hinted as in every form.
+TEST_F(DataFormTest, ADialogWithItsOwnKeysLeavesEnterToItsDefaultButton)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own keys" : "data form keys");
+        TDataForm dialog;
+        dialog.setPrompter(&prompter);
+        if (own)
+            dialog.useOwnKeys();
+        auto *col = new QVBoxLayout(&dialog);
+        auto *first = new QLineEdit(&dialog);
+        auto *second = new QLineEdit(&dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        auto *status = new QLabel(&dialog);
+        second->setToolTip(QStringLiteral("Importo pagato"));
+        col->addWidget(first);
+        col->addWidget(second);
+        col->addWidget(ok);
+        col->addWidget(status);
+        dialog.setStatusPanel(status);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.move(7, 9);
+        second->setFocus();
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(dialog.pos() == QPoint(7, 9), own);
+        if (!own)
+            second->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second->hasFocus(); }, 5000));
+        EXPECT_EQ(status->text(), QStringLiteral("Importo pagato"));
+        QTest::keyClick(second, Qt::Key_Return);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, own);
+        EXPECT_EQ(dialog.isVisible(), !own);
+        dialog.hide();
+    }
+}
