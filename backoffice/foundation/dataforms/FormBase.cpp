@@ -198,6 +198,11 @@ QLabel *FormFields::label(const QString &field) const
     return m_labels.value(field);
 }
 
+QWidget *FormFields::control(const QString &field) const
+{
+    return m_controls.value(field);
+}
+
 void FormFields::add(const QString &field, QWidget *control, QLabel *label)
 {
     m_controls.insert(field, control);
@@ -228,6 +233,13 @@ QWidget *NewFieldControl(QWidget *parent, const FormField &f)
     }
     case RowKind::Check:
         return new QCheckBox(f.label, parent);
+    case RowKind::TypedDate:
+    case RowKind::CalendarDate:
+    case RowKind::DigitsOnly:
+    case RowKind::CaptionOnly:
+    case RowKind::PushButton:
+    case RowKind::LineStretch:
+        return NewDialogControl(parent, f);
     default: {
         auto *edit = new QLineEdit(parent);
         edit->setReadOnly(f.kind == RowKind::ReadOnly);
@@ -257,7 +269,8 @@ FormFields LayOutFields(
         QWidget *control = nullptr;
         switch (f.kind) {
         case RowKind::Check:
-            control = AddCheck(parent, grid, f.row, f.column, f.label, f.field, mapper);
+            control = AddCheck(
+                parent, grid, f.row, f.column, f.label, f.field, mapper, qMax(2, f.span));
             break;
         case RowKind::Decode:
             control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
@@ -274,6 +287,24 @@ FormFields LayOutFields(
                 mapper->addMapping(control, f.field);
             break;
         }
+        case RowKind::CaptionOnly:
+        case RowKind::PushButton:
+            control = NewDialogControl(parent, f);
+            grid->addWidget(control, f.row, f.column, 1, f.span);
+            break;
+        case RowKind::TypedDate:
+        case RowKind::CalendarDate:
+        case RowKind::DigitsOnly:
+            control = NewDialogControl(parent, f);
+            if (!f.label.isEmpty()) {
+                auto *l = new QLabel(f.label, parent);
+                l->setBuddy(control);
+                grid->addWidget(l, f.row, f.column);
+            }
+            grid->addWidget(control, f.row, f.column + 1, 1, f.span);
+            break;
+        case RowKind::LineStretch:
+            continue; // a line's, not a grid's
         case RowKind::Text:
         case RowKind::ReadOnly:
         case RowKind::Money:
@@ -292,8 +323,9 @@ FormFields LayOutFields(
             control->setToolTip(f.hint);
         if (f.width > 0)
             control->setMaximumWidth(f.width);
-        made.add(f.field, control,
-            f.kind == RowKind::Check ? nullptr : labelBefore(grid, f.row, f.column));
+        const bool ownCaption = f.kind == RowKind::Check || f.kind == RowKind::CaptionOnly
+            || f.kind == RowKind::PushButton;
+        made.add(f.field, control, ownCaption ? nullptr : labelBefore(grid, f.row, f.column));
     }
     return made;
 }
@@ -314,11 +346,11 @@ QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, cons
 }
 
 QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
-    const QString &field, DatasetMapper *mapper)
+    const QString &field, DatasetMapper *mapper, int span)
 {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(QStringLiteral("Cb") + field);
-    grid->addWidget(c, row, column, 1, 2);
+    grid->addWidget(c, row, column, 1, span);
     if (mapper)
         mapper->addCheckMapping(c, field, QStringLiteral("S"), QStringLiteral("N"));
     return c;

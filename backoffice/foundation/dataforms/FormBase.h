@@ -101,7 +101,7 @@ QLabel *AddStatusPanel(TDataForm &form, QBoxLayout *layout);
 
 enum class RowKind {
     Text, // line edit "Ed<FIELD>"
-    Check, // check box "Cb<FIELD>", "S" checked and "N" not, over two columns
+    Check, // check box "Cb<FIELD>", "S" checked and "N" not, over two columns (or span)
     Decode, // FIELD_DECOD<n> (Tag n), BTN_DECOD<n>, LBL_DECOD<n> (Tag the catalogue table)
     Money, // a line edit showing the amount as money (see MakeMoneyEdit), no sign
     SignedMoney, // the same, negative amounts allowed
@@ -110,6 +110,13 @@ enum class RowKind {
     Memo, // a text of several lines
     Choice, // a combo box of the row's choices
     ReadOnly, // a line edit shown, not typed into
+    // Unbound controls of the run and tool dialogs (DialogRow, LayOutLine):
+    TypedDate, // a date typed as day/month/year, today; width > 0 fixes its width
+    CalendarDate, // a date edit "dd/MM/yyyy" with its calendar, today
+    DigitsOnly, // a line edit taking digits only; width > 0 fixes its width
+    CaptionOnly, // the row's label alone
+    PushButton, // a button captioned by the row's label, pressed by Enter while focused
+    LineStretch, // in a line of fields, the room left over (span: its stretch factor)
 };
 
 // One row of a form's body: the label at (row, column) and its control beside it,
@@ -160,6 +167,8 @@ public:
     QLineEdit *edit(const QString &field) const;
     QCheckBox *check(const QString &field) const;
     QLabel *label(const QString &field) const;
+    // The control of any kind.
+    QWidget *control(const QString &field) const;
     void add(const QString &field, QWidget *control, QLabel *label);
 
 private:
@@ -180,7 +189,7 @@ void MakeMoneyRow(QLineEdit *edit, DatasetMapper *mapper, RowKind kind);
 QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, const QString &label,
     const QString &field, DatasetMapper *mapper, int span = 1);
 QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
-    const QString &field, DatasetMapper *mapper);
+    const QString &field, DatasetMapper *mapper, int span = 2);
 // A decode field n: its edit, the button "..." opening the table lookup (as Ctrl+T in
 // the edit does, through the form's ATTIVA_DECOD) and the label naming the code.
 QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
@@ -370,5 +379,30 @@ inline void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, bool allowNega
 void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
+
+// --- rows of the run and tool dialogs (FormBaseRunDialogs.cpp) --------------------------
+
+// A row of a dialog's own control, unbound: its label, the object name the code and the
+// tests find it by (also its key in FormFields), its hint (none: no tooltip), the width
+// (see the kind) and, in a grid, its place. A caption or a button is its label alone; the
+// other kinds have the label before them when it is not empty.
+inline FormField DialogRow(const QString &label, const QString &name, RowKind kind, int width = 0,
+    const QString &hint = {}, int row = 0, int column = 0, int span = 1)
+{
+    return {row, column, label, name, kind, span, width, 0, 0, name, hint, {}};
+}
+inline FormField StretchRow(int factor = 1)
+{
+    return {0, 0, {}, {}, RowKind::LineStretch, factor, 0, 0, 0, {}, {}, {}};
+}
+// The control of a dialog row of the kinds above (none for another kind), named and
+// hinted, its label not made.
+QWidget *NewDialogControl(QWidget *parent, const FormField &field);
+// Lays out fields side by side in line (a row of a panel or of a group box): each
+// caption before its control, the controls made children of parent and bound through
+// mapper (none: not bound; the dialog kinds are never bound). The rows' row and column
+// are not used: the order of the table is the order of the line and of Tab.
+FormFields LayOutLine(
+    QWidget *parent, QBoxLayout *line, DatasetMapper *mapper, const QList<FormField> &fields);
 
 } // namespace FormBase

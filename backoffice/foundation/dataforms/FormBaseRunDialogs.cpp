@@ -1,0 +1,104 @@
+// The form base's rows of the run and tool dialogs: typed and calendar dates, digit edits,
+// captions and buttons, and the line of fields they stand in.
+#include "DatasetMapper.h"
+#include "FormBase.h"
+#include "FormUtility.h"
+#include "SystemClock.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace FormBase {
+
+namespace {
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+QWidget *newDialogWidget(QWidget *parent, const FormField &f)
+{
+    switch (f.kind) {
+    case RowKind::TypedDate: {
+        auto *e = new QLineEdit(SystemClock::today().toString(kDateFormat), parent);
+        e->setMaxLength(10);
+        KeyFilter::install(e, KeyFilter::Date);
+        return e;
+    }
+    case RowKind::CalendarDate: {
+        auto *d = new QDateEdit(SystemClock::today(), parent);
+        d->setDisplayFormat(kDateFormat);
+        d->setCalendarPopup(true);
+        return d;
+    }
+    case RowKind::DigitsOnly: {
+        auto *e = new QLineEdit(parent);
+        KeyFilter::install(e, KeyFilter::Digits);
+        return e;
+    }
+    case RowKind::CaptionOnly:
+        return new QLabel(f.label, parent);
+    case RowKind::PushButton:
+        // A dialog's button: Enter presses it while it has the focus.
+        return new QPushButton(f.label, parent);
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+QWidget *NewDialogControl(QWidget *parent, const FormField &f)
+{
+    QWidget *w = newDialogWidget(parent, f);
+    if (!w)
+        return nullptr;
+    if (!f.name.isEmpty())
+        w->setObjectName(f.name);
+    if (!f.hint.isEmpty())
+        w->setToolTip(f.hint);
+    if (f.width > 0 && (f.kind == RowKind::TypedDate || f.kind == RowKind::DigitsOnly))
+        w->setFixedWidth(f.width);
+    return w;
+}
+
+FormFields LayOutLine(
+    QWidget *parent, QBoxLayout *line, DatasetMapper *mapper, const QList<FormField> &fields)
+{
+    FormFields made;
+    for (const FormField &f : fields) {
+        if (f.kind == RowKind::LineStretch) {
+            line->addStretch(f.span);
+            continue;
+        }
+        QWidget *control = NewDialogControl(parent, f);
+        QLabel *label = nullptr;
+        if (!control) {
+            control = NewFieldControl(parent, f);
+            control->setObjectName(!f.name.isEmpty() ? f.name
+                    : f.kind == RowKind::Check       ? QStringLiteral("Cb") + f.field
+                                                     : QStringLiteral("Ed") + f.field);
+            if (!f.hint.isEmpty())
+                control->setToolTip(f.hint);
+            if (mapper && f.kind == RowKind::Check)
+                mapper->addCheckMapping(static_cast<QCheckBox *>(control), f.field,
+                    QStringLiteral("S"), QStringLiteral("N"));
+            else if (mapper)
+                mapper->addMapping(control, f.field);
+        }
+        const bool captioned = f.kind != RowKind::CaptionOnly && f.kind != RowKind::PushButton
+            && f.kind != RowKind::Check;
+        if (captioned && !f.label.isEmpty()) {
+            label = new QLabel(f.label, parent);
+            label->setBuddy(control);
+            line->addWidget(label);
+        }
+        if (f.width > 0)
+            control->setMaximumWidth(f.width);
+        line->addWidget(control);
+        made.add(f.field, control, label);
+    }
+    return made;
+}
+
+} // namespace FormBase
