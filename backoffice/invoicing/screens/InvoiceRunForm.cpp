@@ -5,7 +5,6 @@
 #include "FormUtility.h"
 #include "InvoiceRunMenu.h"
 #include "StatusHint.h"
-#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TWnDialogo.h"
 #include "TWnSearchSelMultipla.h"
@@ -25,23 +24,11 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
 // The hourglass while the run works, restored on every way out.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QLineEdit *dateEdit(QWidget *parent, const char *name, const QString &hint)
-{
-    auto *e = new QLineEdit(SystemClock::today().toString(kDateFormat), parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setToolTip(hint);
-    e->setFixedWidth(110);
-    KeyFilter::install(e, KeyFilter::Date);
-    return e;
-}
 } // namespace
 
 // What the run asks and shows, through the form's dialogs, status panel and progress bar.
@@ -109,9 +96,31 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
 
     auto *fields = new QWidget(this);
     m_grid = new QGridLayout(fields);
-    m_invoiceDate = dateEdit(fields, "TDEFatture", QStringLiteral("Data di emissione fattura"));
-    m_movementsDate = dateEdit(fields, "TDEDataAl", QStringLiteral("Data dei movimenti fino al"));
+    using FormBase::DialogRow, FormBase::RowKind;
+    const FormBase::FormFields dates = FormBase::LayOutFields(fields, m_grid, nullptr,
+        {
+            DialogRow(QStringLiteral("Data di emissione fattura"), QStringLiteral("TDEFatture"),
+                RowKind::TypedDate, 110, QStringLiteral("Data di emissione fattura"), 0),
+            DialogRow(QStringLiteral("Data dei movimenti fino al"), QStringLiteral("TDEDataAl"),
+                RowKind::TypedDate, 110, QStringLiteral("Data dei movimenti fino al"), 1),
+            DialogRow(texts.partiesLabel, {}, RowKind::CaptionOnly, 0, {}, 2),
+        });
+    m_invoiceDate = dates.edit(QStringLiteral("TDEFatture"));
+    m_movementsDate = dates.edit(QStringLiteral("TDEDataAl"));
+    buildPartyRows(texts);
+    m_exclusion = FormBase::LayOutFields(fields, m_grid, nullptr,
+        {DialogRow(
+            texts.exclusion, QStringLiteral("CBSelCliente"), RowKind::Check, 0, {}, 4, 1, 3)})
+                      .check(QStringLiteral("CBSelCliente"));
+    m_grid->setColumnStretch(3, 1);
+    m_nextRow = 5;
+    col->addWidget(fields);
+}
+
+void InvoiceRunForm::buildPartyRows(const Texts &texts)
+{
     // The parties' codes, several at once: the label is the form's, naming no table.
+    QWidget *fields = m_grid->parentWidget();
     FormBase::DecodeStyle partyStyle;
     partyStyle.editWidth = 0;
     const FormBase::DecodeParts parties
@@ -123,35 +132,23 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
     m_searchButton = qobject_cast<QPushButton *>(parties.button);
     m_searchButton->setProperty("Tag", 3);
     m_partyLabel = parties.label;
-    m_exclusion = new QCheckBox(texts.exclusion, fields);
-    m_exclusion->setObjectName(QStringLiteral("CBSelCliente"));
-
-    m_grid->addWidget(new QLabel(QStringLiteral("Data di emissione fattura"), fields), 0, 0);
-    m_grid->addWidget(m_invoiceDate, 0, 1);
-    m_grid->addWidget(new QLabel(QStringLiteral("Data dei movimenti fino al"), fields), 1, 0);
-    m_grid->addWidget(m_movementsDate, 1, 1);
-    m_grid->addWidget(new QLabel(texts.partiesLabel, fields), 2, 0);
     auto *partyRow = new QHBoxLayout;
     partyRow->addWidget(m_parties, 1);
     partyRow->addWidget(m_searchButton);
     m_grid->addLayout(partyRow, 2, 1, 1, 3);
     m_grid->addWidget(m_partyLabel, 3, 1, 1, 3);
-    m_grid->addWidget(m_exclusion, 4, 1, 1, 3);
-    m_grid->setColumnStretch(3, 1);
-    m_nextRow = 5;
-    col->addWidget(fields);
 }
 
 InvoiceRunForm::~InvoiceRunForm() = default;
 
 void InvoiceRunForm::finishFields(bool unifiedNumbering)
 {
-    QWidget *fields = m_grid->parentWidget();
-    m_force = new QCheckBox(QStringLiteral("Forza numeratore fatture"), fields);
-    m_force->setObjectName(QStringLiteral("chkNumFatture"));
+    m_force = FormBase::LayOutFields(m_grid->parentWidget(), m_grid, nullptr,
+        {FormBase::DialogRow(QStringLiteral("Forza numeratore fatture"),
+            QStringLiteral("chkNumFatture"), FormBase::RowKind::Check, 0, {}, m_nextRow++, 1, 3)})
+                  .check(QStringLiteral("chkNumFatture"));
     m_force->setChecked(false);
     m_force->setVisible(unifiedNumbering);
-    m_grid->addWidget(m_force, m_nextRow++, 1, 1, 3);
 
     auto *col = static_cast<QVBoxLayout *>(layout());
     m_progress = new QProgressBar(this);

@@ -83,6 +83,8 @@ protected:
 
 private:
     class RunUi;
+    // The parties' decode field and its label, rows 2 and 3 of the grid.
+    void buildPartyRows(const Texts &texts);
     void refreshPartyLabel();
 
     QString m_searchTable;

@@ -54,15 +54,6 @@ double toDouble(const QTableWidgetItem *item)
     return text.toDouble();
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(SystemClock::today(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QLineEdit *timeEdit(QWidget *parent, const char *name, const char *text)
 {
     auto *e = new QLineEdit(parent);
@@ -143,9 +134,9 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     col->addWidget(buildSelection());
     buildGrid(col);
 
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
-    col->addWidget(m_hint);
+    m_hint = qobject_cast<QLabel *>(FormBase::LayOutLine(this, col, nullptr,
+        {FormBase::DialogRow({}, QStringLiteral("PAN_HINT1"), FormBase::RowKind::CaptionOnly)})
+                                        .control(QStringLiteral("PAN_HINT1")));
     setStatusPanel(m_hint);
     // The lookup of the code cell in the grid.
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this, &TFmVersamenti::LookupCell);
@@ -210,11 +201,17 @@ QWidget *TFmVersamenti::buildSelection()
     KeyFilter::install(m_customer, KeyFilter::Digits);
     m_customerButton = qobject_cast<QPushButton *>(customer.button);
     m_customerLabel = customer.label;
-    m_from = dateEdit(selection, "DEInizio");
-    m_to = dateEdit(selection, "DEFine");
+    using FormBase::DialogRow, FormBase::RowKind;
+    const auto date = [selection](const char *name) {
+        return static_cast<QDateEdit *>(FormBase::NewDialogControl(
+            selection, DialogRow({}, QLatin1String(name), RowKind::CalendarDate)));
+    };
+    m_from = date("DEInizio");
+    m_to = date("DEFine");
     m_fromTime = timeEdit(selection, "MeOraIni", "00:00");
     m_toTime = timeEdit(selection, "MeOraFine", "23:59");
-    g->addWidget(new QLabel(QStringLiteral("Cliente"), selection), 0, 0);
+    FormBase::LayOutFields(
+        selection, g, nullptr, {DialogRow(QStringLiteral("Cliente"), {}, RowKind::CaptionOnly)});
     auto *customerRow = new QHBoxLayout;
     customerRow->setContentsMargins(0, 0, 0, 0);
     customerRow->addWidget(m_customer);

@@ -113,27 +113,26 @@ TWnCaricaTicket::TWnCaricaTicket(
 
 QWidget *TWnCaricaTicket::buildToolPanel()
 {
+    using FormBase::DialogRow, FormBase::RowKind;
     auto *panel = new QGroupBox(QStringLiteral("Comandi"), this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    // These two keep the dialog's default-button behaviour (Enter), unlike FormBase buttons.
-    m_acquire = new QPushButton(QStringLiteral("Acquisizione"), panel);
-    m_acquire->setObjectName(QStringLiteral("BbAcquisizione"));
-    m_acquire->setToolTip(QStringLiteral("Acquisizione ticket da programma Tessabon"));
-    m_register = new QPushButton(QStringLiteral("Registrazione"), panel);
-    m_register->setObjectName(QStringLiteral("BbRegistrazione"));
-    m_register->setToolTip(
-        QStringLiteral("Registrazione dei ticket caricati\r\nsugli archivi cuvomat"));
+    // The buttons keep the dialog's default-button behaviour: Enter presses the focused one.
+    const FormBase::FormFields tools = FormBase::LayOutLine(panel, new QHBoxLayout(panel), nullptr,
+        {
+            DialogRow(QStringLiteral("Acquisizione"), QStringLiteral("BbAcquisizione"),
+                RowKind::PushButton, 0,
+                QStringLiteral("Acquisizione ticket da programma Tessabon")),
+            DialogRow(QStringLiteral("Registrazione"), QStringLiteral("BbRegistrazione"),
+                RowKind::PushButton, 0,
+                QStringLiteral("Registrazione dei ticket caricati\r\nsugli archivi cuvomat")),
+            DialogRow({}, QStringLiteral("BbData"), RowKind::CalendarDate, 0,
+                QStringLiteral("Data Caricamento Ticket")),
+            FormBase::StretchRow(),
+        });
+    m_acquire = qobject_cast<QPushButton *>(tools.control(QStringLiteral("BbAcquisizione")));
+    m_register = qobject_cast<QPushButton *>(tools.control(QStringLiteral("BbRegistrazione")));
     m_register->setEnabled(false);
-    m_date = new QDateEdit(SystemClock::today(), panel);
-    m_date->setObjectName(QStringLiteral("BbData"));
-    m_date->setToolTip(QStringLiteral("Data Caricamento Ticket"));
-    m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_date->setCalendarPopup(true);
-    for (QWidget *w : {static_cast<QWidget *>(m_acquire), static_cast<QWidget *>(m_register),
-             static_cast<QWidget *>(m_date)})
-        tools->addWidget(w);
-    tools->addStretch(1);
+    m_date = qobject_cast<QDateEdit *>(tools.control(QStringLiteral("BbData")));
 
     // A file or database failure goes to the program's error dialog.
     const auto guarded = [this](void (TWnCaricaTicket::*action)()) {
@@ -152,20 +151,22 @@ QWidget *TWnCaricaTicket::buildToolPanel()
 
 QWidget *TWnCaricaTicket::buildPathRow()
 {
+    using FormBase::DialogRow, FormBase::RowKind;
     auto *pathRow = new QWidget(this);
     auto *p = new QHBoxLayout(pathRow);
     p->setContentsMargins(0, 0, 0, 0);
-    auto *pathButton = new QPushButton(QStringLiteral("Percorso"), pathRow);
-    pathButton->setObjectName(QStringLiteral("BtPercorso"));
-    m_path = new QLineEdit(pathRow);
-    m_path->setObjectName(QStringLiteral("EtPercorso"));
-    m_path->setToolTip(QStringLiteral("Percorso file ticket"));
-    m_path->setReadOnly(true);
+    const FormBase::FormFields path = FormBase::LayOutLine(pathRow, p, nullptr,
+        {
+            DialogRow(
+                QStringLiteral("Percorso"), QStringLiteral("BtPercorso"), RowKind::PushButton),
+            DialogRow({}, QStringLiteral("EtPercorso"), RowKind::ReadOnly, 0,
+                QStringLiteral("Percorso file ticket")),
+        });
+    m_path = path.edit(QStringLiteral("EtPercorso"));
     // A click on the path opens the file dialog, as its button does.
     m_path->installEventFilter(new LeftClickFilter([this] { ScegliPercorso(); }, m_path));
-    p->addWidget(pathButton);
-    p->addWidget(m_path, 1);
-    connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
+    connect(qobject_cast<QPushButton *>(path.control(QStringLiteral("BtPercorso"))),
+        &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
     return pathRow;
 }
 
@@ -178,10 +179,10 @@ void TWnCaricaTicket::buildGrid(QVBoxLayout *col)
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     col->addWidget(m_grid, 1);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("GdTicketFooter"));
+    m_footer = qobject_cast<QLabel *>(FormBase::LayOutLine(this, col, nullptr,
+        {FormBase::DialogRow({}, QStringLiteral("GdTicketFooter"), FormBase::RowKind::CaptionOnly)})
+                                          .control(QStringLiteral("GdTicketFooter")));
     m_footer->setAlignment(Qt::AlignRight);
-    col->addWidget(m_footer);
     m_grid->setItemDelegateForColumn(0, new CompanyDelegate(m_dm, m_grid));
     auto *rowButtons = new QHBoxLayout;
     rowButtons->addStretch(1);
@@ -204,6 +205,7 @@ void TWnCaricaTicket::buildGrid(QVBoxLayout *col)
 
 QWidget *TWnCaricaTicket::buildLoadOptions()
 {
+    using FormBase::DialogRow, FormBase::RowKind;
     auto *bottom = new QWidget(this);
     auto *b = new QHBoxLayout(bottom);
     b->setContentsMargins(0, 0, 0, 0);
@@ -218,21 +220,22 @@ QWidget *TWnCaricaTicket::buildLoadOptions()
     }
     modes->setEnabled(false);
     b->addWidget(modes);
-    m_specific = new QCheckBox(QStringLiteral("Carica su emittente specifico"), bottom);
-    m_specific->setObjectName(QStringLiteral("RbDitta"));
-    m_company = new QLineEdit(bottom);
-    m_company->setObjectName(QStringLiteral("EtDitta"));
-    m_company->setReadOnly(true);
+    const FormBase::FormFields issuer = FormBase::LayOutLine(bottom, b, nullptr,
+        {
+            DialogRow(QStringLiteral("Carica su emittente specifico"), QStringLiteral("RbDitta"),
+                RowKind::Check),
+            DialogRow({}, QStringLiteral("EtDitta"), RowKind::ReadOnly),
+            DialogRow(QStringLiteral("..."), QStringLiteral("BtDitta"), RowKind::PushButton),
+        });
+    m_specific = issuer.check(QStringLiteral("RbDitta"));
+    m_company = issuer.edit(QStringLiteral("EtDitta"));
+    QWidget *companyButton = issuer.control(QStringLiteral("BtDitta"));
     m_company->setVisible(false);
-    auto *companyButton = new QPushButton(QStringLiteral("..."), bottom);
-    companyButton->setObjectName(QStringLiteral("BtDitta"));
     companyButton->setVisible(false);
-    b->addWidget(m_specific);
-    b->addWidget(m_company, 1);
-    b->addWidget(companyButton);
     connect(m_specific, &QCheckBox::toggled, m_company, &QWidget::setVisible);
     connect(m_specific, &QCheckBox::toggled, companyButton, &QWidget::setVisible);
-    connect(companyButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliDitta);
+    connect(qobject_cast<QPushButton *>(companyButton), &QPushButton::clicked, this,
+        &TWnCaricaTicket::ScegliDitta);
     return bottom;
 }
 

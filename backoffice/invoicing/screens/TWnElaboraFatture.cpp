@@ -1,6 +1,6 @@
 #include "TWnElaboraFatture.h"
 
-#include "FormUtility.h"
+#include "FormBase.h"
 #include "OperationError.h"
 
 #include <QGridLayout>
@@ -28,23 +28,20 @@ TWnElaboraFatture::TWnElaboraFatture(
     , m_dm(dm)
     , m_summingMode(gruppiFatturaRicevute)
 {
+    using FormBase::DialogRow, FormBase::RowKind;
     QWidget *fields = fieldGrid()->parentWidget();
-    const auto digits = [fields](const char *name) {
-        auto *e = new QLineEdit(fields);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setFixedWidth(90);
-        KeyFilter::install(e, KeyFilter::Digits);
-        return e;
-    };
-    m_receiptFrom = digits("EtNrRicDa");
-    m_receiptTo = digits("EtNrRicA");
     const int row = takeFieldRow();
-    fieldGrid()->addWidget(new QLabel(QStringLiteral("Nr. Ricevuta da:"), fields), row, 0);
+    FormBase::LayOutFields(fields, fieldGrid(), nullptr,
+        {DialogRow(QStringLiteral("Nr. Ricevuta da:"), {}, RowKind::CaptionOnly, 0, {}, row)});
     auto *range = new QHBoxLayout;
-    range->addWidget(m_receiptFrom);
-    range->addWidget(new QLabel(QStringLiteral("a:"), fields));
-    range->addWidget(m_receiptTo);
-    range->addStretch(1);
+    const FormBase::FormFields receipts = FormBase::LayOutLine(fields, range, nullptr,
+        {
+            DialogRow({}, QStringLiteral("EtNrRicDa"), RowKind::DigitsOnly, 90),
+            DialogRow(QStringLiteral("a:"), QStringLiteral("EtNrRicA"), RowKind::DigitsOnly, 90),
+            FormBase::StretchRow(),
+        });
+    m_receiptFrom = receipts.edit(QStringLiteral("EtNrRicDa"));
+    m_receiptTo = receipts.edit(QStringLiteral("EtNrRicA"));
     fieldGrid()->addLayout(range, row, 1, 1, 3);
     finishFields(m_dm && m_dm->UnifiedNumbering());
 }
