@@ -55,16 +55,6 @@ QIcon stepPicture(const QStyle *style, int picture)
     return style->standardIcon(pixmaps[picture]);
 }
 
-// A period date as the operator types it, day/month/year; read when the run starts.
-QLineEdit *dateEdit(const QString &name, const QDate &date, QWidget *parent)
-{
-    auto *e = new QLineEdit(date.toString(QStringLiteral("dd/MM/yyyy")), parent);
-    e->setObjectName(name);
-    e->setMaxLength(10);
-    KeyFilter::install(e, KeyFilter::Date);
-    return e;
-}
-
 QString shown(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -110,11 +100,12 @@ void TWnArchiviazione::buildToolPanel(QVBoxLayout *col)
         panel, tools, QStringLiteral("SbElabora"), QStringLiteral("Archiviazione"), 0);
     m_elabora->setText(QStringLiteral("Elabora"));
     // No hint of its own; enabled while a run goes on.
-    m_annulla = new QPushButton(QStringLiteral("Annulla"), panel);
-    m_annulla->setObjectName(QStringLiteral("SbAnnulla"));
+    m_annulla = qobject_cast<QPushButton *>(FormBase::LayOutLine(panel, tools, nullptr,
+        {FormBase::DialogRow(
+             QStringLiteral("Annulla"), QStringLiteral("SbAnnulla"), FormBase::RowKind::PushButton),
+            FormBase::StretchRow()})
+                                                .control(QStringLiteral("SbAnnulla")));
     m_annulla->setEnabled(false);
-    tools->addWidget(m_annulla);
-    tools->addStretch(1);
     col->addWidget(panel);
 }
 
@@ -122,21 +113,25 @@ void TWnArchiviazione::buildPeriod(QVBoxLayout *col, const QString &folder)
 {
     const int lastYear = SystemClock::today().year() - 1;
     auto *periodo = new QGroupBox(QStringLiteral(" Periodo "), this);
-    auto *pl = new QHBoxLayout(periodo);
-    m_dal = dateEdit(QStringLiteral("EtDal"), QDate(lastYear, 1, 1), periodo);
-    m_al = dateEdit(QStringLiteral("EtAl"), QDate(lastYear, 12, 31), periodo);
-    pl->addWidget(new QLabel(QStringLiteral("Dal"), periodo));
-    pl->addWidget(m_dal);
-    pl->addWidget(new QLabel(QStringLiteral("Al"), periodo));
-    pl->addWidget(m_al);
-    pl->addStretch(1);
+    using FormBase::DialogRow, FormBase::RowKind;
+    const FormBase::FormFields dates
+        = FormBase::LayOutLine(periodo, new QHBoxLayout(periodo), nullptr,
+            {
+                DialogRow(QStringLiteral("Dal"), QStringLiteral("EtDal"), RowKind::TypedDate),
+                DialogRow(QStringLiteral("Al"), QStringLiteral("EtAl"), RowKind::TypedDate),
+                FormBase::StretchRow(),
+            });
+    m_dal = dates.edit(QStringLiteral("EtDal"));
+    m_al = dates.edit(QStringLiteral("EtAl"));
+    m_dal->setText(shown(QDate(lastYear, 1, 1)));
+    m_al->setText(shown(QDate(lastYear, 12, 31)));
     col->addWidget(periodo);
 
     auto *form = new QFormLayout;
-    m_path = new QLineEdit(QDir::fromNativeSeparators(folder), this);
-    m_path->setObjectName(QStringLiteral("EtPath"));
-    m_path->setReadOnly(true);
-    form->addRow(QStringLiteral("Path"), m_path);
+    m_path = FormBase::LayOutColumn(this, form, nullptr,
+        {DialogRow(QStringLiteral("Path"), QStringLiteral("EtPath"), RowKind::ReadOnly)})
+                 .edit(QStringLiteral("EtPath"));
+    m_path->setText(QDir::fromNativeSeparators(folder));
     col->addLayout(form);
 
     const ChoiceGroup tipo = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo "), this,

@@ -83,48 +83,49 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
 
 void TWnConfPalm::buildToolPanel(QVBoxLayout *col, const QString &folder)
 {
+    using FormBase::DialogRow, FormBase::RowKind;
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    m_esporta = new QPushButton(QStringLiteral("Esporta"), panel);
-    m_esporta->setObjectName(QStringLiteral("BtnEsporta"));
-    auto *path = new QPushButton(QStringLiteral("Selezione Path"), panel);
-    path->setObjectName(QStringLiteral("BtnSelezionePath"));
-    m_folder = new QLineEdit(folder, panel);
-    m_folder->setObjectName(QStringLiteral("EdDirectory"));
-    m_folder->setReadOnly(true);
-    tools->addWidget(m_esporta);
-    tools->addWidget(path);
-    tools->addWidget(new QLabel(QStringLiteral("Directory di scambio"), panel));
-    tools->addWidget(m_folder, 1);
+    const FormBase::FormFields made = FormBase::LayOutLine(panel, tools, nullptr,
+        {
+            DialogRow(QStringLiteral("Esporta"), QStringLiteral("BtnEsporta"), RowKind::PushButton),
+            DialogRow(QStringLiteral("Selezione Path"), QStringLiteral("BtnSelezionePath"),
+                RowKind::PushButton),
+            DialogRow(QStringLiteral("Directory di scambio"), QStringLiteral("EdDirectory"),
+                RowKind::ReadOnly),
+        });
+    m_esporta = qobject_cast<QPushButton *>(made.control(QStringLiteral("BtnEsporta")));
+    m_folder = made.edit(QStringLiteral("EdDirectory"));
+    m_folder->setText(folder);
     col->addWidget(panel);
     connect(m_esporta, &QPushButton::clicked, this, [this] { Esporta(); });
-    connect(path, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
-        if (!f.isEmpty())
-            setExchangeFolder(f);
-    });
+    connect(qobject_cast<QPushButton *>(made.control(QStringLiteral("BtnSelezionePath"))),
+        &QPushButton::clicked, this, [this] {
+            const QString f = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
+            if (!f.isEmpty())
+                setExchangeFolder(f);
+        });
 }
 
 void TWnConfPalm::buildMenuDate(QVBoxLayout *col)
 {
+    using FormBase::DialogRow, FormBase::RowKind;
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Menu del giorno:"), this));
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("EdDataMenu"));
-    m_date->setToolTip(QStringLiteral("Data"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    const FormBase::FormFields made = FormBase::LayOutLine(this, top, nullptr,
+        {
+            DialogRow(QStringLiteral("Menu del giorno:"), QStringLiteral("EdDataMenu"),
+                RowKind::CalendarDate, 0, QStringLiteral("Data")),
+            FormBase::StretchRow(),
+            DialogRow(QStringLiteral("Esci"), QStringLiteral("BTN_ESC"), RowKind::PushButton, 0,
+                QStringLiteral("uscita dalla funzione")),
+        });
+    m_date = qobject_cast<QDateEdit *>(made.control(QStringLiteral("EdDataMenu")));
     m_date->setMinimumDate(kVuota);
     m_date->setSpecialValueText(QStringLiteral(" "));
     m_date->setDate(kVuota);
-    top->addWidget(m_date);
-    top->addStretch(1);
-    auto *esc = new QPushButton(QStringLiteral("Esci"), this);
-    esc->setObjectName(QStringLiteral("BTN_ESC"));
-    esc->setToolTip(QStringLiteral("uscita dalla funzione"));
-    top->addWidget(esc);
     col->addLayout(top);
-    connect(esc, &QPushButton::clicked, this, &QDialog::close);
+    connect(qobject_cast<QPushButton *>(made.control(QStringLiteral("BTN_ESC"))),
+        &QPushButton::clicked, this, &QDialog::close);
     connect(m_date, &QDateEdit::dateChanged, this, [this] {
         try {
             m_dm->LoadArticleList(DataMenu());
@@ -181,8 +182,8 @@ void TWnConfPalm::buildSelectionPages()
     QVBoxLayout *keys = addSelectionPage(Tasti, &m_dm->TtTasti(), QStringLiteral("Tasti Ricerca"),
         {readOnly(QStringLiteral("TASTI"), QStringLiteral("Tasto"), 60),
             check(QStringLiteral("FL_PALMARE"))});
-    m_keyPanel = new QLabel(this);
-    m_keyPanel->setObjectName(QStringLiteral("PnTasti"));
+    m_keyPanel = static_cast<QLabel *>(FormBase::NewDialogControl(
+        this, FormBase::DialogRow({}, QStringLiteral("PnTasti"), FormBase::RowKind::CaptionOnly)));
     keys->insertWidget(0, m_keyPanel);
     connect(&m_dm->TtTasti(), &Dataset::dataChanged, this, [this] { updateKeyPanel(); });
     updateKeyPanel();
@@ -204,23 +205,19 @@ void TWnConfPalm::buildParametersPage()
     auto *mapper = new DatasetMapper(this);
     mapper->setDataset(&m_dm->TtPalmParam());
     mapper->setErrorHandler(errorHandler());
-    // Caption, field and the longest text the handheld takes (0: any).
-    static const struct {
-        const char *caption;
-        const char *field;
-        int maxLength;
-    } parameters[] = {{"Codice palmare", "ID_PALMARE", 0}, {"Password", "CD_PASSWORD", 5},
-        {"Codice Cameriere", "CT_CAMERIERE", 0}, {"Codice messaggio di livello", "CD_LIVELLO", 5},
-        {"Codice messaggio di storno", "CD_STORNO", 5}};
-    for (const auto &p : parameters) {
-        auto *e = new QLineEdit(w);
-        e->setObjectName(QStringLiteral("Ed") + QLatin1String(p.field));
-        form->addRow(QLatin1String(p.caption), e);
-        mapper->addMapping(e, QLatin1String(p.field));
-        if (p.maxLength > 0)
-            e->setMaxLength(p.maxLength);
-    }
-    m_password = w->findChild<QLineEdit *>(QStringLiteral("EdCD_PASSWORD"));
+    using FormBase::ColumnRow;
+    const FormBase::FormFields fields = FormBase::LayOutColumn(w, form, mapper,
+        {
+            ColumnRow(QStringLiteral("Codice palmare"), QStringLiteral("ID_PALMARE")),
+            ColumnRow(QStringLiteral("Password"), QStringLiteral("CD_PASSWORD")),
+            ColumnRow(QStringLiteral("Codice Cameriere"), QStringLiteral("CT_CAMERIERE")),
+            ColumnRow(QStringLiteral("Codice messaggio di livello"), QStringLiteral("CD_LIVELLO")),
+            ColumnRow(QStringLiteral("Codice messaggio di storno"), QStringLiteral("CD_STORNO")),
+        });
+    // The longest texts the handheld takes.
+    for (const char *field : {"CD_PASSWORD", "CD_LIVELLO", "CD_STORNO"})
+        fields.edit(QLatin1String(field))->setMaxLength(5);
+    m_password = fields.edit(QStringLiteral("CD_PASSWORD"));
     m_password->setEchoMode(QLineEdit::Password);
     l->addLayout(form);
     l->addStretch(1);
