@@ -185,10 +185,11 @@ void TFRM_PARGENE::buildGeneralPage(QTabWidget *pages, DatasetMapper *mapper)
     // The rows down to the cover code, the search, then the rest: the Tab order.
     UpperCaseFields(
         LayOutFields(altri, a, mapper, OtherFields().mid(0, CoverRow + 1)), {"MENUSTANDARD"});
-    auto *cerca = new QPushButton(QStringLiteral("Ricerca Articolo"), altri);
-    cerca->setObjectName(QStringLiteral("BtnRicercaArticolo"));
+    auto *cerca = qobject_cast<QPushButton *>(LayOutFields(altri, a, nullptr,
+        {DialogRow(QStringLiteral("Ricerca Articolo"), QStringLiteral("BtnRicercaArticolo"),
+            RowKind::PushButton, 0, {}, CoverRow, 4)})
+                                                  .control(QStringLiteral("BtnRicercaArticolo")));
     cerca->setAutoDefault(false);
-    a->addWidget(cerca, CoverRow, 4);
     connect(cerca, &QPushButton::clicked, this, &TFRM_PARGENE::RicercaArticolo);
     UpperCaseFields(LayOutFields(altri, a, mapper, OtherFields().mid(CoverRow + 1)),
         {"DEFARTITIPOPRODOTTO", "DEFARTICM", "DEFARTIUM"});
@@ -229,22 +230,22 @@ void TFRM_PARGENE::buildStylesPage(QTabWidget *pages)
     for (int gi = 0; gi < TDmParGene::Gruppi.size(); ++gi) {
         auto *box = new QGroupBox(QString::fromLatin1(groupCaptions[gi]), page);
         groups << box;
-        auto *bl = new QVBoxLayout(box);
-        for (int si = 0; si < styles.size(); ++si) {
-            const QString field = TDmParGene::CampoStile(styles.at(si), TDmParGene::Gruppi.at(gi));
-            auto *c = new QCheckBox(QString::fromLatin1(sizeCaptions[si]), box);
-            c->setObjectName(QStringLiteral("Cb") + field);
-            // The boxes of a group are set from the row, so that a click also clears the
-            // others; only the operator's click changes a field.
-            connect(c, &QCheckBox::clicked, this, [this, field](bool on) {
-                Table &row = m_dm->TB_0();
-                if (row.state() == DatasetState::Browse && !row.isEmpty())
-                    row.edit(); // as typing in an edit does
-                m_dm->SelezionaStile(field, on);
-                mostraStili();
-            });
-            bl->addWidget(c);
-        }
+        QList<FormField> rows;
+        for (int si = 0; si < styles.size(); ++si)
+            rows << CheckRow(si, 0, QString::fromLatin1(sizeCaptions[si]),
+                TDmParGene::CampoStile(styles.at(si), TDmParGene::Gruppi.at(gi)));
+        // The boxes of a group are set from the row, so that a click also clears the
+        // others; only the operator's click changes a field.
+        const FormFields boxes = LayOutFields(box, new QGridLayout(box), nullptr, rows);
+        for (const FormField &row : rows)
+            connect(boxes.check(row.field), &QCheckBox::clicked, this,
+                [this, field = row.field](bool on) {
+                    Table &t = m_dm->TB_0();
+                    if (t.state() == DatasetState::Browse && !t.isEmpty())
+                        t.edit(); // as typing in an edit does
+                    m_dm->SelezionaStile(field, on);
+                    mostraStili();
+                });
     }
     // Five groups of ten are taller and wider than a small screen: the page scrolls, as
     // the first one does.

@@ -40,21 +40,20 @@ TFRM_PASSWORD::TFRM_PASSWORD(
     lf->addRow(QStringLiteral("Nome utente"), new QLabel(m_user.NomeUtente, login));
     col->addWidget(login);
     auto *box = new QGroupBox(QStringLiteral(" Impostazione della nuova password "), this);
-    auto *f = new QFormLayout(box);
-    const auto edit = [box](const char *name) {
-        auto *e = new QLineEdit(box);
-        e->setObjectName(QLatin1String(name));
+    const FormFields edits = LayOutColumn(box, new QFormLayout(box), nullptr,
+        {
+            DialogRow(QStringLiteral("Originale"), QStringLiteral("ED_ORIG"), RowKind::Text),
+            DialogRow(QStringLiteral("Nuova"), QStringLiteral("ED_NUOVA"), RowKind::Text),
+            DialogRow(QStringLiteral("Verifica"), QStringLiteral("ED_VERI"), RowKind::Text),
+        });
+    m_orig = edits.edit(QStringLiteral("ED_ORIG"));
+    m_nuova = edits.edit(QStringLiteral("ED_NUOVA"));
+    m_veri = edits.edit(QStringLiteral("ED_VERI"));
+    for (QLineEdit *e : {m_orig, m_nuova, m_veri}) {
         e->setMaxLength(18);
         e->setEchoMode(QLineEdit::Password);
-        FormBase::TypeUpperCase(e);
-        return e;
-    };
-    m_orig = edit("ED_ORIG");
-    m_nuova = edit("ED_NUOVA");
-    m_veri = edit("ED_VERI");
-    f->addRow(QStringLiteral("Originale"), m_orig);
-    f->addRow(QStringLiteral("Nuova"), m_nuova);
-    f->addRow(QStringLiteral("Verifica"), m_veri);
+        TypeUpperCase(e);
+    }
     col->addWidget(box);
 
     connect(post, &QPushButton::clicked, this, &TFRM_PASSWORD::Conferma);

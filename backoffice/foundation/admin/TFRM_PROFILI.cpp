@@ -116,15 +116,16 @@ void TFRM_PROFILI::buildUsersPage()
     auto *grid = new QGridLayout(page);
     m_userMapper = new DatasetMapper(this);
     m_userMapper->setDataset(&m_dm->TbUtenti());
-    QLineEdit *login = AddEdit(
-        page, grid, 0, 0, QStringLiteral("Login:"), QStringLiteral("LOGIN"), m_userMapper);
+    const FormFields fields = LayOutFields(page, grid, m_userMapper,
+        {
+            TextRow(0, 0, QStringLiteral("Login:"), QStringLiteral("LOGIN")),
+            TextRow(1, 0, QStringLiteral("Nome Utente:"), QStringLiteral("NOMEUTENTE"), 3),
+            DecodeRow(2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), 13, 2),
+        });
+    QLineEdit *login = fields.edit(QStringLiteral("LOGIN"));
     login->setMaxLength(20);
     FormBase::TypeUpperCase(login);
-    AddEdit(page, grid, 1, 0, QStringLiteral("Nome Utente:"), QStringLiteral("NOMEUTENTE"),
-        m_userMapper, 3)
-        ->setMaxLength(50);
-    AddDecode(
-        page, grid, 2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), m_userMapper, 13, 2);
+    fields.edit(QStringLiteral("NOMEUTENTE"))->setMaxLength(50);
     grid->setRowStretch(3, 1);
     m_pages->addTab(page, QStringLiteral("Utenti"));
 }
@@ -135,10 +136,11 @@ void TFRM_PROFILI::buildProfilesPage()
     auto *grid = new QGridLayout(page);
     m_profileMapper = new DatasetMapper(this);
     m_profileMapper->setDataset(&m_dm->TbProfili());
-    AddEdit(page, grid, 0, 0, QStringLiteral("Profilo"), QStringLiteral("ID"), m_profileMapper)
-        ->setMaximumWidth(80);
-    AddEdit(page, grid, 1, 0, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE"),
-        m_profileMapper, 3);
+    LayOutFields(page, grid, m_profileMapper,
+        {
+            TextRow(0, 0, QStringLiteral("Profilo"), QStringLiteral("ID"), 1, 80),
+            TextRow(1, 0, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE"), 3),
+        });
     m_standard = new TProfiloTree(page);
     m_standard->setObjectName(QStringLiteral("Outline1"));
     m_standard->setToolTip(QStringLiteral("Menù standard"));
@@ -149,12 +151,18 @@ void TFRM_PROFILI::buildProfilesPage()
     grid->addWidget(m_profilo, 2, 2, 1, 2);
     const auto treeButtons = [page, grid](TProfiloTree *tree, int column) {
         auto *row = new QHBoxLayout;
-        auto *expand = new QPushButton(QStringLiteral("Espandi"), page);
-        auto *collapse = new QPushButton(QStringLiteral("Compatta"), page);
+        // Unnamed buttons, found by their captions.
+        const auto button = [](const QString &caption) {
+            FormField b = DialogRow(caption, {}, RowKind::PushButton);
+            b.field = caption;
+            return b;
+        };
+        const FormFields made = LayOutLine(page, row, nullptr,
+            {button(QStringLiteral("Espandi")), button(QStringLiteral("Compatta"))});
+        auto *expand = qobject_cast<QPushButton *>(made.control(QStringLiteral("Espandi")));
+        auto *collapse = qobject_cast<QPushButton *>(made.control(QStringLiteral("Compatta")));
         expand->setAutoDefault(false);
         collapse->setAutoDefault(false);
-        row->addWidget(expand);
-        row->addWidget(collapse);
         grid->addLayout(row, 3, column, 1, 2);
         QObject::connect(expand, &QPushButton::clicked, tree, &QTreeView::expandAll);
         QObject::connect(collapse, &QPushButton::clicked, tree, &QTreeView::collapseAll);

@@ -39,11 +39,12 @@ TWnExportDati::TWnExportDati(TExportTarget *target, bool configured, QWidget *pa
     }
     m_tables->setFixedHeight(m_tables->sizeHintForRow(0) * 3 + 2 * m_tables->frameWidth() + 4);
     col->addWidget(m_tables);
-    m_export = new QPushButton(QStringLiteral("&EsportaTabelle selezionate"), this);
-    m_export->setObjectName(QStringLiteral("BbExport"));
+    m_export = qobject_cast<QPushButton *>(FormBase::LayOutLine(this, col, nullptr,
+        {FormBase::DialogRow(QStringLiteral("&EsportaTabelle selezionate"),
+            QStringLiteral("BbExport"), FormBase::RowKind::PushButton)})
+                                               .control(QStringLiteral("BbExport")));
     m_export->setDefault(true);
     m_export->setEnabled(configured && target);
-    col->addWidget(m_export);
     connect(m_export, &QPushButton::clicked, this, &TWnExportDati::Esporta);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     resize(420, 200);
