@@ -294,8 +294,9 @@ void TDataForm::EnableToolPanel(bool enabled)
 void TDataForm::DecodeFields(int n)
 {
     if (n <= 0) {
+        // A decode edit without its Tag belongs to a screen that names its label itself.
         for (QLineEdit *e : findChildren<QLineEdit *>()) {
-            if (const int k = decodeNumber(e))
+            if (const int k = decodeNumber(e); k > 0 && tagOf(e) == k)
                 DecodeFields(k);
         }
         return;

@@ -109,7 +109,8 @@ public:
     void setHelpContext(int context) { m_helpContext = context; }
     int helpContext() const { return m_helpContext; }
 
-    // Label n names the code of edit n (n 0 or less: every decode field of the form).
+    // Label n names the code of edit n (n 0 or less: every decode field whose edit has its
+    // Tag n; a screen that names its labels itself leaves the Tag off).
     void DecodeFields(int n);
     // The decode button n: the table lookup, and the chosen code into the edit (and its
     // field, the record put in edit first).

@@ -3,6 +3,7 @@
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "FormBase.h"
 #include "MemTable.h"
 #include "ModalDriver.h"
 #include "OperationError.h"
@@ -460,4 +461,27 @@ TEST_F(DataFormTest, ADialogWithItsOwnKeysLeavesEnterToItsDefaultButton)
         EXPECT_EQ(dialog.isVisible(), !own);
         dialog.hide();
     }
+}
+
+// A screen that names its decode labels itself (its edits without their Tag) keeps what it
+// wrote when the form shows; a field of the base's shape is named from the catalogue.
+TEST_F(DataFormTest, AtShowOnlyTheDecodeFieldsWithTheirTagAreNamedByTheForm)
+{
+    TDataForm dialog;
+    dialog.setPrompter(&prompter);
+    dialog.setCatalogue(catalogue());
+    dialog.useOwnKeys();
+    auto *col = new QVBoxLayout(&dialog);
+    const FormBase::DecodeParts own = FormBase::AddDecode(&dialog, 2, 3, FormBase::OwnDecode());
+    const FormBase::DecodeParts tagged
+        = FormBase::AddDecode(&dialog, 4, 3, FormBase::ColumnDecode());
+    for (const FormBase::DecodeParts &p : {own, tagged})
+        col->addLayout(FormBase::DecodeLine(p));
+    own.edit->setText(QStringLiteral("1"));
+    own.label->setText(QStringLiteral("Menu pranzo"));
+    tagged.edit->setText(QStringLiteral("2"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(own.label->text(), QStringLiteral("Menu pranzo"));
+    EXPECT_EQ(tagged.label->text(), QStringLiteral("cassa bar"));
 }
