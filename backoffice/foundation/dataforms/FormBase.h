@@ -18,6 +18,7 @@ class QCheckBox;
 class QDialog;
 class QFormLayout;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -370,5 +371,51 @@ inline void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, bool allowNega
 void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
+
+// --- master data: fields side by side, boxes of fields, spin boxes, the body's buttons --
+
+// Fields side by side in row, children of parent: each caption (none when the row's label
+// is empty) before its control, the caption its buddy. Controls are made as in a column
+// (NewFieldControl), named by the row's name, else options.namePrefix + field ("Ed" for
+// edits, "Cb" for check boxes when none); width > 0 caps the control's width, the hint
+// (none: no tooltip) is its tooltip. prepare, when given, is called on each control before
+// it is bound through mapper (none: not bound), e.g. to fill a combo box with codes.
+FormFields LayOutLine(QWidget *parent, QBoxLayout *row, DatasetMapper *mapper,
+    const QList<FormField> &fields, const ColumnOptions &options = {},
+    const std::function<void(QWidget *control, const FormField &row)> &prepare = {});
+// A box of parent titled title, its fields laid out in its grid (LayOutFields), side by
+// side in its line (LayOutLine, prepare as there) or in its column (LayOutColumn).
+struct FieldBox {
+    QGroupBox *box = nullptr;
+    QGridLayout *grid = nullptr; // AddFieldBox
+    QHBoxLayout *line = nullptr; // AddLineBox
+    QFormLayout *column = nullptr; // AddColumnBox
+    FormFields fields;
+};
+FieldBox AddFieldBox(
+    QWidget *parent, const QString &title, DatasetMapper *mapper, const QList<FormField> &fields);
+FieldBox AddLineBox(QWidget *parent, const QString &title, DatasetMapper *mapper,
+    const QList<FormField> &fields,
+    const std::function<void(QWidget *control, const FormField &row)> &prepare = {});
+FieldBox AddColumnBox(QWidget *parent, const QString &title, DatasetMapper *mapper,
+    const QList<FormField> &fields, const ColumnOptions &options = {});
+// Spin boxes of whole numbers from minimum to maximum as rows of column (caption beside),
+// children of parent, named by the row's name (else "Ed" + field), bound through mapper.
+FormFields LayOutSpins(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
+    const QList<FormField> &fields, int minimum, int maximum);
+// A push button of a form's body or of a panel that the insert protocol leaves alone (no
+// Tag): named name, with its caption; takesFocus false keeps it out of Tab and clicks;
+// width > 0 caps it; a hint is its tooltip.
+struct ButtonField {
+    QString name;
+    QString text;
+    bool takesFocus = true;
+    int width = 0;
+    QString hint {};
+};
+// The buttons made in the order given, children of parent, added to layout when given.
+QList<QPushButton *> AddButtons(
+    QWidget *parent, QBoxLayout *layout, const QList<ButtonField> &buttons);
+QPushButton *AddPlainButton(QWidget *parent, QBoxLayout *layout, const ButtonField &button);
 
 } // namespace FormBase
