@@ -5,17 +5,20 @@
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
 #include "DemoVenueCopy.h"
+#include "MessageSearches.h"
 #include "ModalDriver.h"
 #include "ProgramFolder.h"
 #include "ScreenFit.h"
 #include "ScriptedPrompter.h"
 #include "Session.h"
+#include "TDataForm.h"
 #include "TDmStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
+#include "Table.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
@@ -23,10 +26,12 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -129,6 +134,58 @@ TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
         EXPECT_FALSE(shown.isEmpty()) << name.toStdString();
     }
     EXPECT_GT(opened, 10);
+}
+
+// The windows the menu does not open itself: the suppliers' form and the dialogs its
+// buttons open, and the message searches of the sale form and of the lookup tables.
+TEST_F(CuvodeskScreenFitTest, TheWindowsOpenedFromFormsFitTheScreen)
+{
+    TFRM_STARTUP &startup = newRun();
+    int exitCode = -1;
+    ASSERT_TRUE(m_run->start(&exitCode));
+    ASSERT_NE(startup.login(), nullptr);
+    const DemoLogin owner = demoLogins().first();
+    startup.login()->loginEdit()->setText(owner.login);
+    startup.login()->passwordEdit()->setText(owner.password);
+    startup.login()->Avanti();
+    TFRM_MENU *menu = startup.menu();
+    ASSERT_NE(menu, nullptr);
+
+    std::unique_ptr<QWidget> made(m_run->forms().create(QStringLiteral("FRM_FORNITORI"), menu));
+    auto *suppliers = qobject_cast<TDataForm *>(made.get());
+    ASSERT_NE(suppliers, nullptr);
+    suppliers->show();
+    expectReachable(suppliers, QStringLiteral("FRM_FORNITORI"));
+    for (const char *button : {"BTN_NOME", "BTN_VISUARTI"}) {
+        QStringList shown;
+        ModalDriver::EveryModal every([&](QWidget *w) {
+            shown << w->objectName();
+            expectReachable(w, w->objectName());
+            static_cast<QDialog *>(w)->done(0);
+            return true;
+        });
+        auto *b = suppliers->findChild<QPushButton *>(QLatin1String(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+        EXPECT_EQ(shown.size(), 1) << button;
+    }
+    auto *table = qobject_cast<Table *>(suppliers->masterDataset());
+    ASSERT_NE(table, nullptr);
+    Database *cuvoro = table->database();
+
+    TWnRicercaMessaggi messages(cuvoro, menu);
+    TWnRicercaVarianti variants(cuvoro, menu);
+    TWnReadMessaggi codes(cuvoro, menu);
+    TWnReadGlob2 globals(cuvoro, menu);
+    const std::pair<QWidget *, QString> searches[]
+        = {{&messages, QStringLiteral("WnRicercaMessaggi")},
+            {&variants, QStringLiteral("WnRicercaVarianti")},
+            {&codes, QStringLiteral("WnReadMessaggi")}, {&globals, QStringLiteral("WnReadGlob2")}};
+    for (const auto &[window, name] : searches) {
+        window->show();
+        expectReachable(window, name);
+        window->hide();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@ class QCheckBox;
 class QDialog;
 class QFormLayout;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -398,11 +399,53 @@ inline FormField StretchRow(int factor = 1)
 // The control of a dialog row of the kinds above (none for another kind), named and
 // hinted, its label not made.
 QWidget *NewDialogControl(QWidget *parent, const FormField &field);
-// Lays out fields side by side in line (a row of a panel or of a group box): each
-// caption before its control, the controls made children of parent and bound through
-// mapper (none: not bound; the dialog kinds are never bound). The rows' row and column
-// are not used: the order of the table is the order of the line and of Tab.
-FormFields LayOutLine(
-    QWidget *parent, QBoxLayout *line, DatasetMapper *mapper, const QList<FormField> &fields);
+
+// --- master data: fields side by side, boxes of fields, spin boxes, the body's buttons --
+
+// Fields side by side in row, children of parent: each caption (none when the row's label
+// is empty, and none for a check box, a caption or a button row) before its control, the
+// caption its buddy; a LineStretch row is a stretch of its span. The dialog kinds are made
+// by NewDialogControl and never bound. Controls are made as in a column
+// (NewFieldControl), named by the row's name, else options.namePrefix + field ("Ed" for
+// edits, "Cb" for check boxes when none); width > 0 caps the control's width, the hint
+// (none: no tooltip) is its tooltip. prepare, when given, is called on each control before
+// it is bound through mapper (none: not bound), e.g. to fill a combo box with codes.
+FormFields LayOutLine(QWidget *parent, QBoxLayout *row, DatasetMapper *mapper,
+    const QList<FormField> &fields, const ColumnOptions &options = {},
+    const std::function<void(QWidget *control, const FormField &row)> &prepare = {});
+// A box of parent titled title, its fields laid out in its grid (LayOutFields), side by
+// side in its line (LayOutLine, prepare as there) or in its column (LayOutColumn).
+struct FieldBox {
+    QGroupBox *box = nullptr;
+    QGridLayout *grid = nullptr; // AddFieldBox
+    QHBoxLayout *line = nullptr; // AddLineBox
+    QFormLayout *column = nullptr; // AddColumnBox
+    FormFields fields;
+};
+FieldBox AddFieldBox(
+    QWidget *parent, const QString &title, DatasetMapper *mapper, const QList<FormField> &fields);
+FieldBox AddLineBox(QWidget *parent, const QString &title, DatasetMapper *mapper,
+    const QList<FormField> &fields,
+    const std::function<void(QWidget *control, const FormField &row)> &prepare = {});
+FieldBox AddColumnBox(QWidget *parent, const QString &title, DatasetMapper *mapper,
+    const QList<FormField> &fields, const ColumnOptions &options = {});
+// Spin boxes of whole numbers from minimum to maximum as rows of column (caption beside),
+// children of parent, named by the row's name (else "Ed" + field), bound through mapper.
+FormFields LayOutSpins(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
+    const QList<FormField> &fields, int minimum, int maximum);
+// A push button of a form's body or of a panel that the insert protocol leaves alone (no
+// Tag): named name, with its caption; takesFocus false keeps it out of Tab and clicks;
+// width > 0 caps it; a hint is its tooltip.
+struct ButtonField {
+    QString name;
+    QString text;
+    bool takesFocus = true;
+    int width = 0;
+    QString hint {};
+};
+// The buttons made in the order given, children of parent, added to layout when given.
+QList<QPushButton *> AddButtons(
+    QWidget *parent, QBoxLayout *layout, const QList<ButtonField> &buttons);
+QPushButton *AddPlainButton(QWidget *parent, QBoxLayout *layout, const ButtonField &button);
 
 } // namespace FormBase

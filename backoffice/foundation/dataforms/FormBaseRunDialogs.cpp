@@ -1,5 +1,5 @@
 // The form base's rows of the run and tool dialogs: typed and calendar dates, digit edits,
-// captions and buttons, and the line of fields they stand in.
+// captions and buttons.
 #include "DatasetMapper.h"
 #include "FormBase.h"
 #include "FormUtility.h"
@@ -60,45 +60,6 @@ QWidget *NewDialogControl(QWidget *parent, const FormField &f)
     if (f.width > 0 && (f.kind == RowKind::TypedDate || f.kind == RowKind::DigitsOnly))
         w->setFixedWidth(f.width);
     return w;
-}
-
-FormFields LayOutLine(
-    QWidget *parent, QBoxLayout *line, DatasetMapper *mapper, const QList<FormField> &fields)
-{
-    FormFields made;
-    for (const FormField &f : fields) {
-        if (f.kind == RowKind::LineStretch) {
-            line->addStretch(f.span);
-            continue;
-        }
-        QWidget *control = NewDialogControl(parent, f);
-        QLabel *label = nullptr;
-        if (!control) {
-            control = NewFieldControl(parent, f);
-            control->setObjectName(!f.name.isEmpty() ? f.name
-                    : f.kind == RowKind::Check       ? QStringLiteral("Cb") + f.field
-                                                     : QStringLiteral("Ed") + f.field);
-            if (!f.hint.isEmpty())
-                control->setToolTip(f.hint);
-            if (mapper && f.kind == RowKind::Check)
-                mapper->addCheckMapping(static_cast<QCheckBox *>(control), f.field,
-                    QStringLiteral("S"), QStringLiteral("N"));
-            else if (mapper)
-                mapper->addMapping(control, f.field);
-        }
-        const bool captioned = f.kind != RowKind::CaptionOnly && f.kind != RowKind::PushButton
-            && f.kind != RowKind::Check;
-        if (captioned && !f.label.isEmpty()) {
-            label = new QLabel(f.label, parent);
-            label->setBuddy(control);
-            line->addWidget(label);
-        }
-        if (f.width > 0)
-            control->setMaximumWidth(f.width);
-        line->addWidget(control);
-        made.add(f.field, control, label);
-    }
-    return made;
 }
 
 } // namespace FormBase

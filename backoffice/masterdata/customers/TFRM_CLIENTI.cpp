@@ -90,6 +90,29 @@ const QList<FormField> kBuono {
     MoneyRow(1, 0, QStringLiteral("Convenzione buono"), QStringLiteral("IM_BUONO"), true),
 };
 
+// The meal-ticket company and face value, chosen by the form (not bound: the data module
+// writes them).
+const QList<FormField> kTicket {
+    {.field = QStringLiteral("CT_TICKET"),
+        .kind = RowKind::Choice,
+        .name = QStringLiteral("cbDittaTicket")},
+    {.field = QStringLiteral("NR_IM_TICKET"),
+        .kind = RowKind::Choice,
+        .name = QStringLiteral("ComboBox1")},
+};
+
+// A new deposit: the cash typed, the meal tickets' total shown.
+const QList<FormField> kVersamento {
+    {.label = QStringLiteral("Contanti"),
+        .field = QStringLiteral("CONTANTI"),
+        .kind = RowKind::SignedMoney,
+        .name = QStringLiteral("EdContanti")},
+    {.label = QStringLiteral("Ticket"),
+        .field = QStringLiteral("IMPTICKET"),
+        .kind = RowKind::ReadOnly,
+        .name = QStringLiteral("EdTicket")},
+};
+
 DatasetColumn gridColumn(const char *field, const char *caption)
 {
     return DatasetColumn(QLatin1String(field), QString::fromUtf8(caption), 100);
@@ -190,82 +213,68 @@ void TFRM_CLIENTI::buildDataPage(DatasetMapper *mapper, bool gestionePunti)
 
 QGroupBox *TFRM_CLIENTI::buildAnagrafica(QWidget *page, DatasetMapper *mapper)
 {
-    auto *ana = new QGroupBox(QStringLiteral(" Dati anagrafici "), page);
-    auto *g = new QGridLayout(ana);
-    const FormFields fields = LayOutFields(ana, g, mapper, kAnagrafica);
-    mapper->setDisplayFormat(fields.edit(QStringLiteral("CAP")), [](const QVariant &value) {
+    const FieldBox ana
+        = AddFieldBox(page, QStringLiteral(" Dati anagrafici "), mapper, kAnagrafica);
+    mapper->setDisplayFormat(ana.fields.edit(QStringLiteral("CAP")), [](const QVariant &value) {
         return value.isNull() ? QString()
                               : QStringLiteral("%1").arg(value.toInt(), 5, 10, QLatin1Char('0'));
     });
-    TypeUpperCase(fields.edit(QStringLiteral("CD_CODICE_FISCALE")));
-    g->setRowStretch(15, 1);
-    return ana;
+    TypeUpperCase(ana.fields.edit(QStringLiteral("CD_CODICE_FISCALE")));
+    ana.grid->setRowStretch(15, 1);
+    return ana.box;
 }
 
 QGroupBox *TFRM_CLIENTI::buildAltriDati(QWidget *page, DatasetMapper *mapper, bool gestionePunti)
 {
-    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
-    auto *a = new QGridLayout(altri);
-    const FormFields fields = LayOutFields(altri, a, mapper, kAltriDati);
-    fields.edit(QStringLiteral("LIQUIDITA"))->setReadOnly(true); // raised by the deposits only
+    const FieldBox altri = AddFieldBox(page, QStringLiteral(" Altri dati "), mapper, kAltriDati);
+    // raised by the deposits only
+    altri.fields.edit(QStringLiteral("LIQUIDITA"))->setReadOnly(true);
     if (!gestionePunti) {
-        fields.edit(QStringLiteral("RAPP_PUNTI_EURO"))->hide();
-        fields.label(QStringLiteral("RAPP_PUNTI_EURO"))->hide();
+        altri.fields.edit(QStringLiteral("RAPP_PUNTI_EURO"))->hide();
+        altri.fields.label(QStringLiteral("RAPP_PUNTI_EURO"))->hide();
     }
     int row = kBuonoRow;
-    auto *buono = new QGroupBox(QStringLiteral(" Dati buono "), altri);
-    LayOutFields(buono, new QGridLayout(buono), mapper, kBuono);
-    a->addWidget(buono, row, 0, 1, 4);
-    a->addWidget(buildTicket(altri), ++row, 0, 1, 4);
-    a->addWidget(buildVersamento(altri), ++row, 0, 1, 4);
+    QGridLayout *a = altri.grid;
+    a->addWidget(
+        AddFieldBox(altri.box, QStringLiteral(" Dati buono "), mapper, kBuono).box, row, 0, 1, 4);
+    a->addWidget(buildTicket(altri.box), ++row, 0, 1, 4);
+    a->addWidget(buildVersamento(altri.box), ++row, 0, 1, 4);
     a->setRowStretch(++row, 1);
-    return altri;
+    return altri.box;
 }
 
 QGroupBox *TFRM_CLIENTI::buildTicket(QWidget *parent)
 {
-    auto *ticket = new QGroupBox(QStringLiteral("Dati ticket"), parent);
-    auto *tg = new QHBoxLayout(ticket);
-    m_ditte = new QComboBox(ticket);
-    m_ditte->setObjectName(QStringLiteral("cbDittaTicket"));
+    const FieldBox ticket = AddLineBox(parent, QStringLiteral("Dati ticket"), nullptr, kTicket,
+        [this](QWidget *control, const FormField &f) {
+            (f.field == QLatin1String("CT_TICKET") ? m_ditte : m_importi)
+                = static_cast<QComboBox *>(control);
+        });
     m_ditte->addItem(QString(), 0);
     for (const TDmFClienti::DittaTicket &ditta : m_dm->DitteTicket())
         m_ditte->addItem(ditta.ragioneSociale, ditta.id);
-    m_importi = new QComboBox(ticket);
-    m_importi->setObjectName(QStringLiteral("ComboBox1"));
-    tg->addWidget(m_ditte, 2);
-    tg->addWidget(m_importi, 1);
-    return ticket;
+    ticket.line->setStretchFactor(m_ditte, 2);
+    ticket.line->setStretchFactor(m_importi, 1);
+    return ticket.box;
 }
 
 QGroupBox *TFRM_CLIENTI::buildVersamento(QWidget *parent)
 {
     Table *v = &m_dm->TbVersa();
-    auto *versa = new QGroupBox(QStringLiteral(" Versamento "), parent);
-    auto *vg = new QHBoxLayout(versa);
     m_versaMapper = new DatasetMapper(this);
     m_versaMapper->setDataset(v);
-    vg->addWidget(new QLabel(QStringLiteral("Contanti"), versa));
-    m_contanti = new QLineEdit(versa);
-    m_contanti->setObjectName(QStringLiteral("EdContanti"));
-    m_versaMapper->addMapping(m_contanti, QStringLiteral("CONTANTI"));
-    MakeMoneyEdit(m_contanti, m_versaMapper, true);
-    vg->addWidget(m_contanti);
-    vg->addWidget(new QLabel(QStringLiteral("Ticket"), versa));
-    m_ticket = new QLineEdit(versa);
-    m_ticket->setObjectName(QStringLiteral("EdTicket"));
-    m_ticket->setReadOnly(true);
-    m_versaMapper->addMapping(m_ticket, QStringLiteral("IMPTICKET"));
+    const FieldBox versa
+        = AddLineBox(parent, QStringLiteral(" Versamento "), m_versaMapper, kVersamento);
+    m_contanti = versa.fields.edit(QStringLiteral("CONTANTI"));
+    m_ticket = versa.fields.edit(QStringLiteral("IMPTICKET"));
     m_versaMapper->setDisplayFormat(m_ticket, MoneyText);
-    vg->addWidget(m_ticket);
-    m_bbTicket = new QPushButton(QStringLiteral("..."), versa);
-    m_bbTicket->setObjectName(QStringLiteral("BbTicket"));
+    QHBoxLayout *vg = versa.line;
+    m_bbTicket = AddPlainButton(versa.box, vg, {QStringLiteral("BbTicket"), QStringLiteral("...")});
     m_bbTicket->setAutoDefault(false);
     m_bbTicket->setEnabled(false);
-    vg->addWidget(m_bbTicket);
-    m_nav5 = AddNavigator(versa, vg, QStringLiteral("DB_NAV5"), v, {B::Insert});
-    m_nav4 = AddNavigator(versa, vg, QStringLiteral("DB_NAV4"), v, {B::Post, B::Cancel});
-    return versa;
+    m_nav5 = AddNavigator(versa.box, vg, QStringLiteral("DB_NAV5"), v, {B::Insert});
+    m_nav4 = AddNavigator(versa.box, vg, QStringLiteral("DB_NAV4"), v, {B::Post, B::Cancel});
+    return versa.box;
 }
 
 void TFRM_CLIENTI::buildGrid()

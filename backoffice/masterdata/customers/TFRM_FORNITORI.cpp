@@ -53,9 +53,8 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
 
     auto *mapper = new DatasetMapper(this);
     mapper->setDataset(t);
-    auto *box = new QGroupBox(QStringLiteral(" Dati anagrafici "), this);
-    LayOutFields(box, new QGridLayout(box), mapper, kFornitore);
-    frame.column->addWidget(box, 1);
+    frame.column->addWidget(
+        AddFieldBox(this, QStringLiteral(" Dati anagrafici "), mapper, kFornitore).box, 1);
     AddStatusPanel(*this, frame.column);
     setMasterDataset(t, mapper);
     addShortcuts();

@@ -2,6 +2,7 @@
 
 #include "ChoiceGroup.h"
 #include "DatasetGrid.h"
+#include "FormBase.h"
 #include "ListKeys.h"
 #include "LookupFormParts.h"
 #include "TDmReadForni.h"
@@ -28,12 +29,13 @@ TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
     const LookupToolBar bar = AddLookupToolBar(this, col);
 
     auto *row = new QHBoxLayout;
-    m_label = new QLabel(QStringLiteral("Rag. Sociale"), this);
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
-    m_label->setBuddy(m_edit);
-    row->addWidget(m_label);
-    row->addWidget(m_edit);
+    // The search text; its caption names the order's field (see SetOrdine).
+    const FormBase::FormFields search = FormBase::LayOutLine(this, row, nullptr,
+        {{.label = QStringLiteral("Rag. Sociale"),
+            .field = QStringLiteral("RICERCA"),
+            .name = QStringLiteral("MrvEdit1")}});
+    m_edit = search.edit(QStringLiteral("RICERCA"));
+    m_label = search.label(QStringLiteral("RICERCA"));
     m_ordini = new QButtonGroup(this);
     row->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
         {{nullptr, QStringLiteral("&Codice")}, {nullptr, QStringLiteral("&Ragione Sociale")},

@@ -2,17 +2,30 @@
 
 #include "TDmFornitori.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 TFRM_VISUARTFORN::TFRM_VISUARTFORN(TDmFornitori &dm, int fornitore, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("FRM_VISUARTFORN"),
+        QStringLiteral("Elenco articoli del fornitore %1").arg(fornitore), 0)
 {
-    setObjectName(QStringLiteral("FRM_VISUARTFORN"));
-    setWindowTitle(QStringLiteral("Elenco articoli del fornitore %1").arg(fornitore));
     auto *col = new QVBoxLayout(this);
+    buildGrid(dm, fornitore);
+    col->addWidget(m_grid, 1);
+    // The exit under the list, on the right.
+    auto *foot = new QHBoxLayout;
+    col->addLayout(foot);
+    foot->setContentsMargins(0, 0, 0, 0);
+    addExitButton(foot, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"),
+        QStringLiteral("Ritorno al menù"));
+    resize(560, 420);
+}
+
+void TFRM_VISUARTFORN::buildGrid(TDmFornitori &dm, int fornitore)
+{
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setColumnCount(2);
@@ -30,10 +43,4 @@ TFRM_VISUARTFORN::TFRM_VISUARTFORN(TDmFornitori &dm, int fornitore, QWidget *par
     }
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 400);
-    col->addWidget(m_grid, 1);
-    auto *close = new QPushButton(QStringLiteral("Ritorno al menù"), this);
-    close->setObjectName(QStringLiteral("BTN_ESC"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    col->addWidget(close, 0, Qt::AlignRight);
-    resize(560, 420);
 }

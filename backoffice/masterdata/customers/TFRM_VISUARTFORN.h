@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
 
 class QTableWidget;
 class TDmFornitori;
 
 // The articles that one supplier sells (read-only): code and description.
-class TFRM_VISUARTFORN : public QDialog {
+class TFRM_VISUARTFORN : public TDataForm {
     Q_OBJECT
 public:
     TFRM_VISUARTFORN(TDmFornitori &dm, int fornitore, QWidget *parent = nullptr);
     QTableWidget *grid() const { return m_grid; }
 
 private:
-    QTableWidget *m_grid;
+    void buildGrid(TDmFornitori &dm, int fornitore);
+
+    QTableWidget *m_grid = nullptr;
 };

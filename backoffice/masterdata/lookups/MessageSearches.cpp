@@ -1,7 +1,9 @@
 #include "MessageSearches.h"
 
+#include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "DatasetHelpers.h"
+#include "FormBase.h"
 #include "LookupFormParts.h"
 #include "SearchEditKeys.h"
 #include "TDeskPrompter.h"
@@ -69,18 +71,17 @@ TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, const Kind &kind, QWidg
             &TWnRicercaMessaggi::Conferma);
 
     auto *row = new QHBoxLayout;
-    Label1 = new QLabel(QString::fromUtf8(kind.descriptionLabel), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    row->addWidget(Label1);
-    row->addWidget(Edit1);
-    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *orderRow = new QHBoxLayout(order);
-    m_byCode = new QRadioButton(QStringLiteral("&Codice"), order);
-    m_byDescription = new QRadioButton(QString::fromUtf8(kind.descriptionButton), order);
-    orderRow->addWidget(m_byCode);
-    orderRow->addWidget(m_byDescription);
-    row->addWidget(order);
+    // The search text; its caption names the order's field (see SetOrder).
+    const FormBase::FormFields search = FormBase::LayOutLine(this, row, nullptr,
+        {{.label = QString::fromUtf8(kind.descriptionLabel),
+            .field = QStringLiteral("RICERCA"),
+            .name = QStringLiteral("Edit1")}});
+    Edit1 = search.edit(QStringLiteral("RICERCA"));
+    Label1 = search.label(QStringLiteral("RICERCA"));
+    row->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
+        {{&m_byCode, QStringLiteral("&Codice")},
+            {&m_byDescription, QString::fromUtf8(kind.descriptionButton)}},
+        -1));
     row->addStretch(1);
     col->addLayout(row);
     connect(m_byCode, &QRadioButton::clicked, this, [this] { SetOrder(true); });
@@ -237,11 +238,12 @@ TWnReadMessaggi::TWnReadMessaggi(Database *cuvoro, bool global, QWidget *parent)
     connectToolBar<TWnReadMessaggi>(
         this, AddLookupToolBar(this, col), &TWnReadMessaggi::Conferma, &TWnReadMessaggi::Esci);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Codice"), this));
-    EdCodice = new QLineEdit(this);
-    EdCodice->setObjectName(QStringLiteral("EdCodice"));
-    EdCodice->setFixedWidth(70);
-    row->addWidget(EdCodice);
+    EdCodice = FormBase::LayOutLine(this, row, nullptr,
+        {{.label = QStringLiteral("Codice"),
+            .field = QStringLiteral("ID"),
+            .width = 70,
+            .name = QStringLiteral("EdCodice")}})
+                   .edit(QStringLiteral("ID"));
     row->addStretch(1);
     col->addLayout(row);
     m_grid = NewLookupGrid(this);

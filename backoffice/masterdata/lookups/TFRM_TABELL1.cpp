@@ -209,44 +209,49 @@ QWidget *TFRM_TABELL1::buildTab(int n)
 
 void TFRM_TABELL1::buildBulkCreation(QWidget *page)
 {
-    auto *box = new QGroupBox(QStringLiteral("Creazione automatica tavoli"), page);
-    auto *form = new QFormLayout(box);
-    auto digits = [box](const char *name) {
-        auto *e = new QLineEdit(box);
-        e->setObjectName(QLatin1String(name));
+    // The numbers and seats of the tables to make (unbound: the form reads them).
+    const auto number = [](const char *label, const char *name) {
+        return FormField {.label = QLatin1String(label),
+            .field = QLatin1String(name),
+            .width = 60,
+            .name = QLatin1String(name)};
+    };
+    const FormBase::FieldBox box
+        = FormBase::AddColumnBox(page, QStringLiteral("Creazione automatica tavoli"), nullptr,
+            {number("da numero", "EdDaNumero"), number("a numero", "EdANumero"),
+                number("con n. posti", "EdPosti")});
+    EdDaNumero = box.fields.edit(QStringLiteral("EdDaNumero"));
+    EdANumero = box.fields.edit(QStringLiteral("EdANumero"));
+    EdPosti = box.fields.edit(QStringLiteral("EdPosti"));
+    for (QLineEdit *e : {EdDaNumero, EdANumero, EdPosti}) {
         e->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
         e->setMaxLength(3);
-        e->setMaximumWidth(60);
-        return e;
-    };
-    EdDaNumero = digits("EdDaNumero");
-    EdANumero = digits("EdANumero");
-    EdPosti = digits("EdPosti");
-    EdCoperto = new QLineEdit(box);
-    EdCoperto->setObjectName(QStringLiteral("EdCoperto"));
-    EdCoperto->setMaximumWidth(90);
-    EdDescrizione = new QLineEdit(QStringLiteral("Tavolo"), box);
-    EdDescrizione->setObjectName(QStringLiteral("EdDescrizione"));
-    form->addRow(QStringLiteral("da numero"), EdDaNumero);
-    form->addRow(QStringLiteral("a numero"), EdANumero);
-    form->addRow(QStringLiteral("con n. posti"), EdPosti);
-    auto *coperto = new QWidget(box);
+    }
+    auto *coperto = new QWidget(box.box);
     auto *h = new QHBoxLayout(coperto);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(EdCoperto);
-    auto *find = new QPushButton(QStringLiteral("Ricerca Articolo"), coperto);
-    find->setObjectName(QStringLiteral("BtnRicercaArticolo"));
+    EdCoperto = FormBase::LayOutLine(coperto, h, nullptr,
+        {{.field = QStringLiteral("EdCoperto"), .width = 90, .name = QStringLiteral("EdCoperto")}})
+                    .edit(QStringLiteral("EdCoperto"));
+    QPushButton *find = FormBase::AddPlainButton(
+        coperto, h, {QStringLiteral("BtnRicercaArticolo"), QStringLiteral("Ricerca Articolo")});
     connect(
         find, &QPushButton::clicked, this, [this] { runCommand([this] { RicercaArticolo(); }); });
-    h->addWidget(find);
-    form->addRow(QStringLiteral("articolo coperto"), coperto);
-    form->addRow(QStringLiteral("e descrizione fissa"), EdDescrizione);
-    auto *run = new QPushButton(QStringLiteral("Elaborazione"), box);
-    run->setObjectName(QStringLiteral("SbElabora"));
+    box.column->addRow(QStringLiteral("articolo coperto"), coperto);
+    EdDescrizione = FormBase::LayOutColumn(box.box, box.column, nullptr,
+        {{.label = QStringLiteral("e descrizione fissa"),
+            .field = QStringLiteral("EdDescrizione"),
+            .name = QStringLiteral("EdDescrizione")}})
+                        .edit(QStringLiteral("EdDescrizione"));
+    EdDescrizione->setText(QStringLiteral("Tavolo"));
+    // Tab goes from the article on to the fixed description, then to the article search.
+    QWidget::setTabOrder(EdCoperto, EdDescrizione);
+    QPushButton *run = FormBase::AddPlainButton(
+        box.box, nullptr, {QStringLiteral("SbElabora"), QStringLiteral("Elaborazione")});
     connect(run, &QPushButton::clicked, this, [this] { runCommand([this] { Elaborazione(); }); });
-    form->addRow(QString(), run);
-    page->layout()->addWidget(box);
+    box.column->addRow(QString(), run);
+    page->layout()->addWidget(box.box);
 }
 
 QWidget *TFRM_TABELL1::buildLinksTab()

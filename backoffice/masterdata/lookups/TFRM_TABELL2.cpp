@@ -16,25 +16,33 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <tuple>
 
 namespace {
+
+using FormBase::ColumnRow;
 
 struct PageDef {
     const char *caption;
     const char *table;
     int helpContext;
-    QList<QPair<const char *, const char *>> fields; // field, caption
+    QList<FormBase::FormField> fields; // "DB_<FIELD>"
 };
 
 const PageDef kPages[TFRM_TABELL2::PageCount] = {
     {"&1 Num. vendita", "TAB_NUMV", 4340,
-        {{"CASSA", "Cassa"}, {"PROGRESSIVOVENDITA", "Progressivo"}}},
-    {"&2 Num. ricevute", "Tab_numr", 4350, {{"PROGRESSIVO", "Progressivo"}}},
-    {"&3 Num. fatture vendita", "Tab_numf", 4360, {{"PROGRESSIVO", "Progressivo"}}},
+        {ColumnRow(QStringLiteral("Cassa"), QStringLiteral("CASSA")),
+            ColumnRow(QStringLiteral("Progressivo"), QStringLiteral("PROGRESSIVOVENDITA"))}},
+    {"&2 Num. ricevute", "Tab_numr", 4350,
+        {ColumnRow(QStringLiteral("Progressivo"), QStringLiteral("PROGRESSIVO"))}},
+    {"&3 Num. fatture vendita", "Tab_numf", 4360,
+        {ColumnRow(QStringLiteral("Progressivo"), QStringLiteral("PROGRESSIVO"))}},
     {"&4 Num. fatture clienti", "T_numfatture", 4370,
-        {{"ID", "Progressivo"}, {"IDPROVVISORIO", "Progressivo provv"}, {"ANNO", "Anno"}}},
+        {ColumnRow(QStringLiteral("Progressivo"), QStringLiteral("ID")),
+            ColumnRow(QStringLiteral("Progressivo provv"), QStringLiteral("IDPROVVISORIO")),
+            ColumnRow(QStringLiteral("Anno"), QStringLiteral("ANNO"))}},
 };
+
+const QString kAnno = QStringLiteral("ANNO");
 
 } // namespace
 
@@ -74,13 +82,8 @@ void TFRM_TABELL2::buildToolPanel(QVBoxLayout *col)
     m_nav2 = frame.navigators.move;
     m_nav1 = frame.navigators.post;
     m_nav3 = frame.navigators.insertDelete;
-    frame.tools->addStretch(1);
-    auto *esc = new QPushButton(QStringLiteral("Esci"), frame.panel);
-    esc->setObjectName(QStringLiteral("BTN_ESC"));
-    esc->setToolTip(QStringLiteral("Ritorno al menù (Alt+U)"));
-    esc->setProperty("Tag", 2);
-    connect(esc, &QPushButton::clicked, this, &TFRM_TABELL2::reject);
-    frame.tools->addWidget(esc);
+    addExitButton(frame.tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("Ritorno al menù (Alt+U)"));
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
         &TFRM_TABELL2::reject);
 }
@@ -99,33 +102,41 @@ QWidget *TFRM_TABELL2::buildPage(Database *cuvoro, int n)
     m_mappers[size_t(n)] = mapper;
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    for (const auto &[field, caption] : p.fields) {
-        auto *edit = new QLineEdit(page);
-        edit->setObjectName(QStringLiteral("DB_") + QLatin1String(field));
-        edit->setToolTip(QString::fromUtf8(caption));
-        edit->setEnabled(n != 0);
-        mapper->addMapping(edit, QLatin1String(field));
-        const bool year = QLatin1String(field) == QLatin1String("ANNO");
-        form->addRow(QString::fromUtf8(caption), year ? buildYearRow(page, edit) : edit);
+    FormBase::ColumnOptions options;
+    options.namePrefix = QStringLiteral("DB_");
+    QList<FormBase::FormField> column;
+    for (const FormBase::FormField &f : p.fields) {
+        if (f.field != kAnno)
+            column << f;
     }
+    QList<QWidget *> edits;
+    const FormBase::FormFields made = FormBase::LayOutColumn(page, form, mapper, column, options);
+    for (const FormBase::FormField &f : column)
+        edits << made.edit(f.field);
+    if (column.size() < p.fields.size())
+        edits << buildYearRow(page, form, mapper, p.fields.last());
+    for (QWidget *edit : edits)
+        edit->setEnabled(n != 0);
     return page;
 }
 
-QWidget *TFRM_TABELL2::buildYearRow(QWidget *page, QLineEdit *edit)
+QLineEdit *TFRM_TABELL2::buildYearRow(
+    QWidget *page, QFormLayout *form, DatasetMapper *mapper, FormBase::FormField year)
 {
     auto *box = new QWidget(page);
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(edit);
+    year.name = QStringLiteral("DB_") + year.field;
+    year.hint = year.label;
+    const QString caption = year.label;
+    year.label.clear(); // the column's caption
+    QLineEdit *edit = FormBase::LayOutLine(box, h, mapper, {year}).edit(year.field);
     // The year arrows: back one year, on one year.
-    for (const auto &[text, name, delta] :
-        {std::tuple {"-", "BtnAnnoGiu", -1}, std::tuple {"+", "BtnAnnoSu", 1}}) {
-        auto *arrow = new QPushButton(QLatin1String(text), box);
-        arrow->setObjectName(QLatin1String(name));
-        arrow->setMaximumWidth(30);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        h->addWidget(arrow);
-        connect(arrow, &QPushButton::clicked, this, [this, step = delta] {
+    const QList<QPushButton *> arrows = FormBase::AddButtons(box, h,
+        {{QStringLiteral("BtnAnnoGiu"), QStringLiteral("-"), false, 30},
+            {QStringLiteral("BtnAnnoSu"), QStringLiteral("+"), false, 30}});
+    for (int i = 0; i < arrows.size(); ++i) {
+        connect(arrows.at(i), &QPushButton::clicked, this, [this, step = i == 0 ? -1 : 1] {
             try {
                 CambiaAnno(step);
             } catch (...) {
@@ -133,7 +144,8 @@ QWidget *TFRM_TABELL2::buildYearRow(QWidget *page, QLineEdit *edit)
             }
         });
     }
-    return box;
+    form->addRow(caption, box);
+    return edit;
 }
 
 TFRM_TABELL2::~TFRM_TABELL2() = default;

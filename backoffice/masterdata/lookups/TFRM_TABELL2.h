@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormBase.h"
 #include "TDataForm.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 class Database;
 class DatasetMapper;
 class DatasetNavigator;
+class QFormLayout;
 class QLineEdit;
 class QTabWidget;
 class QVBoxLayout;
@@ -41,7 +43,8 @@ public:
 private:
     void buildToolPanel(QVBoxLayout *col);
     QWidget *buildPage(Database *cuvoro, int n);
-    QWidget *buildYearRow(QWidget *page, QLineEdit *edit);
+    QLineEdit *buildYearRow(
+        QWidget *page, QFormLayout *form, DatasetMapper *mapper, FormBase::FormField year);
     DatasetErrors::Handler failureHandler();
     void pageChanged(int n);
 

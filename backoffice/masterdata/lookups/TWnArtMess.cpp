@@ -94,21 +94,14 @@ void TWnArtMess::buildToolPanel(QVBoxLayout *col)
     using B = DatasetNavigator::Button;
     FormBase::AddNavigator(panel, row, QStringLiteral("DB_NAV2"), m_arti.get(),
         {B::First, B::Prior, B::Next, B::Last});
-    auto button = [&](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, panel);
-        b->setObjectName(QLatin1String(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-        return b;
-    };
-    connect(button("BtnRicercaArticoli", QStringLiteral("Ricerca articoli")), &QPushButton::clicked,
-        this, &TWnArtMess::RicercaArticoli);
-    connect(button("BtnRicercaMessaggi", QStringLiteral("Ricerca messaggi")), &QPushButton::clicked,
-        this, &TWnArtMess::RicercaMessaggi);
-    row->addStretch(1);
-    auto *esc = button("BTN_ESC", QStringLiteral("Esci"));
-    esc->setProperty("Tag", 2);
-    connect(esc, &QPushButton::clicked, this, &TWnArtMess::reject);
+    // The panel's buttons take no focus: a click leaves the operator in the grid.
+    const QList<QPushButton *> searches = FormBase::AddButtons(panel, row,
+        {{QStringLiteral("BtnRicercaArticoli"), QStringLiteral("Ricerca articoli"), false},
+            {QStringLiteral("BtnRicercaMessaggi"), QStringLiteral("Ricerca messaggi"), false}});
+    connect(searches.at(0), &QPushButton::clicked, this, &TWnArtMess::RicercaArticoli);
+    connect(searches.at(1), &QPushButton::clicked, this, &TWnArtMess::RicercaMessaggi);
+    addExitButton(row, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString())
+        ->setFocusPolicy(Qt::NoFocus);
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
         &TWnArtMess::reject);
     col->addWidget(panel);
@@ -120,14 +113,14 @@ void TWnArtMess::buildArticle(QVBoxLayout *col)
     auto *mapper = new DatasetMapper(this);
     mapper->setDataset(m_arti.get());
     mapper->setReadOnly(true);
-    for (const auto &[field, caption] :
-        {std::pair {"ID", "Codice"}, std::pair {"DESCRIZIONE", "Descrizione"}}) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("DB_") + QLatin1String(field));
-        e->setReadOnly(true);
-        mapper->addMapping(e, QLatin1String(field));
-        head->addRow(QLatin1String(caption), e);
-    }
+    FormBase::ColumnOptions options;
+    options.namePrefix = QStringLiteral("DB_");
+    FormBase::LayOutColumn(this, head, mapper,
+        {FormBase::ColumnRow(
+             QStringLiteral("Codice"), QStringLiteral("ID"), FormBase::RowKind::ReadOnly),
+            FormBase::ColumnRow(QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE"),
+                FormBase::RowKind::ReadOnly)},
+        options);
     col->addLayout(head);
 }
 

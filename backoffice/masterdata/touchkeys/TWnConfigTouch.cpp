@@ -95,8 +95,7 @@ QPushButton *addKeyPreview(
 {
     auto *box = new QGroupBox(title, page);
     auto *column = new QVBoxLayout(box);
-    auto *button = new QPushButton(box);
-    button->setObjectName(name);
+    QPushButton *button = FormBase::AddPlainButton(box, nullptr, {name, QString()});
     column->addWidget(button, 0, Qt::AlignCenter);
     layout->addWidget(box);
     return button;
@@ -192,18 +191,12 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     QWidget *panel = tools->parentWidget();
     // No help files in this installation: the button stays off whatever the record does
     // (tag 2 keeps it out of the panel's enabling while a record is inserted).
-    auto *help = new QPushButton(QStringLiteral("Guida in linea"), panel);
-    help->setObjectName(QStringLiteral("SpeedButton2"));
-    help->setProperty("Tag", 2);
-    help->setEnabled(false);
-    tools->addWidget(help);
-    tools->addStretch(1);
-    auto *esc = new QPushButton(QStringLiteral("Esci"), panel);
-    esc->setObjectName(QStringLiteral("BTN_ESC"));
-    esc->setToolTip(QStringLiteral("uscita dalla funzione"));
-    tools->addWidget(esc);
+    FormBase::AddButton(
+        panel, tools, QStringLiteral("SpeedButton2"), QStringLiteral("Guida in linea"), 2)
+        ->setEnabled(false);
+    addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
+        QStringLiteral("uscita dalla funzione"));
     col->addWidget(panel);
-    connect(esc, &QPushButton::clicked, this, &QDialog::close);
 
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildGruppi(), QStringLiteral("Gruppi"));
@@ -271,50 +264,71 @@ QWidget *TWnConfigTouch::buildGruppi()
     row->addLayout(left, 3);
 
     auto *side = new QVBoxLayout;
+    side->addLayout(buildGroupFields(page));
+    m_btnGroupTest = addKeyPreview(
+        page, side, QStringLiteral("Test del bottone di gruppo"), QStringLiteral("BtnGroupTest"));
+    side->addStretch(1);
+    row->addLayout(side, 2);
+    connectColour(m_colGruppi, TDmConfigTouch::Gruppo);
+    return page;
+}
+
+QFormLayout *TWnConfigTouch::buildGroupFields(QWidget *page)
+{
+    using FormBase::FormField, FormBase::RowKind;
+    m_mapGruppi = new DatasetMapper(this);
+    m_mapGruppi->setDataset(&m_dm->TtGruppi());
+    m_mapGruppi->setErrorHandler(errorHandler());
     auto *form = new QFormLayout;
-    auto *memo = new QPlainTextEdit(page);
-    memo->setObjectName(QStringLiteral("MeDescrizione"));
-    memo->setMaximumHeight(70);
-    form->addRow(QStringLiteral("Descrizione"), memo);
+    FormBase::LayOutColumn(page, form, m_mapGruppi,
+        {FormField {.label = QStringLiteral("Descrizione"),
+            .field = QStringLiteral("DD_DESCRIZIONE"),
+            .kind = RowKind::Memo,
+            .name = QStringLiteral("MeDescrizione")}});
     m_colGruppi = new TColourButton(page);
     m_colGruppi->setObjectName(QStringLiteral("dfsColorButtonGruppi"));
     form->addRow(QStringLiteral("Colore"), m_colGruppi);
+    form->addRow(QStringLiteral("Immagine"), newPicture(page));
+    // The price list by its code or chosen by its customer, both the same field.
+    auto *listino = new QHBoxLayout;
+    QComboBox *combo = nullptr;
+    FormBase::LayOutLine(page, listino, m_mapGruppi,
+        {FormField {.field = QStringLiteral("CT_LISTINO"),
+             .width = 60,
+             .name = QStringLiteral("EdListino")},
+            FormField {.field = QStringLiteral("CT_LISTINO"),
+                .kind = RowKind::Choice,
+                .name = QStringLiteral("CbListino")}},
+        {}, [this, &combo](QWidget *control, const FormField &) {
+            if ((combo = qobject_cast<QComboBox *>(control)))
+                fillListini(combo);
+        });
+    listino->setStretchFactor(combo, 1);
+    form->addRow(QStringLiteral("Listino"), listino);
+    return form;
+}
+
+// The picture of the group key: a double click loads a bitmap, Delete clears it.
+QLabel *TWnConfigTouch::newPicture(QWidget *page)
+{
     auto *picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("ImPicture"));
     picture->setFixedSize(96, 64);
     picture->setFrameShape(QFrame::Box);
     picture->setFocusPolicy(Qt::StrongFocus);
     picture->installEventFilter(this);
-    form->addRow(QStringLiteral("Immagine"), picture);
-    auto *listinoRow = new QHBoxLayout;
-    auto *listino = new QLineEdit(page);
-    listino->setObjectName(QStringLiteral("EdListino"));
-    listino->setMaximumWidth(60);
-    auto *combo = new QComboBox(page);
-    combo->setObjectName(QStringLiteral("CbListino"));
+    return picture;
+}
+
+// The customers whose price lists a group key can use, after an empty entry for none.
+void TWnConfigTouch::fillListini(QComboBox *combo)
+{
     combo->addItem(QString(), QVariant());
     Table &clienti = m_lookup->TtClienti();
     for (clienti.first(); !clienti.eof(); clienti.next())
         combo->addItem(clienti.value(QStringLiteral("ID")).toString() + QStringLiteral(" - ")
                 + clienti.value(QStringLiteral("DESCRIZIONE")).toString(),
             clienti.value(QStringLiteral("ID")));
-    listinoRow->addWidget(listino);
-    listinoRow->addWidget(combo, 1);
-    form->addRow(QStringLiteral("Listino"), listinoRow);
-    side->addLayout(form);
-    m_btnGroupTest = addKeyPreview(
-        page, side, QStringLiteral("Test del bottone di gruppo"), QStringLiteral("BtnGroupTest"));
-    side->addStretch(1);
-    row->addLayout(side, 2);
-
-    m_mapGruppi = new DatasetMapper(this);
-    m_mapGruppi->setDataset(&g);
-    m_mapGruppi->setErrorHandler(errorHandler());
-    m_mapGruppi->addMapping(memo, QStringLiteral("DD_DESCRIZIONE"));
-    m_mapGruppi->addMapping(listino, QStringLiteral("CT_LISTINO"));
-    m_mapGruppi->addMapping(combo, QStringLiteral("CT_LISTINO"));
-    connectColour(m_colGruppi, TDmConfigTouch::Gruppo);
-    return page;
 }
 
 void TWnConfigTouch::connectColour(TColourButton *button, TDmConfigTouch::Bottone kind)
@@ -427,42 +441,43 @@ QWidget *TWnConfigTouch::buildParametri()
     m_mapParams = new DatasetMapper(this);
     m_mapParams->setDataset(&p);
     m_mapParams->setErrorHandler(errorHandler());
-    const auto box = [&](const QString &title, const QString &suffix, const QString &fontText,
-                         QPushButton **preview, int kind) {
-        auto *gb = new QGroupBox(title, page);
-        auto *gl = new QHBoxLayout(gb);
-        auto *form = new QFormLayout;
-        auto *h = new QSpinBox(gb);
-        auto *w = new QSpinBox(gb);
-        h->setObjectName(QStringLiteral("EdAltezza") + suffix);
-        w->setObjectName(QStringLiteral("EdLarghezza") + suffix);
-        h->setRange(0, 999);
-        w->setRange(0, 999);
-        form->addRow(QStringLiteral("Altezza"), h);
-        form->addRow(QStringLiteral("Larghezza"), w);
-        const QString field
-            = suffix == QLatin1String("Gruppo") ? QStringLiteral("GRUPPO") : QStringLiteral("ELEM");
-        m_mapParams->addMapping(h, QStringLiteral("NR_BTN_%1_H").arg(field));
-        m_mapParams->addMapping(w, QStringLiteral("NR_BTN_%1_W").arg(field));
-        auto *font = new QPushButton(fontText, gb);
-        font->setObjectName(QStringLiteral("BtnCarattere") + suffix);
-        form->addRow(QString(), font);
-        gl->addLayout(form);
-        *preview = new QPushButton(suffix == QLatin1String("Gruppo") ? QStringLiteral("Gruppo")
-                                                                     : QStringLiteral("Elemento"),
-            gb);
-        (*preview)->setObjectName(suffix == QLatin1String("Gruppo") ? QStringLiteral("BtnGroup")
-                                                                    : QStringLiteral("BtnElem"));
-        gl->addWidget(*preview, 1, Qt::AlignCenter);
-        connect(font, &QPushButton::clicked, this, [this, kind] { ScegliFontBottoni(kind); });
-        col->addWidget(gb);
-    };
-    box(QStringLiteral("Bottone di gruppo"), QStringLiteral("Gruppo"), QStringLiteral("&Carattere"),
-        &m_btnGroup, TDmConfigTouch::Gruppo);
-    box(QStringLiteral("Elemento"), QStringLiteral("Elemento"), QStringLiteral("C&arattere"),
-        &m_btnElem, TDmConfigTouch::Elemento);
+    buildKeySize(page, col, QStringLiteral("Bottone di gruppo"), QStringLiteral("Gruppo"),
+        QStringLiteral("&Carattere"), TDmConfigTouch::Gruppo);
+    buildKeySize(page, col, QStringLiteral("Elemento"), QStringLiteral("Elemento"),
+        QStringLiteral("C&arattere"), TDmConfigTouch::Elemento);
     col->addStretch(1);
     return page;
+}
+
+// A key's size and font beside its preview, in a box titled title.
+void TWnConfigTouch::buildKeySize(QWidget *page, QBoxLayout *col, const QString &title,
+    const QString &suffix, const QString &fontText, int kind)
+{
+    const bool gruppo = kind == TDmConfigTouch::Gruppo;
+    const QString field = gruppo ? QStringLiteral("GRUPPO") : QStringLiteral("ELEM");
+    auto *gb = new QGroupBox(title, page);
+    auto *gl = new QHBoxLayout(gb);
+    auto *form = new QFormLayout;
+    using FormBase::FormField;
+    FormBase::LayOutSpins(gb, form, m_mapParams,
+        {FormField {.label = QStringLiteral("Altezza"),
+             .field = QStringLiteral("NR_BTN_%1_H").arg(field),
+             .name = QStringLiteral("EdAltezza") + suffix},
+            FormField {.label = QStringLiteral("Larghezza"),
+                .field = QStringLiteral("NR_BTN_%1_W").arg(field),
+                .name = QStringLiteral("EdLarghezza") + suffix}},
+        0, 999);
+    QPushButton *font = FormBase::AddPlainButton(
+        gb, nullptr, {QStringLiteral("BtnCarattere") + suffix, fontText});
+    form->addRow(QString(), font);
+    gl->addLayout(form);
+    QPushButton *preview = FormBase::AddPlainButton(gb, nullptr,
+        {gruppo ? QStringLiteral("BtnGroup") : QStringLiteral("BtnElem"),
+            gruppo ? QStringLiteral("Gruppo") : QStringLiteral("Elemento")});
+    gl->addWidget(preview, 1, Qt::AlignCenter);
+    (gruppo ? m_btnGroup : m_btnElem) = preview;
+    connect(font, &QPushButton::clicked, this, [this, kind] { ScegliFontBottoni(kind); });
+    col->addWidget(gb);
 }
 
 void TWnConfigTouch::ApplicaParametri()

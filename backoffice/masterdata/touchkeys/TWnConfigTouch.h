@@ -13,6 +13,9 @@ class Database;
 class DatasetGrid;
 class DatasetMapper;
 class Query;
+class QBoxLayout;
+class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -92,9 +95,14 @@ protected:
 
 private:
     QWidget *buildGruppi();
+    QFormLayout *buildGroupFields(QWidget *page);
+    QLabel *newPicture(QWidget *page);
+    void fillListini(QComboBox *combo);
     QWidget *buildElementi();
     void buildRicerche(QWidget *page);
     QWidget *buildParametri();
+    void buildKeySize(QWidget *page, QBoxLayout *col, const QString &title, const QString &suffix,
+        const QString &fontText, int kind);
     TWyndxDBGrid *newGrid(QWidget *parent, const QString &name);
     void connectColour(TColourButton *button, TDmConfigTouch::Bottone kind);
     // The key's stored colour on its chooser and its preview, and as the one of new keys.

@@ -3,6 +3,7 @@
 #include "DatasetNavigator.h"
 #include "DeskLookups.h"
 #include "ModalDriver.h"
+#include "TDataForm.h"
 #include "TDmFClienti.h"
 #include "TDmReadForni.h"
 #include "TFRM_BADGECLIENTI.h"
@@ -286,6 +287,46 @@ TEST_F(CustomerForms, TheFieldRowsShowTheAccountAndFollowThePointsSetting)
         prompter.answers = {false};
         form.reject();
     }
+}
+
+TEST_F(CustomerForms, ASuppliersArticlesOpenAsADataFormOnItsPrompterAndLeaveByTheExit)
+{
+    cuvoro()->exec(QStringLiteral("DELETE FROM LISTINO"));
+    cuvoro()->exec(QStringLiteral("DELETE FROM TAB_FORN"));
+    cuvoro()->exec(
+        QStringLiteral("INSERT INTO TAB_FORN (ID, RAGIONESOCIALE) VALUES (5, 'GROSSO')"));
+    cuvoro()->exec(QStringLiteral(
+        "INSERT INTO TAB_ARTI (ID, DESCRIZIONE) VALUES (990001, 'ACQUA Frizzante')"));
+    cuvoro()->exec(QStringLiteral("INSERT INTO LISTINO (IDART, IDFORN) VALUES (990001, 5)"));
+    TFRM_FORNITORI form(cuvoro());
+    form.setPrompter(&prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    bool shown = false;
+    ModalDriver::onNextModal([&](QWidget *w) {
+        shown = true;
+        // A data form: whatever it asks goes to the supplier form's operator.
+        auto *list = qobject_cast<TDataForm *>(w);
+        if (!list) {
+            ADD_FAILURE() << "not a data form: " << w->metaObject()->className();
+            static_cast<QDialog *>(w)->done(0);
+            return;
+        }
+        EXPECT_EQ(list->objectName(), QStringLiteral("FRM_VISUARTFORN"));
+        EXPECT_EQ(list->windowTitle(), QStringLiteral("Elenco articoli del fornitore 5"));
+        EXPECT_EQ(list->runPrompter(), &prompter);
+        auto *grid = list->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("990001"));
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("acqua frizzante"));
+        auto *exit = list->findChild<QPushButton *>(QStringLiteral("BTN_ESC"));
+        ASSERT_NE(exit, nullptr);
+        exit->click();
+        EXPECT_FALSE(list->isVisible());
+    });
+    form.VisualizzaArticoli();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
