@@ -4,7 +4,6 @@
 #include "DatasetHelpers.h"
 
 #include <QBoxLayout>
-#include <QDialog>
 #include <QPushButton>
 
 namespace chiusuraconferma {
@@ -15,24 +14,6 @@ bool vuoto(const QVariant &v)
     return v.isNull() || v.toString().trimmed().isEmpty() || v.toString() == QLatin1String("0");
 }
 } // namespace
-
-QPushButton *bottone(QDialog *dialog, QBoxLayout *riga, const char *testo, const char *nome,
-    int risultato, Invio invio)
-{
-    auto *b = new QPushButton(QString::fromUtf8(testo), dialog);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(invio == Invio::Preme);
-    // A button the call does not offer keeps its place: the others stay where the
-    // operator's hand expects them on every call.
-    QSizePolicy policy = b->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    b->setSizePolicy(policy);
-    riga->addWidget(b);
-    if (risultato)
-        QObject::connect(
-            b, &QPushButton::clicked, dialog, [dialog, risultato] { dialog->done(risultato); });
-    return b;
-}
 
 bool senzaCliente(Dataset &testata)
 {
@@ -50,3 +31,41 @@ void intesta(Dataset &testata, int cliente)
 }
 
 } // namespace chiusuraconferma
+
+ChiusuraConferma::ChiusuraConferma(const QString &nome, int rettifica, QWidget *parent)
+    : TDataForm(parent, nome, QStringLiteral("Confirm"), 0)
+    , m_rettifica(rettifica)
+{
+    // Enter and Esc are the dialog's: no field moves on with Enter, it opens over the
+    // bill where its opener puts it.
+    useOwnKeys();
+}
+
+void ChiusuraConferma::reject()
+{
+    done(m_rettifica);
+}
+
+QList<QPushButton *> ChiusuraConferma::aggiungiScelte(
+    QBoxLayout *riga, const QList<chiusuraconferma::Scelta> &scelte, int predefinito)
+{
+    QList<QPushButton *> bottoni;
+    for (const chiusuraconferma::Scelta &s : scelte) {
+        auto *b = new QPushButton(QString::fromUtf8(s.testo), this);
+        b->setObjectName(QLatin1String(s.nome));
+        b->setAutoDefault(s.invio == chiusuraconferma::Invio::Preme);
+        // A button the call does not offer keeps its place: the others stay where the
+        // operator's hand expects them on every call.
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+        riga->addWidget(b);
+        if (const int risultato = s.risultato) {
+            connect(b, &QPushButton::clicked, this, [this, risultato] { done(risultato); });
+            if (risultato == predefinito)
+                b->setDefault(true);
+        }
+        bottoni << b;
+    }
+    return bottoni;
+}

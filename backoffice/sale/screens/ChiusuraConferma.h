@@ -1,8 +1,11 @@
 #pragma once
 
+#include "TDataForm.h"
+
+#include <QList>
+
 class Dataset;
 class QBoxLayout;
-class QDialog;
 class QPushButton;
 
 // What the "Confirm" dialogs of a bill being closed (in one go or by parts) share: their
@@ -15,9 +18,14 @@ namespace chiusuraconferma {
 // or changes its document.
 enum class Invio { Preme, Passa };
 
-// A button added to riga; clicked, it closes dialog with risultato (0: it stays open).
-QPushButton *bottone(QDialog *dialog, QBoxLayout *riga, const char *testo, const char *nome,
-    int risultato, Invio invio);
+// One button of the row: its caption, its name, the modal result it closes the dialog
+// with (0: it stays open, the dialog connects it) and what Enter does on it.
+struct Scelta {
+    const char *testo;
+    const char *nome;
+    int risultato;
+    Invio invio;
+};
 
 // True while the header has neither a voucher customer (CLIENTEBUONO) nor a badge
 // customer (CLIENTEBADGE): only then is a document customer offered.
@@ -28,3 +36,25 @@ bool senzaCliente(Dataset &testata);
 void intesta(Dataset &testata, int cliente);
 
 } // namespace chiusuraconferma
+
+// The "Confirm" dialog itself, with the keys of both: Enter presses the default choice
+// (print and close, or go on) unless a focused choice that closes the bill takes it, Esc
+// corrects the bill.
+class ChiusuraConferma : public TDataForm {
+    Q_OBJECT
+public:
+    // Esc (and the close box): back to the bill to correct it.
+    void reject() override;
+
+protected:
+    // The dialog named nome, titled "Confirm"; rettifica is the result of Esc.
+    ChiusuraConferma(const QString &nome, int rettifica, QWidget *parent);
+
+    // The buttons of scelte added to riga in the table's order, the one closing with
+    // predefinito the dialog's default. A button the call does not offer keeps its place.
+    QList<QPushButton *> aggiungiScelte(
+        QBoxLayout *riga, const QList<chiusuraconferma::Scelta> &scelte, int predefinito);
+
+private:
+    int m_rettifica;
+};

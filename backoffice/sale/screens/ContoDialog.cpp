@@ -1,38 +1,41 @@
 #include "ContoDialog.h"
 
 #include "ClickSelectsAll.h"
-#include "FormBase.h"
-#include "FormUtility.h"
 #include "HandleNavigationKey.h"
 #include "TDeskPrompter.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
-ContoDialog::ContoDialog(TDeskPrompter &prompter, QWidget *parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
+ContoDialog::ContoDialog(
+    TDeskPrompter &prompter, const QString &nome, const QString &titolo, QWidget *parent)
+    : TDataForm(parent, nome, titolo, 0)
 {
+    setPrompter(&prompter);
+    useOwnKeys();
 }
 
-QLabel *ContoDialog::etichetta(const QString &testo)
+FormBase::FormFields ContoDialog::aggiungiCampi(const QList<FormBase::FormField> &campi)
 {
-    auto *l = new QLabel(testo, this);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    l->setPalette(p);
-    return l;
-}
-
-void ContoDialog::aggiungiBottoni(QGridLayout *g, int riga)
-{
+    auto *g = new QGridLayout(this);
+    const FormBase::FormFields fatti = FormBase::LayOutFields(this, g, nullptr, campi);
+    int riga = 0;
+    for (const FormBase::FormField &c : campi) {
+        riga = std::max(riga, c.row + 1);
+        // The captions say what each edit is: no hint over the edit besides.
+        fatti.edit(c.field)->setToolTip(QString());
+        if (QLabel *l = fatti.label(c.field)) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, Qt::red);
+            l->setPalette(p);
+        }
+    }
     // Made after the edits, so that they come first in the tab order.
     // Enter presses OK, never the cancel.
     const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
@@ -45,11 +48,12 @@ void ContoDialog::aggiungiBottoni(QGridLayout *g, int riga)
     b->addWidget(BitBtn1);
     b->addWidget(BitBtn2);
     g->addLayout(b, riga, 0, 1, 2);
+    return fatti;
 }
 
 void ContoDialog::segui(QLineEdit *campo)
 {
-    campo->installEventFilter(this);
+    m_seguiti << campo;
     ClickSelectsAll(campo);
 }
 
@@ -57,33 +61,21 @@ void ContoDialog::rifiuta(QLineEdit *campo, const QString &messaggio)
 {
     QApplication::beep();
     campo->setFocus();
-    m_prompter.showError(messaggio);
+    prompter().showError(messaggio);
 }
 
-bool ContoDialog::eventFilter(QObject *watched, QEvent *event)
+bool ContoDialog::previewKey(QWidget *receiver, QKeyEvent *tasto)
 {
-    if (auto *w = qobject_cast<QWidget *>(watched)) {
-        // The window losing or regaining the activation moves no focus between edits.
-        const bool finestra
-            = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
-        if (event->type() == QEvent::FocusIn && !finestra)
-            FieldFocus(w, nullptr);
-        else if (event->type() == QEvent::FocusOut && !finestra)
-            FieldNoFocus(w, nullptr);
-        else if (event->type() == QEvent::KeyPress) {
-            auto *tasto = static_cast<QKeyEvent *>(event);
-            // Tab and Shift+Tab leave the edit before its character filter sees them.
-            const bool avanti = tasto->key() == Qt::Key_Tab
-                && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            const bool indietro = tasto->key() == Qt::Key_Backtab;
-            if (avanti || indietro) {
-                focusNextPrevChild(avanti && !(tasto->modifiers() & Qt::ShiftModifier));
-                return true;
-            }
-            if (HandleNavigationKey(this, tasto, m_prompter))
-                return true;
-        }
+    auto *campo = qobject_cast<QLineEdit *>(receiver);
+    if (!campo || !m_seguiti.contains(campo))
+        return false;
+    // Tab and Shift+Tab leave the edit before its character filter sees them.
+    const bool avanti = tasto->key() == Qt::Key_Tab
+        && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool indietro = tasto->key() == Qt::Key_Backtab;
+    if (avanti || indietro) {
+        focusNextPrevChild(avanti && !(tasto->modifiers() & Qt::ShiftModifier));
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return HandleNavigationKey(this, tasto, prompter());
 }

@@ -1,34 +1,40 @@
 #pragma once
 
-#include <QDialog>
+#include "FormBase.h"
+#include "TDataForm.h"
 
-class QGridLayout;
-class QLabel;
+#include <QList>
+
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class TDeskPrompter;
 
 // What the small dialogs of the bill types ("Conto diviso", "Conto personalizzato") share:
-// red captions, the "OK"/"Annulla" row, edits coloured while focused and left with the
-// navigation keys, and a missing entry refused with a beep, the focus on its edit and the
-// error through the prompter.
-class ContoDialog : public QDialog {
+// their fields laid out from a table with red captions, the "OK"/"Annulla" row below,
+// edits coloured while focused and left with the navigation keys, and a missing entry
+// refused with a beep, the focus on its edit and the error through the prompter. Enter
+// is the dialog's: it presses "OK" wherever no field takes it.
+class ContoDialog : public TDataForm {
     Q_OBJECT
 public:
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
 
 protected:
-    ContoDialog(TDeskPrompter &prompter, QWidget *parent);
+    // The dialog named nome and titled titolo, asking through prompter.
+    ContoDialog(
+        TDeskPrompter &prompter, const QString &nome, const QString &titolo, QWidget *parent);
 
-    QLabel *etichetta(const QString &testo);
-    // Makes "OK" (default; the dialog connects it) and "Annulla" (rejects) and adds them
-    // at riga of g, across two columns.
-    void aggiungiBottoni(QGridLayout *g, int riga);
-    // Follows the focus and the navigation keys of an edit.
+    // The body: campi in a grid, their captions red, then "OK" (default; the dialog
+    // connects it) and "Annulla" (rejects) on the row below, across two columns.
+    FormBase::FormFields aggiungiCampi(const QList<FormBase::FormField> &campi);
+    // Follows the navigation keys of an edit: Tab and Shift+Tab leave it before its
+    // character filter sees them, the keyboard scheme's commands are carried out.
     void segui(QLineEdit *campo);
     void rifiuta(QLineEdit *campo, const QString &messaggio);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
-    TDeskPrompter &m_prompter;
+private:
+    QList<QLineEdit *> m_seguiti;
 };

@@ -14,29 +14,49 @@
 
 TFRM_BADGE::TFRM_BADGE(
     Contesto contesto, const QString &menu, bool mostraMenu, Dataset &testata, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("FRM_BADGE"), QStringLiteral("Badge"), 0)
     , m_contesto(std::move(contesto))
     , m_testata(testata)
 {
-    setWindowTitle(QStringLiteral("Badge"));
-    setObjectName(QStringLiteral("FRM_BADGE"));
+    // Enter presses OK, a swipe ending with Enter too; the dialog opens over the sale.
+    useOwnKeys();
+    costruisciCampi(menu);
+    for (QWidget *w : {static_cast<QWidget *>(LbMenu), static_cast<QWidget *>(FIELD_DECOD1),
+             static_cast<QWidget *>(BTN_DECOD1), static_cast<QWidget *>(LBL_DECOD1)})
+        w->setVisible(mostraMenu);
+    BbRicerca->setVisible(bool(m_contesto.ricerca));
+
+    const int numero = testata.value(QStringLiteral("NUMEROBADGE")).toInt();
+    if (numero != 0)
+        EdBadge->setText(QString::number(numero));
+    decodificaMenu();
+    collega();
+}
+
+void TFRM_BADGE::costruisciCampi(const QString &menu)
+{
     auto *g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Num. badge: "), this), 0, 0);
-    EdBadge = new QLineEdit(this);
-    EdBadge->setObjectName(QStringLiteral("EdBadge"));
-    g->addWidget(EdBadge, 0, 1, 1, 2);
-    LbMenu = new QLabel(QString::fromUtf8("Menù: "), this);
+    using FormBase::TextRow;
+    const FormBase::FormFields campi = FormBase::LayOutFields(this, g, nullptr,
+        {
+            TextRow(0, 0, QStringLiteral("Num. badge: "), QStringLiteral("Badge"), 2),
+            TextRow(1, 0, QString::fromUtf8("Menù: "), QStringLiteral("MENU")),
+        });
+    EdBadge = campi.edit(QStringLiteral("Badge"));
+    LbMenu = campi.label(QStringLiteral("MENU"));
+    // The captions say what each edit is: no hint over the edits besides.
+    for (const char *campo : {"Badge", "MENU"})
+        campi.edit(QLatin1String(campo))->setToolTip(QString());
     // The menu's code: the dialog names it and connects the search itself.
     FormBase::DecodeStyle stile = FormBase::OwnDecode();
     stile.labelText = QString();
-    const FormBase::DecodeParts decodifica = FormBase::AddDecode(this, 1, 0, stile, {}, false);
+    const FormBase::DecodeParts decodifica
+        = FormBase::AddDecode(campi.edit(QStringLiteral("MENU")), 1, 0, stile, {}, false);
     FIELD_DECOD1 = decodifica.edit;
     FIELD_DECOD1->setText(menu);
     FIELD_DECOD1->setMaxLength(20);
     BTN_DECOD1 = static_cast<QToolButton *>(decodifica.button);
     LBL_DECOD1 = decodifica.label;
-    g->addWidget(LbMenu, 1, 0);
-    g->addWidget(FIELD_DECOD1, 1, 1);
     g->addWidget(BTN_DECOD1, 1, 2);
     g->addWidget(LBL_DECOD1, 2, 1, 1, 2);
     auto *b = new QHBoxLayout;
@@ -51,15 +71,10 @@ TFRM_BADGE::TFRM_BADGE(
     for (QPushButton *p : {BitBtn1, BitBtn2, BbRicerca})
         b->addWidget(p);
     g->addLayout(b, 3, 0, 1, 3);
-    for (QWidget *w : {static_cast<QWidget *>(LbMenu), static_cast<QWidget *>(FIELD_DECOD1),
-             static_cast<QWidget *>(BTN_DECOD1), static_cast<QWidget *>(LBL_DECOD1)})
-        w->setVisible(mostraMenu);
-    BbRicerca->setVisible(bool(m_contesto.ricerca));
+}
 
-    const int numero = testata.value(QStringLiteral("NUMEROBADGE")).toInt();
-    if (numero != 0)
-        EdBadge->setText(QString::number(numero));
-    decodificaMenu();
+void TFRM_BADGE::collega()
+{
     connect(EdBadge, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_digitato = true;
         const QString upper = text.toUpper();
@@ -103,7 +118,9 @@ int TFRM_BADGE::ShowBadge(
 
 void TFRM_BADGE::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDataForm::showEvent(event);
+    // The base names decode labels from its catalogue; the menu's is named here.
+    decodificaMenu();
     EdBadge->setFocus();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TDataForm.h"
 #include "TDmBadge.h"
 
-#include <QDialog>
 #include <functional>
 
 class Dataset;
@@ -15,7 +15,7 @@ class TDmVendita;
 
 // "Badge": the badge typed or swiped for the sale, written into its header with what it
 // pays; optionally the sale's set menu.
-class TFRM_BADGE : public QDialog {
+class TFRM_BADGE : public TDataForm {
     Q_OBJECT
 public:
     struct Contesto {
@@ -49,6 +49,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void costruisciCampi(const QString &menu);
+    void collega();
     void decodificaMenu();
 
     Contesto m_contesto;

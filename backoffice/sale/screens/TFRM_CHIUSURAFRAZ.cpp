@@ -10,26 +10,29 @@
 
 TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
     bool mostraUltimo, bool parcheggio, Dataset &testata, Intesta intesta, QWidget *parent)
-    : QDialog(parent)
+    : ChiusuraConferma(QStringLiteral("FRM_CHIUSURAFRAZ"), Cancel, parent)
     , m_testata(testata)
     , m_intesta(std::move(intesta))
 {
-    setWindowTitle(QStringLiteral("Confirm"));
-    setObjectName(QStringLiteral("FRM_CHIUSURAFRAZ"));
     auto *v = new QVBoxLayout(this);
     auto *l = new QHBoxLayout;
     v->addLayout(l);
     using chiusuraconferma::Invio;
-    auto bottone = [&](const char *testo, const char *nome, int risultato, Invio invio) {
-        return chiusuraconferma::bottone(this, l, testo, nome, risultato, invio);
-    };
-    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0, Invio::Passa);
-    BitBtn1 = bottone("&Stampa e Prosegui", "BitBtn1", Ok, Invio::Preme);
-    BtBnPark = bottone("Stampa e &Parcheggia", "BtBnPark", Ignore, Invio::Preme);
-    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel, Invio::Passa);
-    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort, Invio::Passa);
     // Enter prints and goes on; Esc corrects the bill.
-    BitBtn1->setDefault(true);
+    const QList<QPushButton *> b = aggiungiScelte(l,
+        {
+            {"&Intesta doc. e stampa", "BtBnIntestaDoc", 0, Invio::Passa},
+            {"&Stampa e Prosegui", "BitBtn1", Ok, Invio::Preme},
+            {"Stampa e &Parcheggia", "BtBnPark", Ignore, Invio::Preme},
+            {"&Rettifica", "BitBtn2", Cancel, Invio::Passa},
+            {"&Cambia documento", "BtBnAnnulla", Abort, Invio::Passa},
+        },
+        Ok);
+    BtBnIntestaDoc = b[0];
+    BitBtn1 = b[1];
+    BtBnPark = b[2];
+    BitBtn2 = b[3];
+    BtBnAnnulla = b[4];
     CBUltimaOp = new QCheckBox(QStringLiteral("Il prossimo è l'ultimo"), this);
     CBUltimaOp->setObjectName(QStringLiteral("CBUltimaOp"));
     v->addWidget(CBUltimaOp);
@@ -54,11 +57,6 @@ int TFRM_CHIUSURAFRAZ::ShowChiusuraFraz(bool &ultimo, bool mostraUltimo, bool pa
         ~Uscita() { ultimo = box->isChecked(); }
     } uscita {ultimo, dialog.CBUltimaOp};
     return dialog.exec();
-}
-
-void TFRM_CHIUSURAFRAZ::reject()
-{
-    done(Cancel);
 }
 
 void TFRM_CHIUSURAFRAZ::IntestaDocumento()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "ChiusuraConferma.h"
+
 #include <functional>
 
 class Dataset;
@@ -9,7 +10,7 @@ class QPushButton;
 
 // "Confirm" for a part of a divided or step-by-step bill: 1 print and go on (also after
 // putting a customer on the document), 2 correct, 3 change document, 5 print and park.
-class TFRM_CHIUSURAFRAZ : public QDialog {
+class TFRM_CHIUSURAFRAZ : public ChiusuraConferma {
     Q_OBJECT
 public:
     enum Risultato { Ok = 1, Cancel = 2, Abort = 3, Ignore = 5 };
@@ -27,8 +28,6 @@ public:
         Intesta intesta, QWidget *parent = nullptr);
 
     void IntestaDocumento();
-    // Esc: back to the bill to correct it.
-    void reject() override;
 
     QPushButton *BtBnIntestaDoc, *BitBtn1, *BtBnPark, *BitBtn2, *BtBnAnnulla;
     QCheckBox *CBUltimaOp;

@@ -10,28 +10,31 @@
 
 TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata, bool parcheggia,
     int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent)
-    : QDialog(parent)
+    : ChiusuraConferma(QStringLiteral("FRM_CHIUSURASINGOLA"), Cancel, parent)
     , m_tipo(tipo)
     , m_testata(testata)
     , m_focus(focus)
     , m_dm(dm)
     , m_ricerca(std::move(ricerca))
 {
-    setWindowTitle(QStringLiteral("Confirm"));
-    setObjectName(QStringLiteral("FRM_CHIUSURASINGOLA"));
-    auto *l = new QHBoxLayout(this);
     using chiusuraconferma::Invio;
-    auto bottone = [&](const char *testo, const char *nome, int risultato, Invio invio) {
-        return chiusuraconferma::bottone(this, l, testo, nome, risultato, invio);
-    };
-    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0, Invio::Passa);
-    BitBtn1 = bottone("&Stampa e chiudi", "BitBtn1", Ok, Invio::Preme);
-    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel, Invio::Passa);
-    BtbnNo = bottone("&Non stampare e chiudi", "BtbnNo", No, Invio::Preme);
-    BtBnPark = bottone("&Parcheggia e stampa ", "BtBnPark", Ignore, Invio::Preme);
-    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort, Invio::Passa);
     // Enter prints and closes; Esc corrects the bill.
-    BitBtn1->setDefault(true);
+    const QList<QPushButton *> b = aggiungiScelte(new QHBoxLayout(this),
+        {
+            {"&Intesta doc. e stampa", "BtBnIntestaDoc", 0, Invio::Passa},
+            {"&Stampa e chiudi", "BitBtn1", Ok, Invio::Preme},
+            {"&Rettifica", "BitBtn2", Cancel, Invio::Passa},
+            {"&Non stampare e chiudi", "BtbnNo", No, Invio::Preme},
+            {"&Parcheggia e stampa ", "BtBnPark", Ignore, Invio::Preme},
+            {"&Cambia documento", "BtBnAnnulla", Abort, Invio::Passa},
+        },
+        Ok);
+    BtBnIntestaDoc = b[0];
+    BitBtn1 = b[1];
+    BitBtn2 = b[2];
+    BtbnNo = b[3];
+    BtBnPark = b[4];
+    BtBnAnnulla = b[5];
     connect(BtBnIntestaDoc, &QPushButton::clicked, this, &TFRM_CHIUSURASINGOLA::IntestaDocumento);
 
     const bool prova = m_tipo == QLatin1String("CP");
@@ -64,14 +67,9 @@ TChiusuraVendita::Esito TFRM_CHIUSURASINGOLA::esito(int risultato)
     }
 }
 
-void TFRM_CHIUSURASINGOLA::reject()
-{
-    done(Cancel);
-}
-
 void TFRM_CHIUSURASINGOLA::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ChiusuraConferma::showEvent(event);
     if (m_tipo != QLatin1String("CP"))
         return;
     QPushButton *b = m_focus == 2               ? BtbnNo

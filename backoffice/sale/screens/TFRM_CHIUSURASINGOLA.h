@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ChiusuraConferma.h"
 #include "TChiusuraVendita.h"
 #include "TWnIntestaDocumento.h"
 
-#include <QDialog>
 #include <functional>
 
 class Dataset;
@@ -15,7 +15,7 @@ class TDmVendita;
 // "Confirm": what to do with the document of a bill closed in one go. The modal results
 // are 1 print and close (also after putting a customer on the document), 2 correct,
 // 3 change document, 5 park and print, 7 close without printing (test bills only).
-class TFRM_CHIUSURASINGOLA : public QDialog {
+class TFRM_CHIUSURASINGOLA : public ChiusuraConferma {
     Q_OBJECT
 public:
     enum Risultato { Ok = 1, Cancel = 2, Abort = 3, Ignore = 5, No = 7 };
@@ -49,9 +49,6 @@ public:
     void IntestaDocumento();
 
     QPushButton *BtBnIntestaDoc, *BitBtn1, *BitBtn2, *BtbnNo, *BtBnPark, *BtBnAnnulla;
-
-    // Esc: back to the bill to correct it.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

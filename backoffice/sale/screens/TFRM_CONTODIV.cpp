@@ -4,32 +4,25 @@
 #include "TDmConteggio.h"
 #include "VenditaTotali.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 
 TFRM_CONTODIV::TFRM_CONTODIV(TDeskPrompter &prompter, double totale, QWidget *parent)
-    : ContoDialog(prompter, parent)
+    : ContoDialog(prompter, QStringLiteral("FRM_CONTODIV"), QStringLiteral("Conto diviso"), parent)
     , m_totale(totale)
 {
-    setWindowTitle(QStringLiteral("Conto diviso"));
-    setObjectName(QStringLiteral("FRM_CONTODIV"));
-    auto *g = new QGridLayout(this);
-    EdNumConti = new QLineEdit(this);
-    EdNumConti->setObjectName(QStringLiteral("EdNumConti"));
-    EdTotLire = new QLineEdit(this);
-    EdTotLire->setObjectName(QStringLiteral("EdTotLire"));
-    EdTotLire->setReadOnly(true);
+    const FormBase::FormFields campi = aggiungiCampi({
+        FormBase::TextRow(0, 0, QStringLiteral("Num. conti: "), QStringLiteral("NumConti")),
+        {1, 0, QStringLiteral("Tot. da pagare €: "), QStringLiteral("TotLire"),
+            FormBase::RowKind::ReadOnly},
+    });
+    EdNumConti = campi.edit(QStringLiteral("NumConti"));
+    EdTotLire = campi.edit(QStringLiteral("TotLire"));
+    // The share is shown, never typed or reached with Tab.
     EdTotLire->setFocusPolicy(Qt::NoFocus);
     EdTotLire->setAlignment(Qt::AlignRight);
-    g->addWidget(etichetta(QStringLiteral("Num. conti: ")), 0, 0);
-    g->addWidget(EdNumConti, 0, 1);
-    g->addWidget(etichetta(QStringLiteral("Tot. da pagare €: ")), 1, 0);
-    g->addWidget(EdTotLire, 1, 1);
     KeyFilter::install(EdNumConti, KeyFilter::Digits);
-    aggiungiBottoni(g, 2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRM_CONTODIV::Conferma);
     connect(EdNumConti, &QLineEdit::editingFinished, this, &TFRM_CONTODIV::MostraQuota);
     segui(EdNumConti);
@@ -74,7 +67,7 @@ void TFRM_CONTODIV::Conferma()
 
 void TFRM_CONTODIV::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ContoDialog::showEvent(event);
     EdNumConti->clear();
     EdTotLire->setText(QLocale().toString(m_totale, 'f', 2));
     EdNumConti->setFocus();

@@ -5,37 +5,25 @@
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
 
-namespace {
-QLineEdit *maiuscolo(QLineEdit *e)
-{
-    FormBase::TypeUpperCase(e);
-    return e;
-}
-} // namespace
-
 TFRM_CONTOPERS::TFRM_CONTOPERS(TDeskPrompter &prompter, QWidget *parent)
-    : ContoDialog(prompter, parent)
+    : ContoDialog(
+        prompter, QStringLiteral("FRM_CONTOPERS"), QStringLiteral("Conto personalizzato"), parent)
 {
-    setWindowTitle(QStringLiteral("Conto personalizzato"));
-    setObjectName(QStringLiteral("FRM_CONTOPERS"));
-    auto *g = new QGridLayout(this);
-    EdNumCop = maiuscolo(new QLineEdit(this));
-    EdNumCop->setObjectName(QStringLiteral("EdNumCop"));
-    EdImpPers = maiuscolo(new QLineEdit(this));
-    EdImpPers->setObjectName(QStringLiteral("EdImpPers"));
-    g->addWidget(etichetta(QStringLiteral("Num. coperti: ")), 0, 0);
-    g->addWidget(EdNumCop, 0, 1);
-    g->addWidget(etichetta(QStringLiteral("Tot. da pagare €: ")), 1, 0);
-    g->addWidget(EdImpPers, 1, 1);
+    using FormBase::TextRow;
+    const FormBase::FormFields campi = aggiungiCampi({
+        TextRow(0, 0, QStringLiteral("Num. coperti: "), QStringLiteral("NumCop")),
+        TextRow(1, 0, QStringLiteral("Tot. da pagare €: "), QStringLiteral("ImpPers")),
+    });
+    EdNumCop = campi.edit(QStringLiteral("NumCop"));
+    EdImpPers = campi.edit(QStringLiteral("ImpPers"));
+    for (QLineEdit *e : {EdNumCop, EdImpPers})
+        FormBase::TypeUpperCase(e);
     KeyFilter::install(EdNumCop, KeyFilter::Digits);
     KeyFilter::install(EdImpPers, KeyFilter::Date);
-    aggiungiBottoni(g, 2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRM_CONTOPERS::Conferma);
     segui(EdNumCop);
     segui(EdImpPers);
@@ -81,7 +69,7 @@ void TFRM_CONTOPERS::Conferma()
     } catch (const std::exception &e) {
         // A lone separator is no number: the conversion's own error, the dialog stays.
         EdImpPers->setFocus();
-        m_prompter.showError(QString::fromUtf8(e.what()));
+        prompter().showError(QString::fromUtf8(e.what()));
         return;
     }
     if (valore == 0) {
@@ -93,7 +81,7 @@ void TFRM_CONTOPERS::Conferma()
 
 void TFRM_CONTOPERS::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ContoDialog::showEvent(event);
     EdNumCop->clear();
     EdImpPers->clear();
     EdNumCop->setFocus();

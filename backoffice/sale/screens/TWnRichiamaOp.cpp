@@ -1,39 +1,42 @@
 #include "TWnRichiamaOp.h"
 
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
 
 #include <QGridLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 TWnRichiamaOp::TWnRichiamaOp(
     TDmVendita &dm, desk::TDmSondeo *sondeo, TDeskPrompter &prompter, int cassa, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent)
     , m_dm(dm)
     , m_sondeo(sondeo)
-    , m_prompter(prompter)
     , m_cassa(cassa)
 {
     setWindowTitle(QStringLiteral("Richiama Operazione"));
+    setPrompter(&prompter);
+    // Enter in the number presses OK; the dialog opens over the sale where it is put.
+    useOwnKeys();
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Nr. Operazione:"), this), 0, 0);
-    EdNumRic = new QLineEdit(this);
-    EdNumRic->setObjectName(QStringLiteral("EdNumRic"));
+    const FormBase::FormFields campi = FormBase::LayOutFields(this, grid, nullptr,
+        {FormBase::TextRow(0, 0, QStringLiteral("Nr. Operazione:"), QStringLiteral("NumRic"))});
+    EdNumRic = campi.edit(QStringLiteral("NumRic"));
+    EdNumRic->setToolTip(QString()); // its caption says what it is
     EdNumRic->setValidator(new QIntValidator(0, 2147483647, EdNumRic));
-    grid->addWidget(EdNumRic, 0, 1);
     BtBnLastOp = new QPushButton(QStringLiteral("&Ultima op. stampata cassa %1").arg(cassa), this);
     BtBnLastOp->setObjectName(QStringLiteral("BtBnLastOp"));
     BtBnLastOp->setAutoDefault(false);
     grid->addWidget(BtBnLastOp, 1, 0, 1, 2);
-    BtbnNo = new QPushButton(QStringLiteral("&OK"), this);
+    // Enter is OK, never the cancel.
+    const FormBase::DialogButtons buttons
+        = FormBase::AddDialogButtons(this, QStringLiteral("&OK"), QStringLiteral("&Annulla"));
+    BtbnNo = buttons.ok;
     BtbnNo->setObjectName(QStringLiteral("BtbnNo"));
-    BtbnNo->setDefault(true);
-    BtBnAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
-    BtBnAnnulla->setAutoDefault(false); // Enter is never the cancel
+    BtBnAnnulla = buttons.cancel;
     BtBnAnnulla->setObjectName(QStringLiteral("BtBnAnnulla"));
     grid->addWidget(BtbnNo, 2, 0);
     grid->addWidget(BtBnAnnulla, 2, 1);
@@ -56,7 +59,7 @@ void TWnRichiamaOp::conferma()
         accept();
         return;
     }
-    m_prompter.showMessage(QStringLiteral("Operazione nr.: %1 non trovata").arg(m_numero));
+    prompter().showMessage(QStringLiteral("Operazione nr.: %1 non trovata").arg(m_numero));
 }
 
 void TWnRichiamaOp::ultimaOperazione()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +12,7 @@ class TDmSondeo;
 
 // "Richiama Operazione": the number of a closed operation to recall into the sale form,
 // from the closed sales or, when they are kept, from the test bills.
-class TWnRichiamaOp : public QDialog {
+class TWnRichiamaOp : public TDataForm {
     Q_OBJECT
 public:
     TWnRichiamaOp(TDmVendita &dm, desk::TDmSondeo *sondeo, TDeskPrompter &prompter, int cassa,
@@ -35,7 +35,6 @@ public:
 private:
     TDmVendita &m_dm;
     desk::TDmSondeo *m_sondeo;
-    TDeskPrompter &m_prompter;
     int m_cassa;
     int m_numero = 0;
     bool m_contoProva = false;

@@ -692,6 +692,55 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     EXPECT_EQ(f->comanda().TB_VENDITAT().value("NUMEROBADGE").toInt(), 700);
 }
 
+// The badge dialog names the sale's set menu as it opens, and a badge typed or swiped
+// ends with Enter: it is written into the header and the dialog closes with OK.
+TEST_P(VenditaFormTest, TheBadgeDialogNamesItsMenuAndEnterConfirmsTheBadge)
+{
+    exec("UPDATE Cliente SET CODICEBADGE = 123");
+    exec("INSERT INTO MenuT (ID, DESCRIZIONE, FLAGU) VALUES ('M9', 'MENU PROVA', '1')");
+    exec("INSERT INTO Badge (BADGE, CLIENTE, NOME) VALUES (9301, 3, 'Zanetti Anna')");
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    TDmBadge badge(db());
+    TFRM_BADGE::Contesto c;
+    c.dm = &dm();
+    c.badge = &badge;
+    c.prompter = &prompter;
+    for (const char *testo : {"1239301", ";1239301?"}) {
+        TFRM_BADGE d(c, "M9", true, h);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(d.LBL_DECOD1->text(), "menu prova");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.EdBadge->hasFocus(); }, 10000));
+        QTest::keyClicks(d.EdBadge, testo);
+        QTest::keyClick(d.EdBadge, Qt::Key_Return);
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+        EXPECT_FALSE(d.isVisible()) << testo;
+        EXPECT_EQ(d.result(), QDialog::Accepted) << testo;
+        EXPECT_EQ(h.value("NUMEROBADGE").toInt(), 9301) << testo;
+        h.setValue("NUMEROBADGE", 0);
+    }
+    h.cancel();
+}
+
+// The number of the operation to recall ends with Enter, as OK: a number that is nowhere
+// is refused and the dialog stays for another.
+TEST_P(VenditaFormTest, EnterInTheRecallDialogLooksTheOperationUp)
+{
+    TWnRichiamaOp d(dm(), nullptr, prompter, 1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.EdNumRic->hasFocus(); }, 10000));
+    QTest::keyClicks(d.EdNumRic, "4242");
+    QTest::keyClick(d.EdNumRic, Qt::Key_Return);
+    EXPECT_EQ(prompter.messages, QStringList {"Operazione nr.: 4242 non trovata"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.numero(), 4242);
+}
+
 // A voucher customer pays the whole net amount; the same customer again leaves the amount
 // as typed.
 TEST_P(VenditaFormTest, AVoucherCustomerPaysTheWholeNetOnce)
