@@ -448,4 +448,29 @@ QList<QPushButton *> AddButtons(
     QWidget *parent, QBoxLayout *layout, const QList<ButtonField> &buttons);
 QPushButton *AddPlainButton(QWidget *parent, QBoxLayout *layout, const ButtonField &button);
 
+// --- the tables view's dialogs: number edits, edits typed after their text, button rows -
+
+// A row of a column of fields whose control is named name, its hint the caption without
+// the colon after it.
+FormField NamedColumnRow(
+    const QString &label, const QString &field, const QString &name, RowKind kind = RowKind::Text);
+// What the operator types into edit is digits only (a table's or a transaction's number).
+void TypeDigitsOnly(QLineEdit *edit);
+// Edit keeps the text it was given whenever it takes the focus (by Tab too): unselected,
+// the caret at its end, so that typing goes on after it.
+void TypeAfterText(QLineEdit *edit);
+// A button of a row: its object name (none: unnamed), its caption and what a click calls.
+struct RowButton {
+    QString name {};
+    QString text {};
+    std::function<void()> onClick {};
+};
+// The buttons side by side at the right of a new row added to layout, children of parent,
+// made in the table's order (Tab's too); Enter presses none of them.
+QList<QPushButton *> AddButtonRow(
+    QWidget *parent, QBoxLayout *layout, const QList<RowButton> &buttons);
+// A dialog's confirm and cancel (AddDialogButtons) at the right of a new row, for the
+// dialog to place; with closes, the confirm accepts the dialog and the cancel rejects it.
+QHBoxLayout *DialogButtonsRow(QDialog *dialog, const DialogButtons &buttons, bool closes = true);
+
 } // namespace FormBase

@@ -5,10 +5,11 @@
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
 #include "ListKeys.h"
+#include "LookupFormParts.h"
 #include "Query.h"
 #include "TDmBadge.h"
+#include "TMrvEdit.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,10 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,17 +29,20 @@ const QString IndiceNome = QStringLiteral("RICERCA_NOME;BADGE");
 } // namespace
 
 TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(
+        parent, QStringLiteral("WnRicercaBadge"), QStringLiteral("Ricerca Badge"), HelpContext)
     , m_badge(std::make_unique<Query>(&db))
     , m_perNumero(perNumero)
 {
-    setObjectName(QStringLiteral("WnRicercaBadge"));
-    setWindowTitle(QStringLiteral("Ricerca Badge"));
+    // Enter confirms and the arrows move the list from the search.
+    useOwnKeys();
     setWhatsThis(QString::number(HelpContext));
 
     auto *col = new QVBoxLayout(this);
-    col->addLayout(creaBarra());
-    col->addLayout(creaCriteri());
+    const LookupToolBar barra = AddLookupToolBar(this, col, [this] { Conferma(); });
+    BTN_OK = barra.ok;
+    SpeedButton5 = barra.exit;
+    creaCriteri(col);
     creaGriglia(perNumero);
     col->addWidget(DgBadge, 1);
     col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
@@ -48,43 +51,20 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     resize(480, 420);
 }
 
-QHBoxLayout *TWnRicercaBadge::creaBarra()
+// " Ordinamento " before " Ricerca ", its radios first in Tab.
+void TWnRicercaBadge::creaCriteri(QVBoxLayout *column)
 {
-    auto *barra = new QHBoxLayout;
-    BTN_OK = new QToolButton(this);
-    BTN_OK->setObjectName(QStringLiteral("BTN_OK"));
-    BTN_OK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    BTN_OK->setToolTip(QStringLiteral("Conferma la selezione"));
-    SpeedButton5 = new QToolButton(this);
-    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
-    SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    SpeedButton5->setToolTip(QStringLiteral("uscita dalla funzione"));
-    barra->addWidget(BTN_OK);
-    barra->addWidget(SpeedButton5);
-    barra->addStretch(1);
-    return barra;
-}
-
-QHBoxLayout *TWnRicercaBadge::creaCriteri()
-{
-    auto *criteri = new QHBoxLayout;
     const ChoiceGroup ordine = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
         {{&RbBadge, QStringLiteral("&Badge"), QStringLiteral("RbBadge")},
             {&RbNome, QStringLiteral("&Nome"), QStringLiteral("RbNome")}},
         1);
-    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
-    auto *rg = new QHBoxLayout(ricerca);
-    LbRicerca = new QLabel(QStringLiteral("Nome"), ricerca);
+    const LookupSearchRow ricerca = AddLookupSearchRow(this, column);
+    ricerca.row->insertWidget(0, ordine.group);
+    LbRicerca = new QLabel(QStringLiteral("Nome"), ricerca.search);
     LbRicerca->setObjectName(QStringLiteral("LbRicerca"));
-    EdRicerca = new QLineEdit(ricerca);
-    EdRicerca->setObjectName(QStringLiteral("EdRicerca"));
+    EdRicerca = AddLookupSearchEdit(ricerca, QStringLiteral("EdRicerca"), LbRicerca);
     EdRicerca->installEventFilter(this);
-    rg->addWidget(LbRicerca);
-    rg->addWidget(EdRicerca);
-    rg->addStretch(1);
-    criteri->addWidget(ordine.group);
-    criteri->addWidget(ricerca, 1);
-    return criteri;
+    ricerca.searchLayout->addStretch(1);
 }
 
 void TWnRicercaBadge::creaGriglia(bool perNumero)
@@ -92,10 +72,8 @@ void TWnRicercaBadge::creaGriglia(bool perNumero)
     m_badge->setSql(TDmBadge::ElencoRicerca());
     m_badge->setIndexFieldNames(perNumero ? IndiceNumero : IndiceNome);
     m_badge->open();
-    DgBadge = new DatasetGrid(this);
+    DgBadge = NewLookupGrid(this);
     DgBadge->setObjectName(QStringLiteral("DgBadge"));
-    DgBadge->setReadOnly(true);
-    DgBadge->setSortable(false);
     DgBadge->setDataset(m_badge.get());
     DgBadge->setColumns({DatasetColumn(QStringLiteral("BADGE"), QStringLiteral("Badge"), 80),
         DatasetColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 300)});
@@ -104,23 +82,11 @@ void TWnRicercaBadge::creaGriglia(bool perNumero)
     DgBadge->header()->setSortIndicatorShown(false);
 }
 
-// The pop-up items with their keys, and what each button, the grid and the search do.
+// The pop-up items with their keys, and what the grid and the search do.
 void TWnRicercaBadge::creaAzioni()
 {
-    auto *conferma = new QAction(QStringLiteral("Conferma"), this);
-    conferma->setShortcut(QKeySequence(Qt::Key_Return));
-    conferma->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    auto *ritorno = new QAction(QStringLiteral("Ritorno al menù"), this);
-    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    ritorno->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(conferma);
-    addAction(ritorno);
+    AddLookupMenu(this, [this] { Conferma(); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    connect(conferma, &QAction::triggered, this, &TWnRicercaBadge::Conferma);
-    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
-    connect(BTN_OK, &QToolButton::clicked, this, &TWnRicercaBadge::Conferma);
-    connect(SpeedButton5, &QToolButton::clicked, this, &QDialog::reject);
     connect(DgBadge, &QAbstractItemView::doubleClicked, this, &TWnRicercaBadge::Conferma);
     connect(RbBadge, &QRadioButton::clicked, this, [this] { Ordina(true); });
     connect(RbNome, &QRadioButton::clicked, this, [this] { Ordina(false); });
@@ -144,7 +110,7 @@ bool TWnRicercaBadge::PerNumero() const
 
 void TWnRicercaBadge::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDataForm::showEvent(event);
     if (const QScreen *s = screen()) {
         const int menuArea = DeskWorkAreaHeight();
         const int alto = menuArea > 0 ? menuArea : s->availableGeometry().height();
@@ -196,13 +162,13 @@ void TWnRicercaBadge::done(int result)
         const QSignalBlocker b(EdRicerca);
         EdRicerca->clear();
     }
-    QDialog::done(result);
+    TDataForm::done(result);
 }
 
 bool TWnRicercaBadge::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != EdRicerca || event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return TDataForm::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
     if (MoveListByKey(*m_badge, *k))
@@ -213,7 +179,7 @@ bool TWnRicercaBadge::eventFilter(QObject *watched, QEvent *event)
     }
     const QString testo = k->text();
     if (testo.isEmpty() || !testo.at(0).isPrint() || ctrl)
-        return QDialog::eventFilter(watched, event);
+        return TDataForm::eventFilter(watched, event);
     // The first key chooses the order: a digit the number, anything else the name.
     if (EdRicerca->text().isEmpty()) {
         const bool cifra = testo.at(0).isDigit();
@@ -224,5 +190,5 @@ bool TWnRicercaBadge::eventFilter(QObject *watched, QEvent *event)
         QApplication::beep();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TDataForm::eventFilter(watched, event);
 }

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
+
 #include <memory>
 
 class Database;
 class DatasetGrid;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QToolButton;
+class QPushButton;
+class QVBoxLayout;
 class Query;
 
 // "Ricerca Badge": the badges listed by number or by holder name, to pick one. Typing
 // moves the list: in the name order to the names that begin with the text, in the number
 // order to the nearest number at or after it.
-class TWnRicercaBadge : public QDialog {
+class TWnRicercaBadge : public TDataForm {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 1380;
@@ -36,7 +37,7 @@ public:
     void Conferma();
     Query &Badge() const { return *m_badge; }
 
-    QToolButton *BTN_OK, *SpeedButton5;
+    QPushButton *BTN_OK, *SpeedButton5;
     QRadioButton *RbBadge, *RbNome;
     QLabel *LbRicerca;
     QLineEdit *EdRicerca;
@@ -50,8 +51,7 @@ protected:
 
 private:
     // The builders of the constructor, in the order the widgets are made (their tab order).
-    QHBoxLayout *creaBarra();
-    QHBoxLayout *creaCriteri();
+    void creaCriteri(QVBoxLayout *column);
     void creaGriglia(bool perNumero);
     void creaAzioni();
     void cerca(const QString &testo);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "DatasetHelpers.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TDmBadge.h"
 
@@ -89,12 +90,12 @@ bool TWnTicketSelf::ScriviSlot(Dataset &record, const QList<Coppia> &coppie)
 
 TWnTicketSelf::TWnTicketSelf(
     Database &db, Dataset &record, bool mostraImporto, TDeskPrompter *prompter, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("WnTicketSelf"), QStringLiteral("Ticket"), 0)
     , m_record(record)
-    , m_prompter(prompter)
 {
-    setWindowTitle(QStringLiteral("Ticket"));
-    setObjectName(QStringLiteral("WnTicketSelf"));
+    // Enter moves through the grid's cells; the dialog closes only with OK.
+    useOwnKeys();
+    setPrompter(prompter);
     auto *l = new QVBoxLayout(this);
     // A deposit has no amount to pay: its record has no net amount to read.
     PnImporto = new QLabel(mostraImporto ? QStringLiteral("Importo netto: € ")
@@ -194,18 +195,15 @@ void TWnTicketSelf::caricaSlot()
 
 QHBoxLayout *TWnTicketSelf::creaBottoni()
 {
-    auto *b = new QHBoxLayout;
-    BbOk = new QPushButton(QStringLiteral("&OK"), this);
+    const FormBase::DialogButtons b
+        = FormBase::AddDialogButtons(this, QStringLiteral("&OK"), QStringLiteral("&Annulla"));
+    BbOk = b.ok;
     BbOk->setObjectName(QStringLiteral("BbOk"));
-    BitBtn1 = new QPushButton(QStringLiteral("&Annulla"), this);
+    BitBtn1 = b.cancel;
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false); // Enter is never the cancel
-    b->addStretch(1);
-    b->addWidget(BbOk);
-    b->addWidget(BitBtn1);
     connect(BbOk, &QPushButton::clicked, this, &TWnTicketSelf::Conferma);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    return b;
+    return FormBase::DialogButtonsRow(this, b, false);
 }
 
 // Enter moves to the next cell: to the right up to the last count, then to the first face
@@ -213,13 +211,15 @@ QHBoxLayout *TWnTicketSelf::creaBottoni()
 // sets its count to 1. It never reaches the OK button: the dialog closes only with OK.
 bool TWnTicketSelf::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+    // The grid's keys and its cell editors' only, not those of a message over the dialog.
+    const auto *w = qobject_cast<const QWidget *>(watched);
+    if (event->type() != QEvent::KeyPress || !w || (w != SG && !SG->isAncestorOf(w)))
+        return TDataForm::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         return true;
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return QDialog::eventFilter(watched, event);
+        return TDataForm::eventFilter(watched, event);
     if (m_ditte == 0)
         return true;
     const int r = SG->currentRow(), c = SG->currentColumn();
@@ -296,8 +296,8 @@ void TWnTicketSelf::Totali()
 void TWnTicketSelf::Conferma()
 {
     if (!ScriviSlot(m_record, Coppie())) {
-        if (m_prompter)
-            m_prompter->showError(QStringLiteral(
+        if (TDeskPrompter *p = runPrompter())
+            p->showError(QStringLiteral(
                 "ATTENZIONE!!!\n\rSi possono registrare al massimo quattro tagli di ticket."));
         return;
     }

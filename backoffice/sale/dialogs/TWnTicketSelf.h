@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,7 +17,7 @@ class TDeskPrompter;
 // "Ticket": the meal tickets that pay a sale or a deposit, per issuer up to four face values
 // with the number of each; on OK at most four (issuer, face value, count) slots and their
 // total IMPTICKET go into the record given (left in edit, not posted).
-class TWnTicketSelf : public QDialog {
+class TWnTicketSelf : public TDataForm {
     Q_OBJECT
 public:
     struct Coppia {
@@ -54,6 +55,5 @@ private:
     QHBoxLayout *creaBottoni();
 
     Dataset &m_record;
-    TDeskPrompter *m_prompter;
     int m_ditte = 0;
 };

@@ -5,10 +5,13 @@
 #include "VenditaFixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -104,6 +107,31 @@ TEST_P(TicketSelfTest, EnterWalksTheCellsAndNeverClosesTheDialog)
     EXPECT_EQ(m_testata->value("NUMEROTICKET1").toInt(), 3);
     EXPECT_EQ(m_testata->value("DITTATICKET2").toInt(), 802);
     EXPECT_EQ(m_testata->value("NUMEROTICKET2").toInt(), 2);
+}
+
+// The grid's keys are the grid's own: a window over the dialog (a message, a search) keeps
+// its Tab and its Enter.
+TEST_P(TicketSelfTest, AWindowOverTheDialogKeepsItsKeys)
+{
+    TWnTicketSelf d(db(), *m_testata, true, &prompter);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QDialog sopra;
+    auto *primo = new QLineEdit(&sopra);
+    auto *secondo = new QLineEdit(&sopra);
+    auto *l = new QVBoxLayout(&sopra);
+    l->addWidget(primo);
+    l->addWidget(secondo);
+    bool confermato = false;
+    QObject::connect(primo, &QLineEdit::returnPressed, &sopra, [&] { confermato = true; });
+    sopra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sopra));
+    primo->setFocus();
+    QTest::keyClick(primo, Qt::Key_Return);
+    EXPECT_TRUE(confermato);
+    QTest::keyClick(primo, Qt::Key_Tab);
+    EXPECT_TRUE(secondo->hasFocus());
+    EXPECT_EQ(d.SG->currentColumn(), 1) << "the grid did not move";
 }
 
 POS_INSTANTIATE_ON_ENGINES(TicketSelfTest);

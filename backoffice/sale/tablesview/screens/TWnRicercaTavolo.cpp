@@ -1,30 +1,28 @@
 #include "TWnRicercaTavolo.h"
 
-#include "AppendingLineEdit.h"
-#include "BottoniOkAnnulla.h"
 #include "FormBase.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("WnRicercaTavolo"), QStringLiteral("Ricerca tavolo"), 0)
 {
-    setObjectName(QStringLiteral("WnRicercaTavolo"));
-    setWindowTitle(QStringLiteral("Ricerca tavolo"));
-    EdNrTavolo = new AppendingLineEdit(this);
-    FormBase::TypeUpperCase(EdNrTavolo);
-    QDialogButtonBox *bottoni = bottoniOkAnnulla(this);
+    // Enter in the edit confirms the search.
+    useOwnKeys();
     auto *l = new QFormLayout(this);
-    l->addRow(QStringLiteral("Nr. tavolo: "), EdNrTavolo);
-    l->addRow(bottoni);
+    EdNrTavolo = FormBase::LayOutColumn(this, l, nullptr,
+        {FormBase::NamedColumnRow(QStringLiteral("Nr. tavolo: "), QStringLiteral("TAVOLO"),
+            QStringLiteral("EdNrTavolo"))})
+                     .edit(QStringLiteral("TAVOLO"));
+    FormBase::TypeUpperCase(EdNrTavolo);
+    FormBase::TypeAfterText(EdNrTavolo);
+    l->addRow(FormBase::DialogButtonsRow(this, FormBase::AddDialogButtons(this)));
 }
 
 void TWnRicercaTavolo::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    TDataForm::showEvent(e);
     // The text given stays: typing goes on after it.
     EdNrTavolo->setFocus(Qt::OtherFocusReason);
     EdNrTavolo->deselect();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
 
 class QLineEdit;
 
 // "Ricerca tavolo": a table's number or name, typed in upper case.
-class TWnRicercaTavolo : public QDialog {
+class TWnRicercaTavolo : public TDataForm {
     Q_OBJECT
 public:
     explicit TWnRicercaTavolo(QWidget *parent = nullptr);

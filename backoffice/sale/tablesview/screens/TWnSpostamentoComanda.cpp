@@ -1,13 +1,13 @@
 #include "TWnSpostamentoComanda.h"
 
 #include "EDatiErrati.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TDmVistaTavoli.h"
 #include "TMWnWaiting.h"
 #include "VistaTavoliLock.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -65,21 +65,21 @@ struct Attesa {
 
 TWnSpostamentoComanda::TWnSpostamentoComanda(
     TDmVistaTavoli &dm, TDeskPrompter &prompter, int sorgente, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(
+        parent, QStringLiteral("WnSpostamentoComanda"), QStringLiteral("Spostamento comanda"), 0)
     , m_dm(dm)
-    , m_prompter(prompter)
     , m_sorgente(sorgente)
 {
-    setObjectName(QStringLiteral("WnSpostamentoComanda"));
-    setWindowTitle(QStringLiteral("Spostamento comanda"));
-
+    // Enter belongs to the grid's cells and presses no button.
+    useOwnKeys();
+    setPrompter(&prompter);
+    // The grid first: Tab starts in it, though it stands below the selection.
     creaGriglia(sorgente);
     QGroupBox *selezione = creaSelezione(sorgente);
-    QDialogButtonBox *bottoni = creaBottoni();
     auto *l = new QVBoxLayout(this);
     l->addWidget(selezione);
     l->addWidget(SgComanda, 1);
-    l->addWidget(bottoni);
+    creaBottoni(l);
     resize(430, 360);
 }
 
@@ -121,7 +121,7 @@ void TWnSpostamentoComanda::creaGriglia(int sorgente)
                     this,
                     [this, rigaPrima] { SgComanda->setCurrentCell(rigaPrima, ColDaSpostare); },
                     Qt::QueuedConnection);
-                m_prompter.showError(QString::fromUtf8(e.what()));
+                prompter().showError(QString::fromUtf8(e.what()));
             }
         });
 }
@@ -147,38 +147,41 @@ void TWnSpostamentoComanda::caricaRighe(int sorgente)
 
 QGroupBox *TWnSpostamentoComanda::creaSelezione(int sorgente)
 {
-    EdNrTavSorgente = new QLineEdit(QString::number(sorgente), this);
-    EdNrTavSorgente->setEnabled(false);
-    EdNrTavDestinazione = new QLineEdit(this);
-    EdNrTavDestinazione->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), EdNrTavDestinazione));
-    EdNrTransazione = new QLineEdit(this);
-    EdNrTransazione->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), EdNrTransazione));
     auto *selezione = new QGroupBox(QStringLiteral(" Selezione "), this);
     auto *campi = new QFormLayout(selezione);
-    campi->addRow(QStringLiteral("Nr. tav. sorgente: "), EdNrTavSorgente);
-    campi->addRow(QStringLiteral("Nr. tav. destinazione: "), EdNrTavDestinazione);
-    campi->addRow(QStringLiteral("Nr. transazione: "), EdNrTransazione);
+    using FormBase::NamedColumnRow;
+    const FormBase::FormFields made = FormBase::LayOutColumn(selezione, campi, nullptr,
+        {
+            NamedColumnRow(QStringLiteral("Nr. tav. sorgente: "), QStringLiteral("TAVOLO_SORGENTE"),
+                QStringLiteral("EdNrTavSorgente")),
+            NamedColumnRow(QStringLiteral("Nr. tav. destinazione: "),
+                QStringLiteral("TAVOLO_DESTINAZIONE"), QStringLiteral("EdNrTavDestinazione")),
+            NamedColumnRow(QStringLiteral("Nr. transazione: "), QStringLiteral("TRANSAZIONE"),
+                QStringLiteral("EdNrTransazione")),
+        });
+    EdNrTavSorgente = made.edit(QStringLiteral("TAVOLO_SORGENTE"));
+    EdNrTavSorgente->setText(QString::number(sorgente));
+    EdNrTavSorgente->setEnabled(false);
+    EdNrTavDestinazione = made.edit(QStringLiteral("TAVOLO_DESTINAZIONE"));
+    FormBase::TypeDigitsOnly(EdNrTavDestinazione);
+    EdNrTransazione = made.edit(QStringLiteral("TRANSAZIONE"));
+    FormBase::TypeDigitsOnly(EdNrTransazione);
     return selezione;
 }
 
-QDialogButtonBox *TWnSpostamentoComanda::creaBottoni()
+// Enter presses none of them: the move is given up or made only by a click or its key.
+void TWnSpostamentoComanda::creaBottoni(QBoxLayout *layout)
 {
-    BbOk = new QPushButton(QStringLiteral("&OK"), this);
-    BbSpostaTutto = new QPushButton(QStringLiteral("&Sposta tutto"), this);
-    BbAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
-    BbOk->setAutoDefault(false);
-    BbSpostaTutto->setAutoDefault(false);
-    BbAnnulla->setAutoDefault(false); // Enter never gives the move up
-    connect(BbOk, &QPushButton::clicked, this, &TWnSpostamentoComanda::Ok);
-    connect(BbSpostaTutto, &QPushButton::clicked, this, &TWnSpostamentoComanda::SpostaTutto);
-    connect(BbAnnulla, &QPushButton::clicked, this, &TWnSpostamentoComanda::Annulla);
-    auto *bottoni = new QDialogButtonBox(this);
-    bottoni->addButton(BbOk, QDialogButtonBox::ActionRole);
-    bottoni->addButton(BbSpostaTutto, QDialogButtonBox::ActionRole);
-    bottoni->addButton(BbAnnulla, QDialogButtonBox::RejectRole);
-    return bottoni;
+    const QList<QPushButton *> b = FormBase::AddButtonRow(this, layout,
+        {
+            {QStringLiteral("BbOk"), QStringLiteral("&OK"), [this] { Ok(); }},
+            {QStringLiteral("BbSpostaTutto"), QStringLiteral("&Sposta tutto"),
+                [this] { SpostaTutto(); }},
+            {QStringLiteral("BbAnnulla"), QStringLiteral("&Annulla"), [this] { Annulla(); }},
+        });
+    BbOk = b.at(0);
+    BbSpostaTutto = b.at(1);
+    BbAnnulla = b.at(2);
 }
 
 int TWnSpostamentoComanda::ShowSpostamentoComanda(
@@ -217,7 +220,7 @@ void TWnSpostamentoComanda::controllaRiga(int riga)
     const double q = daSpostare(riga);
     if (q == 0 || q <= ordinata(riga))
         return;
-    m_prompter.beep();
+    prompter().beep();
     SgComanda->setFocus();
     throw EDatiErrati(QStringLiteral("L'articolo \"") + SgComanda->item(riga, 1)->text()
         + QStringLiteral("  ") + SgComanda->item(riga, 2)->text()
@@ -286,7 +289,7 @@ void TWnSpostamentoComanda::Ok()
                                   "qtà da spostare!"));
         sposta(tutto, Spostato);
     } catch (const std::exception &e) {
-        m_prompter.showError(QString::fromUtf8(e.what()));
+        prompter().showError(QString::fromUtf8(e.what()));
     }
     done(QDialog::Accepted);
 }
@@ -304,7 +307,7 @@ void TWnSpostamentoComanda::SpostaTutto()
         }
         sposta(t == 0 || tutte, SpostatoTutto);
     } catch (const std::exception &e) {
-        m_prompter.showError(QString::fromUtf8(e.what()));
+        prompter().showError(QString::fromUtf8(e.what()));
     }
     done(QDialog::Accepted);
 }
@@ -327,7 +330,7 @@ void TWnSpostamentoComanda::sposta(bool tutto, int codice)
             SgComanda->item(r, 0)->data(Qt::UserRole).toInt(), daSpostare(r)};
     }
     const int d = destinazione();
-    SottoBloccoTavoli(m_dm, m_prompter, m_sorgente, d, [&] {
+    SottoBloccoTavoli(m_dm, prompter(), m_sorgente, d, [&] {
         m_risultato = codice;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
@@ -340,7 +343,7 @@ void TWnSpostamentoComanda::sposta(bool tutto, int codice)
             });
         } catch (const EProgComanda &) {
             QApplication::restoreOverrideCursor();
-            m_prompter.beep();
+            prompter().beep();
             throw;
         } catch (...) {
             QApplication::restoreOverrideCursor();

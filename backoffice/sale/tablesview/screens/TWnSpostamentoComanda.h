@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
 
-class QDialogButtonBox;
+class QBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +16,7 @@ namespace desk {
 // move typed beside each; OK moves those quantities, "Sposta tutto" every line (of the
 // transaction given, when one is), to the destination table, under the claim of both
 // tables. A refusal is told to the operator and nothing moves.
-class TWnSpostamentoComanda : public QDialog {
+class TWnSpostamentoComanda : public TDataForm {
     Q_OBJECT
 public:
     // The result codes.
@@ -47,7 +47,7 @@ private:
     void creaGriglia(int sorgente);
     void caricaRighe(int sorgente);
     QGroupBox *creaSelezione(int sorgente);
-    QDialogButtonBox *creaBottoni();
+    void creaBottoni(QBoxLayout *layout);
     int destinazione() const;
     double ordinata(int riga) const;
     double daSpostare(int riga) const;
@@ -61,7 +61,6 @@ private:
     void rifiuta(const QString &testo);
 
     TDmVistaTavoli &m_dm;
-    TDeskPrompter &m_prompter;
     int m_sorgente;
     int m_risultato = Aperto;
 };

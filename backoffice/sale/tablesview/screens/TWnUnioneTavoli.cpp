@@ -1,30 +1,32 @@
 #include "TWnUnioneTavoli.h"
 
-#include "BottoniOkAnnulla.h"
+#include "FormBase.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace desk {
 
 TWnUnioneTavoli::TWnUnioneTavoli(int sorgente, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("WnUnioneTavoli"), QStringLiteral("Unione tavoli"), 0)
 {
-    setObjectName(QStringLiteral("WnUnioneTavoli"));
-    setWindowTitle(QStringLiteral("Unione tavoli"));
-    EdNrTavSorgente = new QLineEdit(QString::number(sorgente), this);
-    EdNrTavSorgente->setEnabled(false);
-    EdNrTavDestinazione = new QLineEdit(this);
-    EdNrTavDestinazione->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), EdNrTavDestinazione));
-    QDialogButtonBox *bottoni = bottoniOkAnnulla(this);
+    // Enter in the number confirms the join.
+    useOwnKeys();
     auto *l = new QFormLayout(this);
-    l->addRow(QStringLiteral("Unire il tavolo nr.: "), EdNrTavSorgente);
-    l->addRow(QStringLiteral("Al tavolo nr.: "), EdNrTavDestinazione);
-    l->addRow(bottoni);
+    using FormBase::NamedColumnRow;
+    const FormBase::FormFields made = FormBase::LayOutColumn(this, l, nullptr,
+        {
+            NamedColumnRow(QStringLiteral("Unire il tavolo nr.: "),
+                QStringLiteral("TAVOLO_SORGENTE"), QStringLiteral("EdNrTavSorgente")),
+            NamedColumnRow(QStringLiteral("Al tavolo nr.: "), QStringLiteral("TAVOLO_DESTINAZIONE"),
+                QStringLiteral("EdNrTavDestinazione")),
+        });
+    EdNrTavSorgente = made.edit(QStringLiteral("TAVOLO_SORGENTE"));
+    EdNrTavSorgente->setText(QString::number(sorgente));
+    EdNrTavSorgente->setEnabled(false);
+    EdNrTavDestinazione = made.edit(QStringLiteral("TAVOLO_DESTINAZIONE"));
+    FormBase::TypeDigitsOnly(EdNrTavDestinazione);
+    l->addRow(FormBase::DialogButtonsRow(this, FormBase::AddDialogButtons(this)));
     EdNrTavDestinazione->setFocus();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
 
 class QLineEdit;
 
 namespace desk {
 
 // "Unione tavoli": the table to join the selected one to.
-class TWnUnioneTavoli : public QDialog {
+class TWnUnioneTavoli : public TDataForm {
     Q_OBJECT
 public:
     explicit TWnUnioneTavoli(int sorgente, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "BusWindow.h"
 #include "CustomerDisplay.h"
+#include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TDmVendita.h"
 #include "TMWnWaiting.h"
@@ -154,13 +155,6 @@ void copia(const GrigliaTavoli &da, QTableWidget *a)
         }
 }
 
-QLineEdit *campo(QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 QPixmap TWnVistaTavoli::StatePicture(int code)
@@ -217,7 +211,8 @@ QPixmap TWnVistaTavoli::StatePicture(int code)
 TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     TVenditaComanda::Settings settings, TDeskPrompter &prompter, desk::TDmSondeo *sondeo,
     TFRM_VENDITA::Display display, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(
+        parent, QStringLiteral("WnVistaTavoli"), QStringLiteral("Visualizzazione Tavoli"), 0)
     , m_dm(dm)
     , m_vendita(vendita)
     , m_settings(std::move(settings))
@@ -225,9 +220,9 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     , m_sondeo(sondeo)
     , m_display(display)
 {
-    setObjectName(QStringLiteral("WnVistaTavoli"));
-    setWindowTitle(QStringLiteral("Visualizzazione Tavoli"));
-
+    // The function keys, Enter on the tables and the digits that search are the view's own.
+    useOwnKeys();
+    setPrompter(&prompter);
     QHBoxLayout *filtri = creaFiltri();
     QFormLayout *dati = creaGriglieEDati();
     creaComandi();
@@ -315,17 +310,27 @@ QFormLayout *TWnVistaTavoli::creaGriglieEDati()
     SgTavoli = griglia(ColonneTavoli, false, this);
     SgTavoli->setMinimumWidth(ColonneTavoli * CellaL + 4);
 
+    // The selected table's data, shown, not typed into; its state picture beside its number.
+    auto *dati = new QFormLayout;
+    using FormBase::NamedColumnRow, FormBase::RowKind;
+    const FormBase::FormFields made = FormBase::LayOutColumn(this, dati, nullptr,
+        {
+            NamedColumnRow(
+                {}, QStringLiteral("TAVOLO"), QStringLiteral("EdNrTavolo"), RowKind::ReadOnly),
+            NamedColumnRow(QStringLiteral("Posti"), QStringLiteral("POSTI"),
+                QStringLiteral("EdNrPosti"), RowKind::ReadOnly),
+            NamedColumnRow(QStringLiteral("Posti Unione"), QStringLiteral("POSTI_UNIONE"),
+                QStringLiteral("EdNrPostiUnione"), RowKind::ReadOnly),
+            NamedColumnRow(QStringLiteral("Nr. Coperti"), QStringLiteral("COPERTI"),
+                QStringLiteral("EdNrCoperti"), RowKind::ReadOnly),
+        });
+    EdNrTavolo = made.edit(QStringLiteral("TAVOLO"));
+    EdNrPosti = made.edit(QStringLiteral("POSTI"));
+    EdNrPostiUnione = made.edit(QStringLiteral("POSTI_UNIONE"));
+    EdNrCoperti = made.edit(QStringLiteral("COPERTI"));
     ImTavolo = new QLabel(this);
     ImTavolo->setFixedSize(36, 36);
-    EdNrTavolo = campo(this);
-    EdNrPosti = campo(this);
-    EdNrPostiUnione = campo(this);
-    EdNrCoperti = campo(this);
-    auto *dati = new QFormLayout;
-    dati->addRow(ImTavolo, EdNrTavolo);
-    dati->addRow(QStringLiteral("Posti"), EdNrPosti);
-    dati->addRow(QStringLiteral("Posti Unione"), EdNrPostiUnione);
-    dati->addRow(QStringLiteral("Nr. Coperti"), EdNrCoperti);
+    dati->setWidget(0, QFormLayout::LabelRole, ImTavolo);
     return dati;
 }
 
@@ -366,9 +371,9 @@ void TWnVistaTavoli::creaMenu()
 
 void TWnVistaTavoli::disponi(QHBoxLayout *filtri, QFormLayout *dati)
 {
-    auto *esci = new QPushButton(QStringLiteral("Esci"), this);
-    esci->setAutoDefault(false); // Enter never leaves the view
-    esci->setToolTip(QStringLiteral("uscita dalla funzione"));
+    // Enter never leaves the view.
+    QPushButton *esci = FormBase::AddButton(this, nullptr, QString(), QStringLiteral("Esci"),
+        QStringLiteral("uscita dalla funzione"), 2);
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
 
     auto sezione = [this](const QString &titolo) {
@@ -503,7 +508,7 @@ void TWnVistaTavoli::done(int r)
     m_tmDisplay->stop();
     if (m_display.display)
         m_display.display->ClearCustomerDisplay(m_display.port);
-    QDialog::done(r);
+    TDataForm::done(r);
 }
 
 void TWnVistaTavoli::mostraSale()
@@ -1021,7 +1026,7 @@ bool TWnVistaTavoli::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return TDataForm::eventFilter(o, e);
 }
 
 void TWnVistaTavoli::CercaTavolo(const QString &cifra)
@@ -1078,5 +1083,5 @@ void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)
             (this->*f.operazione)();
         return;
     }
-    QDialog::keyPressEvent(e);
+    TDataForm::keyPressEvent(e);
 }

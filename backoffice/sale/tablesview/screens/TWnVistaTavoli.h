@@ -1,11 +1,11 @@
 #pragma once
 
+#include "TDataForm.h"
 #include "TDmVistaTavoli.h"
 #include "TFRM_VENDITA.h"
 #include "TVenditaComanda.h"
 #include "VistaTavoliLock.h"
 
-#include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -34,7 +34,7 @@ class TDmSondeo;
 // selected table's data and its commands on the right. F3 opens the table's order in the
 // sale form under this station's claim of the table, and marks the table from the order
 // left. The tiles follow the table-change messages of the other programs of the venue.
-class TWnVistaTavoli : public QDialog {
+class TWnVistaTavoli : public TDataForm {
     Q_OBJECT
 public:
     static constexpr int ColonneTavoli = 10;

@@ -391,6 +391,49 @@ TEST_P(VistaTavoliFormTest, ADigitOpensTheSearchThatFindsTheTableInItsRoom)
     EXPECT_EQ(m_form->TavoloSelezionato(), 9101) << "nothing moved";
 }
 
+// The table dialogs as a cashier types into them: the search keeps its digit when Tab
+// comes back to it (the next digit goes after it); Enter confirms the search and the join
+// from their edits; Enter in the move's table number moves nothing and leaves it open.
+TEST_P(VistaTavoliFormTest, TheTableDialogsTakeWhatIsTypedAndConfirmWithEnter)
+{
+    {
+        TWnRicercaTavolo d;
+        d.EdNrTavolo->setText("9");
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(d.EdNrTavolo->hasFocus());
+        QTest::keyClick(d.EdNrTavolo, Qt::Key_Tab);
+        ASSERT_FALSE(d.EdNrTavolo->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(d.EdNrTavolo->hasFocus());
+        QTest::keyClicks(d.EdNrTavolo, "004");
+        EXPECT_EQ(d.EdNrTavolo->text(), "9004");
+        QTest::keyClick(d.EdNrTavolo, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+    }
+    m_form->SgTavoli->setCurrentCell(0, 3);
+    ASSERT_EQ(m_form->TavoloSelezionato(), 9004);
+
+    ModalDriver::whenShown<desk::TWnUnioneTavoli>([](desk::TWnUnioneTavoli *d) {
+        QTest::keyClicks(d->EdNrTavDestinazione, "9o002");
+        EXPECT_EQ(d->EdNrTavDestinazione->text(), "9002") << "digits only";
+        QTest::keyClick(d->EdNrTavDestinazione, Qt::Key_Return);
+    });
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_F4);
+    EXPECT_EQ(m_vista->GetTavoloUnione(9004), 9002);
+
+    desk::TWnSpostamentoComanda d(*m_vista, prompter, 9002);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.EdNrTavDestinazione->setFocus();
+    QTest::keyClicks(d.EdNrTavDestinazione, "9006");
+    QTest::keyClick(d.EdNrTavDestinazione, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Risultato(), desk::TWnSpostamentoComanda::Aperto);
+    EXPECT_EQ(m_vista->GetStatoTavolo(9006), "L");
+}
+
 // F9 reprints the documents of the selected table through the caller's dialog; without one
 // the command is not offered.
 TEST_P(VistaTavoliFormTest, F9OpensTheReprintOfTheSelectedTable)

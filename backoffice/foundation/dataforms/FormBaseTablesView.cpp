@@ -1,0 +1,109 @@
+// The form base's number edits, edits typed after their text and button rows (the tables
+// view's dialogs).
+#include "FormBase.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace FormBase {
+
+namespace {
+
+// Hands the edit its focus as a plain one, which selects nothing, then puts the caret at
+// the end: a Tab into the edit would select the whole text and the next key replace it.
+class TypeAfter : public QObject {
+public:
+    explicit TypeAfter(QLineEdit *edit)
+        : QObject(edit)
+        , m_edit(edit)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit || event->type() != QEvent::FocusIn || m_handing)
+            return false;
+        m_handing = true;
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(m_edit, &plain);
+        m_handing = false;
+        m_edit->deselect();
+        m_edit->end(false);
+        return true;
+    }
+
+private:
+    QLineEdit *m_edit;
+    bool m_handing = false;
+};
+
+} // namespace
+
+FormField NamedColumnRow(
+    const QString &label, const QString &field, const QString &name, RowKind kind)
+{
+    FormField f = ColumnRow(label, field, kind);
+    f.name = name;
+    f.hint = label.trimmed();
+    if (f.hint.endsWith(QLatin1Char(':')))
+        f.hint.chop(1);
+    f.hint = f.hint.trimmed();
+    return f;
+}
+
+void TypeDigitsOnly(QLineEdit *edit)
+{
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+void TypeAfterText(QLineEdit *edit)
+{
+    new TypeAfter(edit);
+}
+
+QList<QPushButton *> AddButtonRow(
+    QWidget *parent, QBoxLayout *layout, const QList<RowButton> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    QList<QPushButton *> made;
+    for (const RowButton &b : buttons) {
+        auto *button = new QPushButton(b.text, parent);
+        if (!b.name.isEmpty())
+            button->setObjectName(b.name);
+        // A focused auto-default button would become what Enter presses.
+        button->setAutoDefault(false);
+        if (b.onClick)
+            QObject::connect(button, &QPushButton::clicked, parent, b.onClick);
+        row->addWidget(button);
+        made.append(button);
+    }
+    layout->addLayout(row);
+    return made;
+}
+
+QHBoxLayout *DialogButtonsRow(QDialog *dialog, const DialogButtons &buttons, bool closes)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
+    if (closes) {
+        QObject::connect(buttons.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+        QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    }
+    return row;
+}
+
+} // namespace FormBase
