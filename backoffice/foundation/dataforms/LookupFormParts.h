@@ -92,9 +92,8 @@ QString ChooseProductGroup(TDeskLookups &lookups, const std::function<QString()>
 
 // A tool button of a look-up's panel: the icon only, named name with its hint, added to
 // layout and never pressed by Enter.
-QPushButton *AddLookupToolButton(
-    QWidget *panel, QHBoxLayout *layout, QStyle::StandardPixmap icon, const QString &name,
-    const QString &hint);
+QPushButton *AddLookupToolButton(QWidget *panel, QHBoxLayout *layout, QStyle::StandardPixmap icon,
+    const QString &name, const QString &hint);
 // The search edit named name in the search group, after its caption label (named
 // labelName when given) saying caption; the edit takes stretch of the row.
 struct LookupSearchEdit {

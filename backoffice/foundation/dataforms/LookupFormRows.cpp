@@ -1,6 +1,5 @@
 // The look-ups' tool buttons and the caption of their search edit.
 #include "LookupFormParts.h"
-
 #include "TMrvEdit.h"
 
 #include <QGroupBox>

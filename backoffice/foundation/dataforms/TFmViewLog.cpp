@@ -86,16 +86,16 @@ void TFmViewLog::buildFilters(QVBoxLayout *col)
     m_cassaLabel = cassa.label;
     m_dal = NewCalendarDateEdit(filters, QStringLiteral("EdDataInizio"));
     m_al = NewCalendarDateEdit(filters, QStringLiteral("EdDataFine"));
-    m_oraIni
-        = NewClockEdit(filters, QStringLiteral("MeOraIni"), QStringLiteral("00"), QStringLiteral("00"));
+    m_oraIni = NewClockEdit(
+        filters, QStringLiteral("MeOraIni"), QStringLiteral("00"), QStringLiteral("00"));
     m_oraFine = NewClockEdit(
         filters, QStringLiteral("MeOraFine"), QStringLiteral("23"), QStringLiteral("59"));
     const FormField procedura {.row = 2,
         .label = QStringLiteral("Procedura"),
         .kind = RowKind::Choice,
         .name = QStringLiteral("cbxProcedura"),
-        .choices = {QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"), QStringLiteral("Tessarino"),
-            QStringLiteral("Cuvodesk")}};
+        .choices = {QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
+            QStringLiteral("Tessarino"), QStringLiteral("Cuvodesk")}};
     LayOutFields(filters, f, nullptr, {procedura});
     m_procedura = filters->findChild<QComboBox *>(procedura.name);
     m_procedura->setToolTip(QString()); // the filters have no hint

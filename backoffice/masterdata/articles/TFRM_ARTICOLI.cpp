@@ -309,7 +309,8 @@ void TFRM_ARTICOLI::buildStyleGroups(QVBoxLayout *outer)
                 QStringLiteral("FL_MODIFICABILE")),
             CheckRow(0, 0, QStringLiteral("Descrizione su unica riga"),
                 QStringLiteral("FL_TRONCA_DESC")),
-            CheckRow(0, 0, QStringLiteral("Forza settore bar"), QStringLiteral("FL_FORZA_SETT_BAR")),
+            CheckRow(
+                0, 0, QStringLiteral("Forza settore bar"), QStringLiteral("FL_FORZA_SETT_BAR")),
             CheckRow(0, 0, QStringLiteral("Forza settore pizza"),
                 QStringLiteral("FL_FORZA_SETT_PIZZA"))},
         QStringLiteral("Chk"));

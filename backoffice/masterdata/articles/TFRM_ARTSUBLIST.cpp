@@ -1,11 +1,11 @@
 #include "TFRM_ARTSUBLIST.h"
 
 #include "ArticleFormats.h"
+#include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "DatasetHelpers.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "ChoiceGroup.h"
 #include "FormBase.h"
 #include "Query.h"
 #include "TDeskPrompter.h"

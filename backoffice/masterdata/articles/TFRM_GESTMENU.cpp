@@ -70,16 +70,24 @@ void TFRM_GESTMENU::buildHeader(QVBoxLayout *col, const DatasetErrors::Handler &
 {
     using FormBase::FormField, FormBase::RowKind;
     const QList<FormField> rows {
-        {.label = QString::fromUtf8("Codice menù"), .field = QStringLiteral("ID"),
+        {.label = QString::fromUtf8("Codice menù"),
+            .field = QStringLiteral("ID"),
             .name = QStringLiteral("EdCodice")},
-        {.label = QStringLiteral("Descrizione"), .field = QStringLiteral("DESCRIZIONE"),
+        {.label = QStringLiteral("Descrizione"),
+            .field = QStringLiteral("DESCRIZIONE"),
             .name = QStringLiteral("EdDescrizione")},
-        {.label = QStringLiteral("Data creazione"), .field = QStringLiteral("DATACREAZIONE"),
-            .kind = RowKind::ReadOnly, .name = QStringLiteral("EdDataCreazione")},
-        {.label = QString::fromUtf8("Menù utilizzato"), .field = QStringLiteral("FLAGU"),
-            .kind = RowKind::Check, .name = QStringLiteral("ChkFlagU")},
-        {.label = QStringLiteral("Scegli articolo"), .field = QStringLiteral("FL_SCEGLIARTICOLO"),
-            .kind = RowKind::Check, .name = QStringLiteral("ChkScegliArticolo")},
+        {.label = QStringLiteral("Data creazione"),
+            .field = QStringLiteral("DATACREAZIONE"),
+            .kind = RowKind::ReadOnly,
+            .name = QStringLiteral("EdDataCreazione")},
+        {.label = QString::fromUtf8("Menù utilizzato"),
+            .field = QStringLiteral("FLAGU"),
+            .kind = RowKind::Check,
+            .name = QStringLiteral("ChkFlagU")},
+        {.label = QStringLiteral("Scegli articolo"),
+            .field = QStringLiteral("FL_SCEGLIARTICOLO"),
+            .kind = RowKind::Check,
+            .name = QStringLiteral("ChkScegliArticolo")},
     };
     m_mapper->setDataset(&m_dm->TB_0());
     m_mapper->setErrorHandler(onError);

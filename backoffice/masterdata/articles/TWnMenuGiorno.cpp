@@ -150,9 +150,11 @@ void TWnMenuGiorno::buildDay(QSplitter *split, const DatasetErrors::Handler &onE
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 220)});
     rv->addWidget(m_dates, 1);
     const QList<FormBase::FormField> rows {
-        {.label = QStringLiteral("Descrizione"), .field = QStringLiteral("DESCRIZIONE"),
+        {.label = QStringLiteral("Descrizione"),
+            .field = QStringLiteral("DESCRIZIONE"),
             .name = QStringLiteral("EdDescrizione")},
-        {.label = QStringLiteral("Data"), .field = QStringLiteral("DT_VALIDITA"),
+        {.label = QStringLiteral("Data"),
+            .field = QStringLiteral("DT_VALIDITA"),
             .name = QStringLiteral("EdData")},
     };
     m_mapper->setDataset(&t);

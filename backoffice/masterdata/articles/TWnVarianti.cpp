@@ -176,9 +176,8 @@ QWidget *TWnVarianti::buildGridPage(const DatasetErrors::Handler &onError)
     auto *griglia = new QWidget;
     auto *gv = new QVBoxLayout(griglia);
     FormBase::AddGridPageHead(gv, m_variantMapper, QStringLiteral("VARIANTE"),
-        QStringLiteral("EdVariante"), [griglia] {
-            return griglia->findChild<DatasetGrid *>(QStringLiteral("DBGrid1"));
-        });
+        QStringLiteral("EdVariante"),
+        [griglia] { return griglia->findChild<DatasetGrid *>(QStringLiteral("DBGrid1")); });
     auto *grid = new DatasetGrid;
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setErrorHandler(onError);
@@ -279,8 +278,10 @@ QGroupBox *TWnVarianti::buildPricePanel()
     kind->setObjectName(QStringLiteral("PnPrezzi"));
     auto *kf = new QFormLayout(kind);
     m_generica = FormBase::LayOutChecks(kind, kf, m_generatorMapper,
-        {{.label = QStringLiteral("Variante generica"), .field = QStringLiteral("FL_GENERICA"),
-            .kind = FormBase::RowKind::Check, .name = QStringLiteral("ChkGenerica")}})
+        {{.label = QStringLiteral("Variante generica"),
+            .field = QStringLiteral("FL_GENERICA"),
+            .kind = FormBase::RowKind::Check,
+            .name = QStringLiteral("ChkGenerica")}})
                      .check(QStringLiteral("FL_GENERICA"));
     using FormBase::ColumnRow;
     const QList<FormBase::FormField> prices {
