@@ -401,6 +401,9 @@ QHBoxLayout *AddToolRow(QWidget *parent, QBoxLayout *column);
 // (right-aligned, at least minWidth wide) whose text the form sets.
 QLabel *AddFigurePanel(
     QBoxLayout *tools, const QString &caption, const QString &name, int minWidth);
+// A text alone on a whole row of a column of fields (what a dialog asks for), made a
+// child of the column's widget.
+QLabel *AddCaptionRow(QFormLayout *column, const QString &text);
 // A day of a selection, typed or picked in the calendar ("dd/MM/yyyy"), today at first.
 QDateEdit *NewCalendarDateEdit(QWidget *parent, const QString &name);
 // A time of a selection as hours and minutes with the locale's separator, 60 wide.

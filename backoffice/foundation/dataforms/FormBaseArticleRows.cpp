@@ -1,6 +1,6 @@
 // The form base's rows of the article and log forms: flags in a group, a decode field at
-// any column of a grid, a grid page's head, a tool row with its figure, the selection's
-// day and time.
+// any column of a grid, a grid page's head, a tool row with its figure, a caption row, the
+// selection's day and time.
 #include "DatasetMapper.h"
 #include "FormBase.h"
 #include "SystemClock.h"
@@ -104,6 +104,13 @@ QLabel *AddFigurePanel(QBoxLayout *tools, const QString &caption, const QString 
     figure->setFrameShape(QFrame::Panel);
     tools->addWidget(figure);
     return figure;
+}
+
+QLabel *AddCaptionRow(QFormLayout *column, const QString &text)
+{
+    auto *caption = new QLabel(text, column->parentWidget());
+    column->addRow(caption);
+    return caption;
 }
 
 QDateEdit *NewCalendarDateEdit(QWidget *parent, const QString &name)
