@@ -268,6 +268,8 @@ const QList<FormCase> &formCases()
             .navigator = "NvParametri"_q,
             .postNavigator = "NvParametri"_q},
         {.form = "WnArtMess"_q, .first = "GridMessaggi"_q},
+        // The event log's till: Enter moves on, "..." and Ctrl+T choose in the tills.
+        {.form = "FmViewLog"_q, .first = "FIELD_DECOD1"_q, .decodes = {1}},
         {.form = "FRM_PASSWORD"_q, .first = "ED_ORIG"_q},
     };
     return cases;

@@ -5,6 +5,7 @@
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
 #include "DemoVenueCopy.h"
+#include "DeskLookups.h"
 #include "MessageSearches.h"
 #include "ModalDriver.h"
 #include "ProgramFolder.h"
@@ -15,9 +16,13 @@
 #include "TDmStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
+#include "TFRM_READART.h"
+#include "TFRM_READARTFORN.h"
 #include "TFRM_STARTUP.h"
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
+#include "TWnDialogo.h"
+#include "TWnSearchSelMultipla.h"
 #include "Table.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
@@ -25,6 +30,7 @@
 #include "WidgetDump.h"
 #include "WindowFit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,6 +54,19 @@ protected:
     {
         endRuns();
         qApp->removeEventFilter(&m_fit);
+    }
+    // The run started and its menu shown, the owner logged in.
+    TFRM_MENU *loggedIn()
+    {
+        TFRM_STARTUP &startup = newRun();
+        int exitCode = -1;
+        if (!m_run->start(&exitCode) || !startup.login())
+            return nullptr;
+        const DemoLogin owner = demoLogins().first();
+        startup.login()->loginEdit()->setText(owner.login);
+        startup.login()->passwordEdit()->setText(owner.password);
+        startup.login()->Avanti();
+        return startup.menu();
     }
     WindowFit m_fit;
     QTemporaryDir m_dir;
@@ -186,6 +205,43 @@ TEST_F(CuvodeskScreenFitTest, TheWindowsOpenedFromFormsFitTheScreen)
         expectReachable(window, name);
         window->hide();
     }
+}
+
+// The windows the forms open on their way: the article's lists, the look-ups and the
+// question of two answers.
+TEST_F(CuvodeskScreenFitTest, TheWindowsTheFormsOpenFitTheScreen)
+{
+    TFRM_MENU *menu = loggedIn();
+    ASSERT_NE(menu, nullptr);
+    std::unique_ptr<QWidget> made(m_run->forms().create(QStringLiteral("FRM_ARTICOLI"), menu));
+    auto *articles = qobject_cast<TDataForm *>(made.get());
+    ASSERT_NE(articles, nullptr);
+    articles->show();
+    ASSERT_TRUE(TestSupport::settle(articles));
+    ModalDriver::EveryModal every([](QWidget *w) {
+        expectReachable(w, w->objectName());
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->done(0);
+        else
+            w->close();
+        return true;
+    });
+    for (const QString &name : {QStringLiteral("BTN_NOME"), QStringLiteral("BTN_CLIENTI")})
+        ModalDriver::click(articles->findChild<QPushButton *>(name));
+    for (QAction *entry : articles->actions()) {
+        if (entry->shortcut() == QKeySequence(Qt::Key_F5))
+            entry->trigger();
+    }
+    articles->lookups().ReadArtForn().exec();
+    TWnSearchSelMultipla &selection = articles->lookups().SearchSelMultipla();
+    selection.TableName = QStringLiteral("TAB_CLI");
+    selection.exec();
+    TWnDialogo question(articles);
+    question.exec();
+    const QStringList expected {QStringLiteral("TFRM_READART"), QStringLiteral("TFRM_ARTSUBLIST"),
+        QStringLiteral("TFRM_VISUARTSETT"), QStringLiteral("TFRM_READARTFORN"),
+        QStringLiteral("TWnSearchSelMultipla"), QStringLiteral("TWnDialogo")};
+    EXPECT_EQ(every.seen(), expected) << every.seen().join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace

@@ -15,12 +15,14 @@ class QAbstractButton;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
+class QDateEdit;
 class QDialog;
 class QFormLayout;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -472,5 +474,42 @@ QList<QPushButton *> AddButtonRow(
 // A dialog's confirm and cancel (AddDialogButtons) at the right of a new row, for the
 // dialog to place; with closes, the confirm accepts the dialog and the cancel rejects it.
 QHBoxLayout *DialogButtonsRow(QDialog *dialog, const DialogButtons &buttons, bool closes = true);
+
+// --- rows of the article and log forms (FormBaseArticleRows.cpp) ------------------------
+
+// The hints of the rows' edits taken away again, for the windows whose fields show none in
+// the status line (a table's rows take their label as hint).
+void ClearHints(const FormFields &made, const QList<FormField> &fields);
+// The check rows stacked in layout (a group's column of flags; in a column of fields each
+// takes the whole row), each a child of parent, named by its row's name (none: namePrefix
+// + field) and bound through mapper ("S"/"N"; none: not bound).
+FormFields LayOutChecks(QWidget *parent, QLayout *layout, DatasetMapper *mapper,
+    const QList<FormField> &checks, const QString &namePrefix = {});
+// Decode field f.decode of a grid row: its label at (f.row, f.column), then the edit, the
+// button and the label naming the code side by side over the next column, spaced as the
+// grid's columns; the edit bound to f.field through mapper. The button calls lookup (none:
+// the form's table lookup).
+DecodeParts AddGridDecode(QWidget *parent, QGridLayout *grid, const FormField &f,
+    DatasetMapper *mapper, const DecodeLookup &lookup = {});
+// The head of a grid page: the record's field shown read-only (taking the row), named
+// name, and the column chooser "sbCustomizeColumns" ("Personalizza colonne") beside it,
+// which opens ChooseColumns over grid when pressed (grid made later: given by the getter).
+QPushButton *AddGridPageHead(QBoxLayout *column, DatasetMapper *mapper, const QString &field,
+    const QString &name, const std::function<QTreeView *()> &grid);
+// A tool row of the form below its body (a detail's navigators and commands), its controls
+// side by side without margins: the row's layout (the panel is its parentWidget()).
+QHBoxLayout *AddToolRow(QWidget *parent, QBoxLayout *column);
+// A figure shown at the end of a tool row: its caption, then the framed panel named name
+// (right-aligned, at least minWidth wide) whose text the form sets.
+QLabel *AddFigurePanel(
+    QBoxLayout *tools, const QString &caption, const QString &name, int minWidth);
+// A text alone on a whole row of a column of fields (what a dialog asks for), made a
+// child of the column's widget.
+QLabel *AddCaptionRow(QFormLayout *column, const QString &text);
+// A day of a selection, typed or picked in the calendar ("dd/MM/yyyy"), today at first.
+QDateEdit *NewCalendarDateEdit(QWidget *parent, const QString &name);
+// A time of a selection as hours and minutes with the locale's separator, 60 wide.
+QLineEdit *NewClockEdit(
+    QWidget *parent, const QString &name, const QString &hours, const QString &minutes);
 
 } // namespace FormBase

@@ -124,8 +124,9 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (text.isEmpty() || text.at(0).unicode() == 0x7F
         || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    // Escape closes the form from any edit, a date edit too, which writes no Escape.
-    if (key->key() == Qt::Key_Escape)
+    // Escape closes the form from any edit, a date edit too, which writes no Escape; Tab
+    // and Shift+Tab move on to the next or the previous field.
+    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         return false;
     QChar c = text.at(0);
     if (c == u'\n')

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QStyle>
 #include <functional>
 
 class Dataset;
@@ -86,3 +87,18 @@ LookupGroupSearch AddLookupGroupSearch(const LookupSearchRow &row);
 // The product group the operator picks in the group tree (through chooser instead, when
 // given); empty when none is picked.
 QString ChooseProductGroup(TDeskLookups &lookups, const std::function<QString()> &chooser);
+
+// --- the search caption and the tool buttons of the look-ups (LookupFormRows.cpp) -------
+
+// A tool button of a look-up's panel: the icon only, named name with its hint, added to
+// layout and never pressed by Enter.
+QPushButton *AddLookupToolButton(QWidget *panel, QHBoxLayout *layout, QStyle::StandardPixmap icon,
+    const QString &name, const QString &hint);
+// The search edit named name in the search group, after its caption label (named
+// labelName when given) saying caption; the edit takes stretch of the row.
+struct LookupSearchEdit {
+    QLabel *label = nullptr;
+    TMrvEdit *edit = nullptr;
+};
+LookupSearchEdit AddLookupCaptionedSearch(const LookupSearchRow &row, const QString &name,
+    const QString &caption, const QString &labelName = {}, int stretch = 0);

@@ -50,9 +50,10 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
             tipo});
 
     const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
-    m_label = new QLabel(QStringLiteral("Descr. breve"), bottom.search);
-    m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
-    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("Edit1"), m_label);
+    const LookupSearchEdit search = AddLookupCaptionedSearch(bottom, QStringLiteral("Edit1"),
+        QStringLiteral("Descr. breve"), QStringLiteral("LBL_DESCRI"));
+    m_label = search.label;
+    m_edit = search.edit;
     addGroupAndOrders(bottom);
     m_group.code->setFixedWidth(chars(this, 7));
     m_group.button->setFixedWidth(28);

@@ -30,9 +30,10 @@ TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
     const LookupFrame frame = AddLookupFrame(this, nullptr, [this] { Conferma(); });
     m_grid = frame.grid;
     const LookupSearchRow bottom = AddLookupSearchRow(this, frame.column);
-    m_label = new QLabel(bottom.search);
-    m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
-    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"), m_label, 1);
+    const LookupSearchEdit search = AddLookupCaptionedSearch(
+        bottom, QStringLiteral("MrvEdit1"), QString(), QStringLiteral("LBL_DESCRI"), 1);
+    m_label = search.label;
+    m_edit = search.edit;
     m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice articolo"), QStringLiteral("&Descrizione"),
             QStringLiteral("D&escr. del forn.")},

@@ -30,41 +30,6 @@ using namespace FormBase;
 
 const QString TFmViewLog::OraErrata = QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante");
 
-namespace {
-QString timeSeparator()
-{
-    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    for (const QChar c : format) {
-        if (!c.isLetter())
-            return QString(c);
-    }
-    return QStringLiteral(":");
-}
-
-// A day of the period, today at first.
-QDateEdit *newDateEdit(QWidget *parent, const QString &name)
-{
-    auto *edit = new QDateEdit(SystemClock::today(), parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-// A time of the period as hours and minutes with the locale's separator.
-QLineEdit *newTimeEdit(
-    QWidget *parent, const QString &name, const QString &hours, const QString &minutes)
-{
-    const QString sep = timeSeparator();
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setInputMask(QStringLiteral("99") + sep + QStringLiteral("99;_"));
-    edit->setText(hours + sep + minutes);
-    edit->setFixedWidth(60);
-    return edit;
-}
-} // namespace
-
 TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     : TDataForm(parent)
     , m_dm(std::make_unique<TDmViewLog>(cuvoro))
@@ -119,16 +84,21 @@ void TFmViewLog::buildFilters(QVBoxLayout *col)
     m_cassa->setToolTip(QStringLiteral("Cassa"));
     KeyFilter::install(m_cassa, KeyFilter::Digits);
     m_cassaLabel = cassa.label;
-    m_dal = newDateEdit(filters, QStringLiteral("EdDataInizio"));
-    m_al = newDateEdit(filters, QStringLiteral("EdDataFine"));
-    m_oraIni = newTimeEdit(
+    m_dal = NewCalendarDateEdit(filters, QStringLiteral("EdDataInizio"));
+    m_al = NewCalendarDateEdit(filters, QStringLiteral("EdDataFine"));
+    m_oraIni = NewClockEdit(
         filters, QStringLiteral("MeOraIni"), QStringLiteral("00"), QStringLiteral("00"));
-    m_oraFine = newTimeEdit(
+    m_oraFine = NewClockEdit(
         filters, QStringLiteral("MeOraFine"), QStringLiteral("23"), QStringLiteral("59"));
-    m_procedura = new QComboBox(filters);
-    m_procedura->setObjectName(QStringLiteral("cbxProcedura"));
-    m_procedura->addItems({QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
-        QStringLiteral("Tessarino"), QStringLiteral("Cuvodesk")});
+    const FormField procedura {.row = 2,
+        .label = QStringLiteral("Procedura"),
+        .kind = RowKind::Choice,
+        .name = QStringLiteral("cbxProcedura"),
+        .choices = {QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
+            QStringLiteral("Tessarino"), QStringLiteral("Cuvodesk")}};
+    LayOutFields(filters, f, nullptr, {procedura});
+    m_procedura = filters->findChild<QComboBox *>(procedura.name);
+    m_procedura->setToolTip(QString()); // the filters have no hint
     m_tipo = new QButtonGroup(this);
     QGroupBox *tipoBox = NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo messaggio"), filters,
         {{nullptr, QStringLiteral("Tutti")}, {nullptr, QStringLiteral("Errori")},
@@ -136,8 +106,6 @@ void TFmViewLog::buildFilters(QVBoxLayout *col)
         0, m_tipo);
     AddDecodeGridRow(f, 0, QStringLiteral("Cassa"), m_cassa, cassa.button, m_cassaLabel);
     addPeriodGridRow(f, 1, m_dal, m_oraIni, m_al, m_oraFine);
-    f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
-    f->addWidget(m_procedura, 2, 1);
     f->addWidget(tipoBox, 2, 2, 1, 4);
     col->addWidget(filters);
 }

@@ -1,5 +1,7 @@
 #include "TWnDialogo.h"
 
+#include "FormBase.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,10 +26,13 @@ TWnDialogo::TWnDialogo(QWidget *parent)
     row->addWidget(image, 0, Qt::AlignTop);
     row->addWidget(LbMessaggio, 1);
     auto *buttons = new QHBoxLayout;
-    Bt_1 = new QPushButton(this);
+    const FormBase::DialogButtons answers = FormBase::AddDialogButtons(this, QString(), QString());
+    Bt_1 = answers.ok;
     Bt_1->setObjectName(QStringLiteral("Bt_1"));
-    Bt_2 = new QPushButton(this);
+    Bt_2 = answers.cancel;
     Bt_2->setObjectName(QStringLiteral("Bt_2"));
+    // The second is an answer too, not a cancel: Enter presses it when it has the focus.
+    Bt_2->setAutoDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(Bt_1);
     buttons->addWidget(Bt_2);

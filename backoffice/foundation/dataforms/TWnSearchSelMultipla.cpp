@@ -39,20 +39,14 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *tools = newToolPanel();
     QWidget *panel = tools->parentWidget();
-    auto button = [&](const char *name, QStyle::StandardPixmap icon, const char *hint) {
-        auto *b = new QPushButton(style()->standardIcon(icon), QString(), panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setAutoDefault(false);
-        tools->addWidget(b);
-        return b;
-    };
-    QPushButton *ok = button("BTN_OK", QStyle::SP_DialogApplyButton, "Conferma la selezione");
-    QPushButton *none
-        = button("SpeedButton1", QStyle::SP_DialogResetButton, "Annulla la selezione");
-    QPushButton *all = button("SpeedButton2", QStyle::SP_DialogYesButton, "Seleziona tutti");
-    QPushButton *exit
-        = button("SpeedButton5", QStyle::SP_DialogCloseButton, "uscita dalla funzione");
+    QPushButton *ok = AddLookupToolButton(panel, tools, QStyle::SP_DialogApplyButton,
+        QStringLiteral("BTN_OK"), QStringLiteral("Conferma la selezione"));
+    QPushButton *none = AddLookupToolButton(panel, tools, QStyle::SP_DialogResetButton,
+        QStringLiteral("SpeedButton1"), QStringLiteral("Annulla la selezione"));
+    QPushButton *all = AddLookupToolButton(panel, tools, QStyle::SP_DialogYesButton,
+        QStringLiteral("SpeedButton2"), QStringLiteral("Seleziona tutti"));
+    QPushButton *exit = AddLookupToolButton(panel, tools, QStyle::SP_DialogCloseButton,
+        QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"));
     tools->addStretch(1);
     col->addWidget(panel);
 
@@ -71,8 +65,10 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
     col->addWidget(m_grid, 1);
 
     const LookupSearchRow bottom = AddLookupSearchRow(this, col);
-    m_label = new QLabel(QStringLiteral("Codice"), bottom.search);
-    m_edit = AddLookupSearchEdit(bottom, QStringLiteral("MrvEdit1"), m_label);
+    const LookupSearchEdit search
+        = AddLookupCaptionedSearch(bottom, QStringLiteral("MrvEdit1"), QStringLiteral("Codice"));
+    m_label = search.label;
+    m_edit = search.edit;
     bottom.searchLayout->addStretch(1);
     m_orders = AddLookupOrders(bottom,
         {QStringLiteral("&Codice"), QStringLiteral("&Ragione sociale"),

@@ -90,14 +90,16 @@ QGroupBox *PrintStyleBoxes::addGroup(const QString &suffix, const QString &capti
 {
     auto *group = new QGroupBox(caption);
     auto *v = new QVBoxLayout(group);
-    for (const QString &style : PrintStyles::Styles()) {
-        const QString field = QStringLiteral("FL_") + style + suffix;
-        auto *check = new QCheckBox(PrintStyles::Caption(style));
-        check->setObjectName(field);
-        v->addWidget(check);
-        m_mapper->addCheckMapping(check, field, QStringLiteral("S"), QStringLiteral("N"));
-        m_boxes.insert(field, check);
-        connect(check, &QCheckBox::clicked, this, [this, field] { ticked(field); });
+    QList<FormBase::FormField> checks;
+    for (const QString &style : PrintStyles::Styles())
+        checks << FormBase::CheckRow(
+            0, 0, PrintStyles::Caption(style), QStringLiteral("FL_") + style + suffix);
+    // Each box named after its field.
+    const FormBase::FormFields made = FormBase::LayOutChecks(group, v, m_mapper, checks);
+    for (const FormBase::FormField &check : std::as_const(checks)) {
+        m_boxes.insert(check.field, made.check(check.field));
+        connect(made.check(check.field), &QCheckBox::clicked, this,
+            [this, field = check.field] { ticked(field); });
     }
     return group;
 }

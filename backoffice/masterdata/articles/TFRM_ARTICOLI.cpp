@@ -241,25 +241,17 @@ QLineEdit *TFRM_ARTICOLI::edit(const QString &field) const
 void TFRM_ARTICOLI::addDecode(QGridLayout *grid, const FormBase::FormField &f)
 {
     const int n = f.decode;
-    auto *label = new QLabel(f.label);
     // The merchandise class (4) is chosen in the class tree.
-    const FormBase::DecodeParts parts
-        = FormBase::AddDecode(static_cast<QWidget *>(nullptr), n, f.table, {}, [this, n] {
-              try {
-                  if (n == 4)
-                      ALB_GM();
-                  else
-                      ATTIVA_DECOD(n);
-              } catch (...) {
-                  DatasetErrors::report(this, errorHandler());
-              }
-          });
-    parts.edit->setToolTip(f.label);
-    QHBoxLayout *box = FormBase::DecodeLine(parts);
-    box->setSpacing(grid->horizontalSpacing()); // not the grid's closer row spacing
-    grid->addWidget(label, f.row, f.column);
-    grid->addLayout(box, f.row, f.column + 1);
-    m_mapper->addMapping(parts.edit, f.field);
+    FormBase::AddGridDecode(static_cast<QWidget *>(nullptr), grid, f, m_mapper, [this, n] {
+        try {
+            if (n == 4)
+                ALB_GM();
+            else
+                ATTIVA_DECOD(n);
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
 }
 
 void TFRM_ARTICOLI::bindEdits(
@@ -310,17 +302,18 @@ void TFRM_ARTICOLI::buildStyleGroups(QVBoxLayout *outer)
     outer->addLayout(row);
     auto *attr = new QGroupBox(QStringLiteral(" Attributi "));
     auto *av = new QVBoxLayout(attr);
-    const std::pair<const char *, const char *> flags[] = {{"FLAGLT", "Libera tavolo"},
-        {"FL_MODIFICABILE", "Descrizione modificabile"},
-        {"FL_TRONCA_DESC", "Descrizione su unica riga"}, {"FL_FORZA_SETT_BAR", "Forza settore bar"},
-        {"FL_FORZA_SETT_PIZZA", "Forza settore pizza"}};
-    for (const auto &[field, caption] : flags) {
-        auto *box = new QCheckBox(QLatin1String(caption));
-        box->setObjectName(QStringLiteral("Chk") + QLatin1String(field));
-        av->addWidget(box);
-        m_mapper->addCheckMapping(
-            box, QLatin1String(field), QStringLiteral("S"), QStringLiteral("N"));
-    }
+    using FormBase::CheckRow;
+    FormBase::LayOutChecks(attr, av, m_mapper,
+        {CheckRow(0, 0, QStringLiteral("Libera tavolo"), QStringLiteral("FLAGLT")),
+            CheckRow(0, 0, QStringLiteral("Descrizione modificabile"),
+                QStringLiteral("FL_MODIFICABILE")),
+            CheckRow(0, 0, QStringLiteral("Descrizione su unica riga"),
+                QStringLiteral("FL_TRONCA_DESC")),
+            CheckRow(
+                0, 0, QStringLiteral("Forza settore bar"), QStringLiteral("FL_FORZA_SETT_BAR")),
+            CheckRow(0, 0, QStringLiteral("Forza settore pizza"),
+                QStringLiteral("FL_FORZA_SETT_PIZZA"))},
+        QStringLiteral("Chk"));
     row->addWidget(attr);
     const std::pair<const char *, const char *> groups[]
         = {{"ART", " Parametri stampa articolo "}, {"RIEP", " Parametri stampa riepilogativa "}};
@@ -335,17 +328,8 @@ void TFRM_ARTICOLI::buildStyleGroups(QVBoxLayout *outer)
 void TFRM_ARTICOLI::buildGridPage(QWidget *page)
 {
     auto *v = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    auto *articolo = new QLineEdit;
-    articolo->setObjectName(QStringLiteral("EdArticolo"));
-    m_mapper->addMapping(articolo, QStringLiteral("ARTICOLO"));
-    articolo->setReadOnly(true); // after the binding, which leaves an edit writable
-    top->addWidget(articolo, 1);
-    auto *chooser = new QPushButton(QStringLiteral("Personalizza colonne"));
-    chooser->setObjectName(QStringLiteral("sbCustomizeColumns"));
-    chooser->setAutoDefault(false);
-    top->addWidget(chooser);
-    v->addLayout(top);
+    FormBase::AddGridPageHead(v, m_mapper, QStringLiteral("ARTICOLO"), QStringLiteral("EdArticolo"),
+        [this]() -> QTreeView * { return m_grid; });
     m_grid = new DatasetGrid;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setErrorHandler(errorHandler());
@@ -393,8 +377,6 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
          << c("NR_FOGLIOMENU", "Foglio menù", 60, false)
          << c("NR_POSIZIONEMENU", "Posizione menù", 60, false);
     m_grid->setColumns(cols);
-    connect(chooser, &QPushButton::clicked, this,
-        [this, chooser] { FormBase::ChooseColumns(m_grid, chooser); });
 }
 
 void TFRM_ARTICOLI::RICERCA_AVANZATA()

@@ -1,6 +1,7 @@
 #include "TFRM_ARTSUBLIST.h"
 
 #include "ArticleFormats.h"
+#include "ChoiceGroup.h"
 #include "DatasetGrid.h"
 #include "DatasetHelpers.h"
 #include "DeskGlobals.h"
@@ -230,28 +231,22 @@ TFRM_VISUARTSETT::TFRM_VISUARTSETT(Database *db, QWidget *parent)
     setWindowTitle(QStringLiteral("Visualizzazione articoli per settore"));
     resize(560, 460);
     auto *col = new QVBoxLayout(this);
-    auto *box = new QGroupBox(QStringLiteral(" Settore "), this);
-    auto *row = new QHBoxLayout(box);
+    // The sectors' ids in the group from 0, the module's from 1.
     auto *group = new QButtonGroup(this);
-    const char *names[] = {"1 Pizza", "2 Bar", "3 Ristorante"};
-    for (int i = 0; i < 3; ++i) {
-        m_radio[i] = new QRadioButton(QLatin1String(names[i]), box);
-        group->addButton(m_radio[i], i + 1);
-        row->addWidget(m_radio[i]);
-    }
-    col->addWidget(box);
+    col->addWidget(NewChoiceGroup<QRadioButton>(QStringLiteral(" Settore "), this,
+        {{&m_radio[0], QStringLiteral("1 Pizza")}, {&m_radio[1], QStringLiteral("2 Bar")},
+            {&m_radio[2], QStringLiteral("3 Ristorante")}},
+        -1, group));
     auto *grid = new DatasetGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setReadOnly(true);
     grid->setDataset(&m_dm->articoli());
     col->addWidget(grid, 1);
-    auto *esc = new QPushButton(QStringLiteral("Esci"), this);
-    esc->setObjectName(QStringLiteral("BTN_ESC"));
-    esc->setAutoDefault(false);
-    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
-    col->addWidget(esc, 0, Qt::AlignRight);
+    auto *foot = new QHBoxLayout;
+    col->addLayout(foot);
+    addExitButton(foot, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString());
     connect(group, &QButtonGroup::idClicked, this, [this, grid](int id) {
-        m_dm->Settore(id);
+        m_dm->Settore(id + 1);
         grid->setColumns({DatasetColumn(QStringLiteral("ART"), QStringLiteral("Codice"), 64),
             DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 368)});
     });

@@ -68,45 +68,47 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
 
 void TFRM_GESTMENU::buildHeader(QVBoxLayout *col, const DatasetErrors::Handler &onError)
 {
-    auto *head = new QFormLayout;
-    m_code = new QLineEdit(this);
-    m_code->setObjectName(QStringLiteral("EdCodice"));
-    m_code->setMaxLength(4);
-    m_code->setToolTip(QString::fromUtf8("Codice menù"));
-    auto *descr = new QLineEdit(this);
-    descr->setObjectName(QStringLiteral("EdDescrizione"));
-    auto *created = new QLineEdit(this);
-    created->setObjectName(QStringLiteral("EdDataCreazione"));
-    created->setReadOnly(true);
-    auto *used = new QCheckBox(QString::fromUtf8("Menù utilizzato"), this);
-    used->setObjectName(QStringLiteral("ChkFlagU"));
-    used->setEnabled(false);
-    auto *choose = new QCheckBox(QStringLiteral("Scegli articolo"), this);
-    choose->setObjectName(QStringLiteral("ChkScegliArticolo"));
-    head->addRow(QString::fromUtf8("Codice menù"), m_code);
-    head->addRow(QStringLiteral("Descrizione"), descr);
-    head->addRow(QStringLiteral("Data creazione"), created);
-    head->addRow(QString(), used);
-    head->addRow(QString(), choose);
-    col->addLayout(head);
+    using FormBase::FormField, FormBase::RowKind;
+    const QList<FormField> rows {
+        {.label = QString::fromUtf8("Codice menù"),
+            .field = QStringLiteral("ID"),
+            .name = QStringLiteral("EdCodice")},
+        {.label = QStringLiteral("Descrizione"),
+            .field = QStringLiteral("DESCRIZIONE"),
+            .name = QStringLiteral("EdDescrizione")},
+        {.label = QStringLiteral("Data creazione"),
+            .field = QStringLiteral("DATACREAZIONE"),
+            .kind = RowKind::ReadOnly,
+            .name = QStringLiteral("EdDataCreazione")},
+        {.label = QString::fromUtf8("Menù utilizzato"),
+            .field = QStringLiteral("FLAGU"),
+            .kind = RowKind::Check,
+            .name = QStringLiteral("ChkFlagU")},
+        {.label = QStringLiteral("Scegli articolo"),
+            .field = QStringLiteral("FL_SCEGLIARTICOLO"),
+            .kind = RowKind::Check,
+            .name = QStringLiteral("ChkScegliArticolo")},
+    };
     m_mapper->setDataset(&m_dm->TB_0());
     m_mapper->setErrorHandler(onError);
-    m_mapper->addMapping(m_code, QStringLiteral("ID"));
-    m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
-    m_mapper->addMapping(created, QStringLiteral("DATACREAZIONE"));
+    auto *head = new QFormLayout;
+    const FormBase::FormFields made = FormBase::LayOutColumn(this, head, m_mapper, rows);
+    col->addLayout(head);
+    // Only the menu's code has a hint; the use flag is kept by the program, as "0" or "1".
+    FormBase::ClearHints(made, rows.mid(1, 2));
+    m_code = made.edit(QStringLiteral("ID"));
+    m_code->setMaxLength(4);
+    QCheckBox *used = made.check(QStringLiteral("FLAGU"));
     m_mapper->addCheckMapping(
         used, QStringLiteral("FLAGU"), QStringLiteral("0"), QStringLiteral("1"));
-    m_mapper->addCheckMapping(
-        choose, QStringLiteral("FL_SCEGLIARTICOLO"), QStringLiteral("S"), QStringLiteral("N"));
+    used->setEnabled(false);
 }
 
 QPushButton *TFRM_GESTMENU::buildLines(QVBoxLayout *col, const DatasetErrors::Handler &onError)
 {
     Table &d = m_dm->TB_1();
-    auto *lineTools = new QHBoxLayout;
-    auto *linePanel = new QWidget(this);
-    linePanel->setLayout(lineTools);
-    lineTools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *lineTools = FormBase::AddToolRow(this, col);
+    QWidget *linePanel = lineTools->parentWidget();
     using B = DatasetNavigator;
     FormBase::AddNavigator(
         linePanel, lineTools, QStringLiteral("DBNavigator1"), &d, {B::Post, B::Cancel}, onError);
@@ -115,14 +117,8 @@ QPushButton *TFRM_GESTMENU::buildLines(QVBoxLayout *col, const DatasetErrors::Ha
     QPushButton *art = FormBase::AddButton(linePanel, lineTools, QStringLiteral("BTN_RICERCA_ART"),
         QStringLiteral("Ricerca articolo"), QStringLiteral("Ricerca articolo"));
     lineTools->addStretch(1);
-    lineTools->addWidget(new QLabel(QString::fromUtf8("Totale €"), linePanel));
-    m_totale = new QLabel(linePanel);
-    m_totale->setObjectName(QStringLiteral("PnTotale"));
-    m_totale->setMinimumWidth(100);
-    m_totale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_totale->setFrameShape(QFrame::Panel);
-    lineTools->addWidget(m_totale);
-    col->addWidget(linePanel);
+    m_totale = FormBase::AddFigurePanel(
+        lineTools, QString::fromUtf8("Totale €"), QStringLiteral("PnTotale"), 100);
     m_lines = new DatasetGrid(this);
     m_lines->setObjectName(QStringLiteral("DBGrid1"));
     m_lines->setErrorHandler(onError);

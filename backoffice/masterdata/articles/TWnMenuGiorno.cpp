@@ -149,19 +149,21 @@ void TWnMenuGiorno::buildDay(QSplitter *split, const DatasetErrors::Handler &onE
     m_dates->setColumns({DatasetColumn(QStringLiteral("DT_VALIDITA"), QStringLiteral("Data"), 90),
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 220)});
     rv->addWidget(m_dates, 1);
-    auto *form = new QFormLayout;
-    auto *descr = new QLineEdit(right);
-    descr->setObjectName(QStringLiteral("EdDescrizione"));
-    m_date = new QLineEdit(right);
-    m_date->setObjectName(QStringLiteral("EdData"));
-    m_date->setToolTip(QStringLiteral("Data"));
-    form->addRow(QStringLiteral("Descrizione"), descr);
-    form->addRow(QStringLiteral("Data"), m_date);
-    rv->addLayout(form);
+    const QList<FormBase::FormField> rows {
+        {.label = QStringLiteral("Descrizione"),
+            .field = QStringLiteral("DESCRIZIONE"),
+            .name = QStringLiteral("EdDescrizione")},
+        {.label = QStringLiteral("Data"),
+            .field = QStringLiteral("DT_VALIDITA"),
+            .name = QStringLiteral("EdData")},
+    };
     m_mapper->setDataset(&t);
     m_mapper->setErrorHandler(onError);
-    m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
-    m_mapper->addMapping(m_date, QStringLiteral("DT_VALIDITA"));
+    auto *form = new QFormLayout;
+    const FormBase::FormFields made = FormBase::LayOutColumn(right, form, m_mapper, rows);
+    rv->addLayout(form);
+    FormBase::ClearHints(made, {rows.first()}); // the description has no hint
+    m_date = made.edit(QStringLiteral("DT_VALIDITA"));
     rv->addWidget(buildSlotGrid(right, onError), 2);
 }
 
@@ -418,14 +420,16 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
     addExitButton(tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"),
         QString::fromUtf8("Ritorno al menù"));
     col->addWidget(panel);
+    const QString caption = QStringLiteral("Data \"Menu' del giorno\"");
     auto *form = new QFormLayout;
-    m_date = new QLineEdit(this);
-    m_date->setObjectName(QStringLiteral("EdData"));
-    m_date->setToolTip(QStringLiteral("Data \"Menu' del giorno\""));
-    form->addRow(QStringLiteral("Data \"Menu' del giorno\""), m_date);
-    m_newPage = new QCheckBox(QStringLiteral("Salto pagina al cambio menu'"), this);
-    m_newPage->setObjectName(QStringLiteral("ChkNuovaPagina"));
-    form->addRow(QString(), m_newPage);
+    const FormBase::FormFields made = FormBase::LayOutColumn(this, form, nullptr,
+        {{.label = caption, .field = QStringLiteral("DATA"), .name = QStringLiteral("EdData")},
+            {.label = QStringLiteral("Salto pagina al cambio menu'"),
+                .field = QStringLiteral("NUOVAPAGINA"),
+                .kind = FormBase::RowKind::Check,
+                .name = QStringLiteral("ChkNuovaPagina")}});
+    m_date = made.edit(QStringLiteral("DATA"));
+    m_newPage = made.check(QStringLiteral("NUOVAPAGINA"));
     col->addLayout(form);
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));

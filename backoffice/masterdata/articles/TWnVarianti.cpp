@@ -175,17 +175,9 @@ QWidget *TWnVarianti::buildGridPage(const DatasetErrors::Handler &onError)
 {
     auto *griglia = new QWidget;
     auto *gv = new QVBoxLayout(griglia);
-    auto *top = new QHBoxLayout;
-    auto *variante = new QLineEdit;
-    variante->setObjectName(QStringLiteral("EdVariante"));
-    m_variantMapper->addMapping(variante, QStringLiteral("VARIANTE"));
-    variante->setReadOnly(true); // after the binding, which leaves an edit writable
-    top->addWidget(variante, 1);
-    auto *chooser = new QPushButton(QStringLiteral("Personalizza colonne"));
-    chooser->setObjectName(QStringLiteral("sbCustomizeColumns"));
-    chooser->setAutoDefault(false);
-    top->addWidget(chooser);
-    gv->addLayout(top);
+    FormBase::AddGridPageHead(gv, m_variantMapper, QStringLiteral("VARIANTE"),
+        QStringLiteral("EdVariante"),
+        [griglia] { return griglia->findChild<DatasetGrid *>(QStringLiteral("DBGrid1")); });
     auto *grid = new DatasetGrid;
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setErrorHandler(onError);
@@ -213,8 +205,6 @@ QWidget *TWnVarianti::buildGridPage(const DatasetErrors::Handler &onError)
     }
     grid->setColumns(cols);
     gv->addWidget(grid, 1);
-    connect(chooser, &QPushButton::clicked, this,
-        [grid, chooser] { FormBase::ChooseColumns(grid, chooser); });
     return griglia;
 }
 
@@ -256,26 +246,28 @@ QWidget *TWnVarianti::buildGeneratorsPage(const DatasetErrors::Handler &onError)
 
 void TWnVarianti::buildGeneratorFields(QFormLayout *gf)
 {
-    auto gfield = [&](const QString &name, const QString &caption) {
-        auto *e = new QLineEdit;
-        e->setObjectName(QStringLiteral("Ed") + name);
-        gf->addRow(caption, e);
-        m_generatorMapper->addMapping(e, name);
-        return e;
+    using FormBase::ColumnRow;
+    // Decode fields 1 (departments) and 3 (print sectors) of the generator, their buttons
+    // and names on the row under their codes.
+    const std::tuple<QList<FormBase::FormField>, int, int> parts[] {
+        {{ColumnRow(QStringLiteral("Descrizione"), QStringLiteral("DD_DESCRIZIONE")),
+             ColumnRow(QStringLiteral("Descrizione breve"), QStringLiteral("DD_DESCRIZIONEBREVE")),
+             ColumnRow(QStringLiteral("Reparto"), QStringLiteral("CT_REPARTO"))},
+            1, 42},
+        {{ColumnRow(QStringLiteral("Settore di stampa"), QStringLiteral("CT_CDC"))}, 3, 10},
     };
-    gfield(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Descrizione"));
-    gfield(QStringLiteral("DD_DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"));
-    // Decode fields 1 (departments) and 3 (print sectors) of the generator.
-    for (const auto &[n, name, caption, table] : {std::tuple {1, "CT_REPARTO", "Reparto", 42},
-             std::tuple {3, "CT_CDC", "Settore di stampa", 10}}) {
-        FormBase::DecodeStyle style;
-        style.editWidth = 0;
-        style.buttonWidth = 0;
-        const FormBase::DecodeParts parts = FormBase::AddDecode(
-            gfield(QLatin1String(name), QLatin1String(caption)), n, table, style);
+    FormBase::DecodeStyle style;
+    style.editWidth = 0;
+    style.buttonWidth = 0;
+    for (const auto &[rows, n, table] : parts) {
+        const FormBase::FormFields made
+            = FormBase::LayOutColumn(gf->parentWidget(), gf, m_generatorMapper, rows);
+        FormBase::ClearHints(made, rows); // the generator's fields have no hint
+        const FormBase::DecodeParts decode
+            = FormBase::AddDecode(made.edit(rows.last().field), n, table, style);
         auto *row = new QHBoxLayout;
-        row->addWidget(parts.button);
-        row->addWidget(parts.label, 1);
+        row->addWidget(decode.button);
+        row->addWidget(decode.label, 1);
         gf->addRow(QString(), row);
     }
 }
@@ -285,22 +277,27 @@ QGroupBox *TWnVarianti::buildPricePanel()
     auto *kind = new QGroupBox;
     kind->setObjectName(QStringLiteral("PnPrezzi"));
     auto *kf = new QFormLayout(kind);
-    m_generica = new QCheckBox(QStringLiteral("Variante generica"));
-    m_generica->setObjectName(QStringLiteral("ChkGenerica"));
-    m_generatorMapper->addCheckMapping(
-        m_generica, QStringLiteral("FL_GENERICA"), QStringLiteral("S"), QStringLiteral("N"));
-    kf->addRow(m_generica);
-    const std::pair<const char *, const char *> prices[]
-        = {{"IM_PREZZO", "Prezzo"}, {"IM_PREZZO_CON", "Prezzo CON"},
-            {"IM_PREZZO_SENZA", "Prezzo SENZA"}, {"IM_PREZZO_MOLTO", "Prezzo MOLTO"},
-            {"IM_PREZZO_POCO", "Prezzo POCO"}, {"NR_FATT_MOLT", "Fattore moltiplicativo"}};
-    for (const auto &[name, caption] : prices) {
-        auto *e = new QLineEdit;
-        e->setObjectName(QStringLiteral("Ed") + QLatin1String(name));
-        kf->addRow(QLatin1String(caption), e);
-        m_prices.insert(QLatin1String(name), e);
-        m_generatorMapper->addMapping(e, QLatin1String(name));
-        if (QLatin1String(name) != QLatin1String("NR_FATT_MOLT"))
+    m_generica = FormBase::LayOutChecks(kind, kf, m_generatorMapper,
+        {{.label = QStringLiteral("Variante generica"),
+            .field = QStringLiteral("FL_GENERICA"),
+            .kind = FormBase::RowKind::Check,
+            .name = QStringLiteral("ChkGenerica")}})
+                     .check(QStringLiteral("FL_GENERICA"));
+    using FormBase::ColumnRow;
+    const QList<FormBase::FormField> prices {
+        ColumnRow(QStringLiteral("Prezzo"), QStringLiteral("IM_PREZZO")),
+        ColumnRow(QStringLiteral("Prezzo CON"), QStringLiteral("IM_PREZZO_CON")),
+        ColumnRow(QStringLiteral("Prezzo SENZA"), QStringLiteral("IM_PREZZO_SENZA")),
+        ColumnRow(QStringLiteral("Prezzo MOLTO"), QStringLiteral("IM_PREZZO_MOLTO")),
+        ColumnRow(QStringLiteral("Prezzo POCO"), QStringLiteral("IM_PREZZO_POCO")),
+        ColumnRow(QStringLiteral("Fattore moltiplicativo"), QStringLiteral("NR_FATT_MOLT")),
+    };
+    const FormBase::FormFields made = FormBase::LayOutColumn(kind, kf, m_generatorMapper, prices);
+    FormBase::ClearHints(made, prices);
+    for (const FormBase::FormField &f : prices) {
+        QLineEdit *e = made.edit(f.field);
+        m_prices.insert(f.field, e);
+        if (f.field != QLatin1String("NR_FATT_MOLT"))
             ArticleMoney::MakeAmountEdit(e, m_generatorMapper, true);
     }
     return kind;

@@ -1,6 +1,7 @@
 #include "FormUtility.h"
 #include "ScreenColors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -98,6 +99,31 @@ TEST(FormUtility, EscapeInAFilteredEditClosesItsDialog)
         EXPECT_EQ(!dialog.isVisible(), c.closes) << int(c.kind) << " " << int(c.key);
         EXPECT_EQ(dialog.result(), c.result) << int(c.kind) << " " << int(c.key);
         EXPECT_EQ(edit->text(), "01/02/2024");
+    }
+}
+
+// Tab and Shift+Tab leave a filtered edit for the next or the previous field, as from any
+// other edit.
+TEST(FormUtility, TabLeavesAFilteredEdit)
+{
+    for (const KeyFilter::Kind kind : {KeyFilter::Digits, KeyFilter::Date}) {
+        for (const bool back : {false, true}) {
+            QDialog dialog;
+            auto *before = new QLineEdit(&dialog);
+            auto *edit = new QLineEdit(QStringLiteral("12"), &dialog);
+            auto *after = new QLineEdit(&dialog);
+            KeyFilter::install(edit, kind);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            edit->setFocus();
+            if (back)
+                QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), back ? before : after)
+                << int(kind) << (back ? " Shift+Tab" : " Tab");
+            EXPECT_EQ(edit->text(), "12");
+        }
     }
 }
 

@@ -5,10 +5,13 @@
 #include "DeskLookups.h"
 #include "MemTable.h"
 #include "ModalDriver.h"
+#include "TDeskDialogs.h"
 #include "TMrvEdit.h"
 #include "TWnDialogo.h"
 #include "TWnSearchSelMultipla.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -116,6 +119,42 @@ TEST(ChoiceDialog, TheSecondButtonAnswersOneAndEverythingElseZero)
     // The close box answers as the first button.
     ModalDriver::onNextModal([](QWidget *w) { w->close(); });
     EXPECT_EQ(ShowChoiceDialog(QStringLiteral("?"), QStringLiteral("A"), QStringLiteral("B")), 0);
+}
+
+// The first user, typed as the operator does with Enter at the end: two passwords that
+// differ are refused with the dialog left open, then the login comes back in capitals.
+TEST(DeskDialogs, TheFirstUserIsTakenOnceItsPasswordsAgree)
+{
+    QStringList refusals;
+    ModalDriver::onNextModal([&](QWidget *w) {
+        const auto type = [w](const char *name, const char *text) {
+            auto *edit = w->findChild<QLineEdit *>(QLatin1String(name));
+            ASSERT_NE(edit, nullptr) << name;
+            edit->clear();
+            QTest::keyClicks(edit, QLatin1String(text));
+        };
+        type("EdLOGIN", "mario");
+        type("EdNOME", "Mario Rossi");
+        type("EdPASSWORD", "segreta");
+        type("EdCONFERMA", "segreto");
+        auto *confirm = w->findChild<QLineEdit *>(QStringLiteral("EdCONFERMA"));
+        ASSERT_NE(confirm, nullptr);
+        ModalDriver::onNextModal([&](QWidget *box) {
+            refusals << qobject_cast<QMessageBox *>(box)->text();
+            static_cast<QDialog *>(box)->done(0);
+        });
+        QTest::keyClick(confirm, Qt::Key_Return);
+        ASSERT_TRUE(w->isVisible());
+        type("EdCONFERMA", "segreta");
+        QTest::keyClick(confirm, Qt::Key_Return);
+    });
+    TDeskDialogs dialogs;
+    TDeskPrompter::FirstUser user;
+    ASSERT_TRUE(dialogs.askFirstUser(user));
+    EXPECT_EQ(refusals, QStringList {QStringLiteral("Le due password non coincidono.")});
+    EXPECT_EQ(user.login, "MARIO");
+    EXPECT_EQ(user.name, "Mario Rossi");
+    EXPECT_EQ(user.password, "segreta");
 }
 
 } // namespace
