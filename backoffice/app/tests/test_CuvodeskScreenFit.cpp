@@ -159,15 +159,7 @@ TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 // buttons open, and the message searches of the sale form and of the lookup tables.
 TEST_F(CuvodeskScreenFitTest, TheWindowsOpenedFromFormsFitTheScreen)
 {
-    TFRM_STARTUP &startup = newRun();
-    int exitCode = -1;
-    ASSERT_TRUE(m_run->start(&exitCode));
-    ASSERT_NE(startup.login(), nullptr);
-    const DemoLogin owner = demoLogins().first();
-    startup.login()->loginEdit()->setText(owner.login);
-    startup.login()->passwordEdit()->setText(owner.password);
-    startup.login()->Avanti();
-    TFRM_MENU *menu = startup.menu();
+    TFRM_MENU *menu = loggedIn();
     ASSERT_NE(menu, nullptr);
 
     std::unique_ptr<QWidget> made(m_run->forms().create(QStringLiteral("FRM_FORNITORI"), menu));
