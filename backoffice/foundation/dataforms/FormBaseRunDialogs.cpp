@@ -26,12 +26,8 @@ QWidget *newDialogWidget(QWidget *parent, const FormField &f)
         KeyFilter::install(e, KeyFilter::Date);
         return e;
     }
-    case RowKind::CalendarDate: {
-        auto *d = new QDateEdit(SystemClock::today(), parent);
-        d->setDisplayFormat(kDateFormat);
-        d->setCalendarPopup(true);
-        return d;
-    }
+    case RowKind::CalendarDate:
+        return NewCalendarDateEdit(parent, f.name);
     case RowKind::DigitsOnly: {
         auto *e = new QLineEdit(parent);
         KeyFilter::install(e, KeyFilter::Digits);
