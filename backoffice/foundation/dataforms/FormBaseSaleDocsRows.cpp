@@ -71,7 +71,7 @@ FormFields AddEditLine(
         made.add(row.name, edit, caption);
     }
     if (stretch)
-        line->addStretch(1);
+        line->addStretch();
     return made;
 }
 
