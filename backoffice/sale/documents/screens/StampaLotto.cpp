@@ -57,7 +57,10 @@ StampaLottoDialog::StampaLottoDialog(const QString &name, const QString &title,
 {
     useOwnKeys();
     setPrompter(&prompter);
-    m_column->addWidget(m_tools->parentWidget());
+    // The tool panel keeps the height of its buttons: the room left goes to the fields.
+    QWidget *panel = m_tools->parentWidget();
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_column->addWidget(panel);
     QPushButton *exit
         = FormBase::AddButton(m_tools->parentWidget(), m_tools, QStringLiteral("BTN_ESC"),
             QStringLiteral("Uscita"), QStringLiteral("uscita dalla funzione"), 2);
