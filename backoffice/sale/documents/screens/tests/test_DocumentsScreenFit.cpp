@@ -15,6 +15,7 @@
 #include "ScreenFit.h"
 #include "TDmPrintRicevutePark.h"
 #include "TFRM_REPDOCUMENTI.h"
+#include "TKvoElami.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TfmUtyScontrini.h"
