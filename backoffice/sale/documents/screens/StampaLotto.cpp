@@ -61,9 +61,8 @@ StampaLottoDialog::StampaLottoDialog(const QString &name, const QString &title,
     QWidget *panel = m_tools->parentWidget();
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column->addWidget(panel);
-    QPushButton *exit
-        = FormBase::AddButton(m_tools->parentWidget(), m_tools, QStringLiteral("BTN_ESC"),
-            QStringLiteral("Uscita"), QStringLiteral("uscita dalla funzione"), 2);
+    QPushButton *exit = FormBase::AddButton(panel, m_tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Uscita"), QStringLiteral("uscita dalla funzione"), 2);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
