@@ -15,6 +15,8 @@ class QAbstractButton;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
+
+class QDate;
 class QDateEdit;
 class QDialog;
 class QFormLayout;
@@ -26,6 +28,7 @@ class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class QTreeView;
 class QVBoxLayout;
@@ -511,5 +514,22 @@ QDateEdit *NewCalendarDateEdit(QWidget *parent, const QString &name);
 // A time of a selection as hours and minutes with the locale's separator, 60 wide.
 QLineEdit *NewClockEdit(
     QWidget *parent, const QString &name, const QString &hours, const QString &minutes);
+
+// --- the sale documents' dialogs: spin boxes, calendar dates, check lines, edit lines ---
+// (FormBaseSaleDocsRows.cpp) Unbound controls of a dialog's rows, each named row.name
+// (none: unnamed), its hint row.hint (none: no tooltip), capped at row.width above 0.
+
+// A spin box over minimum..maximum, its caption row.label beside it in column.
+QSpinBox *AddSpinRow(
+    QWidget *parent, QFormLayout *column, const FormField &row, int minimum, int maximum);
+// A date edit "dd/MM/yyyy" with its calendar, showing date, its caption beside it.
+QDateEdit *AddCalendarRow(
+    QWidget *parent, QFormLayout *column, const FormField &row, const QDate &date);
+// A check box across column, captioned row.label.
+QCheckBox *AddCheckLine(QWidget *parent, QFormLayout *column, const FormField &row);
+// Line edits side by side in line, each after its caption row.label when it has one (the
+// edit its buddy), then, with stretch, the room left over; found again by row.name.
+FormFields AddEditLine(
+    QWidget *parent, QHBoxLayout *line, const QList<FormField> &rows, bool stretch = true);
 
 } // namespace FormBase

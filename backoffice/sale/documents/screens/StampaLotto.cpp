@@ -2,6 +2,7 @@
 
 #include "DeferredReceiptBatch.h"
 #include "DeskSaleDocuments.h"
+#include "FormBase.h"
 #include "PrinterPort.h"
 #include "SaleDocPrinters.h"
 #include "TDeskPrompter.h"
@@ -47,22 +48,21 @@ StampaLotto::~StampaLotto() = default;
 StampaLottoDialog::StampaLottoDialog(const QString &name, const QString &title,
     TDmPrintRicevutePark &dm, DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter,
     SerialPort *port, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, name, title, 0)
     , m_dm(dm)
     , m_docs(docs)
-    , m_prompter(prompter)
     , m_stampa(docs, ini, prompter, port, this)
     , m_column(new QVBoxLayout(this))
-    , m_tools(new QHBoxLayout)
+    , m_tools(newToolPanel())
 {
-    setObjectName(name);
-    setWindowTitle(title);
-    m_column->addLayout(m_tools);
-    auto *exit = new QPushButton(QStringLiteral("Uscita"), this);
-    exit->setAutoDefault(false); // Enter in an edit never leaves
-    exit->setObjectName(QStringLiteral("BTN_ESC"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    m_tools->addWidget(exit);
+    useOwnKeys();
+    setPrompter(&prompter);
+    // The tool panel keeps the height of its buttons: the room left goes to the fields.
+    QWidget *panel = m_tools->parentWidget();
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_column->addWidget(panel);
+    QPushButton *exit = FormBase::AddButton(panel, m_tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Uscita"), QStringLiteral("uscita dalla funzione"), 2);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

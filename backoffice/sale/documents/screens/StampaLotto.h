@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
+
 #include <memory>
 
 class IniFile;
@@ -43,9 +44,9 @@ private:
 
 // The dialogs that print a batch of the deferred receipts' module (the deferred receipts'
 // print, the reprint of documents): the module, the documents, the prompter and the batch;
-// their column, topped by the tool row that starts with "Uscita" ("BTN_ESC"), which closes
-// the dialog.
-class StampaLottoDialog : public QDialog {
+// their column, topped by the tool panel that starts with "Uscita" ("BTN_ESC", Tag 2), which
+// closes the dialog. Their keys are their own: Enter presses the dialog's default button.
+class StampaLottoDialog : public TDataForm {
     Q_OBJECT
 public:
     DeferredReceiptBatch &batch() { return m_stampa.batch(); }
@@ -62,7 +63,6 @@ protected:
 
     TDmPrintRicevutePark &m_dm;
     DeskSaleDocuments &m_docs;
-    TDeskPrompter &m_prompter;
     StampaLotto m_stampa;
 
 private:

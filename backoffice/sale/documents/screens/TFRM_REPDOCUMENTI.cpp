@@ -3,6 +3,7 @@
 #include "ChoiceGroup.h"
 #include "DeferredReceiptBatch.h"
 #include "DeskSaleDocuments.h"
+#include "FormBase.h"
 #include "PrinterPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
@@ -46,12 +47,13 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     : StampaLottoDialog(QStringLiteral("FRM_REPDOCUMENTI"), QStringLiteral("Ristampa documenti"),
         dm, docs, ini, prompter, port, parent)
 {
-    m_preview = new QPushButton(QStringLiteral("Anteprima"), this);
-    m_preview->setObjectName(QStringLiteral("BTN_OK"));
-    m_print = new QPushButton(QStringLiteral("Stampa"), this);
-    m_print->setObjectName(QStringLiteral("SpeedButton3"));
-    tools()->addWidget(m_preview);
-    tools()->addWidget(m_print);
+    QWidget *panel = tools()->parentWidget();
+    m_preview = FormBase::AddButton(
+        panel, tools(), QStringLiteral("BTN_OK"), QStringLiteral("Anteprima"), QString());
+    // Enter shows the documents chosen.
+    m_preview->setDefault(true);
+    m_print = FormBase::AddButton(
+        panel, tools(), QStringLiteral("SpeedButton3"), QStringLiteral("Stampa"), QString());
     tools()->addStretch(1);
     QVBoxLayout *col = column();
 
@@ -61,17 +63,15 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     // The range's edits follow its button in the same row.
     const ChoiceGroup criteri = NewChoiceGroup<QRadioButton>(QStringLiteral(" Criteri: "), this,
         {{&m_tutte, QStringLiteral("&Tutte")}, {&m_range, QStringLiteral("&Da num. ")}}, 0);
-    m_da = new QLineEdit(criteri.group);
-    m_da->setObjectName(QStringLiteral("EdNumDa"));
-    m_a = new QLineEdit(criteri.group);
-    m_a->setObjectName(QStringLiteral("EdNumA"));
-    auto *label = new QLabel(QStringLiteral("&a num."), criteri.group);
-    label->setBuddy(m_a);
+    using FormBase::FormField;
+    const FormBase::FormFields range = FormBase::AddEditLine(criteri.group, criteri.row,
+        {FormField {.name = QStringLiteral("EdNumDa")},
+            FormField {.label = QStringLiteral("&a num."), .name = QStringLiteral("EdNumA")}},
+        false);
+    m_da = range.edit(QStringLiteral("EdNumDa"));
+    m_a = range.edit(QStringLiteral("EdNumA"));
     for (QLineEdit *e : {m_da, m_a})
         e->setValidator(new QIntValidator(0, 999999999, e));
-    criteri.row->addWidget(m_da);
-    criteri.row->addWidget(label);
-    criteri.row->addWidget(m_a);
     col->addWidget(criteri.group);
 
     connect(m_tutte, &QRadioButton::toggled, this, &TFRM_REPDOCUMENTI::criteriaChanged);
@@ -82,7 +82,8 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
             m_print->setEnabled(true);
             m_preview->setEnabled(true);
             if (!completed)
-                m_prompter.showError(error.isEmpty() ? QStringLiteral("Stampa interrotta") : error);
+                this->prompter().showError(
+                    error.isEmpty() ? QStringLiteral("Stampa interrotta") : error);
         });
     criteriaChanged();
 }
@@ -137,7 +138,7 @@ void TFRM_REPDOCUMENTI::Anteprima()
 {
     const QStringList text = PreviewText();
     if (text.isEmpty()) {
-        m_prompter.showMessage(NessunDocumento);
+        prompter().showMessage(NessunDocumento);
         return;
     }
     QDialog preview(this);
@@ -161,7 +162,7 @@ void TFRM_REPDOCUMENTI::Stampa()
         return;
     const int n = openDocuments();
     if (n == 0) {
-        m_prompter.showMessage(NessunDocumento);
+        prompter().showMessage(NessunDocumento);
         return;
     }
     m_print->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "ChoiceGroup.h"
 #include "DeskSaleDocuments.h"
+#include "FormBase.h"
 #include "PrinterPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
@@ -35,15 +36,14 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
         QStringLiteral("Stampa ricevute accantonate"), dm, docs, ini, prompter, port, parent)
     , m_cuvo(cuvo)
 {
-    m_print = new QPushButton(QStringLiteral("Stampa"), this);
-    m_print->setObjectName(QStringLiteral("SbPrint"));
-    m_print->setToolTip(QStringLiteral("Stampa"));
-    auto *help = new QPushButton(QStringLiteral("?"), this);
-    help->setObjectName(QStringLiteral("SpeedButton9"));
-    help->setToolTip(QStringLiteral("Guida in linea"));
+    QWidget *panel = tools()->parentWidget();
+    m_print = FormBase::AddButton(panel, tools(), QStringLiteral("SbPrint"),
+        QStringLiteral("Stampa"), QStringLiteral("Stampa"));
+    // Enter prints.
+    m_print->setDefault(true);
+    QPushButton *help = FormBase::AddButton(panel, tools(), QStringLiteral("SpeedButton9"),
+        QStringLiteral("?"), QStringLiteral("Guida in linea"));
     help->setEnabled(false); // the program has no help file
-    tools()->addWidget(m_print);
-    tools()->addWidget(help);
     tools()->addStretch(1);
     QVBoxLayout *col = column();
 
@@ -52,16 +52,17 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
             {&m_cumulativa, QStringLiteral(" Cumulativa"), QStringLiteral("RBCumulativa")}},
         1));
 
+    // The receipts still to print, as counted and as the batch goes.
     auto *counts = new QFormLayout;
-    m_singole = new QLineEdit(this);
-    m_singole->setObjectName(QStringLiteral("EdNrRicSingole"));
-    m_singole->setReadOnly(true);
-    m_cumulative = new QLineEdit(this);
-    m_cumulative->setObjectName(QStringLiteral("EdNrRicCumulative"));
-    m_cumulative->setReadOnly(true);
-    counts->addRow(QStringLiteral(" Nr. Ric. singole da stampare:"), m_singole);
-    counts->addRow(QStringLiteral(" Nr. Ric. cumulative da stampare:"), m_cumulative);
     col->addLayout(counts);
+    using FormBase::ColumnRow, FormBase::RowKind;
+    const FormBase::FormFields n = FormBase::LayOutColumn(this, counts, nullptr,
+        {ColumnRow(QStringLiteral(" Nr. Ric. singole da stampare:"), QStringLiteral("NrRicSingole"),
+             RowKind::ReadOnly),
+            ColumnRow(QStringLiteral(" Nr. Ric. cumulative da stampare:"),
+                QStringLiteral("NrRicCumulative"), RowKind::ReadOnly)});
+    m_singole = n.edit(QStringLiteral("NrRicSingole"));
+    m_cumulative = n.edit(QStringLiteral("NrRicCumulative"));
 
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
@@ -94,7 +95,7 @@ TWnPrintRicevutePark::~TWnPrintRicevutePark() = default;
 
 void TWnPrintRicevutePark::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDataForm::showEvent(event);
     if (!m_stampa.batch().running())
         Activate();
 }
@@ -136,7 +137,7 @@ bool TWnPrintRicevutePark::nothingToPrint(int count)
     if (count != 0)
         return false;
     m_dm.ResetCounters();
-    m_prompter.showMessage(NessunaRicevuta);
+    prompter().showMessage(NessunaRicevuta);
     Activate();
     return true;
 }
@@ -175,7 +176,7 @@ void TWnPrintRicevutePark::batchFinished(bool completed, const QString &error)
     m_dm.ResetCounters();
     if (!completed) {
         m_hint->setText(QStringLiteral("Operazione terminata"));
-        m_prompter.showError(error.isEmpty() ? QStringLiteral("Stampa interrotta") : error);
+        prompter().showError(error.isEmpty() ? QStringLiteral("Stampa interrotta") : error);
         return;
     }
     m_hint->setText(QStringLiteral("Stampa terminata"));

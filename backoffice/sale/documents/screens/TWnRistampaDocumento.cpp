@@ -12,7 +12,6 @@
 #include "TDmRistampaDocumento.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QFormLayout>
@@ -29,6 +28,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace desk {
 
@@ -51,44 +51,71 @@ QToolButton *pulsante(QWidget *parent, const char *nome, const QString &testo,
     b->setToolTip(hint);
     return b;
 }
+
+// Decode row n: the code typed, its look-up button and the description (1: the table,
+// catalogue 37; 2: the waiter, 38).
+FormBase::FormField decodeRow(const QString &caption, int n, const QString &hint)
+{
+    FormBase::FormField row = FormBase::ColumnDecodeRow(caption,
+        n == 1 ? QStringLiteral("TAVOLO") : QStringLiteral("CAMERIERE"), n, n == 1 ? 37 : 38);
+    row.hint = hint;
+    return row;
+}
+
+// "Periodo dal" and "al": the dates typed.
+FormBase::FormFields rigaPeriodo(QWidget *parametri, QFormLayout &form)
+{
+    auto *periodo = new QHBoxLayout;
+    const FormBase::FormFields date = FormBase::AddEditLine(parametri, periodo,
+        {FormBase::FormField {.width = 100,
+             .name = QStringLiteral("DEInizio"),
+             .hint = QStringLiteral("Data iniziale")},
+            FormBase::FormField {.label = QStringLiteral("al"),
+                .width = 100,
+                .name = QStringLiteral("DEFine"),
+                .hint = QStringLiteral("Data finale")}});
+    form.addRow(QStringLiteral("Periodo dal"), periodo);
+    return date;
+}
 } // namespace
 
 TWnRistampaComanda::TWnRistampaComanda(
     TDmRistampaComanda &dm, TDeskPrompter &prompter, Lookup lookup, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("WnRistampaComanda"), QStringLiteral("Ristampa documento"),
+        HelpContext)
     , m_dm(dm)
-    , m_prompter(prompter)
     , m_lookup(std::move(lookup))
 {
-    setObjectName(QStringLiteral("WnRistampaComanda"));
-    setWindowTitle(QStringLiteral("Ristampa documento"));
+    // Enter and the moving keys are the dialog's own (previewKey); it places itself.
+    useOwnKeys();
+    setPrompter(&prompter);
     setWhatsThis(QString::number(HelpContext));
     auto *col = new QVBoxLayout(this);
-    col->addLayout(creaBarra());
+    col->addWidget(creaBarra()->parentWidget());
     col->addWidget(creaParametri());
     col->addWidget(creaRisultati(), 1);
     col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             EdNrOp, FIELD_DECOD1, DEInizio, DEFine, FIELD_DECOD2, EdNrQtaOp})
-        w->installEventFilter(this);
+    // The focused field's hint.
+    setStatusPanel(PAN_HINT2);
     creaAzioni();
     SbStampa->setEnabled(false);
     resize(620, 520);
     Modo(0);
 }
 
+// The tool panel: the two commands, the exit and the help (off: the back office has none).
 QHBoxLayout *TWnRistampaComanda::creaBarra()
 {
-    auto *barra = new QHBoxLayout;
-    SbOk = pulsante(this, "SbOk", QStringLiteral("Selezione dati"),
+    QHBoxLayout *barra = newToolPanel();
+    QWidget *panel = barra->parentWidget();
+    SbOk = pulsante(panel, "SbOk", QStringLiteral("Selezione dati"),
         QStyle::SP_FileDialogContentsView, QStringLiteral("Selezione dati"));
-    SbStampa = pulsante(this, "SbStampa", QStringLiteral("Stampa"), QStyle::SP_DialogSaveButton,
+    SbStampa = pulsante(panel, "SbStampa", QStringLiteral("Stampa"), QStyle::SP_DialogSaveButton,
         QStringLiteral("Stampa"));
-    BTN_ESC = pulsante(
-        this, "BTN_ESC", {}, QStyle::SP_DialogCloseButton, QStringLiteral("uscita dalla funzione"));
+    BTN_ESC = pulsante(panel, "BTN_ESC", {}, QStyle::SP_DialogCloseButton,
+        QStringLiteral("uscita dalla funzione"));
     SpeedButton9 = pulsante(
-        this, "SpeedButton9", {}, QStyle::SP_DialogHelpButton, QStringLiteral("Guida in linea"));
-    // The back office has no online help.
+        panel, "SpeedButton9", {}, QStyle::SP_DialogHelpButton, QStringLiteral("Guida in linea"));
     SpeedButton9->setEnabled(false);
     for (QToolButton *b : {SbOk, SbStampa, BTN_ESC, SpeedButton9})
         barra->addWidget(b);
@@ -96,8 +123,11 @@ QHBoxLayout *TWnRistampaComanda::creaBarra()
     return barra;
 }
 
+// The selections in the order they are typed: the operation number; or the table, the
+// period, the waiter and how many of the newest.
 QGroupBox *TWnRistampaComanda::creaParametri()
 {
+    using FormBase::FormField;
     auto *parametri = new QGroupBox(QStringLiteral("Parametri selezione"), this);
     auto *pl = new QVBoxLayout(parametri);
     const ChoiceGroup tipo
@@ -108,60 +138,40 @@ QGroupBox *TWnRistampaComanda::creaParametri()
     tipo.row->addStretch(1);
     pl->addWidget(tipo.group);
     auto *form = new QFormLayout;
-    EdNrOp = new QLineEdit(parametri);
-    EdNrOp->setObjectName(QStringLiteral("EdNrOp"));
-    EdNrOp->setToolTip(QStringLiteral("Numero dell'operazione"));
-    EdNrOp->setMaximumWidth(100);
-    form->addRow(QStringLiteral("Nr. Operazione"), EdNrOp);
-    rigaDecodifica(
-        parametri, *form, 1, QStringLiteral("Nr. tavolo"), QStringLiteral("Numero del tavolo"));
-    rigaPeriodo(parametri, *form);
-    rigaDecodifica(
-        parametri, *form, 2, QStringLiteral("Cameriere"), QStringLiteral("Codice del cameriere"));
-    EdNrQtaOp = new QSpinBox(parametri);
-    EdNrQtaOp->setObjectName(QStringLiteral("EdNrQtaOp"));
-    EdNrQtaOp->setRange(0, 9999);
-    EdNrQtaOp->setMaximumWidth(80);
-    EdNrQtaOp->setToolTip(QStringLiteral("Quante delle ultime operazioni elencare"));
-    form->addRow(QStringLiteral("Nr. ultime operazioni"), EdNrQtaOp);
     pl->addLayout(form);
+    // The decode fields name their codes themselves (DecodificaCampi).
+    FormBase::ColumnOptions decode;
+    decode.decode = FormBase::OwnDecode(80);
+    decode.decodeLookup = [this](int n) { cerca(n); };
+    const FormBase::FormFields numero = FormBase::LayOutColumn(parametri, form, nullptr,
+        {FormField {.label = QStringLiteral("Nr. Operazione"),
+             .field = QStringLiteral("NROP"),
+             .width = 100,
+             .name = QStringLiteral("EdNrOp"),
+             .hint = QStringLiteral("Numero dell'operazione")},
+            decodeRow(QStringLiteral("Nr. tavolo"), 1, QStringLiteral("Numero del tavolo"))},
+        decode);
+    EdNrOp = numero.edit(QStringLiteral("NROP"));
+    FIELD_DECOD1 = numero.edit(QStringLiteral("TAVOLO"));
+    const FormBase::FormFields periodo = rigaPeriodo(parametri, *form);
+    DEInizio = periodo.edit(QStringLiteral("DEInizio"));
+    DEFine = periodo.edit(QStringLiteral("DEFine"));
+    FIELD_DECOD2 = FormBase::LayOutColumn(parametri, form, nullptr,
+        {decodeRow(QStringLiteral("Cameriere"), 2, QStringLiteral("Codice del cameriere"))}, decode)
+                       .edit(QStringLiteral("CAMERIERE"));
+    EdNrQtaOp = FormBase::AddSpinRow(parametri, form,
+        FormField {.label = QStringLiteral("Nr. ultime operazioni"),
+            .width = 80,
+            .name = QStringLiteral("EdNrQtaOp"),
+            .hint = QStringLiteral("Quante delle ultime operazioni elencare")},
+        0, 9999);
+    BTN_DECOD1 = findChild<QToolButton *>(QStringLiteral("BTN_DECOD1"));
+    BTN_DECOD2 = findChild<QToolButton *>(QStringLiteral("BTN_DECOD2"));
+    LBL_DECOD1 = findChild<QLabel *>(QStringLiteral("LBL_DECOD1"));
+    LBL_DECOD2 = findChild<QLabel *>(QStringLiteral("LBL_DECOD2"));
+    for (QLineEdit *e : {FIELD_DECOD1, FIELD_DECOD2})
+        connect(e, &QLineEdit::editingFinished, this, [this] { DecodificaCampi(); });
     return parametri;
-}
-
-// A decode row: the code typed, its look-up button and the description (1: the table,
-// catalogue 37; 2: the waiter, 38).
-void TWnRistampaComanda::rigaDecodifica(
-    QWidget *parametri, QFormLayout &form, int n, const QString &caption, const QString &hint)
-{
-    QLineEdit *&edit = n == 1 ? FIELD_DECOD1 : FIELD_DECOD2;
-    QToolButton *&button = n == 1 ? BTN_DECOD1 : BTN_DECOD2;
-    QLabel *&label = n == 1 ? LBL_DECOD1 : LBL_DECOD2;
-    const FormBase::DecodeParts parti = FormBase::AddDecode(
-        parametri, n, n == 1 ? 37 : 38, FormBase::OwnDecode(80), [this, n] { cerca(n); });
-    edit = parti.edit;
-    edit->setToolTip(hint);
-    button = static_cast<QToolButton *>(parti.button);
-    label = parti.label;
-    form.addRow(caption, FormBase::DecodeLine(parti));
-    connect(edit, &QLineEdit::editingFinished, this, [this] { DecodificaCampi(); });
-}
-
-void TWnRistampaComanda::rigaPeriodo(QWidget *parametri, QFormLayout &form)
-{
-    auto *periodo = new QHBoxLayout;
-    DEInizio = new QLineEdit(parametri);
-    DEInizio->setObjectName(QStringLiteral("DEInizio"));
-    DEInizio->setToolTip(QStringLiteral("Data iniziale"));
-    DEFine = new QLineEdit(parametri);
-    DEFine->setObjectName(QStringLiteral("DEFine"));
-    DEFine->setToolTip(QStringLiteral("Data finale"));
-    for (QLineEdit *e : {DEInizio, DEFine})
-        e->setMaximumWidth(100);
-    periodo->addWidget(DEInizio);
-    periodo->addWidget(new QLabel(QStringLiteral("al"), parametri));
-    periodo->addWidget(DEFine);
-    periodo->addStretch(1);
-    form.addRow(QStringLiteral("Periodo dal"), periodo);
 }
 
 QGroupBox *TWnRistampaComanda::creaRisultati()
@@ -188,7 +198,6 @@ QGroupBox *TWnRistampaComanda::creaRisultati()
             DatasetColumn(QStringLiteral("DESCRI_CAMERIERE"), QStringLiteral("Cameriere"), 183),
             importo, ora});
     DgSelection->hide();
-    DgSelection->installEventFilter(this);
     rl->addWidget(DgSelection);
     return risultati;
 }
@@ -220,10 +229,6 @@ void TWnRistampaComanda::creaAzioni()
     connect(DgSelection, &QAbstractItemView::doubleClicked, this, &TWnRistampaComanda::Stampa);
     connect(RbNrOperazione, &QRadioButton::clicked, this, [this] { Modo(0); });
     connect(RbParametri, &QRadioButton::clicked, this, [this] { Modo(1); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && isAncestorOf(now))
-            PAN_HINT2->setText(now->toolTip());
-    });
 }
 
 int TWnRistampaComanda::ShowRistampaComanda(
@@ -243,7 +248,7 @@ void TWnRistampaComanda::setTavolo(int tavolo)
 
 void TWnRistampaComanda::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDataForm::showEvent(event);
     if (const QScreen *s = screen()) {
         const int menuArea = DeskWorkAreaHeight();
         const int alto = menuArea > 0 ? menuArea : s->availableGeometry().height();
@@ -316,15 +321,15 @@ void TWnRistampaComanda::Seleziona()
     const int cameriere = numero(FIELD_DECOD2->text());
     const int ultimi = EdNrQtaOp->value();
     if (!parametri && op == 0) {
-        m_prompter.beep();
-        m_prompter.showError(QStringLiteral("Occorre inserire il nr. operazione"));
+        prompter().beep();
+        prompter().showError(QStringLiteral("Occorre inserire il nr. operazione"));
         return;
     }
     if (parametri && tavolo == 0 && cameriere == 0 && ultimi == 0
         && !TDmRistampaComanda::DataValida(DEInizio->text())
         && !TDmRistampaComanda::DataValida(DEFine->text())) {
-        m_prompter.beep();
-        m_prompter.showError(QStringLiteral("Occorre inserire i parametri di selezione"));
+        prompter().beep();
+        prompter().showError(QStringLiteral("Occorre inserire i parametri di selezione"));
         return;
     }
     const bool trovati = parametri
@@ -346,7 +351,7 @@ void TWnRistampaComanda::Stampa()
         m_dm.StampaDocumento(righe.value(QStringLiteral("PROGRESSIVO")).toInt(),
             righe.value(QStringLiteral("FRAZIONAMENTO")).toInt());
     } catch (const std::exception &e) {
-        m_prompter.showError(QString::fromUtf8(e.what()));
+        prompter().showError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -354,14 +359,14 @@ bool TWnRistampaComanda::puoChiudere()
 {
     if (!m_dm.StampaInCorso())
         return true;
-    m_prompter.showMessage(QStringLiteral("Attendere il termine della stampa prima di uscire!"));
+    prompter().showMessage(QStringLiteral("Attendere il termine della stampa prima di uscire!"));
     return false;
 }
 
 void TWnRistampaComanda::reject()
 {
     if (puoChiudere())
-        QDialog::reject();
+        TDataForm::reject();
 }
 
 void TWnRistampaComanda::closeEvent(QCloseEvent *event)
@@ -370,28 +375,26 @@ void TWnRistampaComanda::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    TDataForm::closeEvent(event);
 }
 
-bool TWnRistampaComanda::eventFilter(QObject *watched, QEvent *event)
+bool TWnRistampaComanda::previewKey(QWidget *receiver, QKeyEvent *k)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto *k = static_cast<QKeyEvent *>(event);
-    if (watched == DgSelection) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            Stampa();
-            return true;
-        }
-        return QDialog::eventFilter(watched, event);
+    if (receiver == DgSelection) {
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            return false;
+        Stampa();
+        return true;
     }
     // In the selection edits the moving keys move in the results.
+    const std::initializer_list<QWidget *> campi {
+        EdNrOp, FIELD_DECOD1, DEInizio, DEFine, FIELD_DECOD2, EdNrQtaOp};
+    if (std::find(campi.begin(), campi.end(), receiver) == campi.end())
+        return false;
     MemTable &righe = m_dm.MmTtRistampaDoc();
     if (!DgSelection->isVisible() || righe.isEmpty())
-        return QDialog::eventFilter(watched, event);
-    if (MoveListByKey(righe, *k, 5))
-        return true;
-    return QDialog::eventFilter(watched, event);
+        return false;
+    return MoveListByKey(righe, *k, 5);
 }
 
 } // namespace desk

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
+
 #include <functional>
 
 class DatasetGrid;
-class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -20,7 +20,7 @@ class TDmRistampaComanda;
 
 // "Ristampa documento": the printed sale documents found by operation number, or by table,
 // period, waiter and how many of the newest, and one of them printed again.
-class TWnRistampaComanda : public QDialog {
+class TWnRistampaComanda : public TDataForm {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 4020;
@@ -55,22 +55,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
 private:
     // The builders of the constructor, in the order the widgets are made (their tab order).
     QHBoxLayout *creaBarra();
     QGroupBox *creaParametri();
-    void rigaDecodifica(
-        QWidget *parametri, QFormLayout &form, int n, const QString &caption, const QString &hint);
-    void rigaPeriodo(QWidget *parametri, QFormLayout &form);
     QGroupBox *creaRisultati();
     void creaAzioni();
     void cerca(int campo);
     bool puoChiudere();
 
     TDmRistampaComanda &m_dm;
-    TDeskPrompter &m_prompter;
     Lookup m_lookup;
     int m_tavolo = 0;
 };

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -128,12 +129,10 @@ protected:
 
 TfmUtyScontrini::TfmUtyScontrini(
     Database *cuvo, IniFile *settingsIni, QWidget *parent, FiscalDriver *driver)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("fmUtyScontrini"), QStringLiteral("Utilità scontrini"), 0)
     , m_cuvo(cuvo)
     , m_settingsIni(settingsIni)
 {
-    setObjectName(QStringLiteral("fmUtyScontrini"));
-    setWindowTitle(QStringLiteral("Utilità scontrini"));
     if (!driver) {
         m_ownDriver = std::make_unique<FiscalJobFileDriver>(
             ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
@@ -182,7 +181,8 @@ void TfmUtyScontrini::fail(const QString &message)
 void TfmUtyScontrini::buildLayout()
 {
     auto *root = new QVBoxLayout(this);
-    root->addLayout(buildToolBar());
+    QHBoxLayout *tools = buildToolBar();
+    root->addWidget(tools->parentWidget());
     m_pages = new QTabWidget(this);
     root->addWidget(m_pages);
     m_pages->addTab(buildReportPages(), QStringLiteral("Rapporti"));
@@ -195,19 +195,17 @@ void TfmUtyScontrini::buildLayout()
     resize(640, 520);
 }
 
+// The tool panel: the exit first (Tag 2), then the two commands; Enter presses none of them.
 QHBoxLayout *TfmUtyScontrini::buildToolBar()
 {
-    auto *bar = new QHBoxLayout;
-    m_exit = new QPushButton(QStringLiteral("Uscita"), this);
-    m_exit->setAutoDefault(false); // Enter in an edit never leaves
-    m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    m_print = new QPushButton(QStringLiteral("Stampa rapporti selezionati"), this);
-    m_print->setToolTip(QStringLiteral("Stampa"));
-    m_header = new QPushButton(QStringLiteral("Invia Intestazione"), this);
+    QHBoxLayout *bar = newToolPanel();
+    QWidget *panel = bar->parentWidget();
+    m_exit = FormBase::AddButton(panel, bar, QString(), QStringLiteral("Uscita"),
+        QStringLiteral("uscita dalla funzione"), 2);
+    m_print = FormBase::AddButton(panel, bar, QString(),
+        QStringLiteral("Stampa rapporti selezionati"), QStringLiteral("Stampa"));
+    m_header = FormBase::AddButton(panel, bar, QString(), QStringLiteral("Invia Intestazione"));
     m_header->setEnabled(false);
-    bar->addWidget(m_exit);
-    bar->addWidget(m_print);
-    bar->addWidget(m_header);
     bar->addStretch();
     return bar;
 }
@@ -220,39 +218,39 @@ QWidget *TfmUtyScontrini::buildReportPages()
     return m_reportPages;
 }
 
+// The Z report, then the framed panel of the reports by date and by closure number (shown
+// by the printers that make them). The reports' captions are the driver's, set by Activate.
 QWidget *TfmUtyScontrini::buildFiscalPage()
 {
+    using FormBase::FormField;
     m_fiscalPage = new QWidget;
     auto *fiscal = new QVBoxLayout(m_fiscalPage);
-    m_z = new QCheckBox(m_fiscalPage);
+    m_z = static_cast<QCheckBox *>(
+        FormBase::NewFieldControl(m_fiscalPage, FormBase::CheckRow(0, 0, {}, {})));
     m_z->setObjectName(QStringLiteral("cbxRapportoFiscaleZ"));
     m_z->setChecked(true);
     fiscal->addWidget(m_z);
     m_datePanel = new QFrame(m_fiscalPage);
     m_datePanel->setFrameShape(QFrame::StyledPanel);
     auto *panel = new QFormLayout(m_datePanel);
-    m_dates = new QCheckBox(m_datePanel);
-    m_dates->setObjectName(QStringLiteral("cbxRapportoFiscaleData"));
-    panel->addRow(m_dates);
-    m_dateFrom = new QDateEdit(SystemClock::today(), m_datePanel);
-    m_dateTo = new QDateEdit(SystemClock::today(), m_datePanel);
-    for (QDateEdit *e : {m_dateFrom, m_dateTo}) {
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setCalendarPopup(true);
-    }
-    panel->addRow(QStringLiteral("Data inizio:"), m_dateFrom);
-    panel->addRow(QStringLiteral("Data fine:"), m_dateTo);
+    m_dates = FormBase::AddCheckLine(
+        m_datePanel, panel, FormField {.name = QStringLiteral("cbxRapportoFiscaleData")});
+    const QDate today = SystemClock::today();
+    m_dateFrom = FormBase::AddCalendarRow(
+        m_datePanel, panel, FormField {.label = QStringLiteral("Data inizio:")}, today);
+    m_dateTo = FormBase::AddCalendarRow(
+        m_datePanel, panel, FormField {.label = QStringLiteral("Data fine:")}, today);
     panel->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo: "), m_datePanel,
         {{&m_progressive, QStringLiteral("Progressivo")},
             {&m_daily, QStringLiteral("Giornaliero")}},
         0));
-    m_nz = new QCheckBox(m_datePanel);
-    m_nz->setObjectName(QStringLiteral("cbxRapportoFiscaleNZ"));
-    panel->addRow(m_nz);
-    m_nzFrom = new QLineEdit(m_datePanel);
-    m_nzTo = new QLineEdit(m_datePanel);
-    panel->addRow(QStringLiteral("NZ inizio:"), m_nzFrom);
-    panel->addRow(QStringLiteral("NZ fine:"), m_nzTo);
+    m_nz = FormBase::AddCheckLine(
+        m_datePanel, panel, FormField {.name = QStringLiteral("cbxRapportoFiscaleNZ")});
+    const FormBase::FormFields nz = FormBase::LayOutColumn(m_datePanel, panel, nullptr,
+        {FormBase::ColumnRow(QStringLiteral("NZ inizio:"), QStringLiteral("NzInizio")),
+            FormBase::ColumnRow(QStringLiteral("NZ fine:"), QStringLiteral("NzFine"))});
+    m_nzFrom = nz.edit(QStringLiteral("NzInizio"));
+    m_nzTo = nz.edit(QStringLiteral("NzFine"));
     fiscal->addWidget(m_datePanel);
     fiscal->addStretch();
     return m_fiscalPage;
@@ -262,7 +260,8 @@ QWidget *TfmUtyScontrini::buildManagementPage()
 {
     m_managementPage = new QWidget;
     auto *management = new QVBoxLayout(m_managementPage);
-    m_azzera = new QCheckBox(QStringLiteral("Azzera contatori"), m_managementPage);
+    m_azzera = static_cast<QCheckBox *>(FormBase::NewFieldControl(
+        m_managementPage, FormBase::CheckRow(0, 0, QStringLiteral("Azzera contatori"), {})));
     management->addWidget(m_azzera);
     m_reports = new QListWidget(m_managementPage);
     management->addWidget(m_reports);
@@ -288,12 +287,13 @@ QWidget *TfmUtyScontrini::buildHeaderPage()
     // Over the header lines once they are read (showHeaderLines).
     m_navigator = FormBase::AddNavigator(headerPage, headerBar, QString(), nullptr,
         {DatasetNavigator::Post, DatasetNavigator::Cancel});
-    headerBar->addWidget(new QLabel(QStringLiteral("Partita IVA"), headerPage));
-    m_piva = new QLineEdit(venueVatNumber(m_cuvo), headerPage);
-    m_piva->setReadOnly(true);
-    m_piva->setToolTip(QStringLiteral("valorizzata nei parametri generali"));
-    headerBar->addWidget(m_piva);
-    headerBar->addStretch();
+    m_piva = FormBase::AddEditLine(headerPage, headerBar,
+        {FormBase::FormField {.label = QStringLiteral("Partita IVA"),
+            .kind = FormBase::RowKind::ReadOnly,
+            .name = QStringLiteral("EdPartitaIva"),
+            .hint = QStringLiteral("valorizzata nei parametri generali")}})
+                 .edit(QStringLiteral("EdPartitaIva"));
+    m_piva->setText(venueVatNumber(m_cuvo));
     headerLayout->addLayout(headerBar);
     m_grid = new DatasetGrid(headerPage);
     m_grid->setSortable(false);
@@ -306,8 +306,14 @@ QWidget *TfmUtyScontrini::buildHeaderPage()
 
 void TfmUtyScontrini::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    Activate();
+    // The pages the printer offers first: the focus goes to the first field they show.
+    try {
+        Activate();
+    } catch (...) {
+        TDataForm::showEvent(event);
+        throw;
+    }
+    TDataForm::showEvent(event);
 }
 
 void TfmUtyScontrini::Activate()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TDataForm.h"
 #include "UtyScontriniReports.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
@@ -35,8 +35,9 @@ class TKvoElami;
 // mode the component is started when that page is first opened.
 //
 // Failures of the drivers go to the error handler; without one they are thrown on, to
-// the program's error dialog. A print stops at the first failing command.
-class TfmUtyScontrini : public QDialog {
+// the program's error dialog. A print stops at the first failing command. Enter in a
+// field moves on to the next: it never prints nor leaves.
+class TfmUtyScontrini : public TDataForm {
     Q_OBJECT
 public:
     // settingsIni: the run's back-office INI (not owned; null: the defaults). driver: the

@@ -189,7 +189,10 @@ TEST_F(DeferredReceiptsTest, TheFormPrintsTheCumulativeReceipts)
 {
     desk::TWnPrintRicevutePark form(cuvo(), dm, docs, *settings, prompter, &port);
     form.show();
-    form.SbPrint()->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Enter prints, as the button does.
+    form.RBCumulativa()->setFocus();
+    QTest::keyClick(form.RBCumulativa(), Qt::Key_Return);
     EXPECT_EQ(form.EdNrRicCumulative()->text(), QStringLiteral("2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
     EXPECT_EQ(marks(), (QStringList {"1001:42 S 0", "1002:0 N 2", "1003:41 S 0"}));

@@ -186,6 +186,45 @@ TEST_P(RistampaDocumentoTest, TheDialogListsAndReprintsTheSelectedDocument)
     EXPECT_FALSE(d.isVisible());
 }
 
+// With the results shown, the moving keys in a selection field move in them, and Enter in
+// the list prints the document of its row; elsewhere they do neither.
+TEST_P(RistampaDocumentoTest, TheSelectionFieldsMoveInTheResultsAndEnterInTheListPrints)
+{
+    desk::TWnRistampaComanda d(*modulo, prompter);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.RbParametri->click();
+    d.FIELD_DECOD1->setText("4");
+    d.DEInizio->clear();
+    d.DEFine->clear();
+    d.EdNrQtaOp->setValue(0);
+    d.SbOk->click();
+    ASSERT_EQ(elenco(), (QList<int> {20002, 20001}));
+    MemTable &righe = modulo->MmTtRistampaDoc();
+    for (QWidget *campo : std::initializer_list<QWidget *> {d.DEFine, d.EdNrQtaOp}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        righe.first();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Down);
+        EXPECT_EQ(righe.value("PROGRESSIVO").toInt(), 20001);
+    }
+    // A key of the radio buttons is theirs.
+    righe.first();
+    d.RbParametri->setFocus();
+    QTest::keyClick(d.RbParametri, Qt::Key_PageDown);
+    EXPECT_EQ(righe.value("PROGRESSIVO").toInt(), 20002);
+
+    d.DgSelection->setFocus();
+    righe.last();
+    QTest::keyClick(d.DgSelection, Qt::Key_Return);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_TRUE(modulo->StampaInCorso());
+    for (int i = 0; documenti->printer().busy() && i < 10000; ++i)
+        documenti->printer().SendNextDocumentLine();
+    EXPECT_TRUE(port.all().contains("RICEVUTA n. 301")) << port.all().toStdString();
+    EXPECT_TRUE(d.isVisible());
+}
+
 // From a table: the table is fixed in the search by parameters, the last documents of today.
 TEST_P(RistampaDocumentoTest, ATablesReprintSearchesThatTable)
 {

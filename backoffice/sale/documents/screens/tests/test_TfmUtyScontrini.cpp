@@ -12,6 +12,7 @@
 #include "UtyScontriniReports.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -145,8 +146,9 @@ TEST_F(UtyScontriniScreen, FileExchangeManagementReports)
     EXPECT_EQ(printer.codeLog(), (QStringList {"1080;3=0", "1080;10=0", "1081;=0"}));
 }
 
-// Enter in any of its edits confirms the field: it never presses "Uscita".
-TEST_F(UtyScontriniScreen, EnterInItsEditsNeverLeaves)
+// Enter in any of its fields confirms the field and moves on: it never presses "Uscita",
+// nor sends the reports checked (the Z report among them) to the printer.
+TEST_F(UtyScontriniScreen, EnterInItsFieldsNeverLeavesNorPrints)
 {
     useExchange(false);
     IniFile settings(iniName);
@@ -155,19 +157,31 @@ TEST_F(UtyScontriniScreen, EnterInItsEditsNeverLeaves)
     form.Activate();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(form.cbxRapportoFiscaleZ()->isChecked());
+    const QStringList jobs = QDir(exchangeIn()).entryList(QDir::Files);
     int uscite = 0;
     QObject::connect(&form, &QDialog::rejected, &form, [&uscite] { ++uscite; });
-    int campi = 0;
-    for (QLineEdit *e : form.findChildren<QLineEdit *>()) {
-        if (!e->isVisible() || !e->isEnabled())
+    QList<QWidget *> campi;
+    for (QLineEdit *e : form.findChildren<QLineEdit *>())
+        campi << e;
+    campi << form.cbxRapportoFiscaleZ() << form.cbxRapportoFiscaleNZ();
+    int provati = 0;
+    for (QWidget *w : std::as_const(campi)) {
+        if (!w->isVisible() || !w->isEnabled())
             continue;
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_Return);
-        ++campi;
-        EXPECT_EQ(uscite, 0) << e->objectName().toStdString();
-        ASSERT_TRUE(form.isVisible()) << e->objectName().toStdString();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        ++provati;
+        EXPECT_EQ(uscite, 0) << w->objectName().toStdString();
+        ASSERT_TRUE(form.isVisible()) << w->objectName().toStdString();
+        EXPECT_EQ(QDir(exchangeIn()).entryList(QDir::Files), jobs) << w->objectName().toStdString();
     }
-    EXPECT_GT(campi, 0);
+    EXPECT_GT(provati, 2);
+    // The date's edit moves on to the next field.
+    form.dateFrom()->setFocus();
+    QTest::keyClick(form.dateFrom(), Qt::Key_Return);
+    EXPECT_TRUE(form.dateTo()->hasFocus());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
