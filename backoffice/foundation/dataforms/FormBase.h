@@ -532,4 +532,40 @@ QCheckBox *AddCheckLine(QWidget *parent, QFormLayout *column, const FormField &r
 FormFields AddEditLine(
     QWidget *parent, QHBoxLayout *line, const QList<FormField> &rows, bool stretch = true);
 
+// --- boxes of amounts (the sale's totals and payments; FormBaseAmounts.cpp) -------------
+
+// A row of a box of amounts: the row's caption, or a push button named button showing it,
+// and beside it the row's control.
+struct AmountRow {
+    FormField field;
+    QString button {};
+};
+// Lays out rows in grid, each control made a child of parent: kind Text an edit typed into,
+// ReadOnly one only shown, both aligned right, capped at the row's width and (typed into)
+// selecting their whole text at a click; Choice a combo box of the row's choices. The row's
+// name names the control and its hint, when given, is its tooltip. A row naming a field is
+// bound to it through mapper (none: not bound), its amount shown through format (none: the
+// field kind's). The controls and captions are found by field, else by name.
+FormFields LayOutAmounts(QWidget *parent, QGridLayout *grid, DatasetMapper *mapper,
+    const QList<AmountRow> &rows, const std::function<QString(const QVariant &)> &format = {});
+inline AmountRow AmountFieldRow(
+    int row, const QString &caption, const QString &field, const QString &name, bool typed)
+{
+    return {{row, 0, caption, field, typed ? RowKind::Text : RowKind::ReadOnly, 1, 120, 0, 0, name,
+                {}, {}},
+        {}};
+}
+inline AmountRow AmountButtonRow(int row, const QString &button, const QString &caption,
+    const QString &field, const QString &name, bool typed)
+{
+    AmountRow r = AmountFieldRow(row, caption, field, name, typed);
+    r.button = button;
+    return r;
+}
+inline AmountRow AmountChoiceRow(
+    int row, const QString &caption, const QString &name, const QStringList &choices)
+{
+    return {{row, 0, caption, {}, RowKind::Choice, 1, 0, 0, 0, name, {}, choices}, {}};
+}
+
 } // namespace FormBase

@@ -1,5 +1,6 @@
 #include "TFRM_ARTICM.h"
 
+#include "FiltroEventi.h"
 #include "FormBase.h"
 #include "TDmVendita.h"
 #include "TVenditaComanda.h"
@@ -12,18 +13,21 @@
 #include <QPushButton>
 
 TFRM_ARTICM::TFRM_ARTICM(TVenditaComanda &comanda, const QString &legame, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent)
     , m_comanda(comanda)
     , m_legame(legame)
 {
     setWindowTitle(QStringLiteral("Selezione articoli"));
+    useOwnKeys();
+    m_tasti = std::make_unique<FiltroEventi>(
+        [this](QObject *watched, QEvent *event) { return tastoLista(watched, event); }, nullptr);
     auto *g = new QGridLayout(this);
     LbCM = new QLabel(this);
     g->addWidget(LbCM, 0, 0, 1, 4);
     for (int i = 0; i < 4; ++i) {
         CLBCM[i] = new QListWidget(this);
         CLBCM[i]->setObjectName(QStringLiteral("CLBCM%1").arg(i + 1));
-        CLBCM[i]->installEventFilter(this);
+        CLBCM[i]->installEventFilter(m_tasti.get());
         g->addWidget(CLBCM[i], 1, i);
     }
     // Enter confirms, never the exit.
@@ -39,6 +43,8 @@ TFRM_ARTICM::TFRM_ARTICM(TVenditaComanda &comanda, const QString &legame, QWidge
     Riempi();
     CLBCM[0]->setFocus();
 }
+
+TFRM_ARTICM::~TFRM_ARTICM() = default;
 
 void TFRM_ARTICM::Riempi()
 {
@@ -78,7 +84,7 @@ void TFRM_ARTICM::Conferma()
 }
 
 // "1" to "9" tick the item at the list's top visible row plus the key's value less one.
-bool TFRM_ARTICM::eventFilter(QObject *watched, QEvent *event)
+bool TFRM_ARTICM::tastoLista(QObject *watched, QEvent *event)
 {
     auto *list = qobject_cast<QListWidget *>(watched);
     if (list && event->type() == QEvent::FocusIn)
@@ -100,5 +106,5 @@ bool TFRM_ARTICM::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }

@@ -7,6 +7,7 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DeskLookups.h"
+#include "FiltroEventi.h"
 #include "MessageSearches.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
@@ -33,22 +34,6 @@
 #include <memory>
 
 namespace {
-// An event filter that hands the events to a function.
-class FiltroTasti : public QObject {
-public:
-    FiltroTasti(std::function<bool(QObject *, QEvent *)> filtro, QObject *parent)
-        : QObject(parent)
-        , m_filtro(std::move(filtro))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override { return m_filtro(watched, event); }
-
-private:
-    std::function<bool(QObject *, QEvent *)> m_filtro;
-};
-
 // The order was given no number (the barcode pens' readings got in the way): the operation
 // is to be done again.
 void avvisaProgressivoMancante(TDeskPrompter &prompter)
@@ -62,26 +47,18 @@ void avvisaProgressivoMancante(TDeskPrompter &prompter)
 }
 } // namespace
 
-TDeskLookups &TFRM_VENDITA::lookups()
-{
-    if (m_lookups)
-        return *m_lookups;
-    if (!m_ownLookups)
-        m_ownLookups = std::make_unique<TDeskLookups>(nullptr);
-    return *m_ownLookups;
-}
-
 TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
     TDeskPrompter &prompter, desk::TDmSondeo *sondeo, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent, QStringLiteral("FRM_VENDITA"), QStringLiteral("Vendita"), 0)
     , m_dm(dm)
     , m_prompter(prompter)
     , m_sondeo(sondeo)
     , m_settings(settings)
     , m_comanda(std::make_unique<TVenditaComanda>(dm, settings, &prompter, sondeo))
 {
-    setWindowTitle(QStringLiteral("Vendita"));
-    setObjectName(QStringLiteral("FRM_VENDITA"));
+    // The sale's keys are its own; the forms it opens ask through its prompter.
+    useOwnKeys();
+    setPrompter(&prompter);
     Database *db = &dm.database();
     m_ricerche.articolo = [this](const QString &inizio, QWidget *) {
         lookups().results().FoundArticleId = 0;
@@ -111,7 +88,7 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
         [this](QWidget *, QWidget *now) { focusCambiato(now); });
     // The grids' cell editors come and go: their Enter is watched from the application,
     // before the editor sees it.
-    m_invioCelle = new FiltroTasti(
+    m_invioCelle = new FiltroEventi(
         [this](QObject *watched, QEvent *event) { return invioCella(watched, event); }, this);
     qApp->installEventFilter(m_invioCelle);
     operazioneCambiata();
@@ -123,6 +100,9 @@ TFRM_VENDITA::~TFRM_VENDITA()
     // application's focus: they go before the operation and the form's widgets do.
     delete m_conti;
     m_conti = nullptr;
+    // The grids' keys are the form's: they go before the grids, which signal as they close.
+    delete m_tastiGriglie;
+    m_tastiGriglie = nullptr;
     qDeleteAll(findChildren<VenditaFuoco *>(Qt::FindDirectChildrenOnly));
     // The operation's datasets signal while they close, and the application tells of the
     // focus leaving the form while it goes: nothing here may answer them then.
@@ -204,7 +184,7 @@ void TFRM_VENDITA::displayTotale()
 
 void TFRM_VENDITA::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDataForm::showEvent(event);
     esegui([this] {
         PnVariantiMessaggi->setVisible(m_dm.MostraVariantiMessaggi());
         BbVariantiMessaggi->setText(PnVariantiMessaggi->isHidden()
@@ -411,5 +391,5 @@ void TFRM_VENDITA::closeEvent(QCloseEvent *event)
         else if (m_display.totaleSubito)
             displayBenvenuto();
     }
-    QDialog::closeEvent(event);
+    TDataForm::closeEvent(event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TChiusuraVendita.h"
+#include "TDataForm.h"
 #include "TVenditaComanda.h"
 
-#include <QDialog>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -22,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TDeskLookups;
 class TDeskPrompter;
 class TDmInserimentoArticoli;
 class TDmVendita;
@@ -37,8 +36,10 @@ class TDmSondeo;
 // bill. The operation's data and rules are TVenditaComanda's; the form shows them.
 //
 // Its areas are the focus sections of the keyboard work (header, lines, variants, messages,
-// totals, payment, document); the function buttons sit on the panel "Funzioni".
-class TFRM_VENDITA : public QDialog {
+// totals, payment, document); the function buttons sit on the panel "Funzioni". It keeps
+// the sale's keys (the function keys, Enter and Escape are its own), and its totals and
+// payments are laid out from tables of fields.
+class TFRM_VENDITA : public TDataForm {
     Q_OBJECT
 public:
     enum Sezione {
@@ -110,9 +111,6 @@ public:
         QWidget *parent = nullptr);
     void setDisplay(Display display) { m_display = display; }
     void setChiusura(Chiusura chiusura);
-    // The run's lookup dialogs for the article and table searches (default: a set of the
-    // form's own, made on first use without a database).
-    void setLookups(TDeskLookups *lookups) { m_lookups = lookups; }
     void setRicerche(Ricerche ricerche) { m_ricerche = std::move(ricerche); }
     // Keeps the table and the mode; then the caller shows the form.
     void Execute(int tavolo, TVenditaComanda::Modo modo);
@@ -207,11 +205,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The form's life (TFRM_VENDITA.cpp).
-    TDeskLookups &lookups();
     void caricaComandaTavolo();
     void collega();
     void operazioneCambiata();
@@ -241,6 +237,8 @@ private:
     void salvaRiga(DatasetGrid *grid);
     void colonnaCodice(DatasetGrid *grid);
     bool invioCella(QObject *watched, QEvent *event);
+    // The keys of the grids and of the document box.
+    bool tastoGriglia(QObject *watched, QEvent *event);
 
     // The function keys and the sections (VenditaTasti.cpp).
     void focusCambiato(QWidget *now);
@@ -268,8 +266,6 @@ private:
     desk::TDmSondeo *m_sondeo;
     TVenditaComanda::Settings m_settings;
     std::unique_ptr<TVenditaComanda> m_comanda;
-    TDeskLookups *m_lookups = nullptr;
-    std::unique_ptr<TDeskLookups> m_ownLookups;
     std::unique_ptr<TDmInserimentoArticoli> m_inserimento;
     DatasetMapper *m_testata;
     Sezione m_sezione = SezNessuna;
@@ -282,6 +278,7 @@ private:
     Chiusura m_chiusuraConto;
     QMetaObject::Connection m_erroreStampa;
     QObject *m_invioCelle = nullptr;
+    QObject *m_tastiGriglie = nullptr;
     friend class TVenditaConti;
     TVenditaConti *m_conti = nullptr;
 };

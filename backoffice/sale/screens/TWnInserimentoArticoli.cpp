@@ -1,6 +1,8 @@
 #include "TWnInserimentoArticoli.h"
 
 #include "DatasetGrid.h"
+#include "FiltroEventi.h"
+#include "FormBase.h"
 #include "ListKeys.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
@@ -20,22 +22,29 @@
 
 TWnInserimentoArticoli::TWnInserimentoArticoli(
     TDmInserimentoArticoli &dm, AggiungiRiga aggiungi, TDeskPrompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : TDataForm(parent)
     , m_dm(dm)
     , m_aggiungi(std::move(aggiungi))
-    , m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Accoda Articoli"));
+    useOwnKeys();
+    setPrompter(&prompter);
     auto *g = new QGridLayout(this);
     RbCodice = new QRadioButton(QStringLiteral("&Codice"), this);
     RbDescrizione = new QRadioButton(QStringLiteral("&Descrizione"), this);
-    LbArticolo = new QLabel(QStringLiteral("Codice"), this);
-    EdArticolo = new QLineEdit(this);
-    EdArticolo->setObjectName(QStringLiteral("EdArticolo"));
-    EdQta = new QLineEdit(QStringLiteral("1"), this);
-    EdQta->setObjectName(QStringLiteral("EdQta"));
-    EdPrezzo = new QLineEdit(this);
-    EdPrezzo->setObjectName(QStringLiteral("EdPrezzo"));
+    g->addWidget(RbCodice, 0, 0);
+    g->addWidget(RbDescrizione, 0, 1);
+    // The article's code or description, the quantity and the price, on one row.
+    using FormBase::TextRow;
+    const FormBase::FormFields campi = FormBase::LayOutFields(this, g, nullptr,
+        {TextRow(1, 0, QStringLiteral("Codice"), QStringLiteral("Articolo")),
+            TextRow(1, 2, QStringLiteral("Quantità"), QStringLiteral("Qta")),
+            TextRow(1, 4, QStringLiteral("Prezzo"), QStringLiteral("Prezzo"))});
+    LbArticolo = campi.label(QStringLiteral("Articolo"));
+    EdArticolo = campi.edit(QStringLiteral("Articolo"));
+    EdQta = campi.edit(QStringLiteral("Qta"));
+    EdQta->setText(QStringLiteral("1"));
+    EdPrezzo = campi.edit(QStringLiteral("Prezzo"));
     GrArti = new DatasetGrid(this);
     GrArti->setObjectName(QStringLiteral("GrArti"));
     GrArti->setSortable(false);
@@ -47,22 +56,13 @@ TWnInserimentoArticoli::TWnInserimentoArticoli(
     c << DatasetColumn(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo"), 70);
     c.last().display = [](const QVariant &v) { return QLocale().toString(v.toDouble(), 'f', 2); };
     GrArti->setColumns(c);
+    g->addWidget(GrArti, 2, 0, 1, 6);
     BTN_OK = new QPushButton(QStringLiteral("Conferma"), this);
     BTN_OK->setToolTip(QStringLiteral("Conferma la selezione"));
     BTN_OK->setAutoDefault(false);
     SpeedButton5 = new QPushButton(QStringLiteral("Esci"), this);
     SpeedButton5->setToolTip(QStringLiteral("uscita dalla funzione"));
     SpeedButton5->setAutoDefault(false);
-
-    g->addWidget(RbCodice, 0, 0);
-    g->addWidget(RbDescrizione, 0, 1);
-    g->addWidget(LbArticolo, 1, 0);
-    g->addWidget(EdArticolo, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Quantità"), this), 1, 2);
-    g->addWidget(EdQta, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Prezzo"), this), 1, 4);
-    g->addWidget(EdPrezzo, 1, 5);
-    g->addWidget(GrArti, 2, 0, 1, 6);
     g->addWidget(BTN_OK, 3, 4);
     g->addWidget(SpeedButton5, 3, 5);
 
@@ -79,18 +79,23 @@ TWnInserimentoArticoli::TWnInserimentoArticoli(
             m_dm.CercaDescrizione(t);
         mostraPrezzo();
     });
+    m_tasti = std::make_unique<FiltroEventi>(
+        [this](QObject *watched, QEvent *event) { return tasto(watched, event); }, nullptr);
     for (QWidget *w : {EdArticolo, EdQta, EdPrezzo})
-        w->installEventFilter(this);
+        w->installEventFilter(m_tasti.get());
     ordine(true, true);
     EdQta->setFocus();
     EdQta->setCursorPosition(1);
 }
+
+TWnInserimentoArticoli::~TWnInserimentoArticoli() = default;
 
 void TWnInserimentoArticoli::ordine(bool codice, bool svuota)
 {
     RbCodice->setChecked(codice);
     RbDescrizione->setChecked(!codice);
     LbArticolo->setText(codice ? QStringLiteral("Codice") : QStringLiteral("Descrizione"));
+    EdArticolo->setToolTip(LbArticolo->text());
     EdArticolo->setFixedWidth(codice ? 56 : 177);
     if (svuota)
         EdArticolo->clear();
@@ -115,19 +120,19 @@ void TWnInserimentoArticoli::Conferma()
     Table &t = m_dm.TtArti();
     const int id = t.isEmpty() ? 0 : t.value(QStringLiteral("ID")).toInt();
     if (!ok || qta == 0) {
-        m_prompter.beep();
-        m_prompter.showError(QStringLiteral("ATTENZIONE!!! Occorre inserire la quantità"));
+        prompter().beep();
+        prompter().showError(QStringLiteral("ATTENZIONE!!! Occorre inserire la quantità"));
         return;
     }
     if (id == 0) {
-        m_prompter.beep();
-        m_prompter.showError(QStringLiteral("ATTENZIONE!!! Occorre inserire l'articolo"));
+        prompter().beep();
+        prompter().showError(QStringLiteral("ATTENZIONE!!! Occorre inserire l'articolo"));
         return;
     }
     try {
         m_aggiungi(id, t.value(QStringLiteral("DESCRIZIONE")).toString(), ok ? prezzo : 0, qta);
     } catch (const std::exception &e) {
-        m_prompter.showError(QString::fromUtf8(e.what()));
+        prompter().showError(QString::fromUtf8(e.what()));
         return;
     }
     EdQta->setText(QStringLiteral("1"));
@@ -135,10 +140,10 @@ void TWnInserimentoArticoli::Conferma()
     EdQta->setFocus();
 }
 
-bool TWnInserimentoArticoli::eventFilter(QObject *watched, QEvent *event)
+bool TWnInserimentoArticoli::tasto(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return false;
     auto *k = static_cast<QKeyEvent *>(event);
     Table &t = m_dm.TtArti();
     if (MoveListByKey(t, *k))
@@ -149,7 +154,7 @@ bool TWnInserimentoArticoli::eventFilter(QObject *watched, QEvent *event)
     }
     const QString text = k->text();
     if (text.isEmpty() || !text.at(0).isPrint())
-        return QDialog::eventFilter(watched, event);
+        return false;
     const QChar ch = text.at(0);
     if (watched == EdArticolo && EdArticolo->text().isEmpty()) {
         // Typed into while empty: a digit chooses the code order, any other key the description.
@@ -171,7 +176,7 @@ bool TWnInserimentoArticoli::eventFilter(QObject *watched, QEvent *event)
         mostraPrezzo();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 int TWnInserimentoArticoli::ShowInserimentoArticoli(TDmInserimentoArticoli &dm,

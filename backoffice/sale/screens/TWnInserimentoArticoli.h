@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
+
 #include <functional>
+#include <memory>
 
 class DatasetGrid;
+class FiltroEventi;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,8 +15,10 @@ class TDeskPrompter;
 class TDmInserimentoArticoli;
 
 // "Accoda Articoli": a searchable list of the articles with a quantity and a price; every
-// confirmation hands one line to the sale and the dialog stays open for the next one.
-class TWnInserimentoArticoli : public QDialog {
+// confirmation hands one line to the sale and the dialog stays open for the next one. A
+// dialog of the sale: its keys are its own (Enter confirms the line, the arrows move the
+// list), it opens where the sale places it and asks through the prompter it is given.
+class TWnInserimentoArticoli : public TDataForm {
     Q_OBJECT
 public:
     // article, its description, the price and the quantity.
@@ -21,6 +26,7 @@ public:
 
     TWnInserimentoArticoli(TDmInserimentoArticoli &dm, AggiungiRiga aggiungi,
         TDeskPrompter &prompter, QWidget *parent = nullptr);
+    ~TWnInserimentoArticoli() override;
 
     static int ShowInserimentoArticoli(TDmInserimentoArticoli &dm, const QPoint &posizione,
         AggiungiRiga aggiungi, TDeskPrompter &prompter, QWidget *parent = nullptr);
@@ -33,14 +39,14 @@ public:
 
     void Conferma();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    // The keys of the three edits.
+    bool tasto(QObject *watched, QEvent *event);
     void ordine(bool codice, bool svuota);
     void mostraPrezzo();
 
     TDmInserimentoArticoli &m_dm;
     AggiungiRiga m_aggiungi;
-    TDeskPrompter &m_prompter;
+    // The keys of its controls, gone before the controls are.
+    std::unique_ptr<FiltroEventi> m_tasti;
 };

@@ -14,11 +14,12 @@
 
 TWnIntestaDocumento::TWnIntestaDocumento(
     TDmVendita &dm, Ricerca ricerca, QWidget *parent, const QString &caption)
-    : QDialog(parent)
+    : TDataForm(parent)
     , m_dm(dm)
     , m_ricerca(std::move(ricerca))
 {
     setWindowTitle(caption);
+    useOwnKeys();
     auto *g = new QGridLayout(this);
     LbMenu = new QLabel(QStringLiteral("Cliente: "), this);
     // The customer's code: the dialog names it and searches itself.
@@ -74,7 +75,9 @@ void TWnIntestaDocumento::Cerca()
 
 void TWnIntestaDocumento::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TDataForm::showEvent(event);
+    // The base names decode labels from the catalogue; this one names a customer.
+    Decodifica();
     // Without a customer the search opens at once.
     if (m_cercaSubito) {
         m_cercaSubito = false;
@@ -88,7 +91,7 @@ void TWnIntestaDocumento::keyPressEvent(QKeyEvent *event)
         Cerca();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TDataForm::keyPressEvent(event);
 }
 
 int TWnIntestaDocumento::mostra(TWnIntestaDocumento &dialog, int &cliente)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "TDataForm.h"
+
 #include <functional>
 
 class QLabel;
@@ -10,8 +11,9 @@ class QToolButton;
 class TDmVendita;
 
 // "Cliente documento": the customer whose name goes on a receipt or an invoice; TWnBuono is
-// the same dialog for the customer who pays with a voucher.
-class TWnIntestaDocumento : public QDialog {
+// the same dialog for the customer who pays with a voucher. A dialog of the sale: Enter presses
+// OK, Ctrl+T opens the customer search, and it names the customer itself.
+class TWnIntestaDocumento : public TDataForm {
     Q_OBJECT
 public:
     // The customer search: the code chosen, 0 when none was.

@@ -1,9 +1,9 @@
 // The sale form's layout: the header, the lines, variants and messages, the totals and
 // payments, the function buttons, and what the edits and buttons do.
-#include "ClickSelectsAll.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "DatasetTableModel.h"
+#include "FiltroEventi.h"
 #include "FormBase.h"
 #include "TDeskPrompter.h"
 #include "TFRM_VENDITA.h"
@@ -67,39 +67,15 @@ QList<DatasetColumn> colonne(std::initializer_list<Colonna> elenco)
     return c;
 }
 
-// A row of a grid layout: its label, then its field.
-void rigaEtichetta(QGridLayout *g, const QString &label, QWidget *w)
-{
-    const int r = g->rowCount();
-    g->addWidget(new QLabel(label, w->parentWidget()), r, 0);
-    g->addWidget(w, r, 1);
-}
-
-// An amount's edit of the totals and payments.
-QLineEdit *campoImporto(QWidget *parent, const char *name, Modifica modifica)
-{
-    auto *e = nominato(new QLineEdit(parent), name);
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(modifica == SolaLettura);
-    e->setMaximumWidth(120);
-    if (modifica == Modificabile)
-        ClickSelectsAll(e);
-    return e;
-}
-
-// Rows of amounts, each its label and its edit.
-struct RigaImporto {
+// The form's members for the controls of a box laid out from its table, by field or name.
+struct Membro {
     QLineEdit **edit;
-    const char *name, *label;
-    Modifica modifica;
+    const char *chiave;
 };
-
-void righeImporto(QGridLayout *g, QWidget *parent, std::initializer_list<RigaImporto> righe)
+void prendi(const FormBase::FormFields &fatti, std::initializer_list<Membro> membri)
 {
-    for (const RigaImporto &r : righe) {
-        *r.edit = campoImporto(parent, r.name, r.modifica);
-        rigaEtichetta(g, QString::fromUtf8(r.label), *r.edit);
-    }
+    for (const Membro &m : membri)
+        *m.edit = fatti.edit(QLatin1String(m.chiave));
 }
 
 // The grid of a box of the totals or payments: its rows close, so the form stays whole on
@@ -115,6 +91,10 @@ QGridLayout *grigliaStretta(QWidget *box)
 
 void TFRM_VENDITA::build()
 {
+    // The amounts of the totals and payments show the order's header row.
+    m_testata = new DatasetMapper(this);
+    m_testata->setDataset(&m_comanda->TB_VENDITAT());
+    m_testata->setAutoEdit(true);
     auto *root = new QVBoxLayout(this);
     root->setSpacing(2);
     root->addLayout(costruisciTestata());
@@ -269,77 +249,93 @@ QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
 // The totals: the bill type, the amount, the discount or surcharge and the net amount.
 QWidget *TFRM_VENDITA::costruisciTotale()
 {
+    using FormBase::AmountFieldRow;
     PnTotale
         = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
             "PnTotale");
     QGridLayout *gt = grigliaStretta(PnTotale);
-    CBConteggio = nominato(new QComboBox(PnTotale), "CBConteggio");
-    CBConteggio->addItems({QStringLiteral("Normale"), QStringLiteral("Unico"),
-        QStringLiteral("Personalizzato"), QStringLiteral("Diviso"), QStringLiteral("Scalare")});
-    rigaEtichetta(gt, QStringLiteral("Tipo cont.:"), CBConteggio);
+    FormBase::LayOutAmounts(PnTotale, gt, m_testata,
+        {FormBase::AmountChoiceRow(0, QStringLiteral("Tipo cont.:"), QStringLiteral("CBConteggio"),
+            {QStringLiteral("Normale"), QStringLiteral("Unico"), QStringLiteral("Personalizzato"),
+                QStringLiteral("Diviso"), QStringLiteral("Scalare")})});
+    CBConteggio = PnTotale->findChild<QComboBox *>(QStringLiteral("CBConteggio"));
+    // Between the bill type and the amounts, so that Tab reaches it there when it shows.
     BtnAbortConteggio = nominato(
         new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
     BtnAbortConteggio->hide();
-    gt->addWidget(BtnAbortConteggio, gt->rowCount(), 0, 1, 2);
-    righeImporto(gt, PnTotale,
-        {{&DBEdit1, "DBEdit1", "Importo Totale: ", SolaLettura},
-            {&DBEdResLire, "DBEdResLire", "Importo Residuo: ", SolaLettura},
-            {&DBEdLireDaPag, "DBEdLireDaPag", "Da Pagare: ", SolaLettura},
-            {&DBEdScPerc, "DBEdScPerc", "Sconto  %  :", Modificabile},
-            {&DBEdScImp, "DBEdScImp", "Sconto : ", Modificabile},
-            {&DBEdMaggPerc, "DBEdMaggPerc", "Magg.  %  :", Modificabile},
-            {&DBEdMaggImp, "DBEdMaggImp", "Magg.: ", Modificabile},
-            {&DBEdImpNetto, "DBEdImpNetto", "Importo netto: ", SolaLettura}});
-    for (QWidget *w :
-        {static_cast<QWidget *>(DBEdResLire), static_cast<QWidget *>(DBEdLireDaPag)}) {
-        w->hide();
-        if (QWidget *l = gt->itemAt(gt->indexOf(w) - 1)->widget())
-            l->hide();
+    gt->addWidget(BtnAbortConteggio, 1, 0, 1, 2);
+    const FormBase::FormFields importi = FormBase::LayOutAmounts(PnTotale, gt, m_testata,
+        {AmountFieldRow(2, QStringLiteral("Importo Totale: "), QStringLiteral("IMPORTO"),
+             QStringLiteral("DBEdit1"), false),
+            AmountFieldRow(
+                3, QStringLiteral("Importo Residuo: "), {}, QStringLiteral("DBEdResLire"), false),
+            AmountFieldRow(
+                4, QStringLiteral("Da Pagare: "), {}, QStringLiteral("DBEdLireDaPag"), false),
+            AmountFieldRow(5, QStringLiteral("Sconto  %  :"), QStringLiteral("SCONTO"),
+                QStringLiteral("DBEdScPerc"), true),
+            AmountFieldRow(6, QStringLiteral("Sconto : "), QStringLiteral("IMPORTOSCONTATO"),
+                QStringLiteral("DBEdScImp"), true),
+            AmountFieldRow(7, QStringLiteral("Magg.  %  :"), QStringLiteral("MAGGIORAZIONEPERC"),
+                QStringLiteral("DBEdMaggPerc"), true),
+            AmountFieldRow(8, QStringLiteral("Magg.: "), QStringLiteral("MAGGIORAZIONEIMP"),
+                QStringLiteral("DBEdMaggImp"), true),
+            AmountFieldRow(9, QStringLiteral("Importo netto: "), QStringLiteral("IMPORTONETTO"),
+                QStringLiteral("DBEdImpNetto"), false)},
+        importo);
+    prendi(importi,
+        {{&DBEdit1, "IMPORTO"}, {&DBEdResLire, "DBEdResLire"}, {&DBEdLireDaPag, "DBEdLireDaPag"},
+            {&DBEdScPerc, "SCONTO"}, {&DBEdScImp, "IMPORTOSCONTATO"},
+            {&DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {&DBEdMaggImp, "MAGGIORAZIONEIMP"},
+            {&DBEdImpNetto, "IMPORTONETTO"}});
+    for (const char *nascosto : {"DBEdResLire", "DBEdLireDaPag"}) {
+        importi.edit(QLatin1String(nascosto))->hide();
+        importi.label(QLatin1String(nascosto))->hide();
     }
-
     return PnTotale;
 }
 
 // The payments, the change and the document.
 QWidget *TFRM_VENDITA::costruisciPagamento()
 {
+    using FormBase::AmountButtonRow, FormBase::AmountFieldRow;
     PnPagamento
         = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
             "PnPagamento");
     QGridLayout *gp = grigliaStretta(PnPagamento);
-    // The payments a button of their own fills in.
-    const struct {
-        QPushButton **button;
-        QLineEdit **edit;
-        const char *caption, *buttonName, *editName;
-        Modifica modifica;
-    } pagamenti[] = {{&BbBadge, &DBEdBadge, "Badge", "BbBadge", "DBEdBadge", SolaLettura},
-        {&BbTicket, &DBEdTicket, "Ticket", "BbTicket", "DBEdTicket", SolaLettura},
-        {&BbBuono, &DBEdBuono, "Buono", "BbBuono", "DBEdBuono", Modificabile}};
-    for (const auto &p : pagamenti) {
-        *p.button = nominato(new QPushButton(QLatin1String(p.caption), PnPagamento), p.buttonName);
-        *p.edit = campoImporto(PnPagamento, p.editName, p.modifica);
-        const int r = gp->rowCount();
-        gp->addWidget(*p.button, r, 0);
-        gp->addWidget(*p.edit, r, 1);
-    }
-    righeImporto(gp, PnPagamento,
-        {{&DBEdCartaCr, "DBEdCartaCr", "Carta credito:", Modificabile},
-            {&DBEdSubTotale, "DBEdSubTotale", "Subtotale: ", SolaLettura},
-            {&DBEdContanti, "DBEdContanti", "Contanti: ", Modificabile},
-            {&DBEdResto, "DBEdResto", "Resto: ", SolaLettura}});
-    LbDocumento = new QLabel(QStringLiteral("Doc.:"), PnPagamento);
-    CBDocumento = nominato(new QComboBox(PnPagamento), "CBDocumento");
-    CBDocumento->addItems(
-        {QStringLiteral("Ricevuta"), QStringLiteral("Fattura"), QStringLiteral("Conto Prova")});
-    const int rd = gp->rowCount();
-    gp->addWidget(LbDocumento, rd, 0);
-    gp->addWidget(CBDocumento, rd, 1);
+    // The payments a button of their own fills in, then those typed and the document.
+    const FormBase::FormFields pagamenti = FormBase::LayOutAmounts(PnPagamento, gp, m_testata,
+        {AmountButtonRow(0, QStringLiteral("BbBadge"), QStringLiteral("Badge"),
+             QStringLiteral("IMPBADGE"), QStringLiteral("DBEdBadge"), false),
+            AmountButtonRow(1, QStringLiteral("BbTicket"), QStringLiteral("Ticket"),
+                QStringLiteral("IMPTICKET"), QStringLiteral("DBEdTicket"), false),
+            AmountButtonRow(2, QStringLiteral("BbBuono"), QStringLiteral("Buono"),
+                QStringLiteral("IMPBUONO"), QStringLiteral("DBEdBuono"), true),
+            AmountFieldRow(3, QStringLiteral("Carta credito:"), QStringLiteral("IMPCARTACREDITO"),
+                QStringLiteral("DBEdCartaCr"), true),
+            AmountFieldRow(4, QStringLiteral("Subtotale: "), QStringLiteral("SUBTOTALE"),
+                QStringLiteral("DBEdSubTotale"), false),
+            AmountFieldRow(5, QStringLiteral("Contanti: "), QStringLiteral("IMPCONTANTI"),
+                QStringLiteral("DBEdContanti"), true),
+            AmountFieldRow(6, QStringLiteral("Resto: "), QStringLiteral("RESTO"),
+                QStringLiteral("DBEdResto"), false),
+            FormBase::AmountChoiceRow(7, QStringLiteral("Doc.:"), QStringLiteral("CBDocumento"),
+                {QStringLiteral("Ricevuta"), QStringLiteral("Fattura"),
+                    QStringLiteral("Conto Prova")})},
+        importo);
+    prendi(pagamenti,
+        {{&DBEdBadge, "IMPBADGE"}, {&DBEdTicket, "IMPTICKET"}, {&DBEdBuono, "IMPBUONO"},
+            {&DBEdCartaCr, "IMPCARTACREDITO"}, {&DBEdSubTotale, "SUBTOTALE"},
+            {&DBEdContanti, "IMPCONTANTI"}, {&DBEdResto, "RESTO"}});
+    BbBadge = PnPagamento->findChild<QPushButton *>(QStringLiteral("BbBadge"));
+    BbTicket = PnPagamento->findChild<QPushButton *>(QStringLiteral("BbTicket"));
+    BbBuono = PnPagamento->findChild<QPushButton *>(QStringLiteral("BbBuono"));
+    CBDocumento = PnPagamento->findChild<QComboBox *>(QStringLiteral("CBDocumento"));
+    LbDocumento = pagamenti.label(QStringLiteral("CBDocumento"));
     BtnStampa = nominato(
         new QPushButton(QStringLiteral("&Conferma modifiche"), PnPagamento), "BtnStampa");
     BtnStampa->hide();
     connect(BtnStampa, &QPushButton::clicked, this, &TFRM_VENDITA::ConfermaModifiche);
-    gp->addWidget(BtnStampa, rd + 1, 0, 1, 2);
+    gp->addWidget(BtnStampa, 8, 0, 1, 2);
     return PnPagamento;
 }
 
@@ -376,25 +372,11 @@ QWidget *TFRM_VENDITA::costruisciFunzioni()
     return PnFunzioni;
 }
 
-// The header's edits on the order's header row, and the grids' error messages.
+// The waiter's code on the order's header row (the amounts are bound by their tables), and
+// the grids' error messages.
 void TFRM_VENDITA::collegaTestata()
 {
-    m_testata = new DatasetMapper(this);
-    m_testata->setDataset(&m_comanda->TB_VENDITAT());
-    m_testata->setAutoEdit(true);
-    const struct {
-        QLineEdit *edit;
-        const char *field;
-    } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
-        {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
-        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdTicket, "IMPTICKET"},
-        {DBEdBuono, "IMPBUONO"}, {DBEdCartaCr, "IMPCARTACREDITO"}, {DBEdSubTotale, "SUBTOTALE"},
-        {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
-    for (const auto &m : mappa) {
-        m_testata->addMapping(m.edit, QLatin1String(m.field));
-        if (m.edit != FIELD_DECOD3)
-            m_testata->setDisplayFormat(m.edit, importo);
-    }
+    m_testata->addMapping(FIELD_DECOD3, QStringLiteral("OPERATORE"));
     m_testata->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
     DBGVendita->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
     DgVarianti->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
@@ -440,7 +422,10 @@ void TFRM_VENDITA::collegaComandi()
     connect(BbFattura, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F3); });
     connect(BbChiudi, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F4); });
     connect(BbContoProva, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F9); });
-    CBDocumento->installEventFilter(this);
+    // The keys of the grids and of the document box, before the controls take them.
+    m_tastiGriglie = new FiltroEventi(
+        [this](QObject *watched, QEvent *event) { return tastoGriglia(watched, event); }, this);
+    CBDocumento->installEventFilter(m_tastiGriglie);
     connect(BbBadge, &QPushButton::clicked, this, &TFRM_VENDITA::Badge);
     connect(BbBuono, &QPushButton::clicked, this, &TFRM_VENDITA::Buono);
     connect(BbTicket, &QPushButton::clicked, this, &TFRM_VENDITA::Ticket);
@@ -457,5 +442,5 @@ void TFRM_VENDITA::collegaComandi()
     connect(&m_comanda->TB_VENDITAT(), &Dataset::dataChanged, this, [this] { collega(); });
     for (QWidget *w : {static_cast<QWidget *>(DBGVendita), static_cast<QWidget *>(DgVarianti),
              static_cast<QWidget *>(DgMessaggi)})
-        w->installEventFilter(this);
+        w->installEventFilter(m_tastiGriglie);
 }

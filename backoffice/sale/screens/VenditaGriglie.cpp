@@ -135,10 +135,10 @@ void TFRM_VENDITA::MostraVariantiMessaggi(bool mostra)
 
 // The grids: Insert or Down past the last row starts a new row, Ctrl+Delete deletes the
 // current one, Enter stores the row being edited.
-bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
+bool TFRM_VENDITA::tastoGriglia(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (TastoFunzione(key->key()))
         return true;
@@ -148,7 +148,7 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     }
     auto *grid = qobject_cast<DatasetGrid *>(watched);
     if (!grid) // keys reach the grid itself only while no cell editor is open
-        return QDialog::eventFilter(watched, event);
+        return false;
     if (tastoRicerca(grid, key))
         return true;
     if (primaRiga(grid, key))
@@ -160,7 +160,7 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     const bool elimina = key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier;
     const bool salva = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!nuova && !elimina && !salva)
-        return QDialog::eventFilter(watched, event);
+        return false;
     esegui([&] {
         if (nuova) {
             if (grid == DBGVendita)

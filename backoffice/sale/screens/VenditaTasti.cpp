@@ -269,5 +269,5 @@ void TFRM_VENDITA::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Escape)
         return; // Esc does not close the form: BTN_ESC and F10 do.
-    QDialog::keyPressEvent(event);
+    TDataForm::keyPressEvent(event);
 }

@@ -7,7 +7,9 @@
 #include "ModalDriver.h"
 #include "SaleDocumentPrinter.h"
 #include "TChiusuraVendita.h"
+#include "TDataForm.h"
 #include "TDmBadge.h"
+#include "TDmInserimentoArticoli.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
@@ -1387,6 +1389,58 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
         banco.documenti.printer().SendNextDocumentLine();
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible()) << "closed once the document has gone";
+}
+
+// The amounts the form works out (the total, the net amount, the badge's and the tickets'
+// share, the subtotal, the change) are only shown: the cashier's keys leave them and the
+// order's header as they are. The discounts, surcharges and payments are typed.
+TEST_P(VenditaFormTest, TheAmountsWorkedOutAreOnlyShown)
+{
+    auto f = form();
+    ASSERT_NO_FATAL_FAILURE(vendita(*f));
+    Table &t = f->comanda().TB_VENDITAT();
+    const double importo = t.value("IMPORTO").toDouble();
+    ASSERT_GT(importo, 0);
+    for (QLineEdit *e : {f->DBEdit1, f->DBEdImpNetto, f->DBEdBadge, f->DBEdTicket, f->DBEdSubTotale,
+             f->DBEdResto}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_TRUE(e->isReadOnly());
+        const QString prima = e->text();
+        e->setFocus();
+        QTest::keyClicks(e, "9");
+        EXPECT_EQ(e->text(), prima);
+    }
+    f->DBGVendita->setFocus();
+    EXPECT_DOUBLE_EQ(t.value("IMPORTO").toDouble(), importo);
+    for (QLineEdit *e : {f->DBEdScPerc, f->DBEdScImp, f->DBEdMaggPerc, f->DBEdMaggImp, f->DBEdBuono,
+             f->DBEdCartaCr, f->DBEdContanti})
+        EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
+    chiudi(*f);
+}
+
+// The sale and the dialogs it opens stand on the form base with keys of their own, and a
+// form opened from any of them asks the cashier through the sale's prompter.
+TEST_P(VenditaFormTest, TheSaleWindowsAreDataFormsWithKeysOfTheirOwn)
+{
+    auto f = form();
+    TDmInserimentoArticoli articoli(&db());
+    const std::unique_ptr<QWidget> finestre[] = {std::make_unique<TWnIntestaDocumento>(
+                                                     dm(), [](QWidget *) { return 0; }, f.get()),
+        std::make_unique<TFRM_ARTICM>(f->comanda(), QString(), f.get()),
+        std::make_unique<TWnInserimentoArticoli>(
+            articoli, [](int, const QString &, double, double) {}, prompter, f.get())};
+    auto *vendita = qobject_cast<TDataForm *>(static_cast<QWidget *>(f.get()));
+    ASSERT_NE(vendita, nullptr);
+    EXPECT_TRUE(vendita->ownKeys());
+    for (const std::unique_ptr<QWidget> &w : finestre) {
+        SCOPED_TRACE(w->metaObject()->className());
+        auto *d = qobject_cast<TDataForm *>(w.get());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->ownKeys());
+        EXPECT_EQ(d->runPrompter(), &prompter);
+        TDataForm aperta(d);
+        EXPECT_EQ(aperta.runPrompter(), &prompter);
+    }
 }
 
 // F8's quick entry opens beside the totals, whole on the screen.
