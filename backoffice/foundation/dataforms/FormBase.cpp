@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -227,7 +228,12 @@ QWidget *NewFieldControl(QWidget *parent, const FormField &f)
         return combo;
     }
     case RowKind::Check:
+    case RowKind::Option:
         return new QCheckBox(f.label, parent);
+    case RowKind::Spin:
+        return NewSpinBox(parent, f);
+    case RowKind::Caption:
+        return new QLabel(f.label, parent);
     default: {
         auto *edit = new QLineEdit(parent);
         edit->setReadOnly(f.kind == RowKind::ReadOnly);
@@ -259,11 +265,20 @@ FormFields LayOutFields(
         case RowKind::Check:
             control = AddCheck(parent, grid, f.row, f.column, f.label, f.field, mapper);
             break;
+        case RowKind::Option: {
+            auto *box = static_cast<QCheckBox *>(NewFieldControl(parent, f));
+            grid->addWidget(box, f.row, f.column, 1, f.span);
+            if (mapper)
+                mapper->addCheckMapping(box, f.field, QStringLiteral("S"), QStringLiteral("N"));
+            control = box;
+            break;
+        }
         case RowKind::Decode:
             control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
             break;
         case RowKind::Memo:
-        case RowKind::Choice: {
+        case RowKind::Choice:
+        case RowKind::Spin: {
             auto *l = new QLabel(f.label, parent);
             control = NewFieldControl(parent, f);
             control->setToolTip(f.label.trimmed());
@@ -274,6 +289,10 @@ FormFields LayOutFields(
                 mapper->addMapping(control, f.field);
             break;
         }
+        case RowKind::Caption:
+            control = NewFieldControl(parent, f);
+            grid->addWidget(control, f.row, f.column, 1, f.span);
+            break;
         case RowKind::Text:
         case RowKind::ReadOnly:
         case RowKind::Money:
@@ -293,7 +312,9 @@ FormFields LayOutFields(
         if (f.width > 0)
             control->setMaximumWidth(f.width);
         made.add(f.field, control,
-            f.kind == RowKind::Check ? nullptr : labelBefore(grid, f.row, f.column));
+            f.kind == RowKind::Check || f.kind == RowKind::Option || f.kind == RowKind::Caption
+                ? nullptr
+                : labelBefore(grid, f.row, f.column));
     }
     return made;
 }

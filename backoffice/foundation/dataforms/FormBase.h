@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class QTreeView;
 class QVBoxLayout;
@@ -110,6 +111,10 @@ enum class RowKind {
     Memo, // a text of several lines
     Choice, // a combo box of the row's choices
     ReadOnly, // a line edit shown, not typed into
+    // Report selections:
+    Spin, // a spin box over the row's minimum..maximum
+    Option, // in a column, a check box across the row, named by the row's name alone
+    Caption, // a label alone (the caption of controls placed beside it), named by name
 };
 
 // One row of a form's body: the label at (row, column) and its control beside it,
@@ -128,6 +133,8 @@ struct FormField {
     QString name {};
     QString hint {};
     QStringList choices {}; // Choice: the combo box's entries
+    int minimum = 0; // Spin: the range
+    int maximum = 0;
 };
 
 // The rows by kind, each naming only what it sets, so that a form's table reads row by row.
@@ -160,6 +167,7 @@ public:
     QLineEdit *edit(const QString &field) const;
     QCheckBox *check(const QString &field) const;
     QLabel *label(const QString &field) const;
+    QWidget *control(const QString &field) const { return m_controls.value(field); }
     void add(const QString &field, QWidget *control, QLabel *label);
 
 private:
@@ -370,5 +378,25 @@ inline void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, bool allowNega
 void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
+
+// --- report selections: spin boxes and options ----------------------------------------
+
+// A spin box row named name over minimum..maximum, capped at width (0: no cap), its
+// hint the status text (none: the label).
+FormField SpinRow(const QString &label, const QString &name, int minimum, int maximum,
+    int width = 0, const QString &hint = {});
+// A report's option: a check box across the column (in a grid at (row, column) over
+// span columns), its caption its text, named name (none: unnamed), found again by field.
+FormField OptionRow(const QString &caption, const QString &field, const QString &name = {},
+    int row = 0, int column = 0, int span = 2);
+// A caption alone at (row, column) of a grid, spanning span columns (none: a label
+// across a column), found again by field.
+inline FormField CaptionRow(int row, int column, const QString &text, const QString &field,
+    int span = 1, const QString &name = {})
+{
+    return {row, column, text, field, RowKind::Caption, span, 0, 0, 0, name, {}, {}};
+}
+// The unnamed control of a Spin row.
+QSpinBox *NewSpinBox(QWidget *parent, const FormField &field);
 
 } // namespace FormBase

@@ -135,13 +135,25 @@ FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *map
                                                : options.namePrefix + f.field);
     };
     for (const FormField &f : fields) {
-        if (f.kind == RowKind::Check) {
+        if (f.kind == RowKind::Check || f.kind == RowKind::Option) {
             auto *box = static_cast<QCheckBox *>(NewFieldControl(parent, f));
             if (mapper)
                 mapper->addCheckMapping(box, f.field, QStringLiteral("S"), QStringLiteral("N"));
-            named(box, f, "Cb");
-            column->addRow(QString(), box);
+            if (f.kind == RowKind::Option) {
+                box->setObjectName(f.name);
+                column->addRow(box);
+            } else {
+                named(box, f, "Cb");
+                column->addRow(QString(), box);
+            }
             made.add(f.field, box, nullptr);
+            continue;
+        }
+        if (f.kind == RowKind::Caption) {
+            QWidget *caption = NewFieldControl(parent, f);
+            caption->setObjectName(f.name);
+            column->addRow(caption);
+            made.add(f.field, caption, nullptr);
             continue;
         }
         if (f.kind == RowKind::Decode) {

@@ -24,12 +24,10 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnPrintFattBadge"));
-    m_cliente = FormBase::AddDecode(
-        form(), QStringLiteral("Cliente"), 3, 20, FormBase::ReportDecode(true), [this] {
-            CercaCliente();
-        }).edit;
-    m_cliente->setToolTip(
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
+    FormBase::FormField cliente
+        = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);
+    cliente.hint = QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti");
+    m_cliente = addRows({cliente}, true, [this](int) { CercaCliente(); }).edit(cliente.field);
     FormBase::AddDateRange(
         form(), m_from, m_to, false, QStringLiteral("DEInizio"), QStringLiteral("DEFine"));
     m_from->setToolTip(QStringLiteral("Data iniziale"));

@@ -59,6 +59,11 @@ protected:
     QFormLayout *form() const { return m_frame.column; }
     QHBoxLayout *tools() const { return m_frame.tools; }
     QLabel *decodeLabel(int n) const;
+    // Rows of selections added to the column, unbound and found again by field; their
+    // decode fields are a report's (FormBase::ReportDecode), their buttons calling lookup
+    // with the field's n when one is given (else the form's table lookup).
+    FormBase::FormFields addRows(const QList<FormBase::FormField> &rows, bool digitsOnly = false,
+        const std::function<void(int n)> &lookup = {});
     // A dialog opened without its database fails "<operation>: archivio non disponibile".
     static void checkArchive(const Database *db, const char *operation);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.

@@ -130,11 +130,12 @@ QGridLayout *TWnPrintRiepIncassi::buildSelection()
     for (QLineEdit *d : {m_inizio, m_fine})
         KeyFilter::install(d, KeyFilter::Date);
     addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
-    m_utente = hintedEdit(this, QStringLiteral("EtUtente"),
-        QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
+    FormBase::FormField utente = FormBase::TextRow(2, 0, QStringLiteral("Utente"),
+        QStringLiteral("EtUtente"), 2, 0, QStringLiteral("EtUtente"));
+    utente.hint = QStringLiteral("Selezionare un utente o nessuno per considerarli tutti");
+    m_utente = FormBase::LayOutFields(this, grid, nullptr, {utente}).edit(utente.field);
+    m_utente->setStatusTip(utente.hint);
     FormBase::TypeUpperCase(m_utente);
-    grid->addWidget(new QLabel(QStringLiteral("Utente"), this), 2, 0);
-    grid->addWidget(m_utente, 2, 1, 1, 2);
     m_cassa = decodeField(grid, 3, 3, 3, QStringLiteral("Cassa"),
         QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
     m_sala = decodeField(grid, 4, 2, 36, QStringLiteral("Sala"),
@@ -146,16 +147,24 @@ QGridLayout *TWnPrintRiepIncassi::buildSelection()
 
 void TWnPrintRiepIncassi::buildChecks(QVBoxLayout *col, bool brov)
 {
-    m_perGiorno = new QCheckBox(QStringLiteral("Stampa un foglio per giorno"), this);
-    m_perGiorno->setObjectName(QStringLiteral("CbFlag"));
-    m_aliquote = new QCheckBox(QStringLiteral("Visualizza Imposte IVA"), this);
-    m_aliquote->setObjectName(QStringLiteral("CbAliquote"));
-    m_conti = new QCheckBox(QStringLiteral("Usa stampante conti"), this);
-    m_conti->setObjectName(QStringLiteral("ChkUsaStampanteConti"));
-    m_crf = new QCheckBox(QStringLiteral("Stampa su CRF"), this);
-    m_crf->setObjectName(QStringLiteral("chkCRF"));
-    for (QCheckBox *c : {m_perGiorno, m_aliquote, m_conti, m_crf})
-        col->addWidget(c);
+    using FormBase::OptionRow;
+    auto *options = new QGridLayout;
+    const FormBase::FormFields made = FormBase::LayOutFields(this, options, nullptr,
+        {
+            OptionRow(QStringLiteral("Stampa un foglio per giorno"), QStringLiteral("CbFlag"),
+                QStringLiteral("CbFlag"), 0, 0, 1),
+            OptionRow(QStringLiteral("Visualizza Imposte IVA"), QStringLiteral("CbAliquote"),
+                QStringLiteral("CbAliquote"), 1, 0, 1),
+            OptionRow(QStringLiteral("Usa stampante conti"), QStringLiteral("ChkUsaStampanteConti"),
+                QStringLiteral("ChkUsaStampanteConti"), 2, 0, 1),
+            OptionRow(QStringLiteral("Stampa su CRF"), QStringLiteral("chkCRF"),
+                QStringLiteral("chkCRF"), 3, 0, 1),
+        });
+    m_perGiorno = made.check(QStringLiteral("CbFlag"));
+    m_aliquote = made.check(QStringLiteral("CbAliquote"));
+    m_conti = made.check(QStringLiteral("ChkUsaStampanteConti"));
+    m_crf = made.check(QStringLiteral("chkCRF"));
+    col->addLayout(options);
     m_crf->setVisible(false);
     if (brov) {
         m_perGiorno->setVisible(false);
@@ -226,7 +235,7 @@ QLineEdit *TWnPrintRiepIncassi::decodeField(
     e->setToolTip(hint);
     e->setStatusTip(hint);
     KeyFilter::install(e, KeyFilter::Digits);
-    grid->addWidget(new QLabel(caption, this), row, 0);
+    FormBase::LayOutFields(this, grid, nullptr, {FormBase::CaptionRow(row, 0, caption, caption)});
     grid->addLayout(FormBase::DecodeLine(parts), row, 1, 1, 2);
     return e;
 }
