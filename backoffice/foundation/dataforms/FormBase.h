@@ -398,5 +398,9 @@ inline FormField CaptionRow(int row, int column, const QString &text, const QStr
 }
 // The unnamed control of a Spin row.
 QSpinBox *NewSpinBox(QWidget *parent, const FormField &field);
+// A text tool button of a report frame's tool panel (BuildReportFrame) with its hint, at
+// index at of its row (-1: at the end).
+QToolButton *AddReportTool(
+    QHBoxLayout *tools, const QString &text, const QString &hint, int at = -1);
 
 } // namespace FormBase

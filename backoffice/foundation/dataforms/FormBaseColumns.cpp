@@ -192,12 +192,7 @@ ReportFrame BuildReportFrame(TDataForm &form, const std::function<void(int tag)>
     frame.tools = form.newToolPanel();
     QWidget *panel = frame.tools->parentWidget();
     const auto tool = [&](const QString &text, const QString &hint) {
-        auto *b = new QToolButton(panel);
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        frame.tools->addWidget(b);
-        return b;
+        return AddReportTool(frame.tools, text, hint);
     };
     frame.preview = tool(QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     frame.preview->setProperty("Tag", 0);

@@ -1,7 +1,9 @@
 // The form base's rows for the report dialogs' selections: spin boxes and options.
 #include "FormBase.h"
 
+#include <QHBoxLayout>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace FormBase {
 
@@ -25,6 +27,16 @@ QSpinBox *NewSpinBox(QWidget *parent, const FormField &field)
     auto *spin = new QSpinBox(parent);
     spin->setRange(field.minimum, field.maximum);
     return spin;
+}
+
+QToolButton *AddReportTool(QHBoxLayout *tools, const QString &text, const QString &hint, int at)
+{
+    auto *b = new QToolButton(tools->parentWidget());
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->insertWidget(at, b);
+    return b;
 }
 
 } // namespace FormBase

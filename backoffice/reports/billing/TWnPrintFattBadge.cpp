@@ -40,12 +40,9 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     form()->addRow(kind);
 
     // The export beside the print buttons.
-    m_export = new QToolButton(this);
+    m_export = FormBase::AddReportTool(
+        tools(), QStringLiteral("Esportazione a Excel"), QStringLiteral("Esportazione a Excel"), 2);
     m_export->setObjectName(QStringLiteral("SpeedButton3"));
-    m_export->setText(QStringLiteral("Esportazione a Excel"));
-    m_export->setToolTip(QStringLiteral("Esportazione a Excel"));
-    m_export->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tools()->insertWidget(2, m_export);
     connect(m_export, &QToolButton::clicked, this, [this] {
         // A wrong date or a file that cannot be written goes to the program's error dialog.
         try {

@@ -129,17 +129,21 @@ void TWnCrediti::buildGrid(QVBoxLayout *col)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     col->addWidget(m_grid, 1);
+    // The grid's totals at its foot, on the right: each caption beside its amount.
+    const auto total = [this](QHBoxLayout *footer, const QString &caption, const QString &name) {
+        auto *pair = new QGridLayout;
+        footer->addLayout(pair);
+        return static_cast<QLabel *>(LayOutFields(this, pair, nullptr,
+            {CaptionRow(0, 0, caption, QStringLiteral("caption")),
+                CaptionRow(0, 1, {}, name, 1, name)})
+                                         .control(name));
+    };
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
-    m_sumImporto = new QLabel(this);
-    m_sumImporto->setObjectName(QStringLiteral("LbTotaleImporto"));
-    m_sumSaldato = new QLabel(this);
-    m_sumSaldato->setObjectName(QStringLiteral("LbTotaleSaldato"));
-    footer->addWidget(new QLabel(QStringLiteral("Importo €"), this));
-    footer->addWidget(m_sumImporto);
+    m_sumImporto = total(footer, QStringLiteral("Importo €"), QStringLiteral("LbTotaleImporto"));
     footer->addSpacing(20);
-    footer->addWidget(new QLabel(QStringLiteral("Importo saldato €"), this));
-    footer->addWidget(m_sumSaldato);
+    m_sumSaldato
+        = total(footer, QStringLiteral("Importo saldato €"), QStringLiteral("LbTotaleSaldato"));
     col->addLayout(footer);
 }
 

@@ -31,9 +31,10 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
     m_ditta = made.edit(ditta.field);
     m_taglio = made.edit(taglio.field);
     // One column only: the setting stays hidden.
-    m_colonne = new QSpinBox(this);
-    m_colonne->setObjectName(QStringLiteral("SeColonne"));
-    m_colonne->setRange(1, 2);
+    const FormBase::FormField colonne
+        = FormBase::SpinRow(QStringLiteral("Colonne"), QStringLiteral("SeColonne"), 1, 2);
+    m_colonne = FormBase::NewSpinBox(this, colonne);
+    m_colonne->setObjectName(colonne.name);
     m_colonne->setValue(1);
     m_colonne->hide();
 }
