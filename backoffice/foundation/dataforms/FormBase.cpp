@@ -234,6 +234,9 @@ QWidget *NewFieldControl(QWidget *parent, const FormField &f)
         return NewSpinBox(parent, f);
     case RowKind::Caption:
         return new QLabel(f.label, parent);
+    case RowKind::Date:
+    case RowKind::Time:
+        return NewDateTimeEdit(parent, f);
     default: {
         auto *edit = new QLineEdit(parent);
         edit->setReadOnly(f.kind == RowKind::ReadOnly);
@@ -278,7 +281,9 @@ FormFields LayOutFields(
             break;
         case RowKind::Memo:
         case RowKind::Choice:
-        case RowKind::Spin: {
+        case RowKind::Spin:
+        case RowKind::Date:
+        case RowKind::Time: {
             auto *l = new QLabel(f.label, parent);
             control = NewFieldControl(parent, f);
             control->setToolTip(f.label.trimmed());

@@ -27,11 +27,15 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     FormBase::FormField cliente
         = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);
     cliente.hint = QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti");
-    m_cliente = addRows({cliente}, true, [this](int) { CercaCliente(); }).edit(cliente.field);
-    FormBase::AddDateRange(
-        form(), m_from, m_to, false, QStringLiteral("DEInizio"), QStringLiteral("DEFine"));
-    m_from->setToolTip(QStringLiteral("Data iniziale"));
-    m_to->setToolTip(QStringLiteral("Data finale"));
+    QList<FormBase::FormField> rows
+        = FormBase::DateRangeRows(false, QStringLiteral("DEInizio"), QStringLiteral("DEFine"));
+    rows[0].hint = QStringLiteral("Data iniziale");
+    rows[1].hint = QStringLiteral("Data finale");
+    const FormBase::FormFields made = addRows(
+        QList<FormBase::FormField> {cliente} << rows, true, [this](int) { CercaCliente(); });
+    m_cliente = made.edit(cliente.field);
+    m_from = made.edit(FormBase::FromDate);
+    m_to = made.edit(FormBase::ToDate);
 
     QGroupBox *kind = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo stampa: "), this,
         {{&m_buoni, QStringLiteral("Buoni"), QStringLiteral("RBBuoni")},

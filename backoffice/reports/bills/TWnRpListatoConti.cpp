@@ -20,19 +20,19 @@ TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *
     , m_saveTestBills(saveTestBills)
 {
     setObjectName(QStringLiteral("WnRpListatoConti"));
-    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.00"));
     FormBase::FormField tipo
         = FormBase::ColumnChoiceRow(QStringLiteral("Tipo documento"), QStringLiteral("TIPO"),
             {QStringLiteral("Scontrini"), QStringLiteral("Ricevute"), QStringLiteral("Fatture"),
                 QStringLiteral("Conti Prova"), QString()},
             {});
     tipo.name = QStringLiteral("CbTipo");
-    const FormBase::FormFields made = addRows(
-        {FormBase::ColumnDecodeRow(QStringLiteral("Cassa"), QStringLiteral("CASSA"), 1, 3),
-            FormBase::ColumnDecodeRow(
-                QStringLiteral("Operatore"), QStringLiteral("OPERATORE"), 2, 38),
-            tipo},
+    const FormBase::FormFields made = addRows(FormBase::PeriodRows(QStringLiteral("00.00"))
+            << FormBase::ColumnDecodeRow(QStringLiteral("Cassa"), QStringLiteral("CASSA"), 1, 3)
+            << FormBase::ColumnDecodeRow(
+                   QStringLiteral("Operatore"), QStringLiteral("OPERATORE"), 2, 38)
+            << tipo,
         true);
+    m_period = periodOf(made);
     m_cassa = made.edit(QStringLiteral("CASSA"));
     m_operatore = made.edit(QStringLiteral("OPERATORE"));
     m_tipo = static_cast<QComboBox *>(made.control(tipo.field));

@@ -14,12 +14,13 @@ TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent
 {
     setObjectName(QStringLiteral("WnRpListatoCarteCredito"));
     setDecodeOnShow(true);
-    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
-    const FormBase::FormFields made
-        = addRows({FormBase::ColumnDecodeRow(
-                       QStringLiteral("Carta di credito"), QStringLiteral("CARTA"), 1, 48),
-            FormBase::SpinRow(QStringLiteral("Colonne"), QStringLiteral("SeColonne"), 1, 2, 60,
-                QString::fromUtf8("Nr° Colonne nella stampa"))});
+    const FormBase::FormFields made = addRows(FormBase::DateRangeRows()
+        << FormBase::ColumnDecodeRow(
+               QStringLiteral("Carta di credito"), QStringLiteral("CARTA"), 1, 48)
+        << FormBase::SpinRow(QStringLiteral("Colonne"), QStringLiteral("SeColonne"), 1, 2, 60,
+               QString::fromUtf8("Nr° Colonne nella stampa")));
+    m_dataIni = made.edit(FormBase::FromDate);
+    m_dataFine = made.edit(FormBase::ToDate);
     m_carta = made.edit(QStringLiteral("CARTA"));
     m_colonne = static_cast<QSpinBox *>(made.control(QStringLiteral("SeColonne")));
     m_colonne->setValue(1);

@@ -21,14 +21,14 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
     FormField operatore
         = ColumnDecodeRow(QStringLiteral("Operatore"), QStringLiteral("OPERATORE"), 4, 38);
     operatore.hint = QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti");
-    const FormBase::FormFields codes = addRows({cassa, operatore}, true);
-    m_cassa = codes.edit(cassa.field);
-    m_operatore = codes.edit(operatore.field);
-    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.01"));
-    m_period.fromDate->setObjectName(QStringLiteral("DEInizio"));
-    m_period.fromTime->setObjectName(QStringLiteral("MeOraInizio"));
-    m_period.toDate->setObjectName(QStringLiteral("DEFine"));
-    m_period.toTime->setObjectName(QStringLiteral("MeOraFine"));
+    QList<FormField> period = FormBase::PeriodRows(QStringLiteral("00.01"));
+    const char *const names[] = {"DEInizio", "MeOraInizio", "DEFine", "MeOraFine"};
+    for (int i = 0; i < 4; ++i)
+        period[i].name = QLatin1String(names[i]);
+    const FormBase::FormFields made = addRows(QList<FormField> {cassa, operatore} << period, true);
+    m_cassa = made.edit(cassa.field);
+    m_operatore = made.edit(operatore.field);
+    m_period = periodOf(made);
     FormField causale
         = FormBase::ColumnChoiceRow(QStringLiteral("Causale"), QStringLiteral("EtCausale"),
             {QString(), QStringLiteral("Uscite di cassa"), QStringLiteral("Diff. cassa")},

@@ -42,8 +42,11 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     FormBase::FormField cliente
         = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);
     cliente.hint = QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti");
-    m_cliente = addRows({cliente}, true).edit(cliente.field);
-    FormBase::AddDateRows(form(), m_inizio, m_fine);
+    const FormBase::FormFields made
+        = addRows(QList<FormBase::FormField> {cliente} << FormBase::DateRows(), true);
+    m_cliente = made.edit(cliente.field);
+    m_inizio = made.edit(FormBase::FromDate);
+    m_fine = made.edit(FormBase::ToDate);
     m_operazione = new QButtonGroup(this);
     form()->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo Operazione"), this,
         {{nullptr, QStringLiteral("Tutte")}, {nullptr, QStringLiteral("Ricevute")},

@@ -22,12 +22,14 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
     setDecodeOnShow(true);
-    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
-    m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
-    m_dataFine->setToolTip(QStringLiteral("Data finale"));
-    m_cliente = addRows(
-        {FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 1, 23)})
-                    .edit(QStringLiteral("CLIENTE"));
+    QList<FormBase::FormField> rows = FormBase::DateRangeRows();
+    rows[0].hint = QStringLiteral("Data iniziale");
+    rows[1].hint = QStringLiteral("Data finale");
+    const FormBase::FormFields made = addRows(rows
+        << FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 1, 23));
+    m_dataIni = made.edit(FormBase::FromDate);
+    m_dataFine = made.edit(FormBase::ToDate);
+    m_cliente = made.edit(QStringLiteral("CLIENTE"));
     m_cliente->setMaxLength(20);
 
     QGroupBox *tipi = NewChoiceGroup<QCheckBox>(QStringLiteral(" Tipo fatture  "), this,

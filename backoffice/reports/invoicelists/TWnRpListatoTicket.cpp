@@ -18,7 +18,6 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
 {
     setObjectName(QStringLiteral("WnRpListatoTicket"));
     setDecodeOnShow(true);
-    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
     FormBase::FormField ditta
         = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("DITTA"), 1, 23);
     ditta.hint = QStringLiteral("Ditta Ticket");
@@ -27,7 +26,9 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
     taglio.name = taglio.field;
     taglio.hint = QStringLiteral("Prezzo unitario");
     taglio.width = 90;
-    const FormBase::FormFields made = addRows({ditta, taglio});
+    const FormBase::FormFields made = addRows(FormBase::DateRangeRows() << ditta << taglio);
+    m_dataIni = made.edit(FormBase::FromDate);
+    m_dataFine = made.edit(FormBase::ToDate);
     m_ditta = made.edit(ditta.field);
     m_taglio = made.edit(taglio.field);
     // One column only: the setting stays hidden.

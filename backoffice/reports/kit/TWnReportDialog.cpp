@@ -42,6 +42,12 @@ FormBase::FormFields TWnReportDialog::addRows(const QList<FormBase::FormField> &
     return FormBase::LayOutColumn(this, form(), nullptr, rows, options);
 }
 
+FormBase::PeriodEdits TWnReportDialog::periodOf(const FormBase::FormFields &made)
+{
+    using namespace FormBase;
+    return {made.edit(FromDate), made.edit(FromTime), made.edit(ToDate), made.edit(ToTime)};
+}
+
 std::pair<QDateTime, QDateTime> TWnReportDialog::checkedPeriod(const FormBase::PeriodEdits &p)
 {
     const QDate inizio = checkedDate(p.fromDate);

@@ -64,6 +64,8 @@ protected:
     // with the field's n when one is given (else the form's table lookup).
     FormBase::FormFields addRows(const QList<FormBase::FormField> &rows, bool digitsOnly = false,
         const std::function<void(int n)> &lookup = {});
+    // The period of rows laid out from FormBase::PeriodRows.
+    static FormBase::PeriodEdits periodOf(const FormBase::FormFields &made);
     // A dialog opened without its database fails "<operation>: archivio non disponibile".
     static void checkArchive(const Database *db, const char *operation);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.

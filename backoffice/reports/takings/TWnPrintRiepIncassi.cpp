@@ -130,11 +130,11 @@ QGridLayout *TWnPrintRiepIncassi::buildSelection()
     for (QLineEdit *d : {m_inizio, m_fine})
         KeyFilter::install(d, KeyFilter::Date);
     addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
-    FormBase::FormField utente = FormBase::TextRow(2, 0, QStringLiteral("Utente"),
+    FormBase::FormField user = FormBase::TextRow(2, 0, QStringLiteral("Utente"),
         QStringLiteral("EtUtente"), 2, 0, QStringLiteral("EtUtente"));
-    utente.hint = QStringLiteral("Selezionare un utente o nessuno per considerarli tutti");
-    m_utente = FormBase::LayOutFields(this, grid, nullptr, {utente}).edit(utente.field);
-    m_utente->setStatusTip(utente.hint);
+    user.hint = QStringLiteral("Selezionare un utente o nessuno per considerarli tutti");
+    m_utente = FormBase::LayOutFields(this, grid, nullptr, {user}).edit(user.field);
+    m_utente->setStatusTip(user.hint);
     FormBase::TypeUpperCase(m_utente);
     m_cassa = decodeField(grid, 3, 3, 3, QStringLiteral("Cassa"),
         QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));

@@ -1,9 +1,12 @@
 #include "FormBase.h"
+#include "SystemClock.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -137,4 +140,71 @@ TEST(FormBaseRows, AColumnPutsOptionsAcrossTheRowAndSpinBoxesBesideTheirCaption)
     ASSERT_NE(qobject_cast<QLabel *>(caption), nullptr);
     EXPECT_EQ(caption->objectName(), "LbTitolo");
     EXPECT_EQ(role(caption), std::pair(3, QFormLayout::SpanningRole));
+}
+
+// A period's date and time share a line, as do the two dates of a range; each control is
+// found by its field.
+TEST(FormBaseRows, RowsBesideTheRowBeforeShareItsLineWithTheirCaptionsBetween)
+{
+    QWidget form;
+    auto *column = new QFormLayout(&form);
+    const FormBase::FormFields period
+        = FormBase::LayOutColumn(&form, column, nullptr, FormBase::PeriodRows("00.01"));
+    ASSERT_EQ(column->rowCount(), 2);
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    struct Line {
+        const QString &date;
+        const QString &time;
+        const char *caption;
+        const char *hhmm;
+    };
+    const Line lines[] = {{FormBase::FromDate, FormBase::FromTime, "Periodo dal", "00.01"},
+        {FormBase::ToDate, FormBase::ToTime, "al", "23.59"}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        QLineEdit *date = period.edit(lines[row].date);
+        QLineEdit *time = period.edit(lines[row].time);
+        ASSERT_NE(date, nullptr);
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(date->text(), today);
+        EXPECT_EQ(date->maximumWidth(), 110);
+        EXPECT_EQ(time->text(), lines[row].hhmm);
+        EXPECT_EQ(time->inputMask(), QStringLiteral("99.99"));
+        EXPECT_EQ(time->maximumWidth(), 60);
+        // Unnamed, as the row names neither.
+        EXPECT_TRUE(date->objectName().isEmpty());
+        EXPECT_TRUE(time->objectName().isEmpty());
+        QWidget *line = column->itemAt(row, QFormLayout::FieldRole)->widget();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(date->parentWidget(), line);
+        EXPECT_EQ(time->parentWidget(), line);
+        auto *h = qobject_cast<QHBoxLayout *>(line->layout());
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->indexOf(date), 0);
+        EXPECT_EQ(h->indexOf(time), 1);
+        auto *caption
+            = qobject_cast<QLabel *>(column->itemAt(row, QFormLayout::LabelRole)->widget());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), lines[row].caption);
+        EXPECT_EQ(period.label(lines[row].date), caption);
+    }
+
+    const FormBase::FormFields range
+        = FormBase::LayOutColumn(&form, column, nullptr, FormBase::DateRangeRows());
+    ASSERT_EQ(column->rowCount(), 3);
+    QLineEdit *from = range.edit(FormBase::FromDate);
+    QLineEdit *to = range.edit(FormBase::ToDate);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(from->objectName(), "EdDataInizio");
+    EXPECT_EQ(to->objectName(), "EdDataFine");
+    EXPECT_TRUE(from->text().isEmpty());
+    EXPECT_TRUE(to->text().isEmpty());
+    auto *h = qobject_cast<QHBoxLayout *>(from->parentWidget()->layout());
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(range.label(FormBase::ToDate), nullptr);
+    EXPECT_EQ(range.label(FormBase::ToDate)->text(), "al");
+    EXPECT_EQ(h->indexOf(from), 0);
+    EXPECT_EQ(h->indexOf(range.label(FormBase::ToDate)), 1);
+    EXPECT_EQ(h->indexOf(to), 2);
 }
