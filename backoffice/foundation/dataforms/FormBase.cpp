@@ -279,11 +279,20 @@ FormFields LayOutFields(
         case RowKind::Decode:
             control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
             break;
+        case RowKind::Date:
+        case RowKind::Time:
+            if (f.label.isEmpty()) {
+                // A control beside those before it (a period's time beside its date).
+                control = NewFieldControl(parent, f);
+                grid->addWidget(control, f.row, f.column, 1, f.span);
+                if (mapper)
+                    mapper->addMapping(control, f.field);
+                break;
+            }
+            [[fallthrough]];
         case RowKind::Memo:
         case RowKind::Choice:
-        case RowKind::Spin:
-        case RowKind::Date:
-        case RowKind::Time: {
+        case RowKind::Spin: {
             auto *l = new QLabel(f.label, parent);
             control = NewFieldControl(parent, f);
             control->setToolTip(f.label.trimmed());

@@ -180,6 +180,7 @@ private:
 
 // Lays out fields in grid, each control bound through mapper (none: not bound) and made
 // a child of parent. Money fields show MoneyText and take the amount through the mapper.
+// A Date or Time row without a label stands alone at (row, column).
 FormFields LayOutFields(
     QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields);
 // The control of a row of kind Memo, Choice, Check or an edit (read-only for ReadOnly),

@@ -4,7 +4,6 @@
 #include "FormBase.h"
 #include "GridLayoutStore.h"
 #include "OperationError.h"
-#include "PeriodGridRow.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 
@@ -20,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 using namespace FormBase;
 
@@ -53,20 +53,22 @@ QDateTime readDateTime(const QLineEdit *edit)
     return v;
 }
 
-QLineEdit *sizedEdit(QWidget *parent, const char *name, const QString &text, int width)
-{
-    auto *e = new QLineEdit(text, parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaximumWidth(width);
-    return e;
-}
-
 // A row of a selection or change table, unbound: the control named name, capped at width.
 FormBase::FormField editRow(
     int row, int column, const QString &caption, const char *name, int width)
 {
     const QString n = QLatin1String(name);
     return FormBase::TextRow(row, column, caption, n, 1, width, n);
+}
+
+// A time typed hh:mm beside the date before it.
+FormBase::FormField timeRow(int row, int column, const char *name)
+{
+    FormBase::FormField f = FormBase::TimeRow(QLatin1String(name), {});
+    f.row = row;
+    f.column = column;
+    f.name = f.field;
+    return f;
 }
 
 FormBase::FormField choiceRow(
@@ -140,21 +142,28 @@ QWidget *TFmModVendita::buildSelection()
 {
     auto *sel = new QGroupBox(QStringLiteral("Parametri di selezione"), this);
     auto *sg = new QGridLayout(sel);
-    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
-    m_dataIni = sizedEdit(sel, "DEInizio", today, 100);
-    m_oraIni = sizedEdit(sel, "MeOraIni", QStringLiteral("00:00"), 60);
-    m_oraIni->setInputMask(QStringLiteral("99:99;_"));
-    m_dataFine = sizedEdit(sel, "DEFine", today, 100);
-    m_oraFine = sizedEdit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
-    m_oraFine->setInputMask(QStringLiteral("99:99;_"));
-    addPeriodGridRow(sg, 0, m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     const FormBase::FormFields made = FormBase::LayOutFields(sel, sg, nullptr,
         {
+            editRow(0, 0, QStringLiteral("Periodo dal"), "DEInizio", 100),
+            timeRow(0, 2, "MeOraIni"),
+            editRow(0, 3, QStringLiteral("al"), "DEFine", 100),
+            timeRow(0, 5, "MeOraFine"),
             choiceRow(1, 0, QStringLiteral("Tipo Documento"), "CbTipoSelezione",
                 {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
             editRow(1, 3, QStringLiteral("Cassa"), "EdCassa", 40),
             editRow(2, 0, QStringLiteral("Progressivo"), "EdProgressivoSelezione", 90),
         });
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    m_dataIni = made.edit(QStringLiteral("DEInizio"));
+    m_dataIni->setText(today);
+    m_dataFine = made.edit(QStringLiteral("DEFine"));
+    m_dataFine->setText(today);
+    m_oraIni = made.edit(QStringLiteral("MeOraIni"));
+    m_oraFine = made.edit(QStringLiteral("MeOraFine"));
+    for (auto [time, hhmm] : {std::pair {m_oraIni, "00:00"}, std::pair {m_oraFine, "23:59"}}) {
+        time->setInputMask(QStringLiteral("99:99;_"));
+        time->setText(QLatin1String(hhmm));
+    }
     m_tipoSel = static_cast<QComboBox *>(made.control(QStringLiteral("CbTipoSelezione")));
     m_cassaSel = made.edit(QStringLiteral("EdCassa"));
     m_cassaSel->setInputMask(QStringLiteral("99;0"));

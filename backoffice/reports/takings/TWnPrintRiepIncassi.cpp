@@ -5,7 +5,6 @@
 #include "FormUtility.h"
 #include "IniFile.h"
 #include "OperationError.h"
-#include "PeriodGridRow.h"
 #include "PrintMenu.h"
 #include "RiepilogoIncassi.h"
 #include "StatusHint.h"
@@ -59,15 +58,6 @@ QPushButton *bottone(QWidget *parent, QBoxLayout *layout, const QString &name, c
     return b;
 }
 
-QLineEdit *hintedEdit(QWidget *parent, const QString &name, const QString &hint)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(hint);
-    e->setStatusTip(hint);
-    return e;
-}
-
 } // namespace
 
 TWnPrintRiepIncassi::TWnPrintRiepIncassi(Database *cuvo, IniFile *settingsIni, QWidget *parent)
@@ -119,22 +109,43 @@ QPushButton *TWnPrintRiepIncassi::buildToolPanel(QVBoxLayout *col)
 QGridLayout *TWnPrintRiepIncassi::buildSelection()
 {
     auto *grid = new QGridLayout;
-    m_inizio = hintedEdit(this, QStringLiteral("DEInizio"), QStringLiteral("Data inizio periodo"));
-    m_oraIni = hintedEdit(this, QStringLiteral("MeOraIni"), QStringLiteral("Ora inizio periodo"));
-    m_fine = hintedEdit(this, QStringLiteral("DEFine"), QStringLiteral("Data fine periodo"));
-    m_oraFine = hintedEdit(this, QStringLiteral("MeOraFine"), QStringLiteral("Ora fine periodo"));
-    for (QLineEdit *t : {m_oraIni, m_oraFine}) {
+    using FormBase::FormField;
+    // The period (proposed at opening), each date with its time beside it, then the user.
+    const auto placed
+        = [](FormField f, int row, int column, const char *name, const QString &hint) {
+              f.row = row;
+              f.column = column;
+              f.name = QLatin1String(name);
+              f.field = f.name;
+              f.hint = hint;
+              return f;
+          };
+    FormField from = placed(FormBase::DateRow(QStringLiteral("Periodo dal"), {}, {}, false), 0, 0,
+        "DEInizio", QStringLiteral("Data inizio periodo"));
+    FormField to = placed(FormBase::DateRow(QStringLiteral("al"), {}, {}, false), 1, 0, "DEFine",
+        QStringLiteral("Data fine periodo"));
+    from.width = to.width = 0;
+    FormField user = FormBase::TextRow(2, 0, QStringLiteral("Utente"), {}, 2);
+    const FormBase::FormFields made = FormBase::LayOutFields(this, grid, nullptr,
+        {
+            from,
+            placed(
+                FormBase::TimeRow({}, {}), 0, 2, "MeOraIni", QStringLiteral("Ora inizio periodo")),
+            to,
+            placed(
+                FormBase::TimeRow({}, {}), 1, 2, "MeOraFine", QStringLiteral("Ora fine periodo")),
+            placed(user, 2, 0, "EtUtente",
+                QStringLiteral("Selezionare un utente o nessuno per considerarli tutti")),
+        });
+    m_inizio = made.edit(QStringLiteral("DEInizio"));
+    m_oraIni = made.edit(QStringLiteral("MeOraIni"));
+    m_fine = made.edit(QStringLiteral("DEFine"));
+    m_oraFine = made.edit(QStringLiteral("MeOraFine"));
+    m_utente = made.edit(QStringLiteral("EtUtente"));
+    for (QLineEdit *e : {m_inizio, m_oraIni, m_fine, m_oraFine, m_utente})
+        e->setStatusTip(e->toolTip());
+    for (QLineEdit *t : {m_oraIni, m_oraFine})
         t->setInputMask(QStringLiteral("90.00;_"));
-        t->setMaximumWidth(60);
-    }
-    for (QLineEdit *d : {m_inizio, m_fine})
-        KeyFilter::install(d, KeyFilter::Date);
-    addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
-    FormBase::FormField user = FormBase::TextRow(2, 0, QStringLiteral("Utente"),
-        QStringLiteral("EtUtente"), 2, 0, QStringLiteral("EtUtente"));
-    user.hint = QStringLiteral("Selezionare un utente o nessuno per considerarli tutti");
-    m_utente = FormBase::LayOutFields(this, grid, nullptr, {user}).edit(user.field);
-    m_utente->setStatusTip(user.hint);
     FormBase::TypeUpperCase(m_utente);
     m_cassa = decodeField(grid, 3, 3, 3, QStringLiteral("Cassa"),
         QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));

@@ -45,6 +45,13 @@ TEST(FormBaseRows, AGridLaysOutSpinBoxesOptionsAndCaptionsWhereTheRowsSay)
     auto *grid = new QGridLayout(&form);
     FormField to = SpinRow(QStringLiteral("a: "), QStringLiteral("RxEtFattA"), 0, 999999999);
     to.column = 2;
+    // A time without a caption stands beside the date before it.
+    FormField date = FormBase::DateRow(
+        QStringLiteral("Periodo dal"), QStringLiteral("DATA"), QStringLiteral("DEInizio"), false);
+    date.row = 4;
+    FormField time = FormBase::TimeRow(QStringLiteral("ORA"), QStringLiteral("00.00"));
+    time.row = 4;
+    time.column = 2;
     const FormBase::FormFields made = FormBase::LayOutFields(&form, grid, nullptr,
         {
             SpinRow(QStringLiteral("Anno"), QStringLiteral("EtAnno"), 1900, 9999, 80,
@@ -54,6 +61,8 @@ TEST(FormBaseRows, AGridLaysOutSpinBoxesOptionsAndCaptionsWhereTheRowsSay)
             OptionRow(QStringLiteral("Segna stampate"), QStringLiteral("FLAGST"),
                 QStringLiteral("CBFlagSt"), 2, 0, 4),
             OptionRow(QStringLiteral("Dettaglio"), QStringLiteral("DETTAGLIO"), {}, 3, 1, 1),
+            date,
+            time,
         });
 
     auto *year = qobject_cast<QSpinBox *>(made.control(QStringLiteral("EtAnno")));
@@ -92,6 +101,19 @@ TEST(FormBaseRows, AGridLaysOutSpinBoxesOptionsAndCaptionsWhereTheRowsSay)
     // An option is named by its row's name alone, never after its field.
     EXPECT_TRUE(detail->objectName().isEmpty());
     EXPECT_EQ(cellOf(grid, detail), (Cell {3, 1, 1}));
+
+    QLineEdit *from = made.edit(QStringLiteral("DATA"));
+    ASSERT_NE(from, nullptr);
+    EXPECT_EQ(from->objectName(), "DEInizio");
+    EXPECT_EQ(cellOf(grid, from), (Cell {4, 1, 1}));
+    ASSERT_NE(made.label(QStringLiteral("DATA")), nullptr);
+    EXPECT_EQ(made.label(QStringLiteral("DATA"))->text(), "Periodo dal");
+    QLineEdit *hhmm = made.edit(QStringLiteral("ORA"));
+    ASSERT_NE(hhmm, nullptr);
+    EXPECT_EQ(hhmm->text(), "00.00");
+    EXPECT_EQ(cellOf(grid, hhmm), (Cell {4, 2, 1}));
+    EXPECT_EQ(made.label(QStringLiteral("ORA")), nullptr);
+    EXPECT_EQ(grid->itemAtPosition(4, 3), nullptr);
 }
 
 // In a column an option stands across the row, where a check box of a record stands in
