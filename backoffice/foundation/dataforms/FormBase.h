@@ -183,8 +183,8 @@ private:
 // A Date or Time row without a label stands alone at (row, column).
 FormFields LayOutFields(
     QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields);
-// The control of a row of kind Memo, Choice, Check or an edit (read-only for ReadOnly),
-// unnamed and unbound.
+// The control of a row of kind Memo, Choice, Check or Option, Spin, Caption, Date or Time,
+// or an edit (read-only for ReadOnly), unnamed and unbound.
 QWidget *NewFieldControl(QWidget *parent, const FormField &field);
 // Edit bound through mapper made the money edit its row kind asks for (none for Text).
 void MakeMoneyRow(QLineEdit *edit, DatasetMapper *mapper, RowKind kind);
@@ -385,7 +385,7 @@ void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
 
-// --- report selections: spin boxes and options ----------------------------------------
+// --- report selections: spin boxes, options, captions, dates and periods ---------------
 
 // A spin box row named name over minimum..maximum, capped at width (0: no cap), its
 // hint the status text (none: the label).

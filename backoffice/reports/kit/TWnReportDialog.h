@@ -32,9 +32,10 @@ struct DeskReportLook {
 // A report dialog of the back office: a data form with the form base's report frame
 // (FormBase::BuildReportFrame: the tool bar "Anteprima" (tag 0), "Stampa" (tag 1),
 // "Guida in linea" and "uscita dalla funzione", the pop-up menu with Ctrl+A, Ctrl+S and
-// Alt+U) and its selections below, made by the base's row makers. Both print buttons call
-// Execute with their tag; a failure goes to the program's error dialog. What this class
-// adds is the run: the checks of what was typed and where the finished document goes.
+// Alt+U) and its selections below, rows of field tables laid out by addRows. Both print
+// buttons call Execute with their tag; a failure goes to the program's error dialog. What
+// this class adds is the run: the checks of what was typed and where the finished
+// document goes.
 class TWnReportDialog : public TDataForm {
     Q_OBJECT
 public:
