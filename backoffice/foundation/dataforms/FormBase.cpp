@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -232,11 +233,17 @@ QWidget *NewFieldControl(QWidget *parent, const FormField &f)
         return combo;
     }
     case RowKind::Check:
+    case RowKind::Option:
         return new QCheckBox(f.label, parent);
+    case RowKind::Spin:
+        return NewSpinBox(parent, f);
+    case RowKind::Date:
+    case RowKind::Time:
+        return NewDateTimeEdit(parent, f);
     case RowKind::TypedDate:
     case RowKind::CalendarDate:
     case RowKind::DigitsOnly:
-    case RowKind::CaptionOnly:
+    case RowKind::Caption:
     case RowKind::PushButton:
     case RowKind::LineStretch:
         return NewDialogControl(parent, f);
@@ -261,6 +268,62 @@ void MakeMoneyRow(QLineEdit *edit, DatasetMapper *mapper, RowKind kind)
         MakeMoneyEdit(edit, mapper, kind == RowKind::SignedMoney);
 }
 
+namespace {
+// A row of a grid other than an edit, a check box or a decode field: its control placed
+// (after its caption, or in a cell of its own) and bound through mapper.
+QWidget *placeInGrid(QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const FormField &f)
+{
+    QWidget *control = nullptr;
+    switch (f.kind) {
+    case RowKind::Option: {
+        auto *box = static_cast<QCheckBox *>(NewFieldControl(parent, f));
+        grid->addWidget(box, f.row, f.column, 1, f.span);
+        if (mapper)
+            mapper->addCheckMapping(box, f.field, QStringLiteral("S"), QStringLiteral("N"));
+        return box;
+    }
+    case RowKind::Date:
+    case RowKind::Time:
+        if (f.label.isEmpty()) {
+            // A control beside those before it (a period's time beside its date).
+            control = NewFieldControl(parent, f);
+            grid->addWidget(control, f.row, f.column, 1, f.span);
+            if (mapper)
+                mapper->addMapping(control, f.field);
+            return control;
+        }
+        [[fallthrough]];
+    case RowKind::Memo:
+    case RowKind::Choice:
+    case RowKind::Spin: {
+        auto *l = new QLabel(f.label, parent);
+        control = NewFieldControl(parent, f);
+        control->setToolTip(f.label.trimmed());
+        l->setBuddy(control);
+        grid->addWidget(l, f.row, f.column);
+        grid->addWidget(control, f.row, f.column + 1, 1, f.span);
+        if (mapper)
+            mapper->addMapping(control, f.field);
+        return control;
+    }
+    case RowKind::Caption:
+    case RowKind::PushButton:
+        control = NewDialogControl(parent, f);
+        grid->addWidget(control, f.row, f.column, 1, f.span);
+        return control;
+    default: // the unbound dialog kinds: typed and calendar dates, digits
+        control = NewDialogControl(parent, f);
+        if (!f.label.isEmpty()) {
+            auto *l = new QLabel(f.label, parent);
+            l->setBuddy(control);
+            grid->addWidget(l, f.row, f.column);
+        }
+        grid->addWidget(control, f.row, f.column + 1, 1, f.span);
+        return control;
+    }
+}
+} // namespace
+
 FormFields LayOutFields(
     QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields)
 {
@@ -275,34 +338,6 @@ FormFields LayOutFields(
         case RowKind::Decode:
             control = AddDecode(parent, grid, f.row, f.label, f.field, mapper, f.decode, f.table);
             break;
-        case RowKind::Memo:
-        case RowKind::Choice: {
-            auto *l = new QLabel(f.label, parent);
-            control = NewFieldControl(parent, f);
-            control->setToolTip(f.label.trimmed());
-            l->setBuddy(control);
-            grid->addWidget(l, f.row, f.column);
-            grid->addWidget(control, f.row, f.column + 1, 1, f.span);
-            if (mapper)
-                mapper->addMapping(control, f.field);
-            break;
-        }
-        case RowKind::CaptionOnly:
-        case RowKind::PushButton:
-            control = NewDialogControl(parent, f);
-            grid->addWidget(control, f.row, f.column, 1, f.span);
-            break;
-        case RowKind::TypedDate:
-        case RowKind::CalendarDate:
-        case RowKind::DigitsOnly:
-            control = NewDialogControl(parent, f);
-            if (!f.label.isEmpty()) {
-                auto *l = new QLabel(f.label, parent);
-                l->setBuddy(control);
-                grid->addWidget(l, f.row, f.column);
-            }
-            grid->addWidget(control, f.row, f.column + 1, 1, f.span);
-            break;
         case RowKind::LineStretch:
             continue; // a line's, not a grid's
         case RowKind::Text:
@@ -316,6 +351,9 @@ FormFields LayOutFields(
             control = e;
             break;
         }
+        default:
+            control = placeInGrid(parent, grid, mapper, f);
+            break;
         }
         if (!f.name.isEmpty())
             control->setObjectName(f.name);
@@ -323,8 +361,8 @@ FormFields LayOutFields(
             control->setToolTip(f.hint);
         if (f.width > 0)
             control->setMaximumWidth(f.width);
-        const bool ownCaption = f.kind == RowKind::Check || f.kind == RowKind::CaptionOnly
-            || f.kind == RowKind::PushButton;
+        const bool ownCaption = f.kind == RowKind::Check || f.kind == RowKind::Option
+            || f.kind == RowKind::Caption || f.kind == RowKind::PushButton;
         made.add(f.field, control, ownCaption ? nullptr : labelBefore(grid, f.row, f.column));
     }
     return made;

@@ -120,9 +120,14 @@ enum class RowKind {
     TypedDate, // a date typed as day/month/year, today; width > 0 fixes its width
     CalendarDate, // a date edit "dd/MM/yyyy" with its calendar, today
     DigitsOnly, // a line edit taking digits only; width > 0 fixes its width
-    CaptionOnly, // the row's label alone
     PushButton, // a button captioned by the row's label, pressed by Enter while focused
     LineStretch, // in a line of fields, the room left over (span: its stretch factor)
+    // Report selections:
+    Spin, // a spin box over the row's minimum..maximum
+    Option, // in a column, a check box across the row, named by the row's name alone
+    Caption, // a label alone (the caption of controls placed beside it), named by name
+    Date, // a date edit (dd/mm/yyyy typed), opening with the row's text
+    Time, // a time edit ("99.99"), opening with the row's text
 };
 
 // One row of a form's body: the label at (row, column) and its control beside it,
@@ -141,6 +146,9 @@ struct FormField {
     QString name {};
     QString hint {};
     QStringList choices {}; // Choice: the combo box's entries
+    int minimum = 0; // Spin: the range
+    int maximum = 0;
+    QString text {}; // Date, Time: the text the control opens with
 };
 
 // The rows by kind, each naming only what it sets, so that a form's table reads row by row.
@@ -184,10 +192,11 @@ private:
 
 // Lays out fields in grid, each control bound through mapper (none: not bound) and made
 // a child of parent. Money fields show MoneyText and take the amount through the mapper.
+// A Date or Time row without a label stands alone at (row, column).
 FormFields LayOutFields(
     QWidget *parent, QGridLayout *grid, DatasetMapper *mapper, const QList<FormField> &fields);
-// The control of a row of kind Memo, Choice, Check or an edit (read-only for ReadOnly),
-// unnamed and unbound.
+// The control of a row of kind Memo, Choice, Check or Option, Spin, Caption, Date or Time,
+// or an edit (read-only for ReadOnly), unnamed and unbound.
 QWidget *NewFieldControl(QWidget *parent, const FormField &field);
 // Edit bound through mapper made the money edit its row kind asks for (none for Text).
 void MakeMoneyRow(QLineEdit *edit, DatasetMapper *mapper, RowKind kind);
@@ -272,8 +281,10 @@ struct ColumnOptions {
     std::function<void(int n)> decodeLookup {};
 };
 // Lays out fields as rows of column (caption beside the control; a check box alone), each
-// control bound through mapper (none: not bound) and made a child of parent. The rows'
-// row and column are not used: the order of the table is the order of the column.
+// control bound through mapper (none: not bound) and made a child of parent. The order of
+// the table is the order of the column; a row whose column is above 0 stands on the line
+// of the row before it, after that row's control (its caption, when it has one, between
+// them), the line ending in a stretch.
 FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
     const QList<FormField> &fields, const ColumnOptions &options = {});
 inline FormField ColumnRow(const QString &label, const QString &field, RowKind kind = RowKind::Text)
@@ -567,5 +578,51 @@ inline AmountRow AmountChoiceRow(
 {
     return {{row, 0, caption, {}, RowKind::Choice, 1, 0, 0, 0, name, {}, choices}, {}};
 }
+
+// --- report selections: spin boxes, options, captions, dates and periods ---------------
+
+// A spin box row named name over minimum..maximum, capped at width (0: no cap), its
+// hint the status text (none: the label).
+FormField SpinRow(const QString &label, const QString &name, int minimum, int maximum,
+    int width = 0, const QString &hint = {});
+// A report's option: a check box across the column (in a grid at (row, column) over
+// span columns), its caption its text, named name (none: unnamed), found again by field.
+FormField OptionRow(const QString &caption, const QString &field, const QString &name = {},
+    int row = 0, int column = 0, int span = 2);
+// A caption alone at (row, column) of a grid, spanning span columns (none: a label
+// across a column), found again by field.
+inline FormField CaptionRow(int row, int column, const QString &text, const QString &field,
+    int span = 1, const QString &name = {})
+{
+    return {row, column, text, field, RowKind::Caption, span, 0, 0, 0, name, {}, {}};
+}
+// The unnamed control of a Spin row.
+QSpinBox *NewSpinBox(QWidget *parent, const FormField &field);
+// The unnamed control of a Date or Time row.
+QLineEdit *NewDateTimeEdit(QWidget *parent, const FormField &field);
+// The date and time rows of a period, found again by these fields.
+inline const QString FromDate = QStringLiteral("FromDate");
+inline const QString FromTime = QStringLiteral("FromTime");
+inline const QString ToDate = QStringLiteral("ToDate");
+inline const QString ToTime = QStringLiteral("ToTime");
+// A date row captioned label, named name (none: unnamed), opening today when today is set
+// (else empty); column 1 puts it beside the row before it.
+FormField DateRow(
+    const QString &label, const QString &field, const QString &name, bool today, int column = 0);
+// A time row beside the row before it, opening at hhmm.
+FormField TimeRow(const QString &field, const QString &hhmm);
+// "Periodo dal" today at fromTime and "al" today at 23.59: the date and the time of each
+// on one line (FromDate, FromTime, ToDate, ToTime).
+QList<FormField> PeriodRows(const QString &fromTime);
+// "Periodo dal" FromDate "al" ToDate on one line, named fromName and toName (empty:
+// EdDataInizio and EdDataFine), empty unless today is set.
+QList<FormField> DateRangeRows(
+    bool today = false, const QString &fromName = {}, const QString &toName = {});
+// "Periodo dal" DEInizio and "al" DEFine on two lines, both today.
+QList<FormField> DateRows();
+// A text tool button of a report frame's tool panel (BuildReportFrame) with its hint, at
+// index at of its row (-1: at the end).
+QToolButton *AddReportTool(
+    QHBoxLayout *tools, const QString &text, const QString &hint, int at = -1);
 
 } // namespace FormBase

@@ -4,7 +4,6 @@
 #include "FormBase.h"
 #include "FormUtility.h"
 #include "PrintMenu.h"
-#include "SystemClock.h"
 #include "TDataForm.h"
 #include "TFRM_ALBGM.h"
 
@@ -96,20 +95,6 @@ QHBoxLayout *newRowPanel(QFormLayout *column, QWidget *&panel)
     return h;
 }
 
-QString today()
-{
-    return SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QLineEdit *newDateEdit(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *e = new QLineEdit(text, parent);
-    if (!name.isEmpty())
-        e->setObjectName(name);
-    e->setMaximumWidth(110);
-    KeyFilter::install(e, KeyFilter::Date);
-    return e;
-}
 } // namespace
 
 DecodeParts AddDecode(QFormLayout *column, const QString &caption, int n, int table,
@@ -125,6 +110,36 @@ DecodeParts AddDecode(QFormLayout *column, const QString &caption, int n, int ta
     return parts;
 }
 
+namespace {
+// The rows standing on the line of fields[at] (those after it whose column is above 0),
+// laid out with it in a row panel of column: its control, then each one's caption and
+// control, then a stretch. at moves to the last of them.
+template<class MakeControl>
+void layOutLine(QFormLayout *column, const QList<FormField> &fields, qsizetype &at,
+    FormFields &made, const MakeControl &control)
+{
+    const FormField &first = fields[at];
+    QWidget *panel = nullptr;
+    QHBoxLayout *line = newRowPanel(column, panel);
+    QWidget *w = control(panel, first);
+    line->addWidget(w);
+    while (at + 1 < fields.size() && fields[at + 1].column > 0) {
+        const FormField &beside = fields[++at];
+        QLabel *caption = nullptr;
+        if (!beside.label.isEmpty()) {
+            caption = new QLabel(beside.label, panel);
+            line->addWidget(caption);
+        }
+        QWidget *b = control(panel, beside);
+        line->addWidget(b);
+        made.add(beside.field, b, caption);
+    }
+    line->addStretch();
+    column->addRow(first.label, panel);
+    made.add(first.field, w, qobject_cast<QLabel *>(column->labelForField(panel)));
+}
+} // namespace
+
 FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
     const QList<FormField> &fields, const ColumnOptions &options)
 {
@@ -134,17 +149,42 @@ FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *map
                 : options.namePrefix.isEmpty() ? QLatin1String(prefix) + f.field
                                                : options.namePrefix + f.field);
     };
-    for (const FormField &f : fields) {
-        if (f.kind == RowKind::Check) {
+    const auto control = [&](QWidget *in, const FormField &f) {
+        QWidget *w = NewFieldControl(in, f);
+        if (f.kind == RowKind::Date || f.kind == RowKind::Time)
+            w->setObjectName(f.name);
+        else
+            named(w, f, "Ed");
+        w->setToolTip(f.hint.isEmpty() ? f.label : f.hint);
+        if (f.width > 0)
+            w->setMaximumWidth(f.width);
+        if (mapper) {
+            mapper->addMapping(w, f.field);
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                MakeMoneyRow(edit, mapper, f.kind);
+        }
+        return w;
+    };
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const FormField &f = fields[i];
+        if (f.kind == RowKind::Check || f.kind == RowKind::Option) {
             auto *box = static_cast<QCheckBox *>(NewFieldControl(parent, f));
             if (mapper)
                 mapper->addCheckMapping(box, f.field, QStringLiteral("S"), QStringLiteral("N"));
-            named(box, f, "Cb");
-            column->addRow(QString(), box);
+            if (f.kind == RowKind::Option) {
+                box->setObjectName(f.name);
+                column->addRow(box);
+            } else {
+                named(box, f, "Cb");
+                column->addRow(QString(), box);
+            }
             made.add(f.field, box, nullptr);
-            continue;
-        }
-        if (f.kind == RowKind::Decode) {
+        } else if (f.kind == RowKind::Caption) {
+            QWidget *caption = NewFieldControl(parent, f);
+            caption->setObjectName(f.name);
+            column->addRow(caption);
+            made.add(f.field, caption, nullptr);
+        } else if (f.kind == RowKind::Decode) {
             DecodeLookup lookup;
             if (options.decodeLookup)
                 lookup = [call = options.decodeLookup, n = f.decode] { call(n); };
@@ -155,20 +195,13 @@ FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *map
             parts.edit->setToolTip(f.hint.isEmpty() ? f.label : f.hint);
             made.add(f.field, parts.edit,
                 qobject_cast<QLabel *>(column->labelForField(parts.edit->parentWidget())));
-            continue;
+        } else if (i + 1 < fields.size() && fields[i + 1].column > 0) {
+            layOutLine(column, fields, i, made, control);
+        } else {
+            QWidget *w = control(parent, f);
+            column->addRow(f.label, w);
+            made.add(f.field, w, qobject_cast<QLabel *>(column->labelForField(w)));
         }
-        QWidget *w = NewFieldControl(parent, f);
-        named(w, f, "Ed");
-        w->setToolTip(f.hint.isEmpty() ? f.label : f.hint);
-        if (f.width > 0)
-            w->setMaximumWidth(f.width);
-        if (mapper) {
-            mapper->addMapping(w, f.field);
-            if (auto *edit = qobject_cast<QLineEdit *>(w))
-                MakeMoneyRow(edit, mapper, f.kind);
-        }
-        column->addRow(f.label, w);
-        made.add(f.field, w, qobject_cast<QLabel *>(column->labelForField(w)));
     }
     return made;
 }
@@ -180,12 +213,7 @@ ReportFrame BuildReportFrame(TDataForm &form, const std::function<void(int tag)>
     frame.tools = form.newToolPanel();
     QWidget *panel = frame.tools->parentWidget();
     const auto tool = [&](const QString &text, const QString &hint) {
-        auto *b = new QToolButton(panel);
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        frame.tools->addWidget(b);
-        return b;
+        return AddReportTool(frame.tools, text, hint);
     };
     frame.preview = tool(QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     frame.preview->setProperty("Tag", 0);
@@ -225,48 +253,33 @@ ReportFrame BuildReportFrame(TDataForm &form, const std::function<void(int tag)>
 void AddPeriodRow(QFormLayout *column, const QString &caption, QLineEdit *&date, QLineEdit *&time,
     const QString &hhmm)
 {
-    QWidget *row = nullptr;
-    QHBoxLayout *h = newRowPanel(column, row);
-    date = newDateEdit(row, {}, today());
-    time = new QLineEdit(hhmm, row);
-    time->setInputMask(QStringLiteral("99.99"));
-    time->setMaximumWidth(60);
-    h->addWidget(date);
-    h->addWidget(time);
-    h->addStretch();
-    column->addRow(caption, row);
+    const FormFields made = LayOutColumn(column->parentWidget(), column, nullptr,
+        {DateRow(caption, FromDate, {}, true), TimeRow(FromTime, hhmm)});
+    date = made.edit(FromDate);
+    time = made.edit(FromTime);
 }
 
 PeriodEdits AddPeriod(QFormLayout *column, const QString &fromTime)
 {
-    PeriodEdits p;
-    AddPeriodRow(column, QStringLiteral("Periodo dal"), p.fromDate, p.fromTime, fromTime);
-    AddPeriodRow(column, QStringLiteral("al"), p.toDate, p.toTime, QStringLiteral("23.59"));
-    return p;
+    const FormFields made
+        = LayOutColumn(column->parentWidget(), column, nullptr, PeriodRows(fromTime));
+    return {made.edit(FromDate), made.edit(FromTime), made.edit(ToDate), made.edit(ToTime)};
 }
 
 void AddDateRange(QFormLayout *column, QLineEdit *&from, QLineEdit *&to, bool startToday,
     const QString &fromName, const QString &toName)
 {
-    QWidget *period = nullptr;
-    QHBoxLayout *h = newRowPanel(column, period);
-    const QString text = startToday ? today() : QString();
-    from
-        = newDateEdit(period, fromName.isEmpty() ? QStringLiteral("EdDataInizio") : fromName, text);
-    to = newDateEdit(period, toName.isEmpty() ? QStringLiteral("EdDataFine") : toName, text);
-    h->addWidget(from);
-    h->addWidget(new QLabel(QStringLiteral("al"), period));
-    h->addWidget(to);
-    h->addStretch();
-    column->addRow(QStringLiteral("Periodo dal"), period);
+    const FormFields made = LayOutColumn(
+        column->parentWidget(), column, nullptr, DateRangeRows(startToday, fromName, toName));
+    from = made.edit(FromDate);
+    to = made.edit(ToDate);
 }
 
 void AddDateRows(QFormLayout *column, QLineEdit *&from, QLineEdit *&to)
 {
-    from = newDateEdit(column->parentWidget(), QStringLiteral("DEInizio"), today());
-    column->addRow(QStringLiteral("Periodo dal"), from);
-    to = newDateEdit(column->parentWidget(), QStringLiteral("DEFine"), today());
-    column->addRow(QStringLiteral("al"), to);
+    const FormFields made = LayOutColumn(column->parentWidget(), column, nullptr, DateRows());
+    from = made.edit(FromDate);
+    to = made.edit(ToDate);
 }
 
 QLineEdit *AddMerchClassDecode(TDataForm &form, QFormLayout *column, int n)

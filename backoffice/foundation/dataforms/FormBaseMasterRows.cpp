@@ -55,7 +55,7 @@ FormFields LayOutLine(QWidget *parent, QBoxLayout *row, DatasetMapper *mapper,
             continue;
         }
         QLabel *caption = nullptr;
-        if (f.kind != RowKind::Check && f.kind != RowKind::CaptionOnly
+        if (f.kind != RowKind::Check && f.kind != RowKind::Caption
             && f.kind != RowKind::PushButton && !f.label.isEmpty()) {
             caption = new QLabel(f.label, parent);
             row->addWidget(caption);

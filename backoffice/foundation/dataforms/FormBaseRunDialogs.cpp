@@ -33,7 +33,7 @@ QWidget *newDialogWidget(QWidget *parent, const FormField &f)
         KeyFilter::install(e, KeyFilter::Digits);
         return e;
     }
-    case RowKind::CaptionOnly:
+    case RowKind::Caption:
         return new QLabel(f.label, parent);
     case RowKind::PushButton:
         // A dialog's button: Enter presses it while it has the focus.

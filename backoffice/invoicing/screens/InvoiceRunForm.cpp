@@ -103,7 +103,7 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
                 RowKind::TypedDate, 110, QStringLiteral("Data di emissione fattura"), 0),
             DialogRow(QStringLiteral("Data dei movimenti fino al"), QStringLiteral("TDEDataAl"),
                 RowKind::TypedDate, 110, QStringLiteral("Data dei movimenti fino al"), 1),
-            DialogRow(texts.partiesLabel, {}, RowKind::CaptionOnly, 0, {}, 2),
+            DialogRow(texts.partiesLabel, {}, RowKind::Caption, 0, {}, 2),
         });
     m_invoiceDate = dates.edit(QStringLiteral("TDEFatture"));
     m_movementsDate = dates.edit(QStringLiteral("TDEDataAl"));

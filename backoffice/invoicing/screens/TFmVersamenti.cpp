@@ -135,7 +135,7 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     buildGrid(col);
 
     m_hint = qobject_cast<QLabel *>(FormBase::LayOutLine(this, col, nullptr,
-        {FormBase::DialogRow({}, QStringLiteral("PAN_HINT1"), FormBase::RowKind::CaptionOnly)})
+        {FormBase::DialogRow({}, QStringLiteral("PAN_HINT1"), FormBase::RowKind::Caption)})
                                         .control(QStringLiteral("PAN_HINT1")));
     setStatusPanel(m_hint);
     // The lookup of the code cell in the grid.
@@ -211,7 +211,7 @@ QWidget *TFmVersamenti::buildSelection()
     m_fromTime = timeEdit(selection, "MeOraIni", "00:00");
     m_toTime = timeEdit(selection, "MeOraFine", "23:59");
     FormBase::LayOutFields(
-        selection, g, nullptr, {DialogRow(QStringLiteral("Cliente"), {}, RowKind::CaptionOnly)});
+        selection, g, nullptr, {DialogRow(QStringLiteral("Cliente"), {}, RowKind::Caption)});
     auto *customerRow = new QHBoxLayout;
     customerRow->setContentsMargins(0, 0, 0, 0);
     customerRow->addWidget(m_customer);

@@ -180,7 +180,7 @@ void TWnCaricaTicket::buildGrid(QVBoxLayout *col)
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     col->addWidget(m_grid, 1);
     m_footer = qobject_cast<QLabel *>(FormBase::LayOutLine(this, col, nullptr,
-        {FormBase::DialogRow({}, QStringLiteral("GdTicketFooter"), FormBase::RowKind::CaptionOnly)})
+        {FormBase::DialogRow({}, QStringLiteral("GdTicketFooter"), FormBase::RowKind::Caption)})
                                           .control(QStringLiteral("GdTicketFooter")));
     m_footer->setAlignment(Qt::AlignRight);
     m_grid->setItemDelegateForColumn(0, new CompanyDelegate(m_dm, m_grid));

@@ -32,7 +32,7 @@ TWnElaboraFatture::TWnElaboraFatture(
     QWidget *fields = fieldGrid()->parentWidget();
     const int row = takeFieldRow();
     FormBase::LayOutFields(fields, fieldGrid(), nullptr,
-        {DialogRow(QStringLiteral("Nr. Ricevuta da:"), {}, RowKind::CaptionOnly, 0, {}, row)});
+        {DialogRow(QStringLiteral("Nr. Ricevuta da:"), {}, RowKind::Caption, 0, {}, row)});
     auto *range = new QHBoxLayout;
     const FormBase::FormFields receipts = FormBase::LayOutLine(fields, range, nullptr,
         {

@@ -183,7 +183,7 @@ void TWnConfPalm::buildSelectionPages()
         {readOnly(QStringLiteral("TASTI"), QStringLiteral("Tasto"), 60),
             check(QStringLiteral("FL_PALMARE"))});
     m_keyPanel = static_cast<QLabel *>(FormBase::NewDialogControl(
-        this, FormBase::DialogRow({}, QStringLiteral("PnTasti"), FormBase::RowKind::CaptionOnly)));
+        this, FormBase::DialogRow({}, QStringLiteral("PnTasti"), FormBase::RowKind::Caption)));
     keys->insertWidget(0, m_keyPanel);
     connect(&m_dm->TtTasti(), &Dataset::dataChanged, this, [this] { updateKeyPanel(); });
     updateKeyPanel();

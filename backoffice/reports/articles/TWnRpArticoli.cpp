@@ -26,21 +26,25 @@ TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
     }
     m_order[0]->setChecked(true);
     form()->addRow(order);
-    m_fields[0] = FormBase::AddDecode(
-        form(), QStringLiteral("Settore"), 1, 10, FormBase::ReportDecode(true))
-                      .edit;
-    m_prezzoDa = new QLineEdit(this);
-    m_prezzoDa->setToolTip(QStringLiteral("Prezzo iniziale"));
-    m_prezzoA = new QLineEdit(this);
-    m_prezzoA->setToolTip(QStringLiteral("Prezzo finale"));
-    form()->addRow(QStringLiteral("Prezzo da"), m_prezzoDa);
-    form()->addRow(QStringLiteral("a"), m_prezzoA);
+    using FormBase::ColumnDecodeRow, FormBase::ColumnRow, FormBase::FormField;
+    FormField da = ColumnRow(QStringLiteral("Prezzo da"), QStringLiteral("PrezzoDa"));
+    da.hint = QStringLiteral("Prezzo iniziale");
+    FormField a = ColumnRow(QStringLiteral("a"), QStringLiteral("PrezzoA"));
+    a.hint = QStringLiteral("Prezzo finale");
+    const FormBase::FormFields prices = addRows(
+        {ColumnDecodeRow(QStringLiteral("Settore"), QStringLiteral("SETTORE"), 1, 10), da, a},
+        true);
+    m_fields[0] = prices.edit(QStringLiteral("SETTORE"));
+    m_prezzoDa = prices.edit(da.field);
+    m_prezzoA = prices.edit(a.field);
     m_fields[1] = FormBase::AddMerchClassDecode(*this, form(), 2);
-    m_fields[2] = FormBase::AddDecode(
-        form(), QStringLiteral("Tipo prodotto"), 3, 6, FormBase::ReportDecode(true))
-                      .edit;
-    m_sottoscorta = new QCheckBox(QStringLiteral("solo articoli sotto scorta"), this);
-    form()->addRow(m_sottoscorta);
+    const FormBase::FormFields rest
+        = addRows({ColumnDecodeRow(QStringLiteral("Tipo prodotto"), QStringLiteral("TIPO"), 3, 6),
+                      FormBase::OptionRow(QStringLiteral("solo articoli sotto scorta"),
+                          QStringLiteral("SOTTOSCORTA"))},
+            true);
+    m_fields[2] = rest.edit(QStringLiteral("TIPO"));
+    m_sottoscorta = rest.check(QStringLiteral("SOTTOSCORTA"));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "TWnRpListaBadge.h"
 
+#include "ChoiceGroup.h"
 #include "Database.h"
 #include "DbError.h"
 #include "TRpListaBadge.h"
@@ -19,28 +20,24 @@ TWnRpListaBadge::TWnRpListaBadge(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpListaBadge"));
+    using FormBase::ColumnDecodeRow;
     m_cliente
-        = FormBase::AddDecode(form(), QStringLiteral("Cliente"), 1, 20, FormBase::ReportDecode())
-              .edit;
+        = addRows({ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 1, 20)})
+              .edit(QStringLiteral("CLIENTE"));
     // The badge is named by its number, which the start-up's lookup tables do not key: its
     // button opens the badge search by holder name.
-    m_badge = FormBase::AddDecode(
-        form(), QStringLiteral("Badge"), 2, 0, FormBase::ReportDecode(), [this] {
+    m_badge = addRows({ColumnDecodeRow(QStringLiteral("Badge"), QStringLiteral("BADGE"), 2, 0)},
+        false, [this](int) {
             RicercaBadge();
-        }).edit;
+        }).edit(QStringLiteral("BADGE"));
     connect(m_badge, &QLineEdit::editingFinished, this, [this] { RefreshBadgeLabel(); });
-    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *h = new QHBoxLayout(order);
-    const QStringList captions
-        = {QStringLiteral("Badge"), QStringLiteral("Nome"), QStringLiteral("Importo conv.")};
-    for (int i = 0; i < 3; ++i) {
-        m_order[i] = new QRadioButton(captions[i], order);
-        h->addWidget(m_order[i]);
-    }
-    m_order[0]->setChecked(true);
-    form()->addRow(order);
-    m_newPage = new QCheckBox(QStringLiteral("salto pagina al cambio cliente"), this);
-    form()->addRow(m_newPage);
+    form()->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
+        {{&m_order[0], QStringLiteral("Badge")}, {&m_order[1], QStringLiteral("Nome")},
+            {&m_order[2], QStringLiteral("Importo conv.")}},
+        0));
+    m_newPage = addRows({FormBase::OptionRow(QStringLiteral("salto pagina al cambio cliente"),
+                            QStringLiteral("SALTO"))})
+                    .check(QStringLiteral("SALTO"));
 }
 
 void TWnRpListaBadge::RicercaBadge()

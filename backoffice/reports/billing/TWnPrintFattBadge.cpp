@@ -24,16 +24,18 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnPrintFattBadge"));
-    m_cliente = FormBase::AddDecode(
-        form(), QStringLiteral("Cliente"), 3, 20, FormBase::ReportDecode(true), [this] {
-            CercaCliente();
-        }).edit;
-    m_cliente->setToolTip(
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    FormBase::AddDateRange(
-        form(), m_from, m_to, false, QStringLiteral("DEInizio"), QStringLiteral("DEFine"));
-    m_from->setToolTip(QStringLiteral("Data iniziale"));
-    m_to->setToolTip(QStringLiteral("Data finale"));
+    FormBase::FormField cliente
+        = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);
+    cliente.hint = QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti");
+    QList<FormBase::FormField> rows
+        = FormBase::DateRangeRows(false, QStringLiteral("DEInizio"), QStringLiteral("DEFine"));
+    rows[0].hint = QStringLiteral("Data iniziale");
+    rows[1].hint = QStringLiteral("Data finale");
+    const FormBase::FormFields made = addRows(
+        QList<FormBase::FormField> {cliente} << rows, true, [this](int) { CercaCliente(); });
+    m_cliente = made.edit(cliente.field);
+    m_from = made.edit(FormBase::FromDate);
+    m_to = made.edit(FormBase::ToDate);
 
     QGroupBox *kind = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo stampa: "), this,
         {{&m_buoni, QStringLiteral("Buoni"), QStringLiteral("RBBuoni")},
@@ -42,12 +44,9 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     form()->addRow(kind);
 
     // The export beside the print buttons.
-    m_export = new QToolButton(this);
+    m_export = FormBase::AddReportTool(
+        tools(), QStringLiteral("Esportazione a Excel"), QStringLiteral("Esportazione a Excel"), 2);
     m_export->setObjectName(QStringLiteral("SpeedButton3"));
-    m_export->setText(QStringLiteral("Esportazione a Excel"));
-    m_export->setToolTip(QStringLiteral("Esportazione a Excel"));
-    m_export->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tools()->insertWidget(2, m_export);
     connect(m_export, &QToolButton::clicked, this, [this] {
         // A wrong date or a file that cannot be written goes to the program's error dialog.
         try {

@@ -20,18 +20,23 @@ TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *
     , m_saveTestBills(saveTestBills)
 {
     setObjectName(QStringLiteral("WnRpListatoConti"));
-    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.00"));
-    m_cassa
-        = FormBase::AddDecode(form(), QStringLiteral("Cassa"), 1, 3, FormBase::ReportDecode(true))
-              .edit;
-    m_operatore = FormBase::AddDecode(
-        form(), QStringLiteral("Operatore"), 2, 38, FormBase::ReportDecode(true))
-                      .edit;
-    m_tipo = new QComboBox(this);
-    m_tipo->addItems({QStringLiteral("Scontrini"), QStringLiteral("Ricevute"),
-        QStringLiteral("Fatture"), QStringLiteral("Conti Prova"), QString()});
+    FormBase::FormField tipo
+        = FormBase::ColumnChoiceRow(QStringLiteral("Tipo documento"), QStringLiteral("TIPO"),
+            {QStringLiteral("Scontrini"), QStringLiteral("Ricevute"), QStringLiteral("Fatture"),
+                QStringLiteral("Conti Prova"), QString()},
+            {});
+    tipo.name = QStringLiteral("CbTipo");
+    const FormBase::FormFields made = addRows(FormBase::PeriodRows(QStringLiteral("00.00"))
+            << FormBase::ColumnDecodeRow(QStringLiteral("Cassa"), QStringLiteral("CASSA"), 1, 3)
+            << FormBase::ColumnDecodeRow(
+                   QStringLiteral("Operatore"), QStringLiteral("OPERATORE"), 2, 38)
+            << tipo,
+        true);
+    m_period = periodOf(made);
+    m_cassa = made.edit(QStringLiteral("CASSA"));
+    m_operatore = made.edit(QStringLiteral("OPERATORE"));
+    m_tipo = static_cast<QComboBox *>(made.control(tipo.field));
     m_tipo->setCurrentIndex(-1);
-    form()->addRow(QStringLiteral("Tipo documento"), m_tipo);
     QGroupBox *order = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
         {{&m_data, QStringLiteral("&Data")}, {&m_importo, QStringLiteral("&Importo")}}, 0);
     form()->addRow(order);

@@ -29,35 +29,6 @@ QString euro(double v)
 }
 
 enum Col { Chiudere, Operazione, Data, Tipo, Importo, Cliente, Badge, Saldato, ColCount };
-
-// A field the operator does not type in: shown, skipped by Tab.
-QLineEdit *readOnlyEdit(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-// An edit with its caption before it at (row, column) of grid; without a hint it is
-// read-only.
-QLineEdit *captionedEdit(QGridLayout *grid, int row, int column, const char *name,
-    const QString &caption, const QString &hint = {})
-{
-    QWidget *parent = grid->parentWidget();
-    QLineEdit *e = nullptr;
-    if (hint.isEmpty()) {
-        e = readOnlyEdit(parent, name);
-    } else {
-        e = new QLineEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->setToolTip(hint);
-    }
-    grid->addWidget(new QLabel(caption, parent), row, column);
-    grid->addWidget(e, row, column + 1);
-    return e;
-}
 } // namespace
 
 const QString TWnCrediti::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnCrediti");
@@ -106,20 +77,43 @@ QWidget *TWnCrediti::buildSelection()
 {
     auto *box = new QWidget(this);
     auto *g = new QGridLayout(box);
-    m_cliente = AddDecode(box, g, 0, QStringLiteral("Cliente"), {}, nullptr, 3, 20);
-    m_cliente->setToolTip(QStringLiteral("Selezionare un cliente"));
-    m_acconto = captionedEdit(g, 1, 0, "EtAcconto", QStringLiteral("Acconto precedente"));
-    m_versamento = captionedEdit(g, 2, 0, "EtVersamento", QStringLiteral("Versamento"),
-        QStringLiteral("Inserire la cifra versata"));
-    m_data = captionedEdit(g, 3, 0, "EtData", QStringLiteral("Data Versamento"),
-        QStringLiteral("Selezionare la data del versamento"));
-    m_tipo = new QLabel(QStringLiteral("Acconto"), box);
+    // The amounts worked out for the customer are shown, skipped by Tab.
+    const auto shown = [](int row, int column, const QString &label, const QString &name) {
+        FormField f = TextRow(row, column, label, name, 1, 0, name);
+        f.kind = RowKind::ReadOnly;
+        return f;
+    };
+    const auto typed = [](int row, const QString &label, const QString &name, const QString &hint) {
+        FormField f = TextRow(row, 0, label, name, 1, 0, name);
+        f.hint = hint;
+        return f;
+    };
+    FormField cliente = DecodeRow(0, QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);
+    cliente.hint = QStringLiteral("Selezionare un cliente");
+    const FormFields made = LayOutFields(box, g, nullptr,
+        {
+            cliente,
+            shown(1, 0, QStringLiteral("Acconto precedente"), QStringLiteral("EtAcconto")),
+            typed(2, QStringLiteral("Versamento"), QStringLiteral("EtVersamento"),
+                QStringLiteral("Inserire la cifra versata")),
+            typed(3, QStringLiteral("Data Versamento"), QStringLiteral("EtData"),
+                QStringLiteral("Selezionare la data del versamento")),
+            shown(1, 2, QStringLiteral("Acconto"), QStringLiteral("EtSconto")),
+            shown(2, 2, QStringLiteral("Da saldare"), QStringLiteral("EtDaSaldare")),
+            DecodeRow(4, QStringLiteral("Carta di credito"), QStringLiteral("CARTA"), 4, 48),
+        });
+    m_cliente = made.edit(QStringLiteral("CLIENTE"));
+    m_acconto = made.edit(QStringLiteral("EtAcconto"));
+    m_versamento = made.edit(QStringLiteral("EtVersamento"));
+    m_data = made.edit(QStringLiteral("EtData"));
+    m_sconto = made.edit(QStringLiteral("EtSconto"));
+    m_daSaldare = made.edit(QStringLiteral("EtDaSaldare"));
+    m_carta = made.edit(QStringLiteral("CARTA"));
+    for (QLineEdit *e : {m_acconto, m_sconto, m_daSaldare})
+        e->setFocusPolicy(Qt::NoFocus);
+    // The caption of the discount names what the amount is (an advance or a balance).
+    m_tipo = made.label(QStringLiteral("EtSconto"));
     m_tipo->setObjectName(QStringLiteral("LbTipo"));
-    g->addWidget(m_tipo, 1, 2);
-    m_sconto = readOnlyEdit(box, "EtSconto");
-    g->addWidget(m_sconto, 1, 3);
-    m_daSaldare = captionedEdit(g, 2, 2, "EtDaSaldare", QStringLiteral("Da saldare"));
-    m_carta = AddDecode(box, g, 4, QStringLiteral("Carta di credito"), {}, nullptr, 4, 48);
     return box;
 }
 
@@ -135,17 +129,21 @@ void TWnCrediti::buildGrid(QVBoxLayout *col)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     col->addWidget(m_grid, 1);
+    // The grid's totals at its foot, on the right: each caption beside its amount.
+    const auto total = [this](QHBoxLayout *footer, const QString &caption, const QString &name) {
+        auto *pair = new QGridLayout;
+        footer->addLayout(pair);
+        return static_cast<QLabel *>(LayOutFields(this, pair, nullptr,
+            {CaptionRow(0, 0, caption, QStringLiteral("caption")),
+                CaptionRow(0, 1, {}, name, 1, name)})
+                                         .control(name));
+    };
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
-    m_sumImporto = new QLabel(this);
-    m_sumImporto->setObjectName(QStringLiteral("LbTotaleImporto"));
-    m_sumSaldato = new QLabel(this);
-    m_sumSaldato->setObjectName(QStringLiteral("LbTotaleSaldato"));
-    footer->addWidget(new QLabel(QStringLiteral("Importo €"), this));
-    footer->addWidget(m_sumImporto);
+    m_sumImporto = total(footer, QStringLiteral("Importo €"), QStringLiteral("LbTotaleImporto"));
     footer->addSpacing(20);
-    footer->addWidget(new QLabel(QStringLiteral("Importo saldato €"), this));
-    footer->addWidget(m_sumSaldato);
+    m_sumSaldato
+        = total(footer, QStringLiteral("Importo saldato €"), QStringLiteral("LbTotaleSaldato"));
     col->addLayout(footer);
 }
 

@@ -14,19 +14,18 @@ TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent
 {
     setObjectName(QStringLiteral("WnRpListatoCarteCredito"));
     setDecodeOnShow(true);
-    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
-    m_carta = FormBase::AddDecode(
-        form(), QStringLiteral("Carta di credito"), 1, 48, FormBase::ReportDecode())
-                  .edit;
-    m_colonne = new QSpinBox(this);
-    m_colonne->setObjectName(QStringLiteral("SeColonne"));
-    m_colonne->setToolTip(QString::fromUtf8("Nr° Colonne nella stampa"));
-    m_colonne->setRange(1, 2);
+    const FormBase::FormFields made = addRows(FormBase::DateRangeRows()
+        << FormBase::ColumnDecodeRow(
+               QStringLiteral("Carta di credito"), QStringLiteral("CARTA"), 1, 48)
+        << FormBase::SpinRow(QStringLiteral("Colonne"), QStringLiteral("SeColonne"), 1, 2, 60,
+               QString::fromUtf8("Nr° Colonne nella stampa")));
+    m_dataIni = made.edit(FormBase::FromDate);
+    m_dataFine = made.edit(FormBase::ToDate);
+    m_carta = made.edit(QStringLiteral("CARTA"));
+    m_colonne = static_cast<QSpinBox *>(made.control(QStringLiteral("SeColonne")));
     m_colonne->setValue(1);
-    m_colonne->setMaximumWidth(60);
     // Changed only by its arrows.
     m_colonne->findChild<QLineEdit *>()->setReadOnly(true);
-    form()->addRow(QStringLiteral("Colonne"), m_colonne);
 }
 
 TDatiStampaCarteCredito TWnRpListatoCarteCredito::Selections()

@@ -1,5 +1,6 @@
 #include "TWnRpUscite.h"
 
+#include "FormBase.h"
 #include "TRpUscite.h"
 
 #include <QApplication>
@@ -14,30 +15,31 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpUscite"));
     setDecodeOnShow(true);
-    m_cassa
-        = FormBase::AddDecode(form(), QStringLiteral("Cassa"), 3, 3, FormBase::ReportDecode(true))
-              .edit;
-    m_cassa->setToolTip(QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
-    m_operatore = FormBase::AddDecode(
-        form(), QStringLiteral("Operatore"), 4, 38, FormBase::ReportDecode(true))
-                      .edit;
-    m_operatore->setToolTip(
-        QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti"));
-    m_period = FormBase::AddPeriod(form(), QStringLiteral("00.01"));
-    m_period.fromDate->setObjectName(QStringLiteral("DEInizio"));
-    m_period.fromTime->setObjectName(QStringLiteral("MeOraInizio"));
-    m_period.toDate->setObjectName(QStringLiteral("DEFine"));
-    m_period.toTime->setObjectName(QStringLiteral("MeOraFine"));
-    m_causale = new QComboBox(this);
-    m_causale->setObjectName(QStringLiteral("EtCausale"));
+    using FormBase::ColumnDecodeRow, FormBase::FormField;
+    FormField cassa = ColumnDecodeRow(QStringLiteral("Cassa"), QStringLiteral("CASSA"), 3, 3);
+    cassa.hint = QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte");
+    FormField operatore
+        = ColumnDecodeRow(QStringLiteral("Operatore"), QStringLiteral("OPERATORE"), 4, 38);
+    operatore.hint = QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti");
+    QList<FormField> period = FormBase::PeriodRows(QStringLiteral("00.01"));
+    const char *const names[] = {"DEInizio", "MeOraInizio", "DEFine", "MeOraFine"};
+    for (int i = 0; i < 4; ++i)
+        period[i].name = QLatin1String(names[i]);
+    const FormBase::FormFields made = addRows(QList<FormField> {cassa, operatore} << period, true);
+    m_cassa = made.edit(cassa.field);
+    m_operatore = made.edit(operatore.field);
+    m_period = periodOf(made);
+    FormField causale
+        = FormBase::ColumnChoiceRow(QStringLiteral("Causale"), QStringLiteral("EtCausale"),
+            {QString(), QStringLiteral("Uscite di cassa"), QStringLiteral("Diff. cassa")},
+            QStringLiteral("Selezionare il tipo di movimento o nessuno per considerarli tutti"));
+    causale.name = causale.field;
+    m_causale = static_cast<QComboBox *>(addRows({causale}).control(causale.field));
     // The empty entry takes the choice back to every movement once a cause was picked.
-    m_causale->addItem(QString(), QString());
-    m_causale->addItem(QStringLiteral("Uscite di cassa"), QStringLiteral("U"));
-    m_causale->addItem(QStringLiteral("Diff. cassa"), QStringLiteral("D"));
+    const QString causes[] = {QString(), QStringLiteral("U"), QStringLiteral("D")};
+    for (int i = 0; i < 3; ++i)
+        m_causale->setItemData(i, causes[i]);
     m_causale->setCurrentIndex(0);
-    m_causale->setToolTip(
-        QStringLiteral("Selezionare il tipo di movimento o nessuno per considerarli tutti"));
-    form()->addRow(QStringLiteral("Causale"), m_causale);
     for (QLineEdit *e : {m_cassa, m_operatore})
         connect(e, &QLineEdit::editingFinished, this, [this] { DecodeFields(0); });
 }

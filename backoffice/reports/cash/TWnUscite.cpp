@@ -112,25 +112,23 @@ QWidget *TWnUscite::buildEditPanel(DatasetMapper *mapper)
 {
     auto *box = new QGroupBox(this);
     auto *g = new QGridLayout(box);
-    QLineEdit *code
-        = AddEdit(box, g, 0, 0, QStringLiteral("Codice"), QStringLiteral("ID_CODICE"), mapper);
-    code->setReadOnly(true);
-    code->setMaximumWidth(80);
-    g->addWidget(new QLabel(QStringLiteral("Data"), box), 1, 0);
-    m_data = new QLineEdit(box);
-    m_data->setObjectName(QStringLiteral("EtData"));
-    m_data->setMaximumWidth(110);
-    g->addWidget(m_data, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Ora"), box), 1, 2);
-    m_ora = new QLineEdit(box);
-    m_ora->setObjectName(QStringLiteral("MeOra"));
+    FormField code = TextRow(0, 0, QStringLiteral("Codice"), QStringLiteral("ID_CODICE"), 1, 80);
+    code.kind = RowKind::ReadOnly;
+    LayOutFields(box, g, mapper, {code});
+    // The date and time of the movement are typed apart and written together.
+    const FormFields moment = LayOutFields(box, g, nullptr,
+        {TextRow(1, 0, QStringLiteral("Data"), QStringLiteral("DATA"), 1, 110,
+             QStringLiteral("EtData")),
+            TextRow(1, 2, QStringLiteral("Ora"), QStringLiteral("ORA"), 1, 60,
+                QStringLiteral("MeOra"))});
+    m_data = moment.edit(QStringLiteral("DATA"));
+    m_ora = moment.edit(QStringLiteral("ORA"));
     m_ora->setInputMask(QStringLiteral("90:00;_"));
-    m_ora->setMaximumWidth(60);
-    g->addWidget(m_ora, 1, 3);
-    AddDecode(box, g, 2, QStringLiteral("Cassa"), QStringLiteral("CT_CASSA"), mapper, 1, 3)
-        ->setMaxLength(4);
-    AddDecode(box, g, 3, QStringLiteral("Operatore"), QStringLiteral("CT_OPERATORE"), mapper, 2, 38)
-        ->setMaxLength(4);
+    const FormFields codes = LayOutFields(box, g, mapper,
+        {DecodeRow(2, QStringLiteral("Cassa"), QStringLiteral("CT_CASSA"), 1, 3),
+            DecodeRow(3, QStringLiteral("Operatore"), QStringLiteral("CT_OPERATORE"), 2, 38)});
+    for (const char *field : {"CT_CASSA", "CT_OPERATORE"})
+        codes.edit(QLatin1String(field))->setMaxLength(4);
     QGroupBox *causale = NewChoiceGroup<QRadioButton>(QStringLiteral("Causale operazione"), box,
         {{&m_uscita, QStringLiteral("Uscita di Cassa"), QStringLiteral("RbUscita")},
             {&m_differenza, QStringLiteral("Differenza Cassa"), QStringLiteral("RbDifferenza")}},
@@ -152,15 +150,16 @@ QWidget *TWnUscite::buildEditPanel(DatasetMapper *mapper)
                 .label = QStringLiteral("Importo €"),
                 .field = QStringLiteral("IM_EURO"),
                 .name = {},
-                .hint = QStringLiteral("Importo")}});
+                .hint = QStringLiteral("Importo")},
+            {.row = 8,
+                .label = QStringLiteral("Note"),
+                .field = QStringLiteral("DD_NOTE"),
+                .kind = RowKind::Memo,
+                .span = 3,
+                .name = QStringLiteral("EdDD_NOTE")}});
     m_importo = supplier.edit(QStringLiteral("IM_EURO"));
     MakeMoneyEdit(m_importo, mapper, MoneyStyle {true, UsciteImportoText, true, {}});
-    g->addWidget(new QLabel(QStringLiteral("Note"), box), 8, 0);
-    auto *note = new QPlainTextEdit(box);
-    note->setObjectName(QStringLiteral("EdDD_NOTE"));
-    note->setMaximumHeight(60);
-    mapper->addMapping(note, QStringLiteral("DD_NOTE"));
-    g->addWidget(note, 8, 1, 1, 3);
+    box->findChild<QPlainTextEdit *>(QStringLiteral("EdDD_NOTE"))->setMaximumHeight(60);
     return box;
 }
 

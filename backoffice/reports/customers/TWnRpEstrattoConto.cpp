@@ -24,9 +24,12 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
             {&m_listato, QStringLiteral("Listato di Controllo")}},
         0);
     form()->addRow(sel);
-    m_salto = new QCheckBox(QStringLiteral("Salto pagina al cambio cliente"), this);
+    m_salto = addRows({FormBase::OptionRow(QStringLiteral("Salto pagina al cambio cliente"),
+                          QStringLiteral("SALTO"))})
+                  .check(QStringLiteral("SALTO"));
     m_salto->setChecked(true);
-    form()->addRow(m_salto);
+    // The list of control asks which movements: a row of its own, shown in place of the
+    // page break.
     m_scelta = new QWidget(this);
     auto *ch = new QHBoxLayout(m_scelta);
     ch->setContentsMargins(0, 0, 0, 0);
@@ -36,30 +39,25 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     ch->addWidget(tutte);
     ch->addWidget(m_riportate);
     form()->addRow(m_scelta);
-    m_cliente = FormBase::AddDecode(
-        form(), QStringLiteral("Cliente"), 3, 20, FormBase::ReportDecode(true))
-                    .edit;
-    m_cliente->setToolTip(
-        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    FormBase::AddDateRows(form(), m_inizio, m_fine);
-    auto group = [this](const QString &caption, const QStringList &items) {
-        auto *box = new QGroupBox(caption, this);
-        auto *h = new QHBoxLayout(box);
-        auto *g = new QButtonGroup(box);
-        for (int i = 0; i < items.size(); ++i) {
-            auto *b = new QRadioButton(items[i], box);
-            g->addButton(b, i);
-            h->addWidget(b);
-        }
-        g->button(0)->setChecked(true);
-        form()->addRow(box);
-        return g;
-    };
-    m_operazione = group(QStringLiteral("Tipo Operazione"),
-        {QStringLiteral("Tutte"), QStringLiteral("Ricevute"), QStringLiteral("Fatture"),
-            QStringLiteral("Pagamenti (e sconti)")});
-    m_pagamento = group(QStringLiteral("Tipo Pagamento"),
-        {QStringLiteral("Tutte"), QStringLiteral("Pagate"), QStringLiteral("Non pagate")});
+    FormBase::FormField cliente
+        = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);
+    cliente.hint = QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti");
+    const FormBase::FormFields made
+        = addRows(QList<FormBase::FormField> {cliente} << FormBase::DateRows(), true);
+    m_cliente = made.edit(cliente.field);
+    m_inizio = made.edit(FormBase::FromDate);
+    m_fine = made.edit(FormBase::ToDate);
+    m_operazione = new QButtonGroup(this);
+    form()->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo Operazione"), this,
+        {{nullptr, QStringLiteral("Tutte")}, {nullptr, QStringLiteral("Ricevute")},
+            {nullptr, QStringLiteral("Fatture")},
+            {nullptr, QStringLiteral("Pagamenti (e sconti)")}},
+        0, m_operazione));
+    m_pagamento = new QButtonGroup(this);
+    form()->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo Pagamento"), this,
+        {{nullptr, QStringLiteral("Tutte")}, {nullptr, QStringLiteral("Pagate")},
+            {nullptr, QStringLiteral("Non pagate")}},
+        0, m_pagamento));
     connect(m_estratto, &QRadioButton::toggled, this, [this] { selectionChanged(); });
     selectionChanged();
 }

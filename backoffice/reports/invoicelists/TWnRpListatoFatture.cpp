@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <stdexcept>
+#include <utility>
 
 TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *parent)
     : TWnReportDialog(QStringLiteral("Stampa listato fatture"), HelpContext, parent)
@@ -21,12 +22,14 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
     setDecodeOnShow(true);
-    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
-    m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
-    m_dataFine->setToolTip(QStringLiteral("Data finale"));
-    m_cliente
-        = FormBase::AddDecode(form(), QStringLiteral("Cliente"), 1, 23, FormBase::ReportDecode())
-              .edit;
+    QList<FormBase::FormField> rows = FormBase::DateRangeRows();
+    rows[0].hint = QStringLiteral("Data iniziale");
+    rows[1].hint = QStringLiteral("Data finale");
+    const FormBase::FormFields made = addRows(rows
+        << FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 1, 23));
+    m_dataIni = made.edit(FormBase::FromDate);
+    m_dataFine = made.edit(FormBase::ToDate);
+    m_cliente = made.edit(QStringLiteral("CLIENTE"));
     m_cliente->setMaxLength(20);
 
     QGroupBox *tipi = NewChoiceGroup<QCheckBox>(QStringLiteral(" Tipo fatture  "), this,
@@ -35,23 +38,21 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
         1);
     form()->addRow(tipi);
 
-    auto *stampa = new QGroupBox(QStringLiteral(" Tipo stampa  "), this);
-    auto *sh = new QHBoxLayout(stampa);
-    auto radio = [&](const char *name, const QString &text, int tag) {
-        auto *b = new QRadioButton(text, stampa);
-        b->setObjectName(QLatin1String(name));
-        b->setProperty("Tag", tag);
-        sh->addWidget(b);
+    // Each kind of print names the catalogue table its customers come from (its Tag).
+    form()->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo stampa  "), this,
+        {{&m_convenzioni, zarp ? QStringLiteral("&Convenzioni") : QStringLiteral("&Buoni/Badge"),
+             QStringLiteral("RbConvenzioni")},
+            {&m_ticket, QStringLiteral("&Ticket"), QStringLiteral("RbTicket")},
+            {&m_versContanti, QStringLiteral("&Vers. contanti"), QStringLiteral("RbVersContanti")}},
+        1));
+    const std::pair<QRadioButton *, int> tables[]
+        = {{m_convenzioni, 20}, {m_ticket, 23}, {m_versContanti, 20}};
+    for (const auto &table : tables) {
+        QRadioButton *b = table.first;
+        b->setProperty("Tag", table.second);
         connect(b, &QRadioButton::clicked, this, [this, b] { TabellaCliente(b); });
-        return b;
-    };
-    m_convenzioni = radio("RbConvenzioni",
-        zarp ? QStringLiteral("&Convenzioni") : QStringLiteral("&Buoni/Badge"), 20);
-    m_ticket = radio("RbTicket", QStringLiteral("&Ticket"), 23);
-    m_versContanti = radio("RbVersContanti", QStringLiteral("&Vers. contanti"), 20);
+    }
     m_versContanti->setVisible(!zarp);
-    m_ticket->setChecked(true);
-    form()->addRow(stampa);
 
     QGroupBox *order = NewChoiceGroup<QRadioButton>(QStringLiteral(" Ordinamento "), this,
         {{&m_numFatt, QStringLiteral("Numero fattura"), QStringLiteral("RbNumFatt")},

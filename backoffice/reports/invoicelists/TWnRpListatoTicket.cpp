@@ -18,20 +18,24 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
 {
     setObjectName(QStringLiteral("WnRpListatoTicket"));
     setDecodeOnShow(true);
-    FormBase::AddDateRange(form(), m_dataIni, m_dataFine);
-    m_ditta
-        = FormBase::AddDecode(form(), QStringLiteral("Cliente"), 1, 23, FormBase::ReportDecode())
-              .edit;
-    m_ditta->setToolTip(QStringLiteral("Ditta Ticket"));
-    m_taglio = new QLineEdit(this);
-    m_taglio->setObjectName(QStringLiteral("EtTaglio"));
-    m_taglio->setToolTip(QStringLiteral("Prezzo unitario"));
-    m_taglio->setMaximumWidth(90);
-    form()->addRow(QStringLiteral("Taglio"), m_taglio);
+    FormBase::FormField ditta
+        = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("DITTA"), 1, 23);
+    ditta.hint = QStringLiteral("Ditta Ticket");
+    FormBase::FormField taglio
+        = FormBase::ColumnRow(QStringLiteral("Taglio"), QStringLiteral("EtTaglio"));
+    taglio.name = taglio.field;
+    taglio.hint = QStringLiteral("Prezzo unitario");
+    taglio.width = 90;
+    const FormBase::FormFields made = addRows(FormBase::DateRangeRows() << ditta << taglio);
+    m_dataIni = made.edit(FormBase::FromDate);
+    m_dataFine = made.edit(FormBase::ToDate);
+    m_ditta = made.edit(ditta.field);
+    m_taglio = made.edit(taglio.field);
     // One column only: the setting stays hidden.
-    m_colonne = new QSpinBox(this);
-    m_colonne->setObjectName(QStringLiteral("SeColonne"));
-    m_colonne->setRange(1, 2);
+    const FormBase::FormField colonne
+        = FormBase::SpinRow(QStringLiteral("Colonne"), QStringLiteral("SeColonne"), 1, 2);
+    m_colonne = FormBase::NewSpinBox(this, colonne);
+    m_colonne->setObjectName(colonne.name);
     m_colonne->setValue(1);
     m_colonne->hide();
 }

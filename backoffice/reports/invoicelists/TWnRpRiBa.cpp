@@ -15,24 +15,24 @@ TWnRpRiBa::TWnRpRiBa(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpRiBa"));
-    m_anno = new QSpinBox(this);
-    m_anno->setObjectName(QStringLiteral("EtAnno"));
-    m_anno->setRange(1900, 9999);
+    using FormBase::ColumnRow, FormBase::FormField;
+    FormField da = ColumnRow(QStringLiteral("Nr. Fattura da:"), QStringLiteral("RxEtFattDa"));
+    da.hint = QStringLiteral("Fattura di partenza");
+    FormField a = ColumnRow(QStringLiteral("a: "), QStringLiteral("RxEtFattA"));
+    a.hint = QStringLiteral("Fattura di arrivo");
+    for (FormField *f : {&da, &a}) {
+        f->name = f->field;
+        f->width = 100;
+    }
+    const FormBase::FormFields made = addRows(
+        {FormBase::SpinRow(QStringLiteral("Anno"), QStringLiteral("EtAnno"), 1900, 9999, 80), da,
+            a});
+    m_anno = static_cast<QSpinBox *>(made.control(QStringLiteral("EtAnno")));
     m_anno->setValue(SystemClock::today().year());
-    m_anno->setMaximumWidth(80);
-    form()->addRow(QStringLiteral("Anno"), m_anno);
-    auto number = [this](const char *name, const QString &hint) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setToolTip(hint);
+    m_da = made.edit(da.field);
+    m_a = made.edit(a.field);
+    for (QLineEdit *e : {m_da, m_a})
         e->setValidator(new QIntValidator(0, 999999999, e));
-        e->setMaximumWidth(100);
-        return e;
-    };
-    m_da = number("RxEtFattDa", QStringLiteral("Fattura di partenza"));
-    m_a = number("RxEtFattA", QStringLiteral("Fattura di arrivo"));
-    form()->addRow(QStringLiteral("Nr. Fattura da:"), m_da);
-    form()->addRow(QStringLiteral("a: "), m_a);
 }
 
 TParametriRiBa TWnRpRiBa::ControllaParametri()

@@ -33,6 +33,21 @@ QLabel *TWnReportDialog::decodeLabel(int n) const
     return findChild<QLabel *>(QStringLiteral("LBL_DECOD%1").arg(n));
 }
 
+FormBase::FormFields TWnReportDialog::addRows(const QList<FormBase::FormField> &rows,
+    bool digitsOnly, const std::function<void(int n)> &lookup)
+{
+    FormBase::ColumnOptions options;
+    options.decode = FormBase::ReportDecode(digitsOnly);
+    options.decodeLookup = lookup;
+    return FormBase::LayOutColumn(this, form(), nullptr, rows, options);
+}
+
+FormBase::PeriodEdits TWnReportDialog::periodOf(const FormBase::FormFields &made)
+{
+    using namespace FormBase;
+    return {made.edit(FromDate), made.edit(FromTime), made.edit(ToDate), made.edit(ToTime)};
+}
+
 std::pair<QDateTime, QDateTime> TWnReportDialog::checkedPeriod(const FormBase::PeriodEdits &p)
 {
     const QDate inizio = checkedDate(p.fromDate);

@@ -32,9 +32,10 @@ struct DeskReportLook {
 // A report dialog of the back office: a data form with the form base's report frame
 // (FormBase::BuildReportFrame: the tool bar "Anteprima" (tag 0), "Stampa" (tag 1),
 // "Guida in linea" and "uscita dalla funzione", the pop-up menu with Ctrl+A, Ctrl+S and
-// Alt+U) and its selections below, made by the base's row makers. Both print buttons call
-// Execute with their tag; a failure goes to the program's error dialog. What this class
-// adds is the run: the checks of what was typed and where the finished document goes.
+// Alt+U) and its selections below, rows of field tables laid out by addRows. Both print
+// buttons call Execute with their tag; a failure goes to the program's error dialog. What
+// this class adds is the run: the checks of what was typed and where the finished
+// document goes.
 class TWnReportDialog : public TDataForm {
     Q_OBJECT
 public:
@@ -59,6 +60,13 @@ protected:
     QFormLayout *form() const { return m_frame.column; }
     QHBoxLayout *tools() const { return m_frame.tools; }
     QLabel *decodeLabel(int n) const;
+    // Rows of selections added to the column, unbound and found again by field; their
+    // decode fields are a report's (FormBase::ReportDecode), their buttons calling lookup
+    // with the field's n when one is given (else the form's table lookup).
+    FormBase::FormFields addRows(const QList<FormBase::FormField> &rows, bool digitsOnly = false,
+        const std::function<void(int n)> &lookup = {});
+    // The period of rows laid out from FormBase::PeriodRows.
+    static FormBase::PeriodEdits periodOf(const FormBase::FormFields &made);
     // A dialog opened without its database fails "<operation>: archivio non disponibile".
     static void checkArchive(const Database *db, const char *operation);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.

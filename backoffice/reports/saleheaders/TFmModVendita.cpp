@@ -4,7 +4,6 @@
 #include "FormBase.h"
 #include "GridLayoutStore.h"
 #include "OperationError.h"
-#include "PeriodGridRow.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
 
@@ -20,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 using namespace FormBase;
 
@@ -53,19 +53,32 @@ QDateTime readDateTime(const QLineEdit *edit)
     return v;
 }
 
-QLineEdit *sizedEdit(QWidget *parent, const char *name, const QString &text, int width)
+// A row of a selection or change table, unbound: the control named name, capped at width.
+FormBase::FormField editRow(
+    int row, int column, const QString &caption, const char *name, int width)
 {
-    auto *e = new QLineEdit(text, parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaximumWidth(width);
-    return e;
+    const QString n = QLatin1String(name);
+    return FormBase::TextRow(row, column, caption, n, 1, width, n);
 }
 
-// A caption and its field side by side, from (row, column) of a grid.
-void captioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field)
+// A time typed hh:mm beside the date before it.
+FormBase::FormField timeRow(int row, int column, const char *name)
 {
-    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column);
-    grid->addWidget(field, row, column + 1);
+    FormBase::FormField f = FormBase::TimeRow(QLatin1String(name), {});
+    f.row = row;
+    f.column = column;
+    f.name = f.field;
+    return f;
+}
+
+FormBase::FormField choiceRow(
+    int row, int column, const QString &caption, const char *name, const QStringList &choices)
+{
+    FormBase::FormField f = FormBase::ColumnChoiceRow(caption, QLatin1String(name), choices, {});
+    f.row = row;
+    f.column = column;
+    f.name = f.field;
+    return f;
 }
 } // namespace
 
@@ -129,24 +142,32 @@ QWidget *TFmModVendita::buildSelection()
 {
     auto *sel = new QGroupBox(QStringLiteral("Parametri di selezione"), this);
     auto *sg = new QGridLayout(sel);
+    const FormBase::FormFields made = FormBase::LayOutFields(sel, sg, nullptr,
+        {
+            editRow(0, 0, QStringLiteral("Periodo dal"), "DEInizio", 100),
+            timeRow(0, 2, "MeOraIni"),
+            editRow(0, 3, QStringLiteral("al"), "DEFine", 100),
+            timeRow(0, 5, "MeOraFine"),
+            choiceRow(1, 0, QStringLiteral("Tipo Documento"), "CbTipoSelezione",
+                {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
+            editRow(1, 3, QStringLiteral("Cassa"), "EdCassa", 40),
+            editRow(2, 0, QStringLiteral("Progressivo"), "EdProgressivoSelezione", 90),
+        });
     const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
-    m_dataIni = sizedEdit(sel, "DEInizio", today, 100);
-    m_oraIni = sizedEdit(sel, "MeOraIni", QStringLiteral("00:00"), 60);
-    m_oraIni->setInputMask(QStringLiteral("99:99;_"));
-    m_dataFine = sizedEdit(sel, "DEFine", today, 100);
-    m_oraFine = sizedEdit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
-    m_oraFine->setInputMask(QStringLiteral("99:99;_"));
-    addPeriodGridRow(sg, 0, m_dataIni, m_oraIni, m_dataFine, m_oraFine);
-    m_tipoSel = new QComboBox(sel);
-    m_tipoSel->setObjectName(QStringLiteral("CbTipoSelezione"));
-    m_tipoSel->addItems(
-        {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")});
-    m_cassaSel = sizedEdit(sel, "EdCassa", {}, 40);
+    m_dataIni = made.edit(QStringLiteral("DEInizio"));
+    m_dataIni->setText(today);
+    m_dataFine = made.edit(QStringLiteral("DEFine"));
+    m_dataFine->setText(today);
+    m_oraIni = made.edit(QStringLiteral("MeOraIni"));
+    m_oraFine = made.edit(QStringLiteral("MeOraFine"));
+    for (auto [time, hhmm] : {std::pair {m_oraIni, "00:00"}, std::pair {m_oraFine, "23:59"}}) {
+        time->setInputMask(QStringLiteral("99:99;_"));
+        time->setText(QLatin1String(hhmm));
+    }
+    m_tipoSel = static_cast<QComboBox *>(made.control(QStringLiteral("CbTipoSelezione")));
+    m_cassaSel = made.edit(QStringLiteral("EdCassa"));
     m_cassaSel->setInputMask(QStringLiteral("99;0"));
-    m_progSel = sizedEdit(sel, "EdProgressivoSelezione", {}, 90);
-    captioned(sg, 1, 0, QStringLiteral("Tipo Documento"), m_tipoSel);
-    captioned(sg, 1, 3, QStringLiteral("Cassa"), m_cassaSel);
-    captioned(sg, 2, 0, QStringLiteral("Progressivo"), m_progSel);
+    m_progSel = made.edit(QStringLiteral("EdProgressivoSelezione"));
     return sel;
 }
 
@@ -170,18 +191,20 @@ QWidget *TFmModVendita::buildChanges()
 {
     auto *mod = new QGroupBox(QStringLiteral("Campi modificabili"), this);
     auto *mg = new QGridLayout(mod);
-    m_tipo = new QComboBox(mod);
-    m_tipo->setObjectName(QStringLiteral("CbTipoDocumento"));
-    m_tipo->addItems({QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")});
-    m_prog = sizedEdit(mod, "EdProgressivo", {}, 90);
-    m_numero = sizedEdit(mod, "EdtNumeroDoc", {}, 90);
-    m_dataIns = sizedEdit(mod, "EdDataInserimento", {}, 150);
-    m_dataEm = sizedEdit(mod, "EdDataEmissione", {}, 150);
-    captioned(mg, 0, 0, QStringLiteral("Tipo documento"), m_tipo);
-    captioned(mg, 0, 2, QStringLiteral("Progressivo"), m_prog);
-    captioned(mg, 0, 4, QStringLiteral("Numero documento"), m_numero);
-    captioned(mg, 1, 0, QStringLiteral("Data inserimento"), m_dataIns);
-    captioned(mg, 1, 2, QStringLiteral("Data Emissione Doc"), m_dataEm);
+    const FormBase::FormFields made = FormBase::LayOutFields(mod, mg, nullptr,
+        {
+            choiceRow(0, 0, QStringLiteral("Tipo documento"), "CbTipoDocumento",
+                {QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
+            editRow(0, 2, QStringLiteral("Progressivo"), "EdProgressivo", 90),
+            editRow(0, 4, QStringLiteral("Numero documento"), "EdtNumeroDoc", 90),
+            editRow(1, 0, QStringLiteral("Data inserimento"), "EdDataInserimento", 150),
+            editRow(1, 2, QStringLiteral("Data Emissione Doc"), "EdDataEmissione", 150),
+        });
+    m_tipo = static_cast<QComboBox *>(made.control(QStringLiteral("CbTipoDocumento")));
+    m_prog = made.edit(QStringLiteral("EdProgressivo"));
+    m_numero = made.edit(QStringLiteral("EdtNumeroDoc"));
+    m_dataIns = made.edit(QStringLiteral("EdDataInserimento"));
+    m_dataEm = made.edit(QStringLiteral("EdDataEmissione"));
     return mod;
 }
 

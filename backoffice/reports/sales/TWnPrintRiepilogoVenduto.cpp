@@ -27,44 +27,50 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(Database *db, IniFile *ini, Q
 {
     setObjectName(QStringLiteral("WnPrintRiepilogoVenduto"));
     m_period = FormBase::AddPeriod(form(), QStringLiteral("00.00"));
-    m_fields[0] = FormBase::AddDecode(
-        form(), QStringLiteral("Articolo"), 1, 4, FormBase::ReportDecode(true), [this] {
+    // The article is looked up in the article search, not in a catalogue table.
+    m_fields[0] = addRows(
+        {FormBase::ColumnDecodeRow(QStringLiteral("Articolo"), QStringLiteral("ARTICOLO"), 1, 4)},
+        true, [this](int) {
             lookups().results().FoundArticleId = 0;
             TFRM_READART &search = lookups().ReadArt();
             search.exec();
-            if (lookups().results().FoundArticleId != 0
-                && QString::number(lookups().results().FoundArticleId) != m_fields[0]->text()) {
-                m_fields[0]->setText(QString::number(lookups().results().FoundArticleId));
+            const int found = lookups().results().FoundArticleId;
+            if (found != 0 && QString::number(found) != m_fields[0]->text()) {
+                m_fields[0]->setText(QString::number(found));
                 DecodeFields(1);
             }
             m_fields[0]->setFocus();
-        }).edit;
+        }).edit(QStringLiteral("ARTICOLO"));
     m_fields[1] = FormBase::AddMerchClassDecode(*this, form(), 2);
-    m_fields[2] = FormBase::AddDecode(
-        form(), QStringLiteral("Operatore"), 3, 38, FormBase::ReportDecode(true))
-                      .edit;
-    m_fields[3]
-        = FormBase::AddDecode(form(), QStringLiteral("Sala"), 4, 36, FormBase::ReportDecode(true))
-              .edit;
+    const FormBase::FormFields made = addRows(
+        {
+            FormBase::ColumnDecodeRow(
+                QStringLiteral("Operatore"), QStringLiteral("OPERATORE"), 3, 38),
+            FormBase::ColumnDecodeRow(QStringLiteral("Sala"), QStringLiteral("SALA"), 4, 36),
+            FormBase::OptionRow(QStringLiteral("Media tempo evasione"), QStringLiteral("TEMPO")),
+            FormBase::OptionRow(
+                QStringLiteral("Calcola % maturato per cameriere"), QStringLiteral("MATURATO")),
+            FormBase::OptionRow(QStringLiteral("Usa stampante conti"), QStringLiteral("CONTI")),
+            FormBase::OptionRow(QStringLiteral("Stampa su CRF"), QStringLiteral("CRF")),
+        },
+        true);
+    m_fields[2] = made.edit(QStringLiteral("OPERATORE"));
+    m_fields[3] = made.edit(QStringLiteral("SALA"));
     for (QLineEdit *e : m_fields)
         e->setToolTip(QStringLiteral("Sceglierne uno o nessuno per prenderli tutti"));
 
-    m_tempo = new QCheckBox(QStringLiteral("Media tempo evasione"), this);
+    m_tempo = made.check(QStringLiteral("TEMPO"));
     m_tempo->setVisible(m_ini
         && m_ini->readBool(
             IniSections::Personalizzazioni, QStringLiteral("CalcolaMediaTempoEvasione"), false));
-    m_maturato = new QCheckBox(QStringLiteral("Calcola % maturato per cameriere"), this);
+    m_maturato = made.check(QStringLiteral("MATURATO"));
     m_maturato->setVisible(false);
     m_maturatoPerCam = m_ini
         && m_ini->readBool(
             IniSections::Personalizzazioni, QStringLiteral("CalcolaMaturatoPerCam"), false);
-    m_usaConti = new QCheckBox(QStringLiteral("Usa stampante conti"), this);
-    m_crf = new QCheckBox(QStringLiteral("Stampa su CRF"), this);
+    m_usaConti = made.check(QStringLiteral("CONTI"));
+    m_crf = made.check(QStringLiteral("CRF"));
     m_crf->setVisible(false);
-    form()->addRow(m_tempo);
-    form()->addRow(m_maturato);
-    form()->addRow(m_usaConti);
-    form()->addRow(m_crf);
     connect(m_fields[2], &QLineEdit::textChanged, this, [this] { waiterOrRoomChanged(); });
     connect(m_fields[3], &QLineEdit::textChanged, this, [this] { waiterOrRoomChanged(); });
     connect(m_usaConti, &QCheckBox::toggled, this, [this] { usaContiChanged(); });

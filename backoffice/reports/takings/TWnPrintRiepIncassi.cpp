@@ -5,7 +5,6 @@
 #include "FormUtility.h"
 #include "IniFile.h"
 #include "OperationError.h"
-#include "PeriodGridRow.h"
 #include "PrintMenu.h"
 #include "RiepilogoIncassi.h"
 #include "StatusHint.h"
@@ -59,15 +58,6 @@ QPushButton *bottone(QWidget *parent, QBoxLayout *layout, const QString &name, c
     return b;
 }
 
-QLineEdit *hintedEdit(QWidget *parent, const QString &name, const QString &hint)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(hint);
-    e->setStatusTip(hint);
-    return e;
-}
-
 } // namespace
 
 TWnPrintRiepIncassi::TWnPrintRiepIncassi(Database *cuvo, IniFile *settingsIni, QWidget *parent)
@@ -119,22 +109,44 @@ QPushButton *TWnPrintRiepIncassi::buildToolPanel(QVBoxLayout *col)
 QGridLayout *TWnPrintRiepIncassi::buildSelection()
 {
     auto *grid = new QGridLayout;
-    m_inizio = hintedEdit(this, QStringLiteral("DEInizio"), QStringLiteral("Data inizio periodo"));
-    m_oraIni = hintedEdit(this, QStringLiteral("MeOraIni"), QStringLiteral("Ora inizio periodo"));
-    m_fine = hintedEdit(this, QStringLiteral("DEFine"), QStringLiteral("Data fine periodo"));
-    m_oraFine = hintedEdit(this, QStringLiteral("MeOraFine"), QStringLiteral("Ora fine periodo"));
-    for (QLineEdit *t : {m_oraIni, m_oraFine}) {
+    using FormBase::FormField;
+    // The period (proposed at opening), each date with its time beside it, then the user.
+    const auto placed
+        = [](FormField f, int row, int column, const char *name, const QString &hint) {
+              f.row = row;
+              f.column = column;
+              f.name = QLatin1String(name);
+              f.field = f.name;
+              f.hint = hint;
+              return f;
+          };
+    FormField from = placed(FormBase::DateRow(QStringLiteral("Periodo dal"), {}, {}, false), 0, 0,
+        "DEInizio", QStringLiteral("Data inizio periodo"));
+    FormField to = placed(FormBase::DateRow(QStringLiteral("al"), {}, {}, false), 1, 0, "DEFine",
+        QStringLiteral("Data fine periodo"));
+    from.width = to.width = 0;
+    FormField user = FormBase::TextRow(2, 0, QStringLiteral("Utente"), {}, 2);
+    const FormBase::FormFields made = FormBase::LayOutFields(this, grid, nullptr,
+        {
+            from,
+            placed(
+                FormBase::TimeRow({}, {}), 0, 2, "MeOraIni", QStringLiteral("Ora inizio periodo")),
+            to,
+            placed(
+                FormBase::TimeRow({}, {}), 1, 2, "MeOraFine", QStringLiteral("Ora fine periodo")),
+            placed(user, 2, 0, "EtUtente",
+                QStringLiteral("Selezionare un utente o nessuno per considerarli tutti")),
+        });
+    m_inizio = made.edit(QStringLiteral("DEInizio"));
+    m_oraIni = made.edit(QStringLiteral("MeOraIni"));
+    m_fine = made.edit(QStringLiteral("DEFine"));
+    m_oraFine = made.edit(QStringLiteral("MeOraFine"));
+    m_utente = made.edit(QStringLiteral("EtUtente"));
+    for (QLineEdit *e : {m_inizio, m_oraIni, m_fine, m_oraFine, m_utente})
+        e->setStatusTip(e->toolTip());
+    for (QLineEdit *t : {m_oraIni, m_oraFine})
         t->setInputMask(QStringLiteral("90.00;_"));
-        t->setMaximumWidth(60);
-    }
-    for (QLineEdit *d : {m_inizio, m_fine})
-        KeyFilter::install(d, KeyFilter::Date);
-    addPeriodGridRow(grid, 0, m_inizio, m_oraIni, m_fine, m_oraFine, true);
-    m_utente = hintedEdit(this, QStringLiteral("EtUtente"),
-        QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
     FormBase::TypeUpperCase(m_utente);
-    grid->addWidget(new QLabel(QStringLiteral("Utente"), this), 2, 0);
-    grid->addWidget(m_utente, 2, 1, 1, 2);
     m_cassa = decodeField(grid, 3, 3, 3, QStringLiteral("Cassa"),
         QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
     m_sala = decodeField(grid, 4, 2, 36, QStringLiteral("Sala"),
@@ -146,16 +158,24 @@ QGridLayout *TWnPrintRiepIncassi::buildSelection()
 
 void TWnPrintRiepIncassi::buildChecks(QVBoxLayout *col, bool brov)
 {
-    m_perGiorno = new QCheckBox(QStringLiteral("Stampa un foglio per giorno"), this);
-    m_perGiorno->setObjectName(QStringLiteral("CbFlag"));
-    m_aliquote = new QCheckBox(QStringLiteral("Visualizza Imposte IVA"), this);
-    m_aliquote->setObjectName(QStringLiteral("CbAliquote"));
-    m_conti = new QCheckBox(QStringLiteral("Usa stampante conti"), this);
-    m_conti->setObjectName(QStringLiteral("ChkUsaStampanteConti"));
-    m_crf = new QCheckBox(QStringLiteral("Stampa su CRF"), this);
-    m_crf->setObjectName(QStringLiteral("chkCRF"));
-    for (QCheckBox *c : {m_perGiorno, m_aliquote, m_conti, m_crf})
-        col->addWidget(c);
+    using FormBase::OptionRow;
+    auto *options = new QGridLayout;
+    const FormBase::FormFields made = FormBase::LayOutFields(this, options, nullptr,
+        {
+            OptionRow(QStringLiteral("Stampa un foglio per giorno"), QStringLiteral("CbFlag"),
+                QStringLiteral("CbFlag"), 0, 0, 1),
+            OptionRow(QStringLiteral("Visualizza Imposte IVA"), QStringLiteral("CbAliquote"),
+                QStringLiteral("CbAliquote"), 1, 0, 1),
+            OptionRow(QStringLiteral("Usa stampante conti"), QStringLiteral("ChkUsaStampanteConti"),
+                QStringLiteral("ChkUsaStampanteConti"), 2, 0, 1),
+            OptionRow(QStringLiteral("Stampa su CRF"), QStringLiteral("chkCRF"),
+                QStringLiteral("chkCRF"), 3, 0, 1),
+        });
+    m_perGiorno = made.check(QStringLiteral("CbFlag"));
+    m_aliquote = made.check(QStringLiteral("CbAliquote"));
+    m_conti = made.check(QStringLiteral("ChkUsaStampanteConti"));
+    m_crf = made.check(QStringLiteral("chkCRF"));
+    col->addLayout(options);
     m_crf->setVisible(false);
     if (brov) {
         m_perGiorno->setVisible(false);
@@ -226,7 +246,7 @@ QLineEdit *TWnPrintRiepIncassi::decodeField(
     e->setToolTip(hint);
     e->setStatusTip(hint);
     KeyFilter::install(e, KeyFilter::Digits);
-    grid->addWidget(new QLabel(caption, this), row, 0);
+    FormBase::LayOutFields(this, grid, nullptr, {FormBase::CaptionRow(row, 0, caption, caption)});
     grid->addLayout(FormBase::DecodeLine(parts), row, 1, 1, 2);
     return e;
 }

@@ -46,7 +46,7 @@ TEST(FormBaseRunDialogs, ALineCaptionsEachControlAndKeepsTheTableOrder)
             DialogRow(QStringLiteral("Al"), QStringLiteral("DeAl"), RowKind::CalendarDate),
             DialogRow(QStringLiteral("Nr."), QStringLiteral("EtNumero"), RowKind::DigitsOnly, 60),
             DialogRow(QStringLiteral("Tutti"), QStringLiteral("CbTutti"), RowKind::Check),
-            DialogRow(QStringLiteral("In corso"), QStringLiteral("LbStato"), RowKind::CaptionOnly),
+            DialogRow(QStringLiteral("In corso"), QStringLiteral("LbStato"), RowKind::Caption),
             FormBase::StretchRow(2),
             DialogRow(QStringLiteral("Cartella"), QStringLiteral("EtCartella"), RowKind::ReadOnly),
         });
@@ -126,7 +126,7 @@ TEST(FormBaseRunDialogs, AGridPlacesCaptionsButtonsAndWideCheckBoxesWhereTheRows
     auto *grid = new QGridLayout(&parent);
     const FormBase::FormFields made = FormBase::LayOutFields(&parent, grid, nullptr,
         {
-            DialogRow(QStringLiteral("Periodo"), QStringLiteral("LbPeriodo"), RowKind::CaptionOnly,
+            DialogRow(QStringLiteral("Periodo"), QStringLiteral("LbPeriodo"), RowKind::Caption,
                 0, {}, 0, 0),
             DialogRow(
                 QStringLiteral("Dal"), QStringLiteral("EtDal"), RowKind::TypedDate, 0, {}, 1, 0),

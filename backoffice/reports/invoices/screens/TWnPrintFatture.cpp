@@ -139,25 +139,22 @@ void TWnPrintFatture::buildToolPanel(QHBoxLayout *tools)
 
 QWidget *TWnPrintFatture::buildSelection(int customerTable)
 {
+    using FormBase::CaptionRow, FormBase::FormField, FormBase::SpinRow;
     auto *fields = new QWidget(this);
     auto *g = new QGridLayout(fields);
-    const auto spin = [fields](const char *name) {
-        auto *s = new QSpinBox(fields);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(0, 999999999);
+    FormField from
+        = SpinRow(QStringLiteral("Nr. Fattura da:"), QStringLiteral("RxEtFattDa"), 0, 999999999);
+    FormField to = SpinRow(QStringLiteral("a: "), QStringLiteral("RxEtFattA"), 0, 999999999);
+    to.column = 2;
+    const FormBase::FormFields range = FormBase::LayOutFields(fields, g, nullptr,
+        {from, to, CaptionRow(1, 0, QStringLiteral("Anno"), QStringLiteral("anno")),
+            CaptionRow(2, 0, QStringLiteral("Cliente"), QStringLiteral("cliente"))});
+    m_from = static_cast<QSpinBox *>(range.control(from.field));
+    m_to = static_cast<QSpinBox *>(range.control(to.field));
+    for (QSpinBox *s : {m_from, m_to})
         s->setFixedWidth(110);
-        return s;
-    };
-    m_from = spin("RxEtFattDa");
-    m_to = spin("RxEtFattA");
-    g->addWidget(new QLabel(QStringLiteral("Nr. Fattura da:"), fields), 0, 0);
-    auto *range = new QHBoxLayout;
-    range->addWidget(m_from);
-    range->addWidget(new QLabel(QStringLiteral("a: "), fields));
-    range->addWidget(m_to);
-    range->addStretch(1);
-    g->addLayout(range, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Anno"), fields), 1, 0);
+    // The last column takes the width left, the range's end at its start.
+    g->setAlignment(m_to, Qt::AlignLeft);
     g->addLayout(buildYearRow(fields), 1, 1, 1, 3);
 
     const FormBase::DecodeParts customer = AddCustomerDecode(fields,
@@ -165,14 +162,14 @@ QWidget *TWnPrintFatture::buildSelection(int customerTable)
         [this] { CercaCliente(); });
     m_customer = customer.edit;
     m_customerLabel = customer.label;
-    g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
     g->addLayout(FormBase::DecodeLine(customer), 2, 1, 1, 3);
 
-    m_mark = new QCheckBox(
-        QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);
-    m_mark->setObjectName(QStringLiteral("CBFlagSt"));
+    m_mark = FormBase::LayOutFields(fields, g, nullptr,
+        {FormBase::OptionRow(
+            QStringLiteral("Dopo la stampa, considera le fatture come già stampate"),
+            QStringLiteral("FLAGST"), QStringLiteral("CBFlagSt"), 3, 0, 4)})
+                 .check(QStringLiteral("FLAGST"));
     m_mark->setChecked(true);
-    g->addWidget(m_mark, 3, 0, 1, 4);
     m_extra = new QGridLayout;
     g->addLayout(m_extra, 4, 0, 1, 4);
     g->setColumnStretch(3, 1);
@@ -215,10 +212,10 @@ TWnPrintFatture::~TWnPrintFatture() = default;
 
 QCheckBox *TWnPrintFatture::addExtraCheck(const char *name, const QString &text)
 {
-    auto *check = new QCheckBox(text, this);
-    check->setObjectName(QLatin1String(name));
-    m_extra->addWidget(check, 0, 0);
-    return check;
+    const QString field = QLatin1String(name);
+    return FormBase::LayOutFields(
+        this, m_extra, nullptr, {FormBase::OptionRow(text, field, field, 0, 0, 1)})
+        .check(field);
 }
 
 TInvoiceOutput &TWnPrintFatture::output()

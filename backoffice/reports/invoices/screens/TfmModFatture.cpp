@@ -24,6 +24,9 @@
 #include <array>
 
 using FormBase::AddButton;
+using FormBase::FormField;
+using FormBase::SpinRow;
+using FormBase::TextRow;
 
 namespace {
 // The four narrow arrows (first, prior, next, last) named names, without a hint.
@@ -76,22 +79,20 @@ QWidget *TfmModFatture::buildFilter()
 {
     auto *filter = new QGroupBox(QStringLiteral(" Filtro "), this);
     auto *fg = new QGridLayout(filter);
-    m_year = new QSpinBox(filter);
-    m_year->setObjectName(QStringLiteral("edtAnno"));
-    m_year->setRange(0, 9999);
+    FormField year = SpinRow(QStringLiteral("Anno fattura"), QStringLiteral("edtAnno"), 0, 9999);
+    FormField number
+        = SpinRow(QStringLiteral("Numero fattura"), QStringLiteral("edtNrFattura"), 0, 999999999);
+    number.column = 2;
+    const FormBase::FormFields made = FormBase::LayOutFields(filter, fg, nullptr,
+        {year, number,
+            FormBase::CaptionRow(1, 0, QStringLiteral("Cliente"), QStringLiteral("cliente"))});
+    m_year = static_cast<QSpinBox *>(made.control(year.field));
     m_year->setValue(SystemClock::today().year());
-    m_number = new QSpinBox(filter);
-    m_number->setObjectName(QStringLiteral("edtNrFattura"));
-    m_number->setRange(0, 999999999);
+    m_number = static_cast<QSpinBox *>(made.control(number.field));
     const FormBase::DecodeParts customer = AddCustomerDecode(
         filter, QStringLiteral("Selezionare un cliente"), 20, [this] { CercaCliente(); });
     m_customer = customer.edit;
     m_customerLabel = customer.label;
-    fg->addWidget(new QLabel(QStringLiteral("Anno fattura"), filter), 0, 0);
-    fg->addWidget(m_year, 0, 1);
-    fg->addWidget(new QLabel(QStringLiteral("Numero fattura"), filter), 0, 2);
-    fg->addWidget(m_number, 0, 3);
-    fg->addWidget(new QLabel(QStringLiteral("Cliente"), filter), 1, 0);
     fg->addLayout(FormBase::DecodeLine(customer), 1, 1, 1, 3);
     connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
     return filter;
@@ -106,21 +107,21 @@ QWidget *TfmModFatture::buildHeaders()
         = arrowButtons(headers, nav, {"hFirst", "hPrior", "hNext", "hLast"});
     nav->addStretch(1);
     hg->addLayout(nav, 0, 0, 1, 6);
-    const auto readOnly = [headers](const char *name) {
-        auto *e = new QLineEdit(headers);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    m_hNumber = readOnly("NUMEROFATTURA");
-    m_hDate = readOnly("DATAOPERAZIONE");
-    m_hName = readOnly("RAGIONESOCIALE");
-    hg->addWidget(new QLabel(QStringLiteral("Nr. fattura"), headers), 1, 0);
-    hg->addWidget(m_hNumber, 1, 1);
-    hg->addWidget(new QLabel(QStringLiteral("Data"), headers), 1, 2);
-    hg->addWidget(m_hDate, 1, 3);
-    hg->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), headers), 2, 0);
-    hg->addWidget(m_hName, 2, 1, 1, 5);
+    const auto shown
+        = [](int row, int column, const QString &label, const QString &field, int span = 1) {
+              FormField f = TextRow(row, column, label, field, span, 0, field);
+              f.kind = FormBase::RowKind::ReadOnly;
+              return f;
+          };
+    const FormBase::FormFields made = FormBase::LayOutFields(headers, hg, nullptr,
+        {
+            shown(1, 0, QStringLiteral("Nr. fattura"), QStringLiteral("NUMEROFATTURA")),
+            shown(1, 2, QStringLiteral("Data"), QStringLiteral("DATAOPERAZIONE")),
+            shown(2, 0, QStringLiteral("Ragione Sociale"), QStringLiteral("RAGIONESOCIALE"), 5),
+        });
+    m_hNumber = made.edit(QStringLiteral("NUMEROFATTURA"));
+    m_hDate = made.edit(QStringLiteral("DATAOPERAZIONE"));
+    m_hName = made.edit(QStringLiteral("RAGIONESOCIALE"));
     hg->setColumnStretch(5, 1);
     connect(moves[0], &QPushButton::clicked, this, [this] { MostraTestata(0); });
     connect(moves[1], &QPushButton::clicked, this, [this] { MostraTestata(m_header - 1); });
