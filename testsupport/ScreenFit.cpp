@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QWidget>
@@ -251,6 +252,23 @@ QString screenName()
 {
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+void eachOtherTabPage(
+    QWidget *window, const QString &name, const std::function<void(const QString &page)> &page)
+{
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            page(name + QStringLiteral(" \"") + tabs->tabText(i) + QLatin1Char('"'));
+        }
+        tabs->setCurrentIndex(current);
+    }
 }
 
 } // namespace ScreenFit

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QRect;
 class QWidget;
@@ -35,6 +36,11 @@ void expectWhole(QWidget *window, const QString &where = {});
 // that object name shows, and a click on it closes the window.
 void expectClosesFromItsButton(
     QWidget *window, const QString &button = QStringLiteral("BtnChiudi"));
+
+// Shows each other page of the window's visible tabs in turn, calling page with the page's
+// name after the window's ("name \"tab\""), and comes back to the page that was shown.
+void eachOtherTabPage(
+    QWidget *window, const QString &name, const std::function<void(const QString &page)> &page);
 
 // Saves a picture of the window into the folder POS_SHOTS_DIR names, when it is set.
 void shot(QWidget *window, const QString &name);

@@ -33,7 +33,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -90,19 +89,10 @@ void expectReachable(QWidget *w, const QString &name)
     EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
     expectReadable(w, name);
     // Every page of the form's tabs too.
-    for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
-        if (!tabs->isVisibleTo(w))
-            continue;
-        const int current = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
-            expectReadable(w, name + QStringLiteral(" \"") + tabs->tabText(i) + QLatin1Char('"'));
-        }
-        tabs->setCurrentIndex(current);
-    }
+    ScreenFit::eachOtherTabPage(w, name, [w](const QString &page) {
+        EXPECT_TRUE(TestSupport::settle(w)) << page.toStdString();
+        expectReadable(w, page);
+    });
     // Whole on the screen as it is: no window the operator has to scroll to reach its
     // exit or the rest of its fields.
     EXPECT_EQ(WindowFit::scrollAreaOf(w), nullptr)

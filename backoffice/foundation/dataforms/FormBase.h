@@ -416,7 +416,7 @@ inline FormField StretchRow(int factor = 1)
 // hinted, its label not made.
 QWidget *NewDialogControl(QWidget *parent, const FormField &field);
 
-// --- master data: fields side by side, boxes of fields, spin boxes, the body's buttons --
+// --- master data: fields side by side, boxes of fields, the body's buttons -------------
 
 // Fields side by side in row, children of parent: each caption (none when the row's label
 // is empty, and none for a check box, a caption or a button row) before its control, the
@@ -445,10 +445,6 @@ FieldBox AddLineBox(QWidget *parent, const QString &title, DatasetMapper *mapper
     const std::function<void(QWidget *control, const FormField &row)> &prepare = {});
 FieldBox AddColumnBox(QWidget *parent, const QString &title, DatasetMapper *mapper,
     const QList<FormField> &fields, const ColumnOptions &options = {});
-// Spin boxes of whole numbers from minimum to maximum as rows of column (caption beside),
-// children of parent, named by the row's name (else "Ed" + field), bound through mapper.
-FormFields LayOutSpins(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
-    const QList<FormField> &fields, int minimum, int maximum);
 // A push button of a form's body or of a panel that the insert protocol leaves alone (no
 // Tag): named name, with its caption; takesFocus false keeps it out of Tab and clicks;
 // width > 0 caps it; a hint is its tooltip.
@@ -458,6 +454,7 @@ struct ButtonField {
     bool takesFocus = true;
     int width = 0;
     QString hint {};
+    std::function<void()> onClick {}; // AddButtonRow: what a click calls
 };
 // The buttons made in the order given, children of parent, added to layout when given.
 QList<QPushButton *> AddButtons(
@@ -475,16 +472,10 @@ void TypeDigitsOnly(QLineEdit *edit);
 // Edit keeps the text it was given whenever it takes the focus (by Tab too): unselected,
 // the caret at its end, so that typing goes on after it.
 void TypeAfterText(QLineEdit *edit);
-// A button of a row: its object name (none: unnamed), its caption and what a click calls.
-struct RowButton {
-    QString name {};
-    QString text {};
-    std::function<void()> onClick {};
-};
 // The buttons side by side at the right of a new row added to layout, children of parent,
 // made in the table's order (Tab's too); Enter presses none of them.
 QList<QPushButton *> AddButtonRow(
-    QWidget *parent, QBoxLayout *layout, const QList<RowButton> &buttons);
+    QWidget *parent, QBoxLayout *layout, const QList<ButtonField> &buttons);
 // A dialog's confirm and cancel (AddDialogButtons) at the right of a new row, for the
 // dialog to place; with closes, the confirm accepts the dialog and the cancel rejects it.
 QHBoxLayout *DialogButtonsRow(QDialog *dialog, const DialogButtons &buttons, bool closes = true);
@@ -517,31 +508,11 @@ QHBoxLayout *AddToolRow(QWidget *parent, QBoxLayout *column);
 // (right-aligned, at least minWidth wide) whose text the form sets.
 QLabel *AddFigurePanel(
     QBoxLayout *tools, const QString &caption, const QString &name, int minWidth);
-// A text alone on a whole row of a column of fields (what a dialog asks for), made a
-// child of the column's widget.
-QLabel *AddCaptionRow(QFormLayout *column, const QString &text);
 // A day of a selection, typed or picked in the calendar ("dd/MM/yyyy"), today at first.
 QDateEdit *NewCalendarDateEdit(QWidget *parent, const QString &name);
 // A time of a selection as hours and minutes with the locale's separator, 60 wide.
 QLineEdit *NewClockEdit(
     QWidget *parent, const QString &name, const QString &hours, const QString &minutes);
-
-// --- the sale documents' dialogs: spin boxes, calendar dates, check lines, edit lines ---
-// (FormBaseSaleDocsRows.cpp) Unbound controls of a dialog's rows, each named row.name
-// (none: unnamed), its hint row.hint (none: no tooltip), capped at row.width above 0.
-
-// A spin box over minimum..maximum, its caption row.label beside it in column.
-QSpinBox *AddSpinRow(
-    QWidget *parent, QFormLayout *column, const FormField &row, int minimum, int maximum);
-// A date edit "dd/MM/yyyy" with its calendar, showing date, its caption beside it.
-QDateEdit *AddCalendarRow(
-    QWidget *parent, QFormLayout *column, const FormField &row, const QDate &date);
-// A check box across column, captioned row.label.
-QCheckBox *AddCheckLine(QWidget *parent, QFormLayout *column, const FormField &row);
-// Line edits side by side in line, each after its caption row.label when it has one (the
-// edit its buddy), then, with stretch, the room left over; found again by row.name.
-FormFields AddEditLine(
-    QWidget *parent, QHBoxLayout *line, const QList<FormField> &rows, bool stretch = true);
 
 // --- boxes of amounts (the sale's totals and payments; FormBaseAmounts.cpp) -------------
 

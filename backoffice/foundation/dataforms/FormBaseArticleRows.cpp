@@ -106,13 +106,6 @@ QLabel *AddFigurePanel(QBoxLayout *tools, const QString &caption, const QString 
     return figure;
 }
 
-QLabel *AddCaptionRow(QFormLayout *column, const QString &text)
-{
-    auto *caption = new QLabel(text, column->parentWidget());
-    column->addRow(caption);
-    return caption;
-}
-
 QDateEdit *NewCalendarDateEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QDateEdit(SystemClock::today(), parent);

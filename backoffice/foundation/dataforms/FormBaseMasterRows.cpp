@@ -1,4 +1,4 @@
-// The form base's fields side by side, boxes of fields, spin boxes and body buttons.
+// The form base's fields side by side, boxes of fields, and body buttons.
 #include "DatasetMapper.h"
 #include "FormBase.h"
 
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 namespace FormBase {
 
@@ -55,8 +54,8 @@ FormFields LayOutLine(QWidget *parent, QBoxLayout *row, DatasetMapper *mapper,
             continue;
         }
         QLabel *caption = nullptr;
-        if (f.kind != RowKind::Check && f.kind != RowKind::Caption
-            && f.kind != RowKind::PushButton && !f.label.isEmpty()) {
+        if (f.kind != RowKind::Check && f.kind != RowKind::Caption && f.kind != RowKind::PushButton
+            && !f.label.isEmpty()) {
             caption = new QLabel(f.label, parent);
             row->addWidget(caption);
         }
@@ -110,24 +109,6 @@ FieldBox AddColumnBox(QWidget *parent, const QString &title, DatasetMapper *mapp
     made.box = new QGroupBox(title, parent);
     made.column = new QFormLayout(made.box);
     made.fields = LayOutColumn(made.box, made.column, mapper, fields, options);
-    return made;
-}
-
-FormFields LayOutSpins(QWidget *parent, QFormLayout *column, DatasetMapper *mapper,
-    const QList<FormField> &fields, int minimum, int maximum)
-{
-    FormFields made;
-    for (const FormField &f : fields) {
-        auto *spin = new QSpinBox(parent);
-        spin->setObjectName(f.name.isEmpty() ? QStringLiteral("Ed") + f.field : f.name);
-        spin->setRange(minimum, maximum);
-        if (!f.hint.isEmpty())
-            spin->setToolTip(f.hint);
-        column->addRow(f.label, spin);
-        if (mapper)
-            mapper->addMapping(spin, f.field);
-        made.add(f.field, spin, qobject_cast<QLabel *>(column->labelForField(spin)));
-    }
     return made;
 }
 

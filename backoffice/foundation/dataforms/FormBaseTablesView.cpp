@@ -72,22 +72,17 @@ void TypeAfterText(QLineEdit *edit)
 }
 
 QList<QPushButton *> AddButtonRow(
-    QWidget *parent, QBoxLayout *layout, const QList<RowButton> &buttons)
+    QWidget *parent, QBoxLayout *layout, const QList<ButtonField> &buttons)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    QList<QPushButton *> made;
-    for (const RowButton &b : buttons) {
-        auto *button = new QPushButton(b.text, parent);
-        if (!b.name.isEmpty())
-            button->setObjectName(b.name);
+    const QList<QPushButton *> made = AddButtons(parent, row, buttons);
+    for (qsizetype i = 0; i < made.size(); ++i) {
         // A focused auto-default button would become what Enter presses.
-        button->setAutoDefault(false);
-        if (b.onClick)
-            QObject::connect(button, &QPushButton::clicked, parent, b.onClick);
-        row->addWidget(button);
-        made.append(button);
+        made.at(i)->setAutoDefault(false);
+        if (buttons.at(i).onClick)
+            QObject::connect(made.at(i), &QPushButton::clicked, parent, buttons.at(i).onClick);
     }
     layout->addLayout(row);
     return made;

@@ -81,9 +81,10 @@ FormBase::FormFields buildFirstUser(TDataForm &d)
     d.setWindowTitle(QStringLiteral("Primo utente"));
     d.useOwnKeys(); // Enter confirms the dialog
     auto *form = new QFormLayout(&d);
-    FormBase::AddCaptionRow(form,
-        QStringLiteral("Nessun utente definito: inserire il primo utente,\n"
-                       "che avrà tutti i diritti."));
+    FormBase::LayOutColumn(&d, form, nullptr,
+        {FormBase::FormField {.label = QStringLiteral("Nessun utente definito: inserire il primo "
+                                                      "utente,\nche avrà tutti i diritti."),
+            .kind = FormBase::RowKind::Caption}});
     const FormBase::FormFields made = FormBase::LayOutColumn(&d, form, nullptr, firstUserRows());
     FormBase::ClearHints(made, firstUserRows());
     made.edit(QStringLiteral("LOGIN"))->setMaxLength(18);

@@ -459,14 +459,19 @@ void TWnConfigTouch::buildKeySize(QWidget *page, QBoxLayout *col, const QString 
     auto *gl = new QHBoxLayout(gb);
     auto *form = new QFormLayout;
     using FormBase::FormField;
-    FormBase::LayOutSpins(gb, form, m_mapParams,
+    FormBase::LayOutColumn(gb, form, m_mapParams,
         {FormField {.label = QStringLiteral("Altezza"),
              .field = QStringLiteral("NR_BTN_%1_H").arg(field),
-             .name = QStringLiteral("EdAltezza") + suffix},
+             .kind = FormBase::RowKind::Spin,
+             .name = QStringLiteral("EdAltezza") + suffix,
+             .minimum = 0,
+             .maximum = 999},
             FormField {.label = QStringLiteral("Larghezza"),
                 .field = QStringLiteral("NR_BTN_%1_W").arg(field),
-                .name = QStringLiteral("EdLarghezza") + suffix}},
-        0, 999);
+                .kind = FormBase::RowKind::Spin,
+                .name = QStringLiteral("EdLarghezza") + suffix,
+                .minimum = 0,
+                .maximum = 999}});
     QPushButton *font = FormBase::AddPlainButton(
         gb, nullptr, {QStringLiteral("BtnCarattere") + suffix, fontText});
     form->addRow(QString(), font);

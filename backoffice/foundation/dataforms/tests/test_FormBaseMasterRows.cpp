@@ -143,11 +143,13 @@ TEST_F(MasterRowsTest, BoxesHoldTheirFieldsInAGridALineOrAColumn)
 TEST_F(MasterRowsTest, SpinBoxesKeepTheirRangeAndWriteTheirField)
 {
     auto *column = new QFormLayout(&form);
-    const FormBase::FormFields made = FormBase::LayOutSpins(&form, column, &mapper,
+    const FormBase::FormFields made = FormBase::LayOutColumn(&form, column, &mapper,
         {{.label = QStringLiteral("Altezza"),
             .field = QStringLiteral("ALTEZZA"),
-            .name = QStringLiteral("EdAltezzaGruppo")}},
-        0, 999);
+            .kind = FormBase::RowKind::Spin,
+            .name = QStringLiteral("EdAltezzaGruppo"),
+            .minimum = 0,
+            .maximum = 999}});
     auto *spin = form.findChild<QSpinBox *>(QStringLiteral("EdAltezzaGruppo"));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->minimum(), 0);

@@ -126,8 +126,8 @@ TEST(FormBaseRunDialogs, AGridPlacesCaptionsButtonsAndWideCheckBoxesWhereTheRows
     auto *grid = new QGridLayout(&parent);
     const FormBase::FormFields made = FormBase::LayOutFields(&parent, grid, nullptr,
         {
-            DialogRow(QStringLiteral("Periodo"), QStringLiteral("LbPeriodo"), RowKind::Caption,
-                0, {}, 0, 0),
+            DialogRow(QStringLiteral("Periodo"), QStringLiteral("LbPeriodo"), RowKind::Caption, 0,
+                {}, 0, 0),
             DialogRow(
                 QStringLiteral("Dal"), QStringLiteral("EtDal"), RowKind::TypedDate, 0, {}, 1, 0),
             DialogRow(QStringLiteral("Cerca"), QStringLiteral("BtCerca"), RowKind::PushButton, 0,

@@ -64,10 +64,11 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     const ChoiceGroup criteri = NewChoiceGroup<QRadioButton>(QStringLiteral(" Criteri: "), this,
         {{&m_tutte, QStringLiteral("&Tutte")}, {&m_range, QStringLiteral("&Da num. ")}}, 0);
     using FormBase::FormField;
-    const FormBase::FormFields range = FormBase::AddEditLine(criteri.group, criteri.row,
-        {FormField {.name = QStringLiteral("EdNumDa")},
-            FormField {.label = QStringLiteral("&a num."), .name = QStringLiteral("EdNumA")}},
-        false);
+    const FormBase::FormFields range = FormBase::LayOutLine(criteri.group, criteri.row, nullptr,
+        {FormField {.field = QStringLiteral("EdNumDa"), .name = QStringLiteral("EdNumDa")},
+            FormField {.label = QStringLiteral("&a num."),
+                .field = QStringLiteral("EdNumA"),
+                .name = QStringLiteral("EdNumA")}});
     m_da = range.edit(QStringLiteral("EdNumDa"));
     m_a = range.edit(QStringLiteral("EdNumA"));
     for (QLineEdit *e : {m_da, m_a})

@@ -66,14 +66,17 @@ FormBase::FormField decodeRow(const QString &caption, int n, const QString &hint
 FormBase::FormFields rigaPeriodo(QWidget *parametri, QFormLayout &form)
 {
     auto *periodo = new QHBoxLayout;
-    const FormBase::FormFields date = FormBase::AddEditLine(parametri, periodo,
-        {FormBase::FormField {.width = 100,
+    const FormBase::FormFields date = FormBase::LayOutLine(parametri, periodo, nullptr,
+        {FormBase::FormField {.field = QStringLiteral("DEInizio"),
+             .width = 100,
              .name = QStringLiteral("DEInizio"),
              .hint = QStringLiteral("Data iniziale")},
             FormBase::FormField {.label = QStringLiteral("al"),
+                .field = QStringLiteral("DEFine"),
                 .width = 100,
                 .name = QStringLiteral("DEFine"),
-                .hint = QStringLiteral("Data finale")}});
+                .hint = QStringLiteral("Data finale")},
+            FormBase::StretchRow(0)});
     form.addRow(QStringLiteral("Periodo dal"), periodo);
     return date;
 }
@@ -159,12 +162,10 @@ QGroupBox *TWnRistampaComanda::creaParametri()
     FIELD_DECOD2 = FormBase::LayOutColumn(parametri, form, nullptr,
         {decodeRow(QStringLiteral("Cameriere"), 2, QStringLiteral("Codice del cameriere"))}, decode)
                        .edit(QStringLiteral("CAMERIERE"));
-    EdNrQtaOp = FormBase::AddSpinRow(parametri, form,
-        FormField {.label = QStringLiteral("Nr. ultime operazioni"),
-            .width = 80,
-            .name = QStringLiteral("EdNrQtaOp"),
-            .hint = QStringLiteral("Quante delle ultime operazioni elencare")},
-        0, 9999);
+    EdNrQtaOp = qobject_cast<QSpinBox *>(FormBase::LayOutColumn(parametri, form, nullptr,
+        {FormBase::SpinRow(QStringLiteral("Nr. ultime operazioni"), QStringLiteral("EdNrQtaOp"), 0,
+            9999, 80, QStringLiteral("Quante delle ultime operazioni elencare"))})
+                                             .control(QStringLiteral("EdNrQtaOp")));
     BTN_DECOD1 = findChild<QToolButton *>(QStringLiteral("BTN_DECOD1"));
     BTN_DECOD2 = findChild<QToolButton *>(QStringLiteral("BTN_DECOD2"));
     LBL_DECOD1 = findChild<QLabel *>(QStringLiteral("LBL_DECOD1"));

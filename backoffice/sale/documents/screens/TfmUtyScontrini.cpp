@@ -12,7 +12,6 @@
 #include "IniFile.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
-#include "SystemClock.h"
 #include "TKvoElaExecute.h"
 #include "TKvoElami.h"
 
@@ -233,22 +232,25 @@ QWidget *TfmUtyScontrini::buildFiscalPage()
     m_datePanel = new QFrame(m_fiscalPage);
     m_datePanel->setFrameShape(QFrame::StyledPanel);
     auto *panel = new QFormLayout(m_datePanel);
-    m_dates = FormBase::AddCheckLine(
-        m_datePanel, panel, FormField {.name = QStringLiteral("cbxRapportoFiscaleData")});
-    const QDate today = SystemClock::today();
-    m_dateFrom = FormBase::AddCalendarRow(
-        m_datePanel, panel, FormField {.label = QStringLiteral("Data inizio:")}, today);
-    m_dateTo = FormBase::AddCalendarRow(
-        m_datePanel, panel, FormField {.label = QStringLiteral("Data fine:")}, today);
+    using FormBase::RowKind;
+    const FormBase::FormFields dates = FormBase::LayOutColumn(m_datePanel, panel, nullptr,
+        {FormBase::OptionRow({}, QStringLiteral("Date"), QStringLiteral("cbxRapportoFiscaleData")),
+            FormBase::ColumnRow(QStringLiteral("Data inizio:"), QStringLiteral("DataInizio"),
+                RowKind::CalendarDate),
+            FormBase::ColumnRow(
+                QStringLiteral("Data fine:"), QStringLiteral("DataFine"), RowKind::CalendarDate)});
+    m_dates = dates.check(QStringLiteral("Date"));
+    m_dateFrom = qobject_cast<QDateEdit *>(dates.control(QStringLiteral("DataInizio")));
+    m_dateTo = qobject_cast<QDateEdit *>(dates.control(QStringLiteral("DataFine")));
     panel->addRow(NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo: "), m_datePanel,
         {{&m_progressive, QStringLiteral("Progressivo")},
             {&m_daily, QStringLiteral("Giornaliero")}},
         0));
-    m_nz = FormBase::AddCheckLine(
-        m_datePanel, panel, FormField {.name = QStringLiteral("cbxRapportoFiscaleNZ")});
     const FormBase::FormFields nz = FormBase::LayOutColumn(m_datePanel, panel, nullptr,
-        {FormBase::ColumnRow(QStringLiteral("NZ inizio:"), QStringLiteral("NzInizio")),
+        {FormBase::OptionRow({}, QStringLiteral("Nz"), QStringLiteral("cbxRapportoFiscaleNZ")),
+            FormBase::ColumnRow(QStringLiteral("NZ inizio:"), QStringLiteral("NzInizio")),
             FormBase::ColumnRow(QStringLiteral("NZ fine:"), QStringLiteral("NzFine"))});
+    m_nz = nz.check(QStringLiteral("Nz"));
     m_nzFrom = nz.edit(QStringLiteral("NzInizio"));
     m_nzTo = nz.edit(QStringLiteral("NzFine"));
     fiscal->addWidget(m_datePanel);
@@ -287,12 +289,14 @@ QWidget *TfmUtyScontrini::buildHeaderPage()
     // Over the header lines once they are read (showHeaderLines).
     m_navigator = FormBase::AddNavigator(headerPage, headerBar, QString(), nullptr,
         {DatasetNavigator::Post, DatasetNavigator::Cancel});
-    m_piva = FormBase::AddEditLine(headerPage, headerBar,
+    m_piva = FormBase::LayOutLine(headerPage, headerBar, nullptr,
         {FormBase::FormField {.label = QStringLiteral("Partita IVA"),
-            .kind = FormBase::RowKind::ReadOnly,
-            .name = QStringLiteral("EdPartitaIva"),
-            .hint = QStringLiteral("valorizzata nei parametri generali")}})
-                 .edit(QStringLiteral("EdPartitaIva"));
+             .field = QStringLiteral("PIVA"),
+             .kind = FormBase::RowKind::ReadOnly,
+             .name = QStringLiteral("EdPartitaIva"),
+             .hint = QStringLiteral("valorizzata nei parametri generali")},
+            FormBase::StretchRow(0)})
+                 .edit(QStringLiteral("PIVA"));
     m_piva->setText(venueVatNumber(m_cuvo));
     headerLayout->addLayout(headerBar);
     m_grid = new DatasetGrid(headerPage);

@@ -174,10 +174,15 @@ void TWnSpostamentoComanda::creaBottoni(QBoxLayout *layout)
 {
     const QList<QPushButton *> b = FormBase::AddButtonRow(this, layout,
         {
-            {QStringLiteral("BbOk"), QStringLiteral("&OK"), [this] { Ok(); }},
-            {QStringLiteral("BbSpostaTutto"), QStringLiteral("&Sposta tutto"),
-                [this] { SpostaTutto(); }},
-            {QStringLiteral("BbAnnulla"), QStringLiteral("&Annulla"), [this] { Annulla(); }},
+            {.name = QStringLiteral("BbOk"),
+                .text = QStringLiteral("&OK"),
+                .onClick = [this] { Ok(); }},
+            {.name = QStringLiteral("BbSpostaTutto"),
+                .text = QStringLiteral("&Sposta tutto"),
+                .onClick = [this] { SpostaTutto(); }},
+            {.name = QStringLiteral("BbAnnulla"),
+                .text = QStringLiteral("&Annulla"),
+                .onClick = [this] { Annulla(); }},
         });
     BbOk = b.at(0);
     BbSpostaTutto = b.at(1);

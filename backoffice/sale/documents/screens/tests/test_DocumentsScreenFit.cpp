@@ -23,7 +23,6 @@
 #include "WidgetDump.h"
 
 #include <QDir>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,18 +51,7 @@ protected:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name.toStdString();
         expectPage(w, name);
-        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
-            if (!tabs->isVisibleTo(w))
-                continue;
-            const int current = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                    continue;
-                tabs->setCurrentIndex(i);
-                expectPage(w, name + QStringLiteral(" \"") + tabs->tabText(i) + QLatin1Char('"'));
-            }
-            tabs->setCurrentIndex(current);
-        }
+        ScreenFit::eachOtherTabPage(w, name, [&](const QString &page) { expectPage(w, page); });
     }
     void expectPage(QWidget *w, const QString &name)
     {
