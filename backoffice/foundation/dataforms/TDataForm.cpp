@@ -94,6 +94,13 @@ void bringIntoView(QWidget *w)
     }
 }
 
+// The "..." of a decode field, BTN_DECOD<n>.
+bool isDecodeButton(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w)
+        && w->objectName().startsWith(QLatin1String("BTN_DECOD"));
+}
+
 // A decode edit's number n, from its name FIELD_DECOD<n>; 0 for any other control.
 int decodeNumber(const QObject *o)
 {
@@ -533,6 +540,10 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && movesOnWithEnter(static_cast<QWidget *>(watched))) {
             focusNextChild();
+            // A decode field's "..." is for the mouse and Ctrl+T: Enter goes on to the
+            // next field, where Tab still stops on the button.
+            for (int skipped = 0; skipped < 4 && isDecodeButton(focusWidget()); ++skipped)
+                focusNextChild();
             return true;
         }
         break;

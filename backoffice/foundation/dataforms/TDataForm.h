@@ -23,7 +23,8 @@ class TDmUtilsBDE;
 // - it opens centred in the work area above the main menu's status bar;
 // - it previews its controls' keys: the keyboard scheme of HandleNavigationKey first, a
 //   consumed key going no further; then the form's own previewKey; then Enter in a
-//   one-line field confirms it and moves on to the next, pressing no button;
+//   one-line field confirms it and moves on to the next, pressing no button and passing
+//   over a decode field's "..." (Tab stops on it);
 // - the edit with the focus is painted aqua and its hint shown in the status panel;
 // - decode fields: the edit FIELD_DECOD<n> (Tag n), the label LBL_DECOD<n> (Tag the
 //   catalogue table) and the button BTN_DECOD<n>: the label names the code (when the form

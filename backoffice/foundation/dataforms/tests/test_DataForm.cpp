@@ -485,3 +485,22 @@ TEST_F(DataFormTest, AtShowOnlyTheDecodeFieldsWithTheirTagAreNamedByTheForm)
     EXPECT_EQ(own.label->text(), QStringLiteral("Menu pranzo"));
     EXPECT_EQ(tagged.label->text(), QStringLiteral("cassa bar"));
 }
+
+// Enter in a decode field goes on to the next field, over its "..." (which Tab reaches).
+TEST_F(DataFormTest, EnterInADecodeFieldPassesOverItsLookupButton)
+{
+    form->decodeButton->setFocusPolicy(Qt::StrongFocus);
+    form->code->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->code->hasFocus(); }, 5000));
+    QTest::keyClick(form->code, Qt::Key_Return);
+    QWidget *after = form->focusWidget();
+    EXPECT_NE(after, form->decodeButton);
+    EXPECT_NE(after, form->code);
+    // Where Tab from the button goes; and Tab from the edit stops on the button.
+    form->decodeButton->setFocus();
+    QTest::keyClick(form->decodeButton, Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), after);
+    form->code->setFocus();
+    QTest::keyClick(form->code, Qt::Key_Tab);
+    EXPECT_TRUE(form->decodeButton->hasFocus());
+}
