@@ -2,6 +2,7 @@
 #include "DemoVenueCopy.h"
 #include "IniFile.h"
 #include "ProgramRun.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,6 +119,25 @@ public:
         p.setEnvironment(QStringLiteral("DISPLAY"), m_name);
         // The X platform's system libraries keep memory of their own to the end.
         p.setEnvironment(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    }
+    // Waits until a window is shown on the display (the program's first one, before the
+    // login: its warning), so that the keys sent next reach it and are not lost on a slow
+    // machine, where the warning is written well before its box is up.
+    bool waitForShownWindow(int timeoutMs = 20000) const
+    {
+        return TestSupport::waitFor(
+            [&] {
+                QProcess x;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("DISPLAY"), m_name);
+                x.setProcessEnvironment(env);
+                x.start(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral(".")});
+                return x.waitForFinished(5000) && x.exitCode() == 0
+                    && !x.readAllStandardOutput().trimmed().isEmpty();
+            },
+            timeoutMs);
     }
     // Keys or text typed as on the keyboard, to the window that has the focus.
     void xdotool(const QStringList &arguments) const
@@ -332,6 +352,7 @@ TEST_F(DamagedVenue, DamagedSettingsAreToldOnceAndTheLoginIsStillAsked)
                 << expected.toStdString() << "\nshown: " << shown.toStdString();
         }
         EXPECT_FALSE(p.output().contains("Login:"));
+        ASSERT_TRUE(x.waitForShownWindow()) << p.output().constData();
         // Return answers the warning, as a tap on Ok does.
         x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         EXPECT_TRUE(p.waitForOutput("Login: richiesto l'accesso dell'operatore"))
