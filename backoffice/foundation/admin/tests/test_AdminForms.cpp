@@ -159,6 +159,42 @@ TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
         QStringLiteral("NUOVA1"), q.value(QStringLiteral("PASSWORD")).toString()));
 }
 
+// Typed as an operator types, with Enter after each edit: the focus goes from edit to edit
+// and, after the last, presses neither "Annulla" nor the exit; the form stays with what
+// was typed until "Conferma".
+TEST_F(AdminForms, EnterGoesThroughThePasswordsAndCancelsNothing)
+{
+    rrConfig()->exec(QStringLiteral("DELETE FROM UTENTI WHERE LOGIN = 'PROVA'"));
+    rrConfig()->exec(QStringLiteral(
+        "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('PROVA', 'Prova', 0)"));
+    TCurrentUser user;
+    user.Login = QStringLiteral("PROVA");
+    TFRM_PASSWORD form(rrConfig(), PasswordCipherKey({}), user);
+    form.setPrompter(&prompter);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ED_ORIG()->hasFocus(); }, 5000));
+    QTest::keyClick(form.ED_ORIG(), Qt::Key_Return);
+    EXPECT_TRUE(form.ED_NUOVA()->hasFocus());
+    QTest::keyClicks(form.ED_NUOVA(), QStringLiteral("nuova1"));
+    QTest::keyClick(form.ED_NUOVA(), Qt::Key_Return);
+    EXPECT_TRUE(form.ED_VERI()->hasFocus());
+    QTest::keyClicks(form.ED_VERI(), QStringLiteral("nuova1"));
+    QTest::keyClick(form.ED_VERI(), Qt::Key_Return);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.ED_NUOVA()->text(), QStringLiteral("NUOVA1"));
+    EXPECT_EQ(form.ED_VERI()->text(), QStringLiteral("NUOVA1"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    form.Conferma();
+    QSqlQuery q
+        = rrConfig()->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = 'PROVA'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(PasswordHash::verify(
+        QStringLiteral("NUOVA1"), q.value(QStringLiteral("PASSWORD")).toString()));
+}
+
 TEST_F(AdminForms, ClickingAStyleBoxClearsTheOthersOfItsGroup)
 {
     rrConfig(); // the venue is open
