@@ -12,7 +12,9 @@ if(POS_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
   # A class of one source with a member whose type is in that source's anonymous
   # namespace is reported as soon as the source is not the unit's main file.
-  add_compile_options(-Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 function(pos_unity_exclusions)

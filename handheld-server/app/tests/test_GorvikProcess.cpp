@@ -40,7 +40,9 @@ class GorvikProcess : public GorvikFixture { };
 TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
 {
     createVenue();
-    const auto [port, relayPort] = twoFreePorts();
+    const auto ports = twoFreePorts();
+    const quint16 port = ports.first;
+    const quint16 relayPort = ports.second;
     writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")
                  .arg(port)
                  .arg(relayPort)
@@ -113,7 +115,9 @@ TEST_F(GorvikProcess, WithItsPortTakenItSaysWhichPort)
 TEST_F(GorvikProcess, AMissingIniIsToldInAMessageBoxAndTheServerRuns)
 {
     createVenue();
-    const auto [port, relayPort] = twoFreePorts();
+    const auto ports = twoFreePorts();
+    const quint16 port = ports.first;
+    const quint16 relayPort = ports.second;
     writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")
                  .arg(port)
                  .arg(relayPort)
@@ -198,7 +202,9 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
     DemoVenue venue(m_dir.path());
     venue.create();
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    const auto [port, relayPort] = twoFreePorts();
+    const auto ports = twoFreePorts();
+    const quint16 port = ports.first;
+    const quint16 relayPort = ports.second;
     writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n"
                             "[Generale]\nPrivateDir=PrivataGorvik\n")
                  .arg(port)
@@ -288,7 +294,9 @@ TEST_F(GorvikProcess, TwoVenuesOnOnePcRunAServerEach)
     quint16 porte[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         TestSupport::TempAliases::createVenueIn(TestSupport::session(), cartelle[i]);
-        const auto [port, relayPort] = twoFreePorts();
+        const auto ports = twoFreePorts();
+        const quint16 port = ports.first;
+        const quint16 relayPort = ports.second;
         porte[i] = port;
         TestSupport::writeFile(QDir(cartelle[i]).filePath(QStringLiteral("Gorvik.ini")),
             QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")

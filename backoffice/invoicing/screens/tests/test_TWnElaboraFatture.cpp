@@ -125,7 +125,7 @@ TEST_P(ElaboraFattureForm, CustomerFieldAndUnifiedNumbering)
             std::pair {QStringLiteral("5,7"), QStringLiteral("ditta sette")},
             std::pair {QString(), QStringLiteral("ditta sette")},
             std::pair {QStringLiteral("70"), QStringLiteral("....")}}) {
-        form->setCustomerSearch([chosen] { return chosen; });
+        form->setCustomerSearch([answer = chosen] { return answer; });
         form->CercaClienti();
         EXPECT_EQ(form->LBL_DECOD3()->text(), label) << chosen.toStdString();
     }

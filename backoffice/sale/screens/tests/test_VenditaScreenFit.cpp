@@ -173,10 +173,10 @@ protected:
                     return new TWnVistaTavoli(*m_vista, dm(), impostazioni(), prompter, nullptr,
                         TFRM_VENDITA::Display {});
                 }},
-            {"TWnUnioneTavoli", [this] { return new desk::TWnUnioneTavoli(9002); }},
+            {"TWnUnioneTavoli", [] { return new desk::TWnUnioneTavoli(9002); }},
             {"TWnSpostamentoComanda",
                 [this] { return new desk::TWnSpostamentoComanda(*m_vista, prompter, 9002); }},
-            {"TWnRicercaTavolo", [this] { return new TWnRicercaTavolo(); }},
+            {"TWnRicercaTavolo", [] { return new TWnRicercaTavolo(); }},
             {"TWnRistampaDocumento",
                 [this] { return new desk::TWnRistampaComanda(*m_ristampa, prompter); }},
         };

@@ -20,8 +20,8 @@
 namespace {
 
 const char *const kSeed[] = {
-    "INSERT INTO Cliente (ID, CODICECOPERTO, ID_TAV_MOD_ACQUI, ID_TAV_MOD_CUVODESK) "
-    "VALUES (1, 3, -1, -1)",
+    ("INSERT INTO Cliente (ID, CODICECOPERTO, ID_TAV_MOD_ACQUI, ID_TAV_MOD_CUVODESK) "
+     "VALUES (1, 3, -1, -1)"),
     "INSERT INTO T_iva (ID, IVA) VALUES (1, 10)",
     "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA) VALUES (1, 'Pizza', 6, 1)",
     "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA) VALUES (2, 'Birra', 4, 1)",

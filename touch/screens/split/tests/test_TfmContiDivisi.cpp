@@ -69,7 +69,7 @@ TEST_F(TfmContiDivisiTest, FitsTheScreenWithTouchSizedButtons)
 
 TEST_F(TfmContiDivisiTest, ButtonsMoveRowsAndBillAStep)
 {
-    const int r = mostra([this](TfmContiDivisi &f) {
+    const int r = mostra([](TfmContiDivisi &f) {
         QTableWidget *rest = f.GdRestante();
         QTableWidget *sel = f.GdSelezione();
         ASSERT_EQ(rest->rowCount(), 3);

@@ -1,0 +1,51 @@
+# Qt's moc runs only for the targets that have something for it. CMAKE_AUTOMOC is on for
+# the whole tree, and a target with no Q_OBJECT still pays for it: a scan of its sources
+# before it compiles and an empty mocs_compilation.cpp compiled with the precompiled
+# headers, about two seconds of a processor each, for more than two hundred of the
+# tree's targets (most tests, the data libraries).
+#
+# A target keeps AUTOMOC when one of the files moc would look at names a Qt meta-object
+# macro: its listed sources, and the header beside each .cpp of the same name (as
+# AUTOMOC itself pairs them).
+function(pos_automoc_where_needed)
+  _pos_project_targets(targets)
+  set(macros "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_NAMESPACE_EXPORT|Q_INTERFACES|Q_PLUGIN_METADATA")
+  foreach(t ${targets})
+    get_target_property(automoc ${t} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    set(files "")
+    foreach(s ${sources})
+      if(s MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(abs "${s}" ABSOLUTE BASE_DIR "${dir}")
+      list(APPEND files "${abs}")
+      if(abs MATCHES "\\.cpp$")
+        string(REGEX REPLACE "\\.cpp$" "" stem "${abs}")
+        foreach(ext .h .hpp)
+          if(EXISTS "${stem}${ext}")
+            list(APPEND files "${stem}${ext}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    set(needed FALSE)
+    foreach(f ${files})
+      if(EXISTS "${f}" AND NOT IS_DIRECTORY "${f}")
+        file(STRINGS "${f}" hits REGEX "(^|[^A-Za-z0-9_])(${macros})([^A-Za-z0-9_]|$)" LIMIT_COUNT 1)
+        if(hits)
+          set(needed TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT needed)
+      set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+endfunction()
