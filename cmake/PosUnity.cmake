@@ -7,9 +7,10 @@
 # A source whose file-local names clash with another source of its target is compiled
 # on its own: cmake/PosUnitySkip.cmake lists them.
 option(POS_UNITY "Compile each target's sources a few at a time as one unit" OFF)
+set(POS_UNITY_BATCH 8 CACHE STRING "How many sources POS_UNITY compiles as one unit")
 if(POS_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${POS_UNITY_BATCH})
   # A class of one source with a member whose type is in that source's anonymous
   # namespace is reported as soon as the source is not the unit's main file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
