@@ -596,4 +596,15 @@ QList<FormField> DateRows();
 QToolButton *AddReportTool(
     QHBoxLayout *tools, const QString &text, const QString &hint, int at = -1);
 
+// --- rows of the invoice windows: step arrows (FormBaseInvoiceRows.cpp) -------------------
+
+// The down and up arrows after a number's edit, tool buttons added to row, children of
+// parent: a click calls step with -1 (down) or +1 (up).
+struct StepArrows {
+    QToolButton *down = nullptr;
+    QToolButton *up = nullptr;
+};
+StepArrows AddStepArrows(
+    QWidget *parent, QBoxLayout *row, const std::function<void(int delta)> &step);
+
 } // namespace FormBase

@@ -22,10 +22,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 const QString TFmVersamenti::ConfermaCancellazione
@@ -54,14 +56,13 @@ double toDouble(const QTableWidgetItem *item)
     return text.toDouble();
 }
 
-QLineEdit *timeEdit(QWidget *parent, const char *name, const char *text)
+// A time typed as hours and minutes, whatever the separator between them; invalid when
+// a digit is missing.
+QTime typedTime(const QLineEdit *edit)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setInputMask(QStringLiteral("90:00;_"));
-    e->setText(QString::fromLatin1(text));
-    e->setFixedWidth(60);
-    return e;
+    QString digits = edit->text();
+    digits.remove(QRegularExpression(QStringLiteral("\\D")));
+    return QTime::fromString(digits, QStringLiteral("hhmm"));
 }
 } // namespace
 
@@ -208,8 +209,10 @@ QWidget *TFmVersamenti::buildSelection()
     };
     m_from = date("DEInizio");
     m_to = date("DEFine");
-    m_fromTime = timeEdit(selection, "MeOraIni", "00:00");
-    m_toTime = timeEdit(selection, "MeOraFine", "23:59");
+    m_fromTime = FormBase::NewClockEdit(
+        selection, QStringLiteral("MeOraIni"), QStringLiteral("00"), QStringLiteral("00"));
+    m_toTime = FormBase::NewClockEdit(
+        selection, QStringLiteral("MeOraFine"), QStringLiteral("23"), QStringLiteral("59"));
     FormBase::LayOutFields(
         selection, g, nullptr, {DialogRow(QStringLiteral("Cliente"), {}, RowKind::Caption)});
     auto *customerRow = new QHBoxLayout;
@@ -285,8 +288,8 @@ void TFmVersamenti::CercaCliente()
 
 void TFmVersamenti::EstraiVersamenti()
 {
-    const QTime startTime = QTime::fromString(m_fromTime->text(), QStringLiteral("hh:mm"));
-    const QTime endTime = QTime::fromString(m_toTime->text(), QStringLiteral("hh:mm"));
+    const QTime startTime = typedTime(m_fromTime);
+    const QTime endTime = typedTime(m_toTime);
     for (const auto &[time, edit] : {std::pair {startTime, m_fromTime}, {endTime, m_toTime}}) {
         if (!time.isValid()) {
             prompter().showError(QStringLiteral("'%1' non è un'ora valida").arg(edit->text()));

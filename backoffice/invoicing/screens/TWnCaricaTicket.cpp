@@ -1,5 +1,6 @@
 #include "TWnCaricaTicket.h"
 
+#include "ChoiceGroup.h"
 #include "Database.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
@@ -209,15 +210,12 @@ QWidget *TWnCaricaTicket::buildLoadOptions()
     auto *bottom = new QWidget(this);
     auto *b = new QHBoxLayout(bottom);
     b->setContentsMargins(0, 0, 0, 0);
-    auto *modes = new QGroupBox(QStringLiteral("Tipo Caricamento"), bottom);
+    QGroupBox *modes = NewChoiceGroup<QRadioButton>(QStringLiteral("Tipo Caricamento"), bottom,
+        {{&m_modes[0], QStringLiteral("Nessun caricamento")},
+            {&m_modes[1], QStringLiteral("Caricamento x quadratura")},
+            {&m_modes[2], QStringLiteral("Caricamento Completo")}},
+        -1, nullptr, {1});
     modes->setObjectName(QStringLiteral("RgCaricamento"));
-    auto *m = new QVBoxLayout(modes);
-    const QStringList captions {QStringLiteral("Nessun caricamento"),
-        QStringLiteral("Caricamento x quadratura"), QStringLiteral("Caricamento Completo")};
-    for (int i = 0; i < 3; ++i) {
-        m_modes[i] = new QRadioButton(captions[i], modes);
-        m->addWidget(m_modes[i]);
-    }
     modes->setEnabled(false);
     b->addWidget(modes);
     const FormBase::FormFields issuer = FormBase::LayOutLine(bottom, b, nullptr,

@@ -1,5 +1,6 @@
 #include "TWnRpArticoli.h"
 
+#include "ChoiceGroup.h"
 #include "DeskLookups.h"
 #include "TRpAnagraficaArticoli.h"
 
@@ -16,15 +17,11 @@ TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpArticoli"));
-    auto *order = new QGroupBox(QStringLiteral(" Tipo ordinamento "), this);
-    auto *grid = new QGridLayout(order);
-    const QStringList captions = {QStringLiteral("Codice"), QStringLiteral("Descrizione"),
-        QStringLiteral("Settore"), QStringLiteral("Classificazione merceologica")};
-    for (int i = 0; i < 4; ++i) {
-        m_order[i] = new QRadioButton(captions[i], order);
-        grid->addWidget(m_order[i], i / 2, i % 2);
-    }
-    m_order[0]->setChecked(true);
+    QGroupBox *order = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo ordinamento "), this,
+        {{&m_order[0], QStringLiteral("Codice")}, {&m_order[1], QStringLiteral("Descrizione")},
+            {&m_order[2], QStringLiteral("Settore")},
+            {&m_order[3], QStringLiteral("Classificazione merceologica")}},
+        0, nullptr, {2});
     form()->addRow(order);
     using FormBase::ColumnDecodeRow, FormBase::ColumnRow, FormBase::FormField;
     FormField da = ColumnRow(QStringLiteral("Prezzo da"), QStringLiteral("PrezzoDa"));

@@ -30,14 +30,11 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     m_salto->setChecked(true);
     // The list of control asks which movements: a row of its own, shown in place of the
     // page break.
-    m_scelta = new QWidget(this);
-    auto *ch = new QHBoxLayout(m_scelta);
-    ch->setContentsMargins(0, 0, 0, 0);
-    auto *tutte = new QRadioButton(QStringLiteral("Tutte"), m_scelta);
-    m_riportate = new QRadioButton(QStringLiteral("Quelle già riportate sul giornale"), m_scelta);
-    tutte->setChecked(true);
-    ch->addWidget(tutte);
-    ch->addWidget(m_riportate);
+    m_scelta = NewChoiceGroup<QRadioButton>({}, this,
+        {{nullptr, QStringLiteral("Tutte")},
+            {&m_riportate, QStringLiteral("Quelle già riportate sul giornale")}},
+        0, nullptr, {0, false})
+                   .box;
     form()->addRow(m_scelta);
     FormBase::FormField cliente
         = FormBase::ColumnDecodeRow(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 3, 20);

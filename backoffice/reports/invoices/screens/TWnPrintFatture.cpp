@@ -178,21 +178,14 @@ QWidget *TWnPrintFatture::buildSelection(int customerTable)
 
 QHBoxLayout *TWnPrintFatture::buildYearRow(QWidget *fields)
 {
-    m_year = new QLineEdit(QString::number(SystemClock::today().year()), fields);
-    m_year->setObjectName(QStringLiteral("EtAnno"));
-    m_year->setFixedWidth(70);
-    KeyFilter::install(m_year, KeyFilter::Digits);
-    auto *down = new QToolButton(fields);
-    down->setArrowType(Qt::DownArrow);
-    auto *up = new QToolButton(fields);
-    up->setArrowType(Qt::UpArrow);
+    using FormBase::DialogRow, FormBase::RowKind;
     auto *yearRow = new QHBoxLayout;
-    yearRow->addWidget(m_year);
-    yearRow->addWidget(down);
-    yearRow->addWidget(up);
+    m_year = FormBase::LayOutLine(fields, yearRow, nullptr,
+        {DialogRow({}, QStringLiteral("EtAnno"), RowKind::DigitsOnly, 70)})
+                 .edit(QStringLiteral("EtAnno"));
+    m_year->setText(QString::number(SystemClock::today().year()));
+    FormBase::AddStepArrows(fields, yearRow, [this](int delta) { SpinAnno(delta); });
     yearRow->addStretch(1);
-    connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
-    connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
     return yearRow;
 }
 

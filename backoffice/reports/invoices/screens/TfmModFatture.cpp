@@ -172,8 +172,10 @@ void TfmModFatture::buildLines(QVBoxLayout *col)
 void TfmModFatture::buildNote(QVBoxLayout *col)
 {
     auto *noteRow = new QHBoxLayout;
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName(QStringLiteral("memBlNota"));
+    FormField note = FormBase::ColumnRow({}, QStringLiteral("memBlNota"), FormBase::RowKind::Memo);
+    note.name = note.field;
+    m_memo = qobject_cast<QPlainTextEdit *>(
+        FormBase::LayOutLine(this, noteRow, nullptr, {note}).control(note.field));
     m_memo->setFixedHeight(70);
     auto *noteButtons = new QVBoxLayout;
     QPushButton *clear = AddButton(this, noteButtons, QStringLiteral("btnPulisciNota"),
@@ -183,7 +185,7 @@ void TfmModFatture::buildNote(QVBoxLayout *col)
         QStringLiteral("Sovrascrive il campo memo con la descrizione della riga di dettaglio "
                        "selezionata"));
     noteButtons->addStretch(1);
-    noteRow->addWidget(m_memo, 1);
+    noteRow->setStretchFactor(m_memo, 1);
     noteRow->addLayout(noteButtons);
     col->addLayout(noteRow);
 
