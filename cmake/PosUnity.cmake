@@ -1,13 +1,14 @@
 # Unity compilation for the test build (scripts/test): the sources of each target are
-# compiled up to eight at a time as one unit, so the headers they share are parsed and
+# compiled up to sixteen at a time as one unit, so the headers they share are parsed and
 # the inline code they use is generated and instrumented once per unit rather than once
-# per source. With lld it took the build on two cores with a cold cache from 30 to 22 min.
+# per source. With lld it took the build on two cores with a cold cache from 30 to 22 min
+# (eight at a time, GCC); sixteen take a tenth less processor time than eight.
 # The optimised build of the programs (scripts/build) compiles each source on its own.
 #
 # A source whose file-local names clash with another source of its target is compiled
 # on its own: cmake/PosUnitySkip.cmake lists them.
 option(POS_UNITY "Compile each target's sources a few at a time as one unit" OFF)
-set(POS_UNITY_BATCH 8 CACHE STRING "How many sources POS_UNITY compiles as one unit")
+set(POS_UNITY_BATCH 16 CACHE STRING "How many sources POS_UNITY compiles as one unit")
 if(POS_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${POS_UNITY_BATCH})

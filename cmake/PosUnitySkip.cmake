@@ -15,9 +15,12 @@ set(POS_UNITY_SKIP
   backoffice/reports/invoicelists/TRpListatoTicket.cpp
   backoffice/reports/invoicelists/TRpRiBa.cpp
   backoffice/sale/data/TChiusuraVendita.cpp
+  backoffice/sale/data/TDmConteggio.cpp
+  backoffice/sale/screens/TVenditaConti.cpp
   backoffice/sale/tablesview/TDmVistaTavoliOrdini.cpp
   common/demo/DemoVenue.cpp
   common/fiscal/tests/test_ScontrinoXml.cpp
+  common/orders/ComandaExportSettori.cpp
   common/pagereports/TRpRicevutaPers1.cpp
   common/pagereports/TRrFattura.cpp
   common/reports/takings/RiepIncassiReport.cpp
@@ -36,7 +39,9 @@ set(POS_UNITY_SKIP
   table-browser/transfer/TableExport.cpp
   touch/core/bill/tests/test_TDmConto.cpp
   touch/core/bookings/tests/test_TDmPrenotazioni.cpp
+  touch/core/order/TDmTouchTablesCoperti.cpp
   touch/core/order/TDmTouchTablesState.cpp
+  touch/core/order/TDmTouchTablesStateStock.cpp
   touch/core/receipt/TDmSaleLogs.cpp
   touch/core/registration/TDmRegistraVenditaVendite.cpp
   touch/core/sale/TouchIniBackOffice.cpp
