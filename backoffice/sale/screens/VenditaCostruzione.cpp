@@ -137,9 +137,6 @@ QHBoxLayout *TFRM_VENDITA::costruisciTestata()
 {
     using FormBase::BarToolRow, FormBase::CaptionRow, FormBase::DecodeRow;
     auto *testa = new QHBoxLayout;
-    FormBase::FormField operazione = FormBase::ColumnChoiceRow(QStringLiteral("Op. :"),
-        QStringLiteral("CBOp"), {QStringLiteral("I"), QStringLiteral("R")}, {});
-    operazione.name = QStringLiteral("CBOp");
     // The sale names the codes itself; the menu and the waiter are looked up in their
     // tables, the link code in the categories.
     FormBase::ColumnOptions codici;
@@ -151,7 +148,11 @@ QHBoxLayout *TFRM_VENDITA::costruisciTestata()
             CercaTabella(n);
     };
     const FormBase::FormFields fatti = FormBase::LayOutBar(this, testa,
-        {{operazione},
+        {{{.label = QStringLiteral("Op. :"),
+             .field = QStringLiteral("CBOp"),
+             .kind = FormBase::RowKind::Choice,
+             .name = QStringLiteral("CBOp"),
+             .choices = {QStringLiteral("I"), QStringLiteral("R")}}},
             BarToolRow(QStringLiteral("SbAbortOp"), QStringLiteral("Elimina (F11)"), {},
                 [this] { AnnullaOperazione(true, true); }),
             {DecodeRow(0, QStringLiteral("Menù"), QStringLiteral("MENU"), 1, 0)},
