@@ -607,4 +607,37 @@ struct StepArrows {
 StepArrows AddStepArrows(
     QWidget *parent, QBoxLayout *row, const std::function<void(int delta)> &step);
 
+// --- bars: a window's head of fields and tool buttons, its framed boxes, bands ----------
+// --- (FormBaseBars.cpp)
+
+// A row of a bar: a field row, or a tool button when tool is named.
+struct BarRow {
+    FormField field {};
+    ButtonField tool {};
+};
+// A tool button of a bar named name, captioned text, its hint its tooltip, a click calling
+// onClick (none: connected by the window).
+inline BarRow BarToolRow(const QString &name, const QString &text, const QString &hint = {},
+    const std::function<void()> &onClick = {})
+{
+    return {{}, {name, text, true, 0, hint, onClick}};
+}
+// Lays out rows side by side in row, children of parent, unbound. A field row is laid out
+// as LayOutLine lays it (a Caption row named by its name alone, none: unnamed); a Decode
+// row is its caption (none when empty), then the edit, the button and the label of decode
+// field f.decode made by AddDecode, shaped by options.decode, the button calling
+// options.decodeLookup(n) (none: the form's table lookup); a tool row is a QToolButton
+// named, captioned and hinted by it, kept out of Tab when it takes no focus, capped at its
+// width when above 0. Found again by field, a decode row's button and label and a tool
+// button by their names.
+FormFields LayOutBar(
+    QWidget *parent, QBoxLayout *row, const QList<BarRow> &rows, const ColumnOptions &options = {});
+// A framed box titled title and named name, child of parent and added to row, its rows
+// side by side (LayOutBar) close to its frame.
+FieldBox AddBarBox(QWidget *parent, QBoxLayout *row, const QString &title, const QString &name,
+    const QList<BarRow> &rows);
+// The band of a section added to column, child of parent: its title centred, white on
+// dark blue across the column.
+QLabel *AddBand(QWidget *parent, QBoxLayout *column, const QString &title);
+
 } // namespace FormBase

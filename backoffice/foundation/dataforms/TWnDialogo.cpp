@@ -15,16 +15,19 @@ TWnDialogo::TWnDialogo(QWidget *parent)
     setObjectName(QStringLiteral("WnDialogo"));
     setWindowTitle(QStringLiteral("Messaggio"));
     auto *col = new QVBoxLayout(this);
+    // The question's picture at the top, its text wrapped beside it.
     auto *row = new QHBoxLayout;
-    auto *image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
+    using FormBase::CaptionRow;
+    const FormBase::FormFields domanda = FormBase::LayOutLine(this, row, nullptr,
+        {CaptionRow(0, 0, {}, QStringLiteral("Image1"), 1, QStringLiteral("Image1")),
+            CaptionRow(0, 0, {}, QStringLiteral("LbMessaggio"), 1, QStringLiteral("LbMessaggio"))});
+    auto *image = static_cast<QLabel *>(domanda.control(QStringLiteral("Image1")));
     image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    LbMessaggio = new QLabel(this);
-    LbMessaggio->setObjectName(QStringLiteral("LbMessaggio"));
+    row->setAlignment(image, Qt::AlignTop);
+    LbMessaggio = static_cast<QLabel *>(domanda.control(QStringLiteral("LbMessaggio")));
     LbMessaggio->setFixedSize(289, 45);
     LbMessaggio->setWordWrap(true);
-    row->addWidget(image, 0, Qt::AlignTop);
-    row->addWidget(LbMessaggio, 1);
+    row->setStretchFactor(LbMessaggio, 1);
     auto *buttons = new QHBoxLayout;
     const FormBase::DialogButtons answers = FormBase::AddDialogButtons(this, QString(), QString());
     Bt_1 = answers.ok;

@@ -4,6 +4,7 @@
 #include "TDataForm.h"
 #include "TVenditaComanda.h"
 
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ class TDmVendita;
 class TVenditaConti;
 namespace desk {
 class TDmSondeo;
+}
+namespace FormBase {
+class FormFields;
 }
 
 // The back office's sale form "Vendita": one operation at a time, the open order of a table
@@ -222,6 +226,7 @@ private:
     // The layout (VenditaCostruzione.cpp).
     void build();
     QHBoxLayout *costruisciTestata();
+    void prendiCodici(const FormBase::FormFields &fatti, const QStringList &campi);
     QWidget *costruisciComanda();
     QWidget *costruisciVariantiMessaggi();
     QWidget *costruisciTotale();

@@ -135,66 +135,90 @@ void TFRM_VENDITA::build()
 // the operation's number, the table and the exit.
 QHBoxLayout *TFRM_VENDITA::costruisciTestata()
 {
+    using FormBase::BarToolRow, FormBase::CaptionRow, FormBase::DecodeRow;
     auto *testa = new QHBoxLayout;
-    LbOp = new QLabel(QStringLiteral("Op. :"), this);
-    CBOp = nominato(new QComboBox(this), "CBOp");
-    CBOp->addItems({QStringLiteral("I"), QStringLiteral("R")});
-    SbAbortOp = nominato(new QToolButton(this), "SbAbortOp");
-    SbAbortOp->setText(QStringLiteral("Elimina (F11)"));
+    // The sale names the codes itself; the menu and the waiter are looked up in their
+    // tables, the link code in the categories.
+    FormBase::ColumnOptions codici;
+    codici.decode = FormBase::OwnDecode(60);
+    codici.decodeLookup = [this](int n) {
+        if (n == 2)
+            SelezioneCategoria();
+        else
+            CercaTabella(n);
+    };
+    const FormBase::FormFields fatti = FormBase::LayOutBar(this, testa,
+        {{{.label = QStringLiteral("Op. :"),
+             .field = QStringLiteral("CBOp"),
+             .kind = FormBase::RowKind::Choice,
+             .name = QStringLiteral("CBOp"),
+             .choices = {QStringLiteral("I"), QStringLiteral("R")}}},
+            BarToolRow(QStringLiteral("SbAbortOp"), QStringLiteral("Elimina (F11)"), {},
+                [this] { AnnullaOperazione(true, true); }),
+            {DecodeRow(0, QStringLiteral("Menù"), QStringLiteral("MENU"), 1, 0)},
+            {DecodeRow(0, QStringLiteral("CM "), QStringLiteral("CM"), 2, 0)},
+            {DecodeRow(0, QStringLiteral("Cam. "), QStringLiteral("OPERATORE"), 3, 0)},
+            {CaptionRow(0, 0, QStringLiteral("N. Op. :"), QStringLiteral("LbNumOp"))},
+            {CaptionRow(0, 0, {}, QStringLiteral("DBTNumOp"), 1, QStringLiteral("DBTNumOp"))}},
+        codici);
+    CBOp = static_cast<QComboBox *>(fatti.control(QStringLiteral("CBOp")));
+    LbOp = fatti.label(QStringLiteral("CBOp"));
+    SbAbortOp = static_cast<QToolButton *>(fatti.control(QStringLiteral("SbAbortOp")));
     // Its whole text in sight when the header is squeezed (a tool button's own least width
     // is far under its text).
     SbAbortOp->setMinimumWidth(SbAbortOp->sizeHint().width());
-    testa->addWidget(LbOp);
-    testa->addWidget(CBOp);
-    testa->addWidget(SbAbortOp);
-    const char *etichette[] = {"Menù", "CM ", "Cam. "};
-    QLineEdit **campi[] = {&FIELD_DECOD1, &FIELD_DECOD2, &FIELD_DECOD3};
+    prendiCodici(
+        fatti, {QStringLiteral("MENU"), QStringLiteral("CM"), QStringLiteral("OPERATORE")});
+    LbNumOp = static_cast<QLabel *>(fatti.control(QStringLiteral("LbNumOp")));
+    DBTNumOp = static_cast<QLabel *>(fatti.control(QStringLiteral("DBTNumOp")));
+    DBTNumOp->setMinimumWidth(50);
+
+    const FormBase::FieldBox tavolo
+        = FormBase::AddBarBox(this, testa, QStringLiteral("Tavolo"), QStringLiteral("PnNrTavolo"),
+            {{CaptionRow(0, 0, {}, QStringLiteral("DBEdit4"), 1, QStringLiteral("DBEdit4"))},
+                BarToolRow(QStringLiteral("SbImpProcapite"), QStringLiteral("€"), {},
+                    [this] { ImportoProcapite(); })});
+    PnNrTavolo = tavolo.box;
+    DBEdit4 = static_cast<QLabel *>(tavolo.fields.control(QStringLiteral("DBEdit4")));
+    SbImpProcapite
+        = static_cast<QToolButton *>(tavolo.fields.control(QStringLiteral("SbImpProcapite")));
+
+    const FormBase::FormFields uscita = FormBase::LayOutBar(this, testa,
+        {BarToolRow(QStringLiteral("BTN_ESC"), QStringLiteral("Esc"),
+             QStringLiteral("uscita dalla funzione"),
+             [this] {
+                 if (m_comanda->modo() == TVenditaComanda::ModoTavolo)
+                     uscitaComanda();
+                 else
+                     close();
+             }),
+            BarToolRow(QStringLiteral("SpeedButton9"), QStringLiteral("?"),
+                QStringLiteral("Guida in linea"))});
+    BTN_ESC = static_cast<QToolButton *>(uscita.control(QStringLiteral("BTN_ESC")));
+    SpeedButton9 = static_cast<QToolButton *>(uscita.control(QStringLiteral("SpeedButton9")));
+    return testa;
+}
+
+// The decode fields of the header, by their rows' fields: the code and its lookup stay
+// whole on a narrow screen, the description gives way; leaving a code decodes it.
+void TFRM_VENDITA::prendiCodici(const FormBase::FormFields &fatti, const QStringList &campi)
+{
+    QLineEdit **edit[] = {&FIELD_DECOD1, &FIELD_DECOD2, &FIELD_DECOD3};
     QToolButton **bottoni[] = {&BTN_DECOD1, &BTN_DECOD2, &BTN_DECOD3};
     QLabel **descrizioni[] = {&LBL_DECOD1, &LBL_DECOD2, &LBL_DECOD3};
     for (int i = 0; i < 3; ++i) {
-        testa->addWidget(new QLabel(QString::fromUtf8(etichette[i]), this));
-        // The sale form names the codes and connects the buttons itself.
-        const FormBase::DecodeParts parte
-            = FormBase::AddDecode(this, i + 1, 0, FormBase::OwnDecode(60), {}, false);
-        *campi[i] = parte.edit;
-        (*campi[i])->setMinimumWidth(44);
-        *bottoni[i] = static_cast<QToolButton *>(parte.button);
-        *descrizioni[i] = parte.label;
-        // The decoded description gives way on a narrow screen, the code and its lookup stay;
-        // each description takes the room its text needs first, so a "...." leaves its share
+        const QString n = QString::number(i + 1);
+        *edit[i] = fatti.edit(campi[i]);
+        (*edit[i])->setMinimumWidth(44);
+        *bottoni[i] = static_cast<QToolButton *>(fatti.control(QStringLiteral("BTN_DECOD") + n));
+        *descrizioni[i] = static_cast<QLabel *>(fatti.control(QStringLiteral("LBL_DECOD") + n));
+        // Each description takes the room its text needs first, so a "...." leaves its share
         // to a waiter's name.
         (*descrizioni[i])->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         (*descrizioni[i])->setMinimumWidth(24);
-        testa->addWidget(*campi[i]);
-        testa->addWidget(*bottoni[i]);
-        testa->addWidget(*descrizioni[i]);
-        connect(*campi[i], &QLineEdit::editingFinished, this, [this, i] { Decodifica(i + 1); });
+        connect(*edit[i], &QLineEdit::editingFinished, this, [this, i] { Decodifica(i + 1); });
     }
     FIELD_DECOD3->setValidator(nullptr);
-    LbNumOp = new QLabel(QStringLiteral("N. Op. :"), this);
-    DBTNumOp = nominato(new QLabel(this), "DBTNumOp");
-    DBTNumOp->setMinimumWidth(50);
-    testa->addWidget(LbNumOp);
-    testa->addWidget(DBTNumOp);
-    PnNrTavolo = nominato(new QGroupBox(QStringLiteral("Tavolo"), this), "PnNrTavolo");
-    auto *tav = new QHBoxLayout(PnNrTavolo);
-    tav->setContentsMargins(4, 2, 4, 2);
-    DBEdit4 = nominato(new QLabel(PnNrTavolo), "DBEdit4");
-    SbImpProcapite = nominato(new QToolButton(PnNrTavolo), "SbImpProcapite");
-    SbImpProcapite->setText(QStringLiteral("€"));
-    tav->addWidget(DBEdit4);
-    tav->addWidget(SbImpProcapite);
-    testa->addWidget(PnNrTavolo);
-    BTN_ESC = nominato(new QToolButton(this), "BTN_ESC");
-    BTN_ESC->setText(QStringLiteral("Esc"));
-    BTN_ESC->setToolTip(QStringLiteral("uscita dalla funzione"));
-    SpeedButton9 = nominato(new QToolButton(this), "SpeedButton9");
-    SpeedButton9->setText(QStringLiteral("?"));
-    SpeedButton9->setToolTip(QStringLiteral("Guida in linea"));
-    testa->addWidget(BTN_ESC);
-    testa->addWidget(SpeedButton9);
-
-    return testa;
 }
 
 // The order's lines.
@@ -260,8 +284,8 @@ QWidget *TFRM_VENDITA::costruisciTotale()
                 QStringLiteral("Diviso"), QStringLiteral("Scalare")})});
     CBConteggio = PnTotale->findChild<QComboBox *>(QStringLiteral("CBConteggio"));
     // Between the bill type and the amounts, so that Tab reaches it there when it shows.
-    BtnAbortConteggio = nominato(
-        new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
+    BtnAbortConteggio = FormBase::AddPlainButton(PnTotale, nullptr,
+        {QStringLiteral("BtnAbortConteggio"), QStringLiteral("&Annulla conto personal.")});
     BtnAbortConteggio->hide();
     gt->addWidget(BtnAbortConteggio, 1, 0, 1, 2);
     const FormBase::FormFields importi = FormBase::LayOutAmounts(PnTotale, gt, m_testata,
@@ -331,8 +355,8 @@ QWidget *TFRM_VENDITA::costruisciPagamento()
     BbBuono = PnPagamento->findChild<QPushButton *>(QStringLiteral("BbBuono"));
     CBDocumento = PnPagamento->findChild<QComboBox *>(QStringLiteral("CBDocumento"));
     LbDocumento = pagamenti.label(QStringLiteral("CBDocumento"));
-    BtnStampa = nominato(
-        new QPushButton(QStringLiteral("&Conferma modifiche"), PnPagamento), "BtnStampa");
+    BtnStampa = FormBase::AddPlainButton(
+        PnPagamento, nullptr, {QStringLiteral("BtnStampa"), QStringLiteral("&Conferma modifiche")});
     BtnStampa->hide();
     connect(BtnStampa, &QPushButton::clicked, this, &TFRM_VENDITA::ConfermaModifiche);
     gp->addWidget(BtnStampa, 8, 0, 1, 2);
@@ -359,11 +383,11 @@ QWidget *TFRM_VENDITA::costruisciFunzioni()
             {&BbVariantiMessaggi, "BbVariantiMessaggi", "Nascondi &Var./Mess."},
             {&BbEsportaTutto, "BbEsportaTutto", "Esporta &Tutto"},
             {&BbEsportaRiga, "BbEsportaRiga", "Esporta &Riga"}};
+    // The buttons take no focus: a click leaves the cashier where the keys were typed.
     int n = 0;
     for (const B &b : bottoniF) {
-        *b.button = nominato(new QPushButton(QString::fromUtf8(b.caption), PnFunzioni), b.name);
-        (*b.button)->setAutoDefault(false);
-        (*b.button)->setFocusPolicy(Qt::NoFocus);
+        *b.button = FormBase::AddPlainButton(
+            PnFunzioni, nullptr, {QLatin1String(b.name), QString::fromUtf8(b.caption), false});
         gf->addWidget(*b.button, n / 6, n % 6);
         ++n;
     }
@@ -404,17 +428,6 @@ void TFRM_VENDITA::collegaComandi()
         [this](const QString &text) { m_comanda->setMenu(text.trimmed().toUpper()); });
     FIELD_DECOD1->setMaxLength(4);
     connect(CBOp, &QComboBox::activated, this, [this] { esegui([this] { AvviaOperazione(); }); });
-    connect(SbAbortOp, &QToolButton::clicked, this, [this] { AnnullaOperazione(true, true); });
-    connect(BTN_ESC, &QToolButton::clicked, this, [this] {
-        if (m_comanda->modo() == TVenditaComanda::ModoTavolo)
-            uscitaComanda();
-        else
-            close();
-    });
-    connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
-    connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
-    connect(BTN_DECOD1, &QToolButton::clicked, this, [this] { CercaTabella(1); });
-    connect(BTN_DECOD3, &QToolButton::clicked, this, [this] { CercaTabella(3); });
     connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
     connect(BbEsportaTutto, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaTutto);
     connect(BbEsportaRiga, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaRiga);

@@ -958,6 +958,43 @@ TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
         2);
 }
 
+// The header's tool buttons with their hints, clicked: "€" tells a table's amount per head,
+// "Esc" leaves the table's order open and closes the counter sale, "Elimina (F11)" drops
+// the operation in progress.
+TEST_P(VenditaFormTest, TheHeadersToolButtonsDoWhatTheirKeysDo)
+{
+    auto tavolo = form();
+    tavolo->Execute(7, TVenditaComanda::ModoTavolo);
+    ASSERT_NO_FATAL_FAILURE(mostra(*tavolo));
+    EXPECT_EQ(tavolo->BTN_ESC->toolTip(), "uscita dalla funzione");
+    EXPECT_EQ(tavolo->SpeedButton9->toolTip(), "Guida in linea");
+    EXPECT_EQ(tavolo->SbImpProcapite->parentWidget(), tavolo->PnNrTavolo);
+    riga(*tavolo, 1);
+    const int p = tavolo->comanda().progressivo();
+    tavolo->SbImpProcapite->click();
+    EXPECT_EQ(prompter.informations.size(), 1);
+    tavolo->BTN_ESC->click();
+    EXPECT_FALSE(tavolo->isVisible());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        1);
+
+    auto banco = form();
+    ASSERT_NO_FATAL_FAILURE(attiva(*banco));
+    avvia(*banco);
+    riga(*banco, 50);
+    ASSERT_TRUE(banco->SbAbortOp->isVisible());
+    prompter.answers = {true};
+    banco->SbAbortOp->click();
+    EXPECT_FALSE(banco->comanda().inCorso());
+    EXPECT_TRUE(banco->CBOp->isVisible());
+    EXPECT_TRUE(banco->isVisible());
+    prompter.answers = {true, true};
+    banco->BTN_ESC->click();
+    EXPECT_FALSE(banco->isVisible());
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+}
+
 TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
 {
     exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, IMPORTO, IMPORTONETTO, CASSA, "

@@ -337,12 +337,13 @@ QFormLayout *TWnVistaTavoli::creaGriglieEDati()
 void TWnVistaTavoli::creaComandi()
 {
     for (const ComandoVista &c : ComandiVista) {
-        auto *b = new QPushButton(QString::fromUtf8(c.testo), this);
+        QPushButton *b = FormBase::AddPlainButton(this, nullptr, {{}, QString::fromUtf8(c.testo)});
         connect(b, &QPushButton::clicked, this, c.azione);
         this->*c.bottone = b;
     }
     BbRistampa->hide();
-    BbDefaultSale = new QPushButton(QStringLiteral("Ri&pristina sale"), this);
+    BbDefaultSale
+        = FormBase::AddPlainButton(this, nullptr, {{}, QStringLiteral("Ri&pristina sale")});
     BbDefaultSale->hide();
     connect(BbDefaultSale, &QPushButton::clicked, this, &TWnVistaTavoli::RipristinaSale);
 }
@@ -376,23 +377,17 @@ void TWnVistaTavoli::disponi(QHBoxLayout *filtri, QFormLayout *dati)
         QStringLiteral("uscita dalla funzione"), 2);
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto sezione = [this](const QString &titolo) {
-        auto *l = new QLabel(titolo, this);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
-        l->setStyleSheet(QStringLiteral("background-color: #004080; color: white; padding: 2px;"));
-        return l;
-    };
+    // Each column under the band of its section.
     auto *sx = new QVBoxLayout;
-    sx->addWidget(sezione(QStringLiteral("Sale")));
+    FormBase::AddBand(this, sx, QStringLiteral("Sale"));
     sx->addWidget(SgSale);
     auto *centro = new QVBoxLayout;
-    centro->addWidget(sezione(QStringLiteral("Tavoli")));
+    FormBase::AddBand(this, centro, QStringLiteral("Tavoli"));
     centro->addWidget(SgTavoli);
     auto *dx = new QVBoxLayout;
-    dx->addWidget(sezione(QStringLiteral("Tavolo")));
+    FormBase::AddBand(this, dx, QStringLiteral("Tavolo"));
     dx->addLayout(dati);
-    dx->addWidget(sezione(QStringLiteral("Funzioni")));
+    FormBase::AddBand(this, dx, QStringLiteral("Funzioni"));
     for (const ComandoVista &c : ComandiVista)
         dx->addWidget(this->*c.bottone);
     dx->addStretch();
