@@ -160,8 +160,12 @@ FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *map
             w->setMaximumWidth(f.width);
         if (mapper) {
             mapper->addMapping(w, f.field);
-            if (auto *edit = qobject_cast<QLineEdit *>(w))
+            if (auto *edit = qobject_cast<QLineEdit *>(w)) {
                 MakeMoneyRow(edit, mapper, f.kind);
+                // The mapper makes its edits typeable: a row shown only stays so.
+                if (f.kind == RowKind::ReadOnly)
+                    edit->setReadOnly(true);
+            }
         }
         return w;
     };
