@@ -596,4 +596,20 @@ QList<FormField> DateRows();
 QToolButton *AddReportTool(
     QHBoxLayout *tools, const QString &text, const QString &hint, int at = -1);
 
+// --- texts shown in a column: the admin forms' login (FormBaseAdminRows.cpp) ----------
+
+// A row of a column showing text beside its caption, not typed into; named name (none:
+// unnamed), found again by field.
+inline FormField ShownTextRow(
+    const QString &label, const QString &field, const QString &text, const QString &name = {})
+{
+    FormField f = ColumnRow(label, field);
+    f.name = name;
+    f.text = text;
+    return f;
+}
+// The rows as rows of column, children of parent: each caption beside a label showing the
+// row's text.
+FormFields LayOutShownTexts(QWidget *parent, QFormLayout *column, const QList<FormField> &rows);
+
 } // namespace FormBase
