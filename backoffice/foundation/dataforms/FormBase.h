@@ -467,8 +467,10 @@ QPushButton *AddPlainButton(QWidget *parent, QBoxLayout *layout, const ButtonFie
 // the colon after it.
 FormField NamedColumnRow(
     const QString &label, const QString &field, const QString &name, RowKind kind = RowKind::Text);
-// What the operator types into edit is digits only (a table's or a transaction's number).
-void TypeDigitsOnly(QLineEdit *edit);
+// What the operator types or pastes into edit is digits only (a table's or a transaction's
+// number), at most maxDigits of them when above 0; a paste with anything else, or too
+// long, is refused whole.
+void TypeDigitsOnly(QLineEdit *edit, int maxDigits = 0);
 // Edit keeps the text it was given whenever it takes the focus (by Tab too): unselected,
 // the caret at its end, so that typing goes on after it.
 void TypeAfterText(QLineEdit *edit);

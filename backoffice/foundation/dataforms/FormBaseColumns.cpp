@@ -2,7 +2,6 @@
 #include "DatasetMapper.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "FormUtility.h"
 #include "PrintMenu.h"
 #include "TDataForm.h"
 #include "TFRM_ALBGM.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -43,8 +41,7 @@ DecodeParts AddDecode(QLineEdit *edit, int n, int table, const DecodeStyle &styl
     if (style.editWidth > 0)
         parts.edit->setMaximumWidth(style.editWidth);
     if (style.digitsOnly)
-        parts.edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*")), parts.edit));
+        TypeDigitsOnly(parts.edit);
     if (style.withButton) {
         if (style.toolButton) {
             auto *b = new QToolButton(parent);

@@ -181,7 +181,7 @@ QHBoxLayout *TWnPrintFatture::buildYearRow(QWidget *fields)
     m_year = new QLineEdit(QString::number(SystemClock::today().year()), fields);
     m_year->setObjectName(QStringLiteral("EtAnno"));
     m_year->setFixedWidth(70);
-    KeyFilter::install(m_year, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(m_year);
     auto *down = new QToolButton(fields);
     down->setArrowType(Qt::DownArrow);
     auto *up = new QToolButton(fields);
