@@ -32,11 +32,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -224,6 +230,89 @@ TEST_F(CuvodeskScreenFitTest, TheWindowsTheFormsOpenFitTheScreen)
         QStringLiteral("TFRM_VISUARTSETT"), QStringLiteral("TFRM_READARTFORN"),
         QStringLiteral("TWnSearchSelMultipla"), QStringLiteral("TWnDialogo")};
     EXPECT_EQ(every.seen(), expected) << every.seen().join(QLatin1Char(',')).toStdString();
+}
+
+// Brings the page holding w to the front in every tab widget above it.
+void showPageOf(QWidget *w)
+{
+    for (QWidget *p = w; p && p->parentWidget(); p = p->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(p);
+    }
+}
+
+// The operator in a number edit of the form: a letter typed is dropped, a paste holding
+// one (Ctrl+V) is refused whole, and Enter, Tab and Shift+Tab each leave the edit.
+void expectDigitsOnly(QWidget *form, const QString &name)
+{
+    SCOPED_TRACE(name.toStdString());
+    auto *edit = form->findChild<QLineEdit *>(name);
+    ASSERT_NE(edit, nullptr);
+    showPageOf(edit);
+    const auto enter = [&] {
+        edit->setFocus();
+        return QTest::qWaitFor([&] { return edit->hasFocus(); }, 10000);
+    };
+    ASSERT_TRUE(enter());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1a2"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3x"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    for (const auto &[key, modifiers] :
+        {std::pair {Qt::Key_Return, Qt::NoModifier}, std::pair {Qt::Key_Tab, Qt::NoModifier},
+            std::pair {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        ASSERT_TRUE(enter());
+        QTest::keyClick(edit, key, modifiers);
+        EXPECT_NE(QApplication::focusWidget(), edit) << int(key);
+        EXPECT_TRUE(form->isVisible()) << int(key);
+    }
+}
+
+// Every edit of the forms that takes a number alone (a code, a year, a range of numbers).
+TEST_F(CuvodeskScreenFitTest, TheNumberEditsTakeDigitsAlone)
+{
+    TFRM_MENU *menu = loggedIn();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char *form;
+        QStringList edits;
+    } cases[] = {
+        {"FmViewLog", {QStringLiteral("FIELD_DECOD1")}},
+        {"FmVersamenti", {QStringLiteral("FIELD_DECOD3")}},
+        {"WnPrintFattureTicket", {QStringLiteral("EtAnno"), QStringLiteral("FIELD_DECOD3")}},
+        {"fmModFatture", {QStringLiteral("FIELD_DECOD3")}},
+        {"WnPrintRiepIncassi",
+            {QStringLiteral("FIELD_DECOD1"), QStringLiteral("FIELD_DECOD2"),
+                QStringLiteral("FIELD_DECOD3")}},
+        {"WnRpRiBa", {QStringLiteral("RxEtFattDa"), QStringLiteral("RxEtFattA")}},
+        {"WnElaboraFatture", {QStringLiteral("EtNrRicDa"), QStringLiteral("EtNrRicA")}},
+        {"WnRpUscite", {QStringLiteral("FIELD_DECOD3"), QStringLiteral("FIELD_DECOD4")}},
+        {"WnRpEstrattoConto", {QStringLiteral("FIELD_DECOD3")}},
+        {"FRM_TABELL1",
+            {QStringLiteral("EdDaNumero"), QStringLiteral("EdANumero"), QStringLiteral("EdPosti")}},
+    };
+    // A question a field asks on the way (a code found nowhere) is answered and closed.
+    ModalDriver::EveryModal every([](QWidget *w) {
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->done(0);
+        else
+            w->close();
+        return true;
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<QWidget> form(m_run->forms().create(QLatin1String(c.form), menu));
+        ASSERT_NE(form, nullptr);
+        form->show();
+        ASSERT_TRUE(TestSupport::settle(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        for (const QString &edit : c.edits)
+            expectDigitsOnly(form.get(), edit);
+    }
 }
 
 } // namespace

@@ -35,9 +35,10 @@ TFRM_PASSWORD::TFRM_PASSWORD(
     col->addWidget(panel);
 
     auto *login = new QGroupBox(QStringLiteral(" Login di accesso alla procedura "), this);
-    auto *lf = new QFormLayout(login);
-    lf->addRow(QStringLiteral("Login"), new QLabel(m_user.Login, login));
-    lf->addRow(QStringLiteral("Nome utente"), new QLabel(m_user.NomeUtente, login));
+    LayOutShownTexts(login, new QFormLayout(login),
+        {ShownTextRow(QStringLiteral("Login"), QStringLiteral("LOGIN"), m_user.Login),
+            ShownTextRow(
+                QStringLiteral("Nome utente"), QStringLiteral("NOMEUTENTE"), m_user.NomeUtente)});
     col->addWidget(login);
     auto *box = new QGroupBox(QStringLiteral(" Impostazione della nuova password "), this);
     const FormFields edits = LayOutColumn(box, new QFormLayout(box), nullptr,

@@ -179,15 +179,20 @@ void TFRM_PROFILI::buildFlagPanel(QWidget *page)
     m_flagPanel = new QWidget(page);
     m_flagPanel->setObjectName(QStringLiteral("PN_FLAGS"));
     m_flagPanel->setToolTip(QStringLiteral("Funzioni accessibili"));
-    auto *fl = new QGridLayout(m_flagPanel);
-    fl->addWidget(new QLabel(QStringLiteral("Proprietà delle funzioni:"), m_flagPanel), 0, 0, 1, 2);
+    // Two columns of flags under their caption: the first two always shown, the others
+    // captioned by the function chosen (mostraFlag).
+    QList<FormField> rows {CaptionRow(
+        0, 0, QStringLiteral("Proprietà delle funzioni:"), QStringLiteral("CAPTION"), 2)};
     for (int i = 0; i < 14; ++i) {
         const QString caption = i == 0 ? QStringLiteral("Variazioni")
             : i == 1                   ? QStringLiteral("Inserim. / Canc.")
                                        : QString();
-        auto *c = new QCheckBox(caption, m_flagPanel);
-        c->setObjectName(QStringLiteral("DBCBX_%1").arg(i + 1));
-        fl->addWidget(c, 1 + i / 2, i % 2);
+        const QString name = QStringLiteral("DBCBX_%1").arg(i + 1);
+        rows << OptionRow(caption, name, name, 1 + i / 2, i % 2, 1);
+    }
+    const FormFields flags = LayOutFields(m_flagPanel, new QGridLayout(m_flagPanel), nullptr, rows);
+    for (int i = 0; i < 14; ++i) {
+        QCheckBox *c = flags.check(QStringLiteral("DBCBX_%1").arg(i + 1));
         connect(c, &QCheckBox::clicked, this, [this, i](bool on) {
             if (m_flagForm.isEmpty())
                 return;

@@ -467,8 +467,10 @@ QPushButton *AddPlainButton(QWidget *parent, QBoxLayout *layout, const ButtonFie
 // the colon after it.
 FormField NamedColumnRow(
     const QString &label, const QString &field, const QString &name, RowKind kind = RowKind::Text);
-// What the operator types into edit is digits only (a table's or a transaction's number).
-void TypeDigitsOnly(QLineEdit *edit);
+// What the operator types or pastes into edit is digits only (a table's or a transaction's
+// number), at most maxDigits of them when above 0; a paste with anything else, or too
+// long, is refused whole.
+void TypeDigitsOnly(QLineEdit *edit, int maxDigits = 0);
 // Edit keeps the text it was given whenever it takes the focus (by Tab too): unselected,
 // the caret at its end, so that typing goes on after it.
 void TypeAfterText(QLineEdit *edit);
@@ -639,5 +641,21 @@ FieldBox AddBarBox(QWidget *parent, QBoxLayout *row, const QString &title, const
 // The band of a section added to column, child of parent: its title centred, white on
 // dark blue across the column.
 QLabel *AddBand(QWidget *parent, QBoxLayout *column, const QString &title);
+
+// --- texts shown in a column: the admin forms' login (FormBaseAdminRows.cpp) ----------
+
+// A row of a column showing text beside its caption, not typed into; named name (none:
+// unnamed), found again by field.
+inline FormField ShownTextRow(
+    const QString &label, const QString &field, const QString &text, const QString &name = {})
+{
+    FormField f = ColumnRow(label, field);
+    f.name = name;
+    f.text = text;
+    return f;
+}
+// The rows as rows of column, children of parent: each caption beside a label showing the
+// row's text.
+FormFields LayOutShownTexts(QWidget *parent, QFormLayout *column, const QList<FormField> &rows);
 
 } // namespace FormBase

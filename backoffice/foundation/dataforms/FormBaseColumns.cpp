@@ -2,7 +2,6 @@
 #include "DatasetMapper.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "FormUtility.h"
 #include "PrintMenu.h"
 #include "TDataForm.h"
 #include "TFRM_ALBGM.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -43,8 +41,7 @@ DecodeParts AddDecode(QLineEdit *edit, int n, int table, const DecodeStyle &styl
     if (style.editWidth > 0)
         parts.edit->setMaximumWidth(style.editWidth);
     if (style.digitsOnly)
-        parts.edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*")), parts.edit));
+        TypeDigitsOnly(parts.edit);
     if (style.withButton) {
         if (style.toolButton) {
             auto *b = new QToolButton(parent);
@@ -160,8 +157,12 @@ FormFields LayOutColumn(QWidget *parent, QFormLayout *column, DatasetMapper *map
             w->setMaximumWidth(f.width);
         if (mapper) {
             mapper->addMapping(w, f.field);
-            if (auto *edit = qobject_cast<QLineEdit *>(w))
+            if (auto *edit = qobject_cast<QLineEdit *>(w)) {
                 MakeMoneyRow(edit, mapper, f.kind);
+                // The mapper makes its edits typeable: a row shown only stays so.
+                if (f.kind == RowKind::ReadOnly)
+                    edit->setReadOnly(true);
+            }
         }
         return w;
     };

@@ -30,7 +30,7 @@ QWidget *newDialogWidget(QWidget *parent, const FormField &f)
         return NewCalendarDateEdit(parent, f.name);
     case RowKind::DigitsOnly: {
         auto *e = new QLineEdit(parent);
-        KeyFilter::install(e, KeyFilter::Digits);
+        TypeDigitsOnly(e);
         return e;
     }
     case RowKind::Caption:

@@ -2,6 +2,7 @@
 // view's dialogs).
 #include "FormBase.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDialog>
@@ -15,6 +16,30 @@
 namespace FormBase {
 
 namespace {
+
+// Digits only, whether typed or pasted: anything else is refused whole, with a beep while
+// the operator is in the edit (a value shown by the program is not typed).
+class DigitsValidator : public QRegularExpressionValidator {
+public:
+    DigitsValidator(QLineEdit *edit, int maxDigits)
+        : QRegularExpressionValidator(
+            QRegularExpression(maxDigits > 0 ? QStringLiteral("[0-9]{0,%1}").arg(maxDigits)
+                                             : QStringLiteral("[0-9]*")),
+            edit)
+        , m_edit(edit)
+    {
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = QRegularExpressionValidator::validate(input, pos);
+        if (state == Invalid && m_edit->hasFocus())
+            QApplication::beep();
+        return state;
+    }
+
+private:
+    QLineEdit *m_edit;
+};
 
 // Hands the edit its focus as a plain one, which selects nothing, then puts the caret at
 // the end: a Tab into the edit would select the whole text and the next key replace it.
@@ -60,10 +85,10 @@ FormField NamedColumnRow(
     return f;
 }
 
-void TypeDigitsOnly(QLineEdit *edit)
+void TypeDigitsOnly(QLineEdit *edit, int maxDigits)
 {
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    // No maximum length: it would cut a paste down before the check.
+    edit->setValidator(new DigitsValidator(edit, maxDigits));
 }
 
 void TypeAfterText(QLineEdit *edit)

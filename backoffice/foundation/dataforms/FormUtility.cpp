@@ -101,15 +101,14 @@ void ShowStatusText(QWidget *control, const QString &text)
     control->repaint();
 }
 
-KeyFilter::KeyFilter(QWidget *edit, Kind kind)
+KeyFilter::KeyFilter(QWidget *edit)
     : QObject(edit)
-    , m_kind(kind)
 {
 }
 
-KeyFilter *KeyFilter::install(QWidget *edit, Kind kind)
+KeyFilter *KeyFilter::install(QWidget *edit, Kind)
 {
-    auto *f = new KeyFilter(edit, kind);
+    auto *f = new KeyFilter(edit);
     edit->installEventFilter(f);
     return f;
 }
@@ -131,9 +130,6 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     QChar c = text.at(0);
     if (c == u'\n')
         c = u'\r';
-    if (m_kind == Digits)
-        DigitKeyFilter(c);
-    else
-        DateKeyFilter(c);
+    DateKeyFilter(c);
     return c.isNull(); // a refused character is swallowed
 }

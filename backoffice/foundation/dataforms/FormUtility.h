@@ -26,18 +26,18 @@ void ShowStatusText(QWidget *control, const QString &text);
 // The aqua of the focused edit.
 inline constexpr unsigned FocusColorRgb = 0x00FFFF;
 
-// Applies DigitKeyFilter or DateKeyFilter to the characters typed into an edit.
+// Applies DateKeyFilter to the characters typed into a date edit (a digits-only edit is
+// FormBase::TypeDigitsOnly, which refuses a paste too).
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
-    enum Kind { Digits, Date };
+    enum Kind { Date };
     // Installs itself on the edit (owned by it).
-    static KeyFilter *install(QWidget *edit, Kind kind);
+    static KeyFilter *install(QWidget *edit, Kind = Date);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    KeyFilter(QWidget *edit, Kind kind);
-    Kind m_kind;
+    explicit KeyFilter(QWidget *edit);
 };

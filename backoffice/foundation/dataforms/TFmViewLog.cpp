@@ -4,7 +4,6 @@
 #include "DecodeGridRow.h"
 #include "EDatiErrati.h"
 #include "FormBase.h"
-#include "FormUtility.h"
 #include "PeriodGridRow.h"
 #include "Query.h"
 #include "SystemClock.h"
@@ -79,10 +78,9 @@ void TFmViewLog::buildFilters(QVBoxLayout *col)
     const FormBase::DecodeParts cassa
         = FormBase::AddDecode(filters, 1, 3, cassaStyle, [this] { ATTIVA_DECOD(1); });
     m_cassa = cassa.edit;
-    m_cassa->setMaxLength(4);
     m_cassa->setFixedWidth(60);
     m_cassa->setToolTip(QStringLiteral("Cassa"));
-    KeyFilter::install(m_cassa, KeyFilter::Digits);
+    TypeDigitsOnly(m_cassa, 4);
     m_cassaLabel = cassa.label;
     m_dal = NewCalendarDateEdit(filters, QStringLiteral("EdDataInizio"));
     m_al = NewCalendarDateEdit(filters, QStringLiteral("EdDataFine"));

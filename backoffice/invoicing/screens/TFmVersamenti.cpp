@@ -3,7 +3,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "FormUtility.h"
 #include "GridLayoutStore.h"
 #include "PeriodGridRow.h"
 #include "SystemClock.h"
@@ -84,7 +83,7 @@ public:
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("CellCode"));
         edit->setFrame(false);
-        KeyFilter::install(edit, KeyFilter::Digits);
+        FormBase::TypeDigitsOnly(edit);
         QAction *button = edit->addAction(ellipsis(), QLineEdit::TrailingPosition);
         button->setObjectName(QStringLiteral("CellLookup"));
         button->setToolTip(QStringLiteral("Ricerca (Ctrl+T)"));
@@ -199,7 +198,7 @@ QWidget *TFmVersamenti::buildSelection()
     m_customer->setToolTip(
         QStringLiteral("Selezionare un cliente o lasciare vuoto per sceglierli tutti"));
     m_customer->setFixedWidth(90);
-    KeyFilter::install(m_customer, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(m_customer);
     m_customerButton = qobject_cast<QPushButton *>(customer.button);
     m_customerLabel = customer.label;
     using FormBase::DialogRow, FormBase::RowKind;

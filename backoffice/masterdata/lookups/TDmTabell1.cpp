@@ -164,6 +164,12 @@ void TDmTabell1::install(int n)
         ev.afterInsert = [this](Dataset &ds) {
             ds.setValue(QStringLiteral("ID"), nextId(*m_cuvoro, "Tab_Banca"));
         };
+    if (n == OperatoriVarianti)
+        // The code is only shown (the variant update renumbers the operators): a new
+        // operator takes the next one.
+        ev.afterInsert = [this](Dataset &ds) {
+            ds.setValue(QStringLiteral("ID"), nextId(*m_cuvoro, "T_Opera_var"));
+        };
     if (n == Messaggi)
         ev.afterInsert = [this](Dataset &ds) {
             m_cliente->close();

@@ -6,7 +6,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormBase.h"
-#include "FormUtility.h"
 #include "MessageSearches.h"
 #include "SpreadsheetWriter.h"
 #include "TDeskPrompter.h"
@@ -34,7 +33,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -224,9 +222,7 @@ void TFRM_TABELL1::buildBulkCreation(QWidget *page)
     EdANumero = box.fields.edit(QStringLiteral("EdANumero"));
     EdPosti = box.fields.edit(QStringLiteral("EdPosti"));
     for (QLineEdit *e : {EdDaNumero, EdANumero, EdPosti}) {
-        e->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
-        e->setMaxLength(3);
+        FormBase::TypeDigitsOnly(e, 3);
     }
     auto *coperto = new QWidget(box.box);
     auto *h = new QHBoxLayout(coperto);

@@ -368,11 +368,12 @@ QWidget *TWnConfigTouch::buildElementi()
         errorHandler());
     nav->setConfirmDelete(
         [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare l'elemento?")); });
-    m_recNo = new QLabel(page);
-    m_recNo->setObjectName(QStringLiteral("LbRecNo"));
-    bar->addWidget(m_recNo);
-    bar->addStretch(1);
-    bar->addWidget(new QLabel(QStringLiteral("Colore"), page));
+    // The record's number, then at the right the colour of new keys after its caption.
+    const FormBase::FormFields shown = FormBase::LayOutLine(page, bar, nullptr,
+        {FormBase::CaptionRow(0, 0, {}, QStringLiteral("RecNo"), 1, QStringLiteral("LbRecNo")),
+            FormBase::StretchRow(),
+            FormBase::CaptionRow(0, 0, QStringLiteral("Colore"), QStringLiteral("Colore"))});
+    m_recNo = qobject_cast<QLabel *>(shown.control(QStringLiteral("RecNo")));
     m_colElementi = new TColourButton(page);
     m_colElementi->setObjectName(QStringLiteral("dfsColorButtonElementi"));
     bar->addWidget(m_colElementi);

@@ -1,11 +1,11 @@
 #include "TWnRpRiBa.h"
 
+#include "FormBase.h"
 #include "OperationError.h"
 #include "SystemClock.h"
 #include "TRpRiBa.h"
 
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <stdexcept>
@@ -31,8 +31,9 @@ TWnRpRiBa::TWnRpRiBa(Database *db, QWidget *parent)
     m_anno->setValue(SystemClock::today().year());
     m_da = made.edit(da.field);
     m_a = made.edit(a.field);
-    for (QLineEdit *e : {m_da, m_a})
-        e->setValidator(new QIntValidator(0, 999999999, e));
+    for (QLineEdit *e : {m_da, m_a}) {
+        FormBase::TypeDigitsOnly(e, 9);
+    }
 }
 
 TParametriRiBa TWnRpRiBa::ControllaParametri()

@@ -2,7 +2,6 @@
 
 #include "CheckedStrToDate.h"
 #include "FormBase.h"
-#include "FormUtility.h"
 #include "IniFile.h"
 #include "OperationError.h"
 #include "PrintMenu.h"
@@ -245,7 +244,7 @@ QLineEdit *TWnPrintRiepIncassi::decodeField(
     QLineEdit *e = parts.edit;
     e->setToolTip(hint);
     e->setStatusTip(hint);
-    KeyFilter::install(e, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(e);
     FormBase::LayOutFields(this, grid, nullptr, {FormBase::CaptionRow(row, 0, caption, caption)});
     grid->addLayout(FormBase::DecodeLine(parts), row, 1, 1, 2);
     return e;

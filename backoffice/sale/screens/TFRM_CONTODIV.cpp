@@ -1,6 +1,6 @@
 #include "TFRM_CONTODIV.h"
 
-#include "FormUtility.h"
+#include "FormBase.h"
 #include "TDmConteggio.h"
 #include "VenditaTotali.h"
 
@@ -22,7 +22,7 @@ TFRM_CONTODIV::TFRM_CONTODIV(TDeskPrompter &prompter, double totale, QWidget *pa
     // The share is shown, never typed or reached with Tab.
     EdTotLire->setFocusPolicy(Qt::NoFocus);
     EdTotLire->setAlignment(Qt::AlignRight);
-    KeyFilter::install(EdNumConti, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(EdNumConti);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRM_CONTODIV::Conferma);
     connect(EdNumConti, &QLineEdit::editingFinished, this, &TFRM_CONTODIV::MostraQuota);
     segui(EdNumConti);

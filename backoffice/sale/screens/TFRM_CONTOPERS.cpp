@@ -22,7 +22,7 @@ TFRM_CONTOPERS::TFRM_CONTOPERS(TDeskPrompter &prompter, QWidget *parent)
     EdImpPers = campi.edit(QStringLiteral("ImpPers"));
     for (QLineEdit *e : {EdNumCop, EdImpPers})
         FormBase::TypeUpperCase(e);
-    KeyFilter::install(EdNumCop, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(EdNumCop);
     KeyFilter::install(EdImpPers, KeyFilter::Date);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRM_CONTOPERS::Conferma);
     segui(EdNumCop);

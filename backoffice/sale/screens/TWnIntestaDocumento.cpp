@@ -4,7 +4,6 @@
 #include "TDmVendita.h"
 
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +28,7 @@ TWnIntestaDocumento::TWnIntestaDocumento(
         = FormBase::AddDecode(this, 1, 0, stile, [this] { Cerca(); });
     FIELD_DECOD1 = cliente.edit;
     FIELD_DECOD1->setToolTip(QStringLiteral("Premere CTRL+T per aprire la ricerca clienti"));
-    FIELD_DECOD1->setValidator(new QIntValidator(0, 2147483647, FIELD_DECOD1));
+    FormBase::TypeDigitsOnly(FIELD_DECOD1, 9);
     BTN_DECOD1 = static_cast<QToolButton *>(cliente.button);
     LBL_DECOD1 = cliente.label;
     // Enter presses OK, never the cancel.

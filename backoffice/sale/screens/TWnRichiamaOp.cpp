@@ -6,7 +6,6 @@
 #include "TDmVendita.h"
 
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,7 +25,7 @@ TWnRichiamaOp::TWnRichiamaOp(
         {FormBase::TextRow(0, 0, QStringLiteral("Nr. Operazione:"), QStringLiteral("NumRic"))});
     EdNumRic = campi.edit(QStringLiteral("NumRic"));
     EdNumRic->setToolTip(QString()); // its caption says what it is
-    EdNumRic->setValidator(new QIntValidator(0, 2147483647, EdNumRic));
+    FormBase::TypeDigitsOnly(EdNumRic, 9);
     BtBnLastOp = new QPushButton(QStringLiteral("&Ultima op. stampata cassa %1").arg(cassa), this);
     BtBnLastOp->setObjectName(QStringLiteral("BtBnLastOp"));
     BtBnLastOp->setAutoDefault(false);

@@ -7,12 +7,15 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +141,53 @@ TEST_F(MasterRowsTest, BoxesHoldTheirFieldsInAGridALineOrAColumn)
     EXPECT_TRUE(line.fields.edit(QStringLiteral("CONTANTI"))->isReadOnly());
     // Unbound: the column's edit shows nothing of the record.
     EXPECT_TRUE(column.fields.edit(QStringLiteral("ALTEZZA"))->text().isEmpty());
+}
+
+// A row only shown stays so once bound, whichever layout made it: the record in edit, what
+// the operator types there reaches neither the edit nor the field.
+TEST_F(MasterRowsTest, ABoundReadOnlyRowTakesNoTyping)
+{
+    const FormField shown {.label = QStringLiteral("Codice"),
+        .field = QStringLiteral("ALTEZZA"),
+        .kind = RowKind::ReadOnly,
+        .name = QStringLiteral("EdShown")};
+    const struct {
+        const char *layout;
+        std::function<FormBase::FormFields(QWidget *)> make;
+    } cases[] = {
+        {"column",
+            [&](QWidget *w) {
+                return FormBase::LayOutColumn(w, new QFormLayout(w), &mapper, {shown});
+            }},
+        {"line",
+            [&](QWidget *w) {
+                return FormBase::LayOutLine(w, new QHBoxLayout(w), &mapper, {shown});
+            }},
+        {"amounts",
+            [&](QWidget *w) {
+                return FormBase::LayOutAmounts(w, new QGridLayout(w), &mapper,
+                    {FormBase::AmountFieldRow(0, QStringLiteral("Codice"),
+                        QStringLiteral("ALTEZZA"), QStringLiteral("EdShown"), false)});
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        QWidget window;
+        const FormBase::FormFields made = c.make(&window);
+        QLineEdit *edit = made.edit(QStringLiteral("ALTEZZA"));
+        ASSERT_NE(edit, nullptr);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        table.edit();
+        const QString before = edit->text();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        mapper.submit();
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_EQ(table.value(QStringLiteral("ALTEZZA")).toInt(), 40);
+        table.cancel();
+    }
 }
 
 TEST_F(MasterRowsTest, SpinBoxesKeepTheirRangeAndWriteTheirField)

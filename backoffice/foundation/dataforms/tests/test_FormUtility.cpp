@@ -1,8 +1,10 @@
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "ScreenColors.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,17 +59,40 @@ TEST(FormUtility, KeyFiltersOfNumericAndDateEdits)
         DateKeyFilter(k);
         EXPECT_EQ(k.isNull(), !c.date) << int(c.key);
     }
+    QLineEdit date;
+    KeyFilter::install(&date, KeyFilter::Date);
+    QTest::keyClicks(&date, QStringLiteral("01/0x2/2024"));
+    EXPECT_EQ(date.text(), "01/02/2024");
+    QTest::keyClick(&date, Qt::Key_Left); // keys without a character pass
+    QTest::keyClick(&date, Qt::Key_Delete);
+    EXPECT_EQ(date.text(), "01/02/202");
+}
+
+// A digits-only edit takes the digits typed and refuses a paste with anything else whole.
+TEST(FormUtility, ADigitsOnlyEditTakesDigitsTypedOrPasted)
+{
     QLineEdit edit;
-    KeyFilter::install(&edit, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(&edit);
     QTest::keyClicks(&edit, QStringLiteral("1a2-3"));
     EXPECT_EQ(edit.text(), "123");
     QTest::keyClick(&edit, Qt::Key_Left); // keys without a character pass
     QTest::keyClick(&edit, Qt::Key_Delete);
     EXPECT_EQ(edit.text(), "12");
-    QLineEdit date;
-    KeyFilter::install(&date, KeyFilter::Date);
-    QTest::keyClicks(&date, QStringLiteral("01/0x2/2024"));
-    EXPECT_EQ(date.text(), "01/02/2024");
+    QGuiApplication::clipboard()->setText(QStringLiteral("4x5"));
+    edit.paste();
+    EXPECT_EQ(edit.text(), "12");
+    QGuiApplication::clipboard()->setText(QStringLiteral("45"));
+    edit.paste();
+    EXPECT_EQ(edit.text(), "1245");
+    // With a largest number of digits, a paste cut down to them is still refused whole.
+    QLineEdit three;
+    FormBase::TypeDigitsOnly(&three, 3);
+    QTest::keyClicks(&three, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3x"));
+    three.paste();
+    EXPECT_EQ(three.text(), "12");
+    QTest::keyClicks(&three, QStringLiteral("34"));
+    EXPECT_EQ(three.text(), "123");
 }
 
 // Escape in a filtered edit still closes its dialog; Enter reaches the default button from
@@ -75,30 +100,34 @@ TEST(FormUtility, KeyFiltersOfNumericAndDateEdits)
 TEST(FormUtility, EscapeInAFilteredEditClosesItsDialog)
 {
     const struct {
-        KeyFilter::Kind kind;
+        bool digits; // a digits-only edit, else a date edit
         Qt::Key key;
         bool closes;
         QDialog::DialogCode result;
     } cases[] = {
-        {KeyFilter::Date, Qt::Key_Escape, true, QDialog::Rejected},
-        {KeyFilter::Digits, Qt::Key_Escape, true, QDialog::Rejected},
-        {KeyFilter::Digits, Qt::Key_Return, true, QDialog::Accepted},
-        {KeyFilter::Date, Qt::Key_Return, false, QDialog::Rejected},
+        {false, Qt::Key_Escape, true, QDialog::Rejected},
+        {true, Qt::Key_Escape, true, QDialog::Rejected},
+        {true, Qt::Key_Return, true, QDialog::Accepted},
+        {false, Qt::Key_Return, false, QDialog::Rejected},
     };
     for (const auto &c : cases) {
         QDialog dialog;
-        auto *edit = new QLineEdit(QStringLiteral("01/02/2024"), &dialog);
+        const QString text = c.digits ? QStringLiteral("12") : QStringLiteral("01/02/2024");
+        auto *edit = new QLineEdit(text, &dialog);
         auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        KeyFilter::install(edit, c.kind);
+        if (c.digits)
+            FormBase::TypeDigitsOnly(edit);
+        else
+            KeyFilter::install(edit, KeyFilter::Date);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         edit->setFocus();
         QTest::keyClick(edit, c.key);
-        EXPECT_EQ(!dialog.isVisible(), c.closes) << int(c.kind) << " " << int(c.key);
-        EXPECT_EQ(dialog.result(), c.result) << int(c.kind) << " " << int(c.key);
-        EXPECT_EQ(edit->text(), "01/02/2024");
+        EXPECT_EQ(!dialog.isVisible(), c.closes) << c.digits << " " << int(c.key);
+        EXPECT_EQ(dialog.result(), c.result) << c.digits << " " << int(c.key);
+        EXPECT_EQ(edit->text(), text);
     }
 }
 
@@ -106,13 +135,16 @@ TEST(FormUtility, EscapeInAFilteredEditClosesItsDialog)
 // other edit.
 TEST(FormUtility, TabLeavesAFilteredEdit)
 {
-    for (const KeyFilter::Kind kind : {KeyFilter::Digits, KeyFilter::Date}) {
+    for (const bool digits : {true, false}) {
         for (const bool back : {false, true}) {
             QDialog dialog;
             auto *before = new QLineEdit(&dialog);
             auto *edit = new QLineEdit(QStringLiteral("12"), &dialog);
             auto *after = new QLineEdit(&dialog);
-            KeyFilter::install(edit, kind);
+            if (digits)
+                FormBase::TypeDigitsOnly(edit);
+            else
+                KeyFilter::install(edit, KeyFilter::Date);
             dialog.show();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             edit->setFocus();
@@ -121,7 +153,7 @@ TEST(FormUtility, TabLeavesAFilteredEdit)
             else
                 QTest::keyClick(edit, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), back ? before : after)
-                << int(kind) << (back ? " Shift+Tab" : " Tab");
+                << digits << (back ? " Shift+Tab" : " Tab");
             EXPECT_EQ(edit->text(), "12");
         }
     }

@@ -170,6 +170,30 @@ TEST_F(Tabell1FormTest, AMissingCodeIsShownAndTheRowStaysInInsert)
     EXPECT_FALSE(form->dm().TB(TDmTabell1::Casse)->isEditing());
 }
 
+// The operators' code is only shown, bound or not: typed into, it stays; a new operator
+// takes the next code and is stored with the description typed.
+TEST_F(Tabell1FormTest, ANewVariantOperatorTakesTheNextCodeWhichIsNotTyped)
+{
+    const int last = stored(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM T_Opera_var")).toInt();
+    form->setActiveTab(TDmTabell1::OperatoriVarianti);
+    click("DB_NAV3", DatasetNavigator::Insert);
+    auto *code = qobject_cast<QLineEdit *>(
+        form->fieldWidget(TDmTabell1::OperatoriVarianti, QStringLiteral("ID")));
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_EQ(code->text(), QString::number(last + 1));
+    type(QStringLiteral("ID"), QStringLiteral("77"));
+    EXPECT_EQ(code->text(), QString::number(last + 1));
+    type(QStringLiteral("DESCRIZIONE"), QStringLiteral("EXTRA"));
+    click("DB_NAV1", DatasetNavigator::Post);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT DESCRIZIONE FROM T_Opera_var WHERE ID = %1").arg(last + 1))
+            .toString(),
+        QStringLiteral("EXTRA"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM T_Opera_var WHERE ID = 77")).toInt(), 0);
+}
+
 TEST_F(Tabell1FormTest, DecodeLabelsFollowTheRecord)
 {
     form->setActiveTab(TDmTabell1::Tavoli);

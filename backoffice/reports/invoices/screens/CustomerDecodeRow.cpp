@@ -1,7 +1,6 @@
 #include "CustomerDecodeRow.h"
 
 #include "FormBase.h"
-#include "FormUtility.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -14,7 +13,7 @@ FormBase::DecodeParts AddCustomerDecode(
     const FormBase::DecodeParts parts = FormBase::AddDecode(parent, 3, table, style, search);
     parts.edit->setToolTip(hint);
     parts.edit->setFixedWidth(90);
-    KeyFilter::install(parts.edit, KeyFilter::Digits);
+    FormBase::TypeDigitsOnly(parts.edit);
     parts.button->setProperty("Tag", 3);
     return parts;
 }

@@ -15,7 +15,6 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,8 +70,9 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
                 .name = QStringLiteral("EdNumA")}});
     m_da = range.edit(QStringLiteral("EdNumDa"));
     m_a = range.edit(QStringLiteral("EdNumA"));
-    for (QLineEdit *e : {m_da, m_a})
-        e->setValidator(new QIntValidator(0, 999999999, e));
+    for (QLineEdit *e : {m_da, m_a}) {
+        FormBase::TypeDigitsOnly(e, 9);
+    }
     col->addWidget(criteri.group);
 
     connect(m_tutte, &QRadioButton::toggled, this, &TFRM_REPDOCUMENTI::criteriaChanged);

@@ -16,6 +16,8 @@
 #include "TFRM_ARTICM.h"
 #include "TFRM_BADGE.h"
 #include "TFRM_CHIUSURASINGOLA.h"
+#include "TFRM_CONTODIV.h"
+#include "TFRM_CONTOPERS.h"
 #include "TFRM_VENDITA.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
@@ -31,6 +33,7 @@
 #include "WelcomePole.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -47,6 +50,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -1532,6 +1536,48 @@ TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
     EXPECT_EQ(
         scalar("SELECT NUMEROBADGE AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         1002);
+}
+
+// The number edits of the sale's dialogs (a customer's code, an operation's number, covers
+// and bills): a letter typed is dropped, a paste holding one (Ctrl+V) is refused whole,
+// and Tab and Shift+Tab leave the edit.
+TEST_P(VenditaFormTest, TheSaleDialogsNumberEditsTakeDigitsAlone)
+{
+    auto f = form();
+    TFRM_CONTOPERS coperti(prompter);
+    TFRM_CONTODIV conti(prompter, 1025);
+    TWnRichiamaOp richiamo(dm(), nullptr, prompter, 1);
+    TWnIntestaDocumento intesta(
+        dm(), [](QWidget *) { return 0; }, f.get());
+    const struct {
+        QWidget *dialog;
+        QLineEdit *edit;
+    } casi[] = {{&coperti, coperti.EdNumCop}, {&conti, conti.EdNumConti},
+        {&richiamo, richiamo.EdNumRic}, {&intesta, intesta.FIELD_DECOD1}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        c.dialog->show();
+        c.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog));
+        const auto entra = [&] {
+            c.edit->setFocus();
+            return QTest::qWaitFor([&] { return c.edit->hasFocus(); }, 10000);
+        };
+        ASSERT_TRUE(entra());
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, "1a2");
+        EXPECT_EQ(c.edit->text(), "12");
+        QGuiApplication::clipboard()->setText(QStringLiteral("3x"));
+        QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->text(), "12");
+        for (const auto &[tasto, modi] : {std::pair {Qt::Key_Tab, Qt::NoModifier},
+                 std::pair {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            ASSERT_TRUE(entra());
+            QTest::keyClick(c.edit, tasto, modi);
+            EXPECT_NE(QApplication::focusWidget(), c.edit) << int(tasto);
+        }
+        c.dialog->hide();
+    }
 }
 
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,8 +33,7 @@ public:
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *e = new QLineEdit(parent);
-        e->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
+        FormBase::TypeDigitsOnly(e, 3);
         return e;
     }
 };
