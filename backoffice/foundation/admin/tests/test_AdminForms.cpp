@@ -13,10 +13,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 
@@ -30,7 +32,37 @@ protected:
             {{QStringLiteral("P"), profilo}});
         return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
     }
+    // The password form of a fresh operator PROVA ("Prova"), shown.
+    std::unique_ptr<TFRM_PASSWORD> passwordFormOfProva()
+    {
+        rrConfig()->exec(QStringLiteral("DELETE FROM UTENTI WHERE LOGIN = 'PROVA'"));
+        rrConfig()->exec(QStringLiteral(
+            "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('PROVA', 'Prova', 0)"));
+        TCurrentUser user;
+        user.Login = QStringLiteral("PROVA");
+        user.NomeUtente = QStringLiteral("Prova");
+        auto form = std::make_unique<TFRM_PASSWORD>(rrConfig(), PasswordCipherKey({}), user);
+        form->setPrompter(&prompter);
+        form->show();
+        return form;
+    }
 };
+
+// Every label shows its whole text and every control lies within the window.
+void expectNothingCut(const QWidget &form)
+{
+    const QRect inside(QPoint(0, 0), form.size());
+    for (const QWidget *w : form.findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at))
+            << w->objectName().toStdString() << " " << w->metaObject()->className();
+        if (const auto *label = qobject_cast<const QLabel *>(w); label && label->pixmap().isNull())
+            EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                << label->text().toStdString();
+    }
+}
 
 TEST_F(AdminForms, DroppingMenusIntoAProfileAndCancellingRestoresIt)
 {
@@ -138,14 +170,8 @@ TEST_F(AdminForms, TheUsersProfileIsNamedWithItsFirstLetterInCapitals)
 
 TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
 {
-    rrConfig()->exec(QStringLiteral("DELETE FROM UTENTI WHERE LOGIN = 'PROVA'"));
-    rrConfig()->exec(QStringLiteral(
-        "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('PROVA', 'Prova', 0)"));
-    TCurrentUser user;
-    user.Login = QStringLiteral("PROVA");
-    TFRM_PASSWORD form(rrConfig(), PasswordCipherKey({}), user);
-    form.setPrompter(&prompter);
-    form.show();
+    const auto shown = passwordFormOfProva();
+    TFRM_PASSWORD &form = *shown;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTest::keyClicks(form.ED_NUOVA(), QStringLiteral("nuova1"));
     QTest::keyClicks(form.ED_VERI(), QStringLiteral("nuova1"));
@@ -164,14 +190,8 @@ TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
 // was typed until "Conferma".
 TEST_F(AdminForms, EnterGoesThroughThePasswordsAndCancelsNothing)
 {
-    rrConfig()->exec(QStringLiteral("DELETE FROM UTENTI WHERE LOGIN = 'PROVA'"));
-    rrConfig()->exec(QStringLiteral(
-        "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('PROVA', 'Prova', 0)"));
-    TCurrentUser user;
-    user.Login = QStringLiteral("PROVA");
-    TFRM_PASSWORD form(rrConfig(), PasswordCipherKey({}), user);
-    form.setPrompter(&prompter);
-    form.show();
+    const auto shown = passwordFormOfProva();
+    TFRM_PASSWORD &form = *shown;
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.ED_ORIG()->hasFocus(); }, 5000));
@@ -193,6 +213,53 @@ TEST_F(AdminForms, EnterGoesThroughThePasswordsAndCancelsNothing)
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(PasswordHash::verify(
         QStringLiteral("NUOVA1"), q.value(QStringLiteral("PASSWORD")).toString()));
+}
+
+// On a till's screen, 800x600: the password form names whose password it is, beside its
+// captions, and the profiles' flags stand in their two columns, nothing cut.
+TEST_F(AdminForms, TheLoginAndTheFlagsStandWholeAtEightHundredBySixHundred)
+{
+    const auto password = passwordFormOfProva();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(password.get()));
+    QStringList shown;
+    for (const QLabel *l : password->findChildren<QLabel *>())
+        if (l->isVisible())
+            shown << l->text();
+    for (const char *text : {"Login", "PROVA", "Nome utente", "Prova"})
+        EXPECT_TRUE(shown.contains(QLatin1String(text))) << text;
+    expectNothingCut(*password);
+    password->reject();
+
+    TFRM_PROFILI profiles(rrConfig());
+    profiles.setPrompter(&prompter);
+    profiles.resize(800, 600);
+    profiles.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&profiles));
+    QList<QCheckBox *> flags;
+    for (int i = 1; i <= 14; ++i) {
+        auto *box = profiles.findChild<QCheckBox *>(QStringLiteral("DBCBX_%1").arg(i));
+        ASSERT_NE(box, nullptr) << i;
+        flags << box;
+    }
+    // A function of the cashier's profile chosen in its tree: its flags are shown.
+    profiles.pages()->setCurrentIndex(1);
+    ASSERT_TRUE(profiles.dm().TbProfili().locate(QStringLiteral("ID"), {1}));
+    QTreeWidget *tree = profiles.Outline2();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, 5000));
+    QTreeWidgetItem *menu = tree->topLevelItem(0);
+    ASSERT_GT(menu->childCount(), 0);
+    tree->setCurrentItem(menu->child(0));
+    ASSERT_TRUE(flags.at(0)->isVisible());
+    ASSERT_TRUE(flags.at(1)->isVisible());
+    EXPECT_EQ(flags.at(0)->text(), QStringLiteral("Variazioni"));
+    EXPECT_EQ(flags.at(1)->text(), QStringLiteral("Inserim. / Canc."));
+    QSet<int> columns;
+    for (const QCheckBox *box : flags)
+        if (box->isVisible())
+            columns.insert(box->mapTo(&profiles, QPoint(0, 0)).x());
+    EXPECT_EQ(columns.size(), 2);
+    expectNothingCut(profiles);
+    profiles.reject();
 }
 
 TEST_F(AdminForms, ClickingAStyleBoxClearsTheOthersOfItsGroup)
