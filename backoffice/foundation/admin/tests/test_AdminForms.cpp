@@ -58,9 +58,11 @@ void expectNothingCut(const QWidget &form)
         const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
         EXPECT_TRUE(inside.contains(at))
             << w->objectName().toStdString() << " " << w->metaObject()->className();
-        if (const auto *label = qobject_cast<const QLabel *>(w); label && label->pixmap().isNull())
+        if (const auto *label = qobject_cast<const QLabel *>(w);
+            label && label->pixmap().isNull()) {
             EXPECT_GE(label->width(), label->minimumSizeHint().width())
                 << label->text().toStdString();
+        }
     }
 }
 
