@@ -109,6 +109,10 @@ void expectReachable(QWidget *w, const QString &name)
 TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 {
     TFRM_STARTUP &startup = newRun();
+    // The start-up window as it stands while the databases open.
+    startup.show();
+    expectReachable(&startup, QStringLiteral("startup"));
+    startup.hide();
     int exitCode = -1;
     ASSERT_TRUE(m_run->start(&exitCode));
     ASSERT_NE(startup.login(), nullptr);

@@ -1,6 +1,7 @@
 #include "TFRM_STARTUP.h"
 
 #include "DeskGlobals.h"
+#include "FormBase.h"
 #include "TBalloonBase.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
@@ -28,9 +29,11 @@ TFRM_STARTUP::TFRM_STARTUP(Session &session, TDeskPrompter &prompter,
     setObjectName(QStringLiteral("FRM_STARTUP"));
     setWindowTitle(QApplication::applicationName());
     auto *col = new QVBoxLayout(this);
-    m_label
-        = new QLabel(QStringLiteral("inizializzazione del sistema in corso: attendere..."), this);
-    m_label->setObjectName(QStringLiteral("Label1"));
+    const FormBase::FormFields made = FormBase::LayOutLine(this, col, nullptr,
+        {FormBase::CaptionRow(0, 0,
+            QStringLiteral("inizializzazione del sistema in corso: attendere..."),
+            QStringLiteral("Label1"), 1, QStringLiteral("Label1"))});
+    m_label = qobject_cast<QLabel *>(made.control(QStringLiteral("Label1")));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_progress = new QProgressBar(this);
@@ -38,7 +41,6 @@ TFRM_STARTUP::TFRM_STARTUP(Session &session, TDeskPrompter &prompter,
     m_progress->setTextVisible(false);
     m_progress->setRange(0, TDeskStartup::ProgressMaximum);
     m_progress->setValue(0);
-    col->addWidget(m_label);
     col->addWidget(m_progress);
     setFixedSize(320, 130);
 }
