@@ -375,6 +375,81 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_TRUE(terminated);
 }
 
+// The login typed as the operator types it: the focus in "Login" at opening, Enter in
+// either edit checks what was typed (in capitals), "&Uscita" ends the program, and the
+// third failure ends it after its error. Then the menu's column clicked.
+TEST_F(CuvodeskDemoTest, TheLoginAndTheMenuAnswerTheOperatorsKeysAndClicks)
+{
+    for (const bool third : {false, true}) {
+        SCOPED_TRACE(third ? "third failure" : "exit button");
+        TFRM_STARTUP &startup = newRun();
+        bool terminated = false;
+        QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
+        int exitCode = -1;
+        ASSERT_TRUE(m_run->start(&exitCode));
+        TFRM_LOGO *login = startup.login();
+        ASSERT_NE(login, nullptr);
+        login->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return login->loginEdit()->hasFocus(); }, 10000));
+        m_prompter.shown.clear();
+        m_prompter.errors.clear();
+        QTest::keyClicks(login->loginEdit(), QStringLiteral("gestore"));
+        EXPECT_EQ(login->loginEdit()->text(), "GESTORE");
+        // Enter in "Login" checks it with no password: the first failure, told.
+        QTest::keyClick(login->loginEdit(), Qt::Key_Return);
+        ASSERT_EQ(m_prompter.shown.size(), 1);
+        EXPECT_TRUE(m_prompter.shown.at(0).contains("Rimangono ancora 2 tentativi"));
+        QTest::keyClicks(login->passwordEdit(), QStringLiteral("sbagliata"));
+        EXPECT_EQ(login->passwordEdit()->text(), "SBAGLIATA");
+        QTest::keyClick(login->passwordEdit(), Qt::Key_Enter);
+        ASSERT_EQ(m_prompter.shown.size(), 2);
+        EXPECT_TRUE(m_prompter.shown.at(1).contains("Rimane ancora 1 tentativo"));
+        EXPECT_EQ(startup.menu(), nullptr);
+        EXPECT_FALSE(terminated);
+        if (third) {
+            QTest::keyClick(login->passwordEdit(), Qt::Key_Return);
+            ASSERT_EQ(m_prompter.errors.size(), 1);
+            EXPECT_TRUE(m_prompter.errors.at(0).contains("Impossibile proseguire"));
+        } else {
+            QPushButton *exit = nullptr;
+            for (QPushButton *b : login->findChildren<QPushButton *>())
+                if (b->text() == "&Uscita")
+                    exit = b;
+            ASSERT_NE(exit, nullptr);
+            QTest::mouseClick(exit, Qt::LeftButton);
+            EXPECT_TRUE(m_prompter.errors.isEmpty());
+        }
+        EXPECT_TRUE(terminated);
+        EXPECT_EQ(startup.menu(), nullptr);
+    }
+    // The right password typed and Enter: the menu of its operator.
+    TFRM_STARTUP &startup = newRun();
+    int exitCode = -1;
+    ASSERT_TRUE(m_run->start(&exitCode));
+    TFRM_LOGO *login = startup.login();
+    ASSERT_NE(login, nullptr);
+    QTest::keyClicks(login->loginEdit(), QStringLiteral("gestore"));
+    QTest::keyClicks(login->passwordEdit(), QStringLiteral("trattoria"));
+    QTest::keyClick(login->passwordEdit(), Qt::Key_Return);
+    TFRM_MENU *menu = startup.menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(startup.startup()->currentUser().Login, "GESTORE");
+    // A menu's button lists its items and stays down alone; "&Uscita" asks first.
+    QTest::mouseClick(menu->menuButton(6), Qt::LeftButton);
+    EXPECT_EQ(menu->currentPosition(), 6);
+    EXPECT_TRUE(menu->menuButton(6)->isChecked());
+    EXPECT_FALSE(menu->menuButton(1)->isChecked());
+    auto *exit = menu->findChild<QPushButton *>(QStringLiteral("BTN_USCITA"));
+    ASSERT_NE(exit, nullptr);
+    m_prompter.questions.clear();
+    m_prompter.answers = {false};
+    QTest::mouseClick(exit, Qt::LeftButton);
+    ASSERT_EQ(m_prompter.questions.size(), 1);
+    EXPECT_TRUE(m_prompter.questions.at(0).endsWith("Confermare l'uscita da Cuvodesk"));
+    EXPECT_TRUE(menu->isVisible());
+}
+
 // The demo's catalogue of menus and functions is the main menu's own, item by item, so the
 // profile editor offers every function of the program.
 TEST_F(CuvodeskDemoTest, TheDemosMenusAndFunctionsAreTheMainMenusCatalogue)

@@ -1,5 +1,6 @@
 #include "TFRM_LOGO.h"
 
+#include "FormBase.h"
 #include "TDmLogin.h"
 #include "TGlobalSettings.h"
 #include "TLabel3D.h"
@@ -8,10 +9,8 @@
 #include "UtilsBuildNumber.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TFRM_LOGO::TFRM_LOGO(Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter,
@@ -41,20 +40,29 @@ TFRM_LOGO::TFRM_LOGO(Database *rrConfig, const QString &cipherKey, TDeskPrompter
     title->setMinimumHeight(60);
     col->addWidget(title);
 
-    auto addLabel = [&](const QString &name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setAlignment(Qt::AlignCenter);
-        col->addWidget(l);
-        return l;
-    };
-    addLabel(QStringLiteral("LbSubtitle"),
-        QStringLiteral("sistema per il rilevamento delle attività di vendita"));
-    addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText(BackOfficeBuild));
-    addLabel(QStringLiteral("LbProducer"), QStringLiteral("realizzato da Cuvo Sistemi"));
-    addLabel(QStringLiteral("LBL_RIV"), QStringLiteral("distribuito da ") + m_settings.Rivenditore);
+    using FormBase::CaptionRow;
+    const FormBase::FormFields captions = FormBase::LayOutLine(this, col, nullptr,
+        {
+            CaptionRow(0, 0, QStringLiteral("sistema per il rilevamento delle attività di vendita"),
+                QStringLiteral("LbSubtitle"), 1, QStringLiteral("LbSubtitle")),
+            CaptionRow(0, 0, BuildNumberText(BackOfficeBuild), QStringLiteral("LbVersionLabel"), 1,
+                QStringLiteral("LbVersionLabel")),
+            CaptionRow(0, 0, QStringLiteral("realizzato da Cuvo Sistemi"),
+                QStringLiteral("LbProducer"), 1, QStringLiteral("LbProducer")),
+            CaptionRow(0, 0, QStringLiteral("distribuito da ") + m_settings.Rivenditore,
+                QStringLiteral("LBL_RIV"), 1, QStringLiteral("LBL_RIV")),
+        });
+    for (const char *name : {"LbSubtitle", "LbVersionLabel", "LbProducer", "LBL_RIV"})
+        qobject_cast<QLabel *>(captions.control(QString::fromLatin1(name)))
+            ->setAlignment(Qt::AlignCenter);
 
+    // The captions in the first column, the edits (upper case, 18 at most) beside them.
     auto *grid = new QGridLayout;
+    FormBase::LayOutFields(this, grid, nullptr,
+        {
+            CaptionRow(0, 0, QStringLiteral("Login"), QStringLiteral("Login")),
+            CaptionRow(1, 0, QStringLiteral("Password"), QStringLiteral("Password")),
+        });
     m_login = new TMrvEdit(this);
     m_login->setObjectName(QStringLiteral("MrvEdit1"));
     m_login->setCharCase(TMrvEdit::TEditCharCase::ecUpperCase);
@@ -64,21 +72,15 @@ TFRM_LOGO::TFRM_LOGO(Database *rrConfig, const QString &cipherKey, TDeskPrompter
     m_password->setCharCase(TMrvEdit::TEditCharCase::ecUpperCase);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(18);
-    grid->addWidget(new QLabel(QStringLiteral("Login"), this), 0, 0);
     grid->addWidget(m_login, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 1, 0);
     grid->addWidget(m_password, 1, 1);
     col->addLayout(grid);
 
-    auto *buttons = new QHBoxLayout;
-    auto *avanti = new QPushButton(QStringLiteral("&Avanti"), this);
-    auto *uscita = new QPushButton(QStringLiteral("&Uscita"), this);
-    buttons->addStretch();
-    buttons->addWidget(avanti);
-    buttons->addWidget(uscita);
-    col->addLayout(buttons);
-    connect(avanti, &QPushButton::clicked, this, &TFRM_LOGO::Avanti);
-    connect(uscita, &QPushButton::clicked, this, &TFRM_LOGO::exitRequested);
+    FormBase::AddButtonRow(this, col,
+        {
+            {{}, QStringLiteral("&Avanti"), true, 0, {}, [this] { Avanti(); }},
+            {{}, QStringLiteral("&Uscita"), true, 0, {}, [this] { emit exitRequested(); }},
+        });
     m_login->installEventFilter(this);
     m_password->installEventFilter(this);
     resize(420, 360);
