@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DeskGlobals.h"
+#include "FormBase.h"
 #include "IniFile.h"
 #include "SystemClock.h"
 #include "TAnalogClock.h"
@@ -91,9 +92,9 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     buildListPanel();
     buildButtonPanel();
     buildStatusBar();
-    m_iconize = new QPushButton(QStringLiteral("_"), this);
-    m_iconize->setObjectName(QStringLiteral("BTN_ICONIZE"));
-    m_iconize->setToolTip(QStringLiteral("riduce ad icona ") + QApplication::applicationName());
+    m_iconize = FormBase::AddPlainButton(this, nullptr,
+        {QStringLiteral("BTN_ICONIZE"), QStringLiteral("_"), true, 0,
+            QStringLiteral("riduce ad icona ") + QApplication::applicationName()});
     m_iconize->setFixedSize(24, 22);
     connect(m_iconize, &QPushButton::clicked, this, &QWidget::showMinimized);
     loadRights(rrConfig);
@@ -143,16 +144,21 @@ void TFRM_MENU::buildButtonPanel()
     m_panel2 = buttons.panel;
     m_panRight = buttons.strip;
     m_menuLabel = buttons.label;
+    // The column of the seven menus (captioned and shown by the profile's rights), then the
+    // exit; placed by layoutPanels.
+    QList<FormBase::ButtonField> column;
+    for (int i = 1; i <= 7; ++i)
+        column.append({QStringLiteral("BTN_MENU%1").arg(i), {}});
+    column.append({QStringLiteral("BTN_USCITA"), QStringLiteral("&Uscita")});
+    const QList<QPushButton *> made = FormBase::AddButtons(m_panel2, nullptr, column);
     for (int i = 1; i <= 7; ++i) {
-        auto *b = new QPushButton(m_panel2);
-        b->setObjectName(QStringLiteral("BTN_MENU%1").arg(i));
+        QPushButton *b = made.at(i - 1);
         b->setCheckable(true);
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, i] { selectMenu(i); });
         m_buttons[size_t(i)] = b;
     }
-    m_exit = new QPushButton(QStringLiteral("&Uscita"), m_panel2);
-    m_exit->setObjectName(QStringLiteral("BTN_USCITA"));
+    m_exit = made.last();
     connect(m_exit, &QPushButton::clicked, this, &TFRM_MENU::askExit);
     m_clock = new TAnalogClock(m_panel2);
     m_clock->setObjectName(QStringLiteral("AnalogClock1"));
@@ -168,25 +174,31 @@ void TFRM_MENU::buildStatusBar()
     m_panel3->setAutoFillBackground(true);
     auto *status = new QHBoxLayout(m_panel3);
     status->setContentsMargins(4, 2, 4, 2);
-    m_user = new QLabel(m_panel3);
-    m_user->setObjectName(QStringLiteral("Panel4"));
-    m_date = new QLabel(m_panel3);
-    m_date->setObjectName(QStringLiteral("PAN_DATE"));
-    m_time = new QLabel(m_panel3);
-    m_time->setObjectName(QStringLiteral("PAN_TIME"));
-    status->addWidget(m_user, 1);
-    status->addWidget(m_date);
-    status->addWidget(m_time);
-    const char *locks[][2]
-        = {{"BTN_NUM", "Bloc Num"}, {"BTN_CAPS", "Bloc Maiusc"}, {"BTN_SCRL", "Bloc Scorr"}};
+    // The operator (taking the rest of the line), the date and the time, set at every
+    // activation.
+    using FormBase::CaptionRow;
+    const FormBase::FormFields shown = FormBase::LayOutLine(m_panel3, status, nullptr,
+        {
+            CaptionRow(0, 0, {}, QStringLiteral("Panel4"), 1, QStringLiteral("Panel4")),
+            CaptionRow(0, 0, {}, QStringLiteral("PAN_DATE"), 1, QStringLiteral("PAN_DATE")),
+            CaptionRow(0, 0, {}, QStringLiteral("PAN_TIME"), 1, QStringLiteral("PAN_TIME")),
+        });
+    m_user = qobject_cast<QLabel *>(shown.control(QStringLiteral("Panel4")));
+    m_date = qobject_cast<QLabel *>(shown.control(QStringLiteral("PAN_DATE")));
+    m_time = qobject_cast<QLabel *>(shown.control(QStringLiteral("PAN_TIME")));
+    status->setStretchFactor(m_user, 1);
+    // The lock keys' indicators: shown only, never pressed nor focused.
+    const QList<QPushButton *> locks = FormBase::AddButtons(m_panel3, status,
+        {
+            {QStringLiteral("BTN_NUM"), QStringLiteral("Bloc Num"), false},
+            {QStringLiteral("BTN_CAPS"), QStringLiteral("Bloc Maiusc"), false},
+            {QStringLiteral("BTN_SCRL"), QStringLiteral("Bloc Scorr"), false},
+        });
     for (size_t i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(locks[i][1]), m_panel3);
-        b->setObjectName(QString::fromLatin1(locks[i][0]));
+        QPushButton *b = locks.at(qsizetype(i));
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
         b->setFixedWidth(b->sizeHint().width());
-        status->addWidget(b);
         m_locks[i] = b;
     }
     m_readLocks = [] { return KeyboardLocks::read(); };
