@@ -28,6 +28,7 @@ class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QToolButton;
 class QTreeView;
@@ -657,5 +658,22 @@ inline FormField ShownTextRow(
 // The rows as rows of column, children of parent: each caption beside a label showing the
 // row's text.
 FormFields LayOutShownTexts(QWidget *parent, QFormLayout *column, const QList<FormField> &rows);
+
+// --- the sale's dialogs: radio buttons in a grid's cells (FormBaseSaleRows.cpp) --------
+
+// A radio button of a grid: where the dialog keeps it (nowhere when null), its caption, its
+// cell and its name (none: unnamed).
+struct GridChoice {
+    QRadioButton **button = nullptr;
+    QString caption;
+    int row = 0;
+    int column = 0;
+    QString name {};
+};
+// The choices as the radio buttons of one group, children of parent, each in its own cell
+// of grid (so that they stand over the columns of the rows below), made in the table's
+// order (Tab's too); none checked.
+QList<QRadioButton *> AddGridChoices(
+    QWidget *parent, QGridLayout *grid, const QList<GridChoice> &choices);
 
 } // namespace FormBase

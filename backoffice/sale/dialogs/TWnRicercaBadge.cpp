@@ -60,9 +60,10 @@ void TWnRicercaBadge::creaCriteri(QVBoxLayout *column)
         1);
     const LookupSearchRow ricerca = AddLookupSearchRow(this, column);
     ricerca.row->insertWidget(0, ordine.group);
-    LbRicerca = new QLabel(QStringLiteral("Nome"), ricerca.search);
-    LbRicerca->setObjectName(QStringLiteral("LbRicerca"));
-    EdRicerca = AddLookupSearchEdit(ricerca, QStringLiteral("EdRicerca"), LbRicerca);
+    const LookupSearchEdit nome = AddLookupCaptionedSearch(
+        ricerca, QStringLiteral("EdRicerca"), QStringLiteral("Nome"), QStringLiteral("LbRicerca"));
+    LbRicerca = nome.label;
+    EdRicerca = nome.edit;
     EdRicerca->installEventFilter(this);
     ricerca.searchLayout->addStretch(1);
 }

@@ -98,14 +98,14 @@ TWnTicketSelf::TWnTicketSelf(
     setPrompter(prompter);
     auto *l = new QVBoxLayout(this);
     // A deposit has no amount to pay: its record has no net amount to read.
-    PnImporto = new QLabel(mostraImporto ? QStringLiteral("Importo netto: € ")
-                + QLocale().toString(
-                    record.value(QStringLiteral("IMPORTONETTO")).toDouble(), 'f', 2)
-                                         : QString(),
-        this);
-    PnImporto->setObjectName(QStringLiteral("PnImporto"));
+    const QString netto = mostraImporto ? QStringLiteral("Importo netto: € ")
+            + QLocale().toString(record.value(QStringLiteral("IMPORTONETTO")).toDouble(), 'f', 2)
+                                        : QString();
+    const FormBase::FormFields testa = FormBase::LayOutLine(this, l, nullptr,
+        {FormBase::CaptionRow(
+            0, 0, netto, QStringLiteral("Importo"), 1, QStringLiteral("PnImporto"))});
+    PnImporto = static_cast<QLabel *>(testa.control(QStringLiteral("Importo")));
     PnImporto->setVisible(mostraImporto);
-    l->addWidget(PnImporto);
 
     creaGriglia(TDmBadge(db).DitteTicket());
     l->addWidget(SG);

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DatasetHelpers.h"
+#include "FormBase.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -51,8 +52,8 @@ QList<QPushButton *> ChiusuraConferma::aggiungiScelte(
 {
     QList<QPushButton *> bottoni;
     for (const chiusuraconferma::Scelta &s : scelte) {
-        auto *b = new QPushButton(QString::fromUtf8(s.testo), this);
-        b->setObjectName(QLatin1String(s.nome));
+        QPushButton *b = FormBase::AddPlainButton(
+            this, nullptr, {QLatin1String(s.nome), QString::fromUtf8(s.testo)});
         b->setAutoDefault(s.invio == chiusuraconferma::Invio::Preme);
         // A button the call does not offer keeps its place: the others stay where the
         // operator's hand expects them on every call.

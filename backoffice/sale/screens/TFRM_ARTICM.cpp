@@ -22,8 +22,10 @@ TFRM_ARTICM::TFRM_ARTICM(TVenditaComanda &comanda, const QString &legame, QWidge
     m_tasti = std::make_unique<FiltroEventi>(
         [this](QObject *watched, QEvent *event) { return tastoLista(watched, event); }, nullptr);
     auto *g = new QGridLayout(this);
-    LbCM = new QLabel(this);
-    g->addWidget(LbCM, 0, 0, 1, 4);
+    // The class's name over the four lists, named when they are filled.
+    const FormBase::FormFields testa = FormBase::LayOutFields(
+        this, g, nullptr, {FormBase::CaptionRow(0, 0, {}, QStringLiteral("CM"), 4)});
+    LbCM = static_cast<QLabel *>(testa.control(QStringLiteral("CM")));
     for (int i = 0; i < 4; ++i) {
         CLBCM[i] = new QListWidget(this);
         CLBCM[i]->setObjectName(QStringLiteral("CLBCM%1").arg(i + 1));

@@ -66,8 +66,8 @@ void TFRM_BADGE::costruisciCampi(const QString &menu)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = buttons.cancel;
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BbRicerca = new QPushButton(QStringLiteral("&Ricerca badge"), this);
-    BbRicerca->setObjectName(QStringLiteral("BbRicerca"));
+    BbRicerca = FormBase::AddPlainButton(
+        this, nullptr, {QStringLiteral("BbRicerca"), QStringLiteral("&Ricerca badge")});
     for (QPushButton *p : {BitBtn1, BitBtn2, BbRicerca})
         b->addWidget(p);
     g->addLayout(b, 3, 0, 1, 3);

@@ -2,6 +2,7 @@
 
 #include "ChiusuraConferma.h"
 #include "Dataset.h"
+#include "FormBase.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -33,9 +34,13 @@ TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
     BtBnPark = b[2];
     BitBtn2 = b[3];
     BtBnAnnulla = b[4];
-    CBUltimaOp = new QCheckBox(QStringLiteral("Il prossimo è l'ultimo"), this);
-    CBUltimaOp->setObjectName(QStringLiteral("CBUltimaOp"));
-    v->addWidget(CBUltimaOp);
+    // Under the choices: this part of the bill is the last.
+    const FormBase::FormFields ultimo = FormBase::LayOutChecks(this, v, nullptr,
+        {{.label = QStringLiteral("Il prossimo è l'ultimo"),
+            .field = QStringLiteral("UltimaOp"),
+            .kind = FormBase::RowKind::Check,
+            .name = QStringLiteral("CBUltimaOp")}});
+    CBUltimaOp = ultimo.check(QStringLiteral("UltimaOp"));
     connect(BtBnIntestaDoc, &QPushButton::clicked, this, &TFRM_CHIUSURAFRAZ::IntestaDocumento);
 
     BtBnPark->setEnabled(parcheggio);

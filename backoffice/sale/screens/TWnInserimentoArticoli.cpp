@@ -20,6 +20,20 @@
 #include <QScreen>
 #include <exception>
 
+namespace {
+// A button of the row under the grid, in its column; Enter presses none of them, it confirms
+// the line from the edits.
+FormBase::FormField bottone(int column, const QString &caption, const QString &hint)
+{
+    return {.row = 3,
+        .column = column,
+        .label = caption,
+        .field = caption,
+        .kind = FormBase::RowKind::PushButton,
+        .hint = hint};
+}
+} // namespace
+
 TWnInserimentoArticoli::TWnInserimentoArticoli(
     TDmInserimentoArticoli &dm, AggiungiRiga aggiungi, TDeskPrompter &prompter, QWidget *parent)
     : TDataForm(parent)
@@ -29,11 +43,21 @@ TWnInserimentoArticoli::TWnInserimentoArticoli(
     setWindowTitle(QStringLiteral("Accoda Articoli"));
     useOwnKeys();
     setPrompter(&prompter);
+    costruisci();
+    collega();
+    ordine(true, true);
+    EdQta->setFocus();
+    EdQta->setCursorPosition(1);
+}
+
+// The order's choices, the edits, the articles' grid and the buttons, in Tab's order.
+void TWnInserimentoArticoli::costruisci()
+{
     auto *g = new QGridLayout(this);
-    RbCodice = new QRadioButton(QStringLiteral("&Codice"), this);
-    RbDescrizione = new QRadioButton(QStringLiteral("&Descrizione"), this);
-    g->addWidget(RbCodice, 0, 0);
-    g->addWidget(RbDescrizione, 0, 1);
+    // The search's order over the caption and the edit of the article.
+    FormBase::AddGridChoices(this, g,
+        {{&RbCodice, QStringLiteral("&Codice"), 0, 0},
+            {&RbDescrizione, QStringLiteral("&Descrizione"), 0, 1}});
     // The article's code or description, the quantity and the price, on one row.
     using FormBase::TextRow;
     const FormBase::FormFields campi = FormBase::LayOutFields(this, g, nullptr,
@@ -57,15 +81,18 @@ TWnInserimentoArticoli::TWnInserimentoArticoli(
     c.last().display = [](const QVariant &v) { return QLocale().toString(v.toDouble(), 'f', 2); };
     GrArti->setColumns(c);
     g->addWidget(GrArti, 2, 0, 1, 6);
-    BTN_OK = new QPushButton(QStringLiteral("Conferma"), this);
-    BTN_OK->setToolTip(QStringLiteral("Conferma la selezione"));
-    BTN_OK->setAutoDefault(false);
-    SpeedButton5 = new QPushButton(QStringLiteral("Esci"), this);
-    SpeedButton5->setToolTip(QStringLiteral("uscita dalla funzione"));
-    SpeedButton5->setAutoDefault(false);
-    g->addWidget(BTN_OK, 3, 4);
-    g->addWidget(SpeedButton5, 3, 5);
+    const FormBase::FormFields bottoni = FormBase::LayOutFields(this, g, nullptr,
+        {bottone(4, QStringLiteral("Conferma"), QStringLiteral("Conferma la selezione")),
+            bottone(5, QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"))});
+    BTN_OK = static_cast<QPushButton *>(bottoni.control(QStringLiteral("Conferma")));
+    SpeedButton5 = static_cast<QPushButton *>(bottoni.control(QStringLiteral("Esci")));
+    for (QPushButton *b : {BTN_OK, SpeedButton5})
+        b->setAutoDefault(false);
+}
 
+// What the choices, the buttons, the grid and the edits do.
+void TWnInserimentoArticoli::collega()
+{
     connect(RbCodice, &QRadioButton::clicked, this, [this] { ordine(true, true); });
     connect(RbDescrizione, &QRadioButton::clicked, this, [this] { ordine(false, true); });
     connect(BTN_OK, &QPushButton::clicked, this, &TWnInserimentoArticoli::Conferma);
@@ -83,9 +110,6 @@ TWnInserimentoArticoli::TWnInserimentoArticoli(
         [this](QObject *watched, QEvent *event) { return tasto(watched, event); }, nullptr);
     for (QWidget *w : {EdArticolo, EdQta, EdPrezzo})
         w->installEventFilter(m_tasti.get());
-    ordine(true, true);
-    EdQta->setFocus();
-    EdQta->setCursorPosition(1);
 }
 
 TWnInserimentoArticoli::~TWnInserimentoArticoli() = default;

@@ -40,6 +40,8 @@ public:
     void Conferma();
 
 private:
+    void costruisci();
+    void collega();
     // The keys of the three edits.
     bool tasto(QObject *watched, QEvent *event);
     void ordine(bool codice, bool svuota);

@@ -20,7 +20,9 @@ TWnIntestaDocumento::TWnIntestaDocumento(
     setWindowTitle(caption);
     useOwnKeys();
     auto *g = new QGridLayout(this);
-    LbMenu = new QLabel(QStringLiteral("Cliente: "), this);
+    const FormBase::FormFields testa = FormBase::LayOutFields(this, g, nullptr,
+        {FormBase::CaptionRow(0, 0, QStringLiteral("Cliente: "), QStringLiteral("Cliente"))});
+    LbMenu = static_cast<QLabel *>(testa.control(QStringLiteral("Cliente")));
     // The customer's code: the dialog names it and searches itself.
     FormBase::DecodeStyle stile = FormBase::OwnDecode();
     stile.labelMinWidth = 220;
@@ -35,7 +37,6 @@ TWnIntestaDocumento::TWnIntestaDocumento(
     const FormBase::DialogButtons buttons = FormBase::AddDialogButtons(this);
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
-    g->addWidget(LbMenu, 0, 0);
     g->addWidget(FIELD_DECOD1, 0, 1);
     g->addWidget(BTN_DECOD1, 0, 2);
     g->addWidget(LBL_DECOD1, 0, 3);

@@ -21,15 +21,17 @@ TWnRichiamaOp::TWnRichiamaOp(
     // Enter in the number presses OK; the dialog opens over the sale where it is put.
     useOwnKeys();
     auto *grid = new QGridLayout(this);
+    // The number, and under it the button recalling the last operation the till printed.
     const FormBase::FormFields campi = FormBase::LayOutFields(this, grid, nullptr,
-        {FormBase::TextRow(0, 0, QStringLiteral("Nr. Operazione:"), QStringLiteral("NumRic"))});
+        {FormBase::TextRow(0, 0, QStringLiteral("Nr. Operazione:"), QStringLiteral("NumRic")),
+            FormBase::DialogRow(QStringLiteral("&Ultima op. stampata cassa %1").arg(cassa),
+                QStringLiteral("BtBnLastOp"), FormBase::RowKind::PushButton, 0, {}, 1, 0, 2)});
     EdNumRic = campi.edit(QStringLiteral("NumRic"));
     EdNumRic->setToolTip(QString()); // its caption says what it is
     FormBase::TypeDigitsOnly(EdNumRic, 9);
-    BtBnLastOp = new QPushButton(QStringLiteral("&Ultima op. stampata cassa %1").arg(cassa), this);
-    BtBnLastOp->setObjectName(QStringLiteral("BtBnLastOp"));
+    BtBnLastOp = static_cast<QPushButton *>(campi.control(QStringLiteral("BtBnLastOp")));
+    // Enter there presses OK, as in the number.
     BtBnLastOp->setAutoDefault(false);
-    grid->addWidget(BtBnLastOp, 1, 0, 1, 2);
     // Enter is OK, never the cancel.
     const FormBase::DialogButtons buttons
         = FormBase::AddDialogButtons(this, QStringLiteral("&OK"), QStringLiteral("&Annulla"));

@@ -78,14 +78,22 @@ void prendi(const FormBase::FormFields &fatti, std::initializer_list<Membro> mem
         *m.edit = fatti.edit(QLatin1String(m.chiave));
 }
 
-// The grid of a box of the totals or payments: its rows close, so the form stays whole on
-// an 800x600 screen.
-QGridLayout *grigliaStretta(QWidget *box)
+// A framed box of the form named name, its content (a grid, the function keys, a box of
+// amounts) added by the form to the box's grid.
+FormBase::FieldBox riquadro(QWidget *parent, const QString &titolo, const char *name)
 {
-    auto *g = new QGridLayout(box);
-    g->setContentsMargins(6, 2, 6, 4);
-    g->setVerticalSpacing(2);
-    return g;
+    FormBase::FieldBox box = FormBase::AddFieldBox(parent, titolo, nullptr, {});
+    box.box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+// The grid of a box of the totals or payments, and of the function keys: its rows close, so
+// the form stays whole on an 800x600 screen.
+QGridLayout *grigliaStretta(const FormBase::FieldBox &box, int spaziatura)
+{
+    box.grid->setContentsMargins(6, 2, 6, 4);
+    box.grid->setVerticalSpacing(spaziatura);
+    return box.grid;
 }
 } // namespace
 
@@ -224,8 +232,8 @@ void TFRM_VENDITA::prendiCodici(const FormBase::FormFields &fatti, const QString
 // The order's lines.
 QWidget *TFRM_VENDITA::costruisciComanda()
 {
-    PnComanda = nominato(new QGroupBox(QStringLiteral("Comanda"), this), "PnComanda");
-    auto *lc = new QVBoxLayout(PnComanda);
+    const FormBase::FieldBox comanda = riquadro(this, QStringLiteral("Comanda"), "PnComanda");
+    PnComanda = comanda.box;
     DBGVendita = nominato(new DatasetGrid(PnComanda), "DBGVendita");
     DBGVendita->setSortable(false);
     DBGVendita->setDataset(&m_comanda->TB_VENDITAD());
@@ -236,7 +244,7 @@ QWidget *TFRM_VENDITA::costruisciComanda()
         {"QTARIMANENTE", "QR", 40, Quantita, SolaLettura},
         {"IMPORTORIMANENTE", "Imp. rim.", 70, Importo, SolaLettura}});
     DBGVendita->setColumns(m_colonne);
-    lc->addWidget(DBGVendita);
+    comanda.grid->addWidget(DBGVendita, 0, 0);
 
     return PnComanda;
 }
@@ -247,10 +255,12 @@ QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
     PnVariantiMessaggi = nominato(new QWidget(this), "PnVariantiMessaggi");
     auto *vm = new QHBoxLayout(PnVariantiMessaggi);
     vm->setContentsMargins(0, 0, 0, 0);
-    PnVarianti
-        = nominato(new QGroupBox(QStringLiteral("Varianti"), PnVariantiMessaggi), "PnVarianti");
-    PnMessaggi
-        = nominato(new QGroupBox(QStringLiteral("Messaggi"), PnVariantiMessaggi), "PnMessaggi");
+    const FormBase::FieldBox varianti
+        = riquadro(PnVariantiMessaggi, QStringLiteral("Varianti"), "PnVarianti");
+    const FormBase::FieldBox messaggi
+        = riquadro(PnVariantiMessaggi, QStringLiteral("Messaggi"), "PnMessaggi");
+    PnVarianti = varianti.box;
+    PnMessaggi = messaggi.box;
     DgVarianti = nominato(new DatasetGrid(PnVarianti), "DgVarianti");
     DgVarianti->setSortable(false);
     DgVarianti->setDataset(&m_comanda->TtWVarianti());
@@ -262,8 +272,8 @@ QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
     DgMessaggi->setDataset(&m_comanda->TtWMessaggi());
     DgMessaggi->setColumns(colonne({{"RIGA", "N.", 26, Libero, SolaLettura},
         {"ID_MESSAGGIO", "Mes."}, {"DESCRIZIONE", "Descrizione Messaggio", 180}}));
-    (new QVBoxLayout(PnVarianti))->addWidget(DgVarianti);
-    (new QVBoxLayout(PnMessaggi))->addWidget(DgMessaggi);
+    varianti.grid->addWidget(DgVarianti, 0, 0);
+    messaggi.grid->addWidget(DgMessaggi, 0, 0);
     // The variants' grid has a column more: at 800x600 both descriptions read whole.
     vm->addWidget(PnVarianti, 6);
     vm->addWidget(PnMessaggi, 5);
@@ -274,10 +284,10 @@ QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
 QWidget *TFRM_VENDITA::costruisciTotale()
 {
     using FormBase::AmountFieldRow;
-    PnTotale
-        = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
-            "PnTotale");
-    QGridLayout *gt = grigliaStretta(PnTotale);
+    const FormBase::FieldBox totale
+        = riquadro(PnTotaliComanda, QStringLiteral("       Totale             EURO"), "PnTotale");
+    PnTotale = totale.box;
+    QGridLayout *gt = grigliaStretta(totale, 2);
     FormBase::LayOutAmounts(PnTotale, gt, m_testata,
         {FormBase::AmountChoiceRow(0, QStringLiteral("Tipo cont.:"), QStringLiteral("CBConteggio"),
             {QStringLiteral("Normale"), QStringLiteral("Unico"), QStringLiteral("Personalizzato"),
@@ -322,10 +332,10 @@ QWidget *TFRM_VENDITA::costruisciTotale()
 QWidget *TFRM_VENDITA::costruisciPagamento()
 {
     using FormBase::AmountButtonRow, FormBase::AmountFieldRow;
-    PnPagamento
-        = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
-            "PnPagamento");
-    QGridLayout *gp = grigliaStretta(PnPagamento);
+    const FormBase::FieldBox pagamento
+        = riquadro(PnTotaliComanda, QStringLiteral(" Pagamento               EURO"), "PnPagamento");
+    PnPagamento = pagamento.box;
+    QGridLayout *gp = grigliaStretta(pagamento, 2);
     // The payments a button of their own fills in, then those typed and the document.
     const FormBase::FormFields pagamenti = FormBase::LayOutAmounts(PnPagamento, gp, m_testata,
         {AmountButtonRow(0, QStringLiteral("BbBadge"), QStringLiteral("Badge"),
@@ -366,10 +376,9 @@ QWidget *TFRM_VENDITA::costruisciPagamento()
 // The function buttons.
 QWidget *TFRM_VENDITA::costruisciFunzioni()
 {
-    PnFunzioni = nominato(new QGroupBox(QStringLiteral("Funzioni"), this), "PnFunzioni");
-    auto *gf = new QGridLayout(PnFunzioni);
-    gf->setContentsMargins(6, 2, 6, 4);
-    gf->setVerticalSpacing(4);
+    const FormBase::FieldBox funzioni = riquadro(this, QStringLiteral("Funzioni"), "PnFunzioni");
+    PnFunzioni = funzioni.box;
+    QGridLayout *gf = grigliaStretta(funzioni, 4);
     struct B {
         QPushButton **button;
         const char *name, *caption;
