@@ -13,11 +13,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -31,6 +33,23 @@ FormBase::FormField bottone(int column, const QString &caption, const QString &h
         .field = caption,
         .kind = FormBase::RowKind::PushButton,
         .hint = hint};
+}
+
+// r moved back inside the screen it starts on (the first one when none), where it would
+// run past an edge.
+QRect dentroLoSchermo(QRect r)
+{
+    const QScreen *screen = QGuiApplication::screenAt(r.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect schermo = screen->availableGeometry();
+        r.moveRight(std::min(r.right(), schermo.right()));
+        r.moveBottom(std::min(r.bottom(), schermo.bottom()));
+        r.moveLeft(std::max(r.left(), schermo.left()));
+        r.moveTop(std::max(r.top(), schermo.top()));
+    }
+    return r;
 }
 } // namespace
 
@@ -121,6 +140,13 @@ void TWnInserimentoArticoli::ordine(bool codice, bool svuota)
     LbArticolo->setText(codice ? QStringLiteral("Codice") : QStringLiteral("Descrizione"));
     EdArticolo->setToolTip(LbArticolo->text());
     EdArticolo->setFixedWidth(codice ? 56 : 177);
+    if (isVisible()) {
+        // The description's wider edit widens the dialog: it stays whole on the screen.
+        layout()->activate();
+        const QRect dentro = dentroLoSchermo(frameGeometry());
+        if (dentro.topLeft() != frameGeometry().topLeft())
+            move(dentro.topLeft());
+    }
     if (svuota)
         EdArticolo->clear();
     m_dm.OrdinePerCodice(codice);
@@ -209,17 +235,7 @@ int TWnInserimentoArticoli::ShowInserimentoArticoli(TDmInserimentoArticoli &dm,
     TWnInserimentoArticoli dialog(dm, std::move(aggiungi), prompter, parent);
     // At the place asked, moved back inside the screen where it would run past an edge.
     dialog.adjustSize();
-    QRect r(posizione, dialog.frameGeometry().size());
-    if (const QScreen *screen = QGuiApplication::screenAt(posizione)
-            ? QGuiApplication::screenAt(posizione)
-            : QGuiApplication::primaryScreen()) {
-        const QRect schermo = screen->availableGeometry();
-        r.moveRight(std::min(r.right(), schermo.right()));
-        r.moveBottom(std::min(r.bottom(), schermo.bottom()));
-        r.moveLeft(std::max(r.left(), schermo.left()));
-        r.moveTop(std::max(r.top(), schermo.top()));
-    }
-    dialog.move(r.topLeft());
+    dialog.move(dentroLoSchermo(QRect(posizione, dialog.frameGeometry().size())).topLeft());
     const int result = dialog.exec();
     dialog.EdArticolo->clear();
     return result;

@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -1484,22 +1485,32 @@ TEST_P(VenditaFormTest, TheSaleWindowsAreDataFormsWithKeysOfTheirOwn)
     }
 }
 
-// F8's quick entry opens beside the totals, whole on the screen.
+// F8's quick entry opens beside the totals, whole on the screen, and stays whole when a
+// letter typed in the quantity turns it to the description's wider edit.
 TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
 {
     auto f = form();
     ASSERT_NO_FATAL_FAILURE(attiva(*f));
     avvia(*f);
     riga(*f, 50);
-    QRect dove;
+    QRect aperta;
+    QRect perDescrizione;
     ModalDriver::whenShown<TWnInserimentoArticoli>([&](TWnInserimentoArticoli *w) {
-        dove = w->frameGeometry();
+        aperta = w->frameGeometry();
+        QTest::keyClick(w->EdQta, Qt::Key_T);
+        EXPECT_TRUE(w->RbDescrizione->isChecked());
+        // Once the dialog has taken the wider edit in.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return w->width() >= w->layout()->minimumSize().width(); }, 10000));
+        perDescrizione = w->frameGeometry();
         w->reject();
     });
     QTest::keyClick(f.get(), Qt::Key_F8);
     const QRect schermo = QApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(schermo.contains(dove))
-        << dove.x() << "," << dove.y() << " " << dove.width() << "x" << dove.height();
+    for (const QRect &dove : {aperta, perDescrizione}) {
+        EXPECT_TRUE(schermo.contains(dove))
+            << dove.x() << "," << dove.y() << " " << dove.width() << "x" << dove.height();
+    }
     chiudi(*f);
 }
 
