@@ -127,11 +127,12 @@ TColourButton::TColourButton(QWidget *parent)
     QList<FormBase::ButtonField> swatches;
     for (int i = 0; i < Palette.size(); ++i) {
         const QColor c = QColor::fromRgb(Palette[i]);
+        const auto pick = [this, menu, c] {
+            menu->close();
+            choose(c);
+        };
         swatches << FormBase::ButtonField {
-            .name = QStringLiteral("Palette%1").arg(i), .onClick = [this, menu, c] {
-                menu->close();
-                choose(c);
-            }};
+            QStringLiteral("Palette%1").arg(i), QString(), true, 0, QString(), pick};
     }
     const QList<QToolButton *> made = FormBase::AddToolGrid(grid, gl, swatches, 5);
     for (int i = 0; i < Palette.size(); ++i) {
