@@ -173,42 +173,39 @@ void TFRM_PARGENE::buildGeneralPage(QTabWidget *pages, DatasetMapper *mapper)
     pages->addTab(scroll, QStringLiteral("Dati generali"));
     auto *grid = new QGridLayout(page);
 
-    auto *ditta = new QGroupBox(QStringLiteral(" Dati ditta "), page);
-    auto *g = new QGridLayout(ditta);
-    UpperCaseFields(LayOutFields(ditta, g, mapper, CompanyFields()), {"CD_CODICE_FISCALE"});
-    g->setRowStretch(CompanyFields().last().row + 1, 1);
+    const FieldBox ditta
+        = AddFieldBox(page, QStringLiteral(" Dati ditta "), mapper, CompanyFields());
+    UpperCaseFields(ditta.fields, {"CD_CODICE_FISCALE"});
+    ditta.grid->setRowStretch(CompanyFields().last().row + 1, 1);
     // The company's fields stay whole on a small screen: the page scrolls instead.
-    ditta->setMinimumWidth(ditta->sizeHint().width());
+    ditta.box->setMinimumWidth(ditta.box->sizeHint().width());
 
-    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
-    auto *a = new QGridLayout(altri);
     // The rows down to the cover code, the search, then the rest: the Tab order.
-    UpperCaseFields(
-        LayOutFields(altri, a, mapper, OtherFields().mid(0, CoverRow + 1)), {"MENUSTANDARD"});
-    auto *cerca = qobject_cast<QPushButton *>(LayOutFields(altri, a, nullptr,
+    const FieldBox altri = AddFieldBox(
+        page, QStringLiteral(" Altri dati "), mapper, OtherFields().mid(0, CoverRow + 1));
+    UpperCaseFields(altri.fields, {"MENUSTANDARD"});
+    QGridLayout *a = altri.grid;
+    auto *cerca = qobject_cast<QPushButton *>(LayOutFields(altri.box, a, nullptr,
         {DialogRow(QStringLiteral("Ricerca Articolo"), QStringLiteral("BtnRicercaArticolo"),
             RowKind::PushButton, 0, {}, CoverRow, 4)})
                                                   .control(QStringLiteral("BtnRicercaArticolo")));
     cerca->setAutoDefault(false);
     connect(cerca, &QPushButton::clicked, this, &TFRM_PARGENE::RicercaArticolo);
-    UpperCaseFields(LayOutFields(altri, a, mapper, OtherFields().mid(CoverRow + 1)),
+    UpperCaseFields(LayOutFields(altri.box, a, mapper, OtherFields().mid(CoverRow + 1)),
         {"DEFARTITIPOPRODOTTO", "DEFARTICM", "DEFARTIUM"});
-    auto *errori = new QGroupBox(QStringLiteral(" Dati per gestione errori CuvorMonitor "), altri);
-    auto *eg = new QGridLayout(errori);
-    UpperCaseFields(LayOutFields(errori, eg, mapper, MonitorFields()),
-        {"ID_ART_GENERICO", "ID_VAR_GENERICO", "ID_MESS_GENERICO"});
-    a->addWidget(errori, ErrorGroupRow, 0, 1, 4);
+    const FieldBox errori = AddFieldBox(altri.box,
+        QStringLiteral(" Dati per gestione errori CuvorMonitor "), mapper, MonitorFields());
+    UpperCaseFields(errori.fields, {"ID_ART_GENERICO", "ID_VAR_GENERICO", "ID_MESS_GENERICO"});
+    a->addWidget(errori.box, ErrorGroupRow, 0, 1, 4);
     // Side by side where the screen is wide enough, one under the other on a till's.
-    new ColumnFlow(scroll, grid, {ditta, altri}, 2);
+    new ColumnFlow(scroll, grid, {ditta.box, altri.box}, 2);
 }
 
 void TFRM_PARGENE::buildMorePage(QTabWidget *pages, DatasetMapper *mapper)
 {
     auto *page = new QWidget(pages);
     auto *column = new QVBoxLayout(page);
-    auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page);
-    LayOutFields(altri, new QGridLayout(altri), mapper, MoreFields());
-    column->addWidget(altri);
+    column->addWidget(AddFieldBox(page, QStringLiteral(" Altri dati "), mapper, MoreFields()).box);
     column->addStretch(1);
     pages->addTab(page, QStringLiteral("Altri parametri"));
 }
@@ -228,15 +225,16 @@ void TFRM_PARGENE::buildStylesPage(QTabWidget *pages)
     const QStringList styles = TDmParGene::Dimensioni + TDmParGene::Colori;
     QList<QWidget *> groups;
     for (int gi = 0; gi < TDmParGene::Gruppi.size(); ++gi) {
-        auto *box = new QGroupBox(QString::fromLatin1(groupCaptions[gi]), page);
-        groups << box;
         QList<FormField> rows;
         for (int si = 0; si < styles.size(); ++si)
             rows << CheckRow(si, 0, QString::fromLatin1(sizeCaptions[si]),
                 TDmParGene::CampoStile(styles.at(si), TDmParGene::Gruppi.at(gi)));
         // The boxes of a group are set from the row, so that a click also clears the
         // others; only the operator's click changes a field.
-        const FormFields boxes = LayOutFields(box, new QGridLayout(box), nullptr, rows);
+        const FieldBox group
+            = AddFieldBox(page, QString::fromLatin1(groupCaptions[gi]), nullptr, rows);
+        groups << group.box;
+        const FormFields &boxes = group.fields;
         for (const FormField &row : rows)
             connect(boxes.check(row.field), &QCheckBox::clicked, this,
                 [this, field = row.field](bool on) {

@@ -5,7 +5,6 @@
 #include "TDmPassword.h"
 #include "Table.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,19 +33,21 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         QStringLiteral("Uscita dalla funzione"));
     col->addWidget(panel);
 
-    auto *login = new QGroupBox(QStringLiteral(" Login di accesso alla procedura "), this);
-    LayOutShownTexts(login, new QFormLayout(login),
+    const FieldBox login
+        = AddColumnBox(this, QStringLiteral(" Login di accesso alla procedura "), nullptr, {});
+    LayOutShownTexts(login.box, login.column,
         {ShownTextRow(QStringLiteral("Login"), QStringLiteral("LOGIN"), m_user.Login),
             ShownTextRow(
                 QStringLiteral("Nome utente"), QStringLiteral("NOMEUTENTE"), m_user.NomeUtente)});
-    col->addWidget(login);
-    auto *box = new QGroupBox(QStringLiteral(" Impostazione della nuova password "), this);
-    const FormFields edits = LayOutColumn(box, new QFormLayout(box), nullptr,
-        {
-            DialogRow(QStringLiteral("Originale"), QStringLiteral("ED_ORIG"), RowKind::Text),
-            DialogRow(QStringLiteral("Nuova"), QStringLiteral("ED_NUOVA"), RowKind::Text),
-            DialogRow(QStringLiteral("Verifica"), QStringLiteral("ED_VERI"), RowKind::Text),
-        });
+    col->addWidget(login.box);
+    const FieldBox box
+        = AddColumnBox(this, QStringLiteral(" Impostazione della nuova password "), nullptr,
+            {
+                DialogRow(QStringLiteral("Originale"), QStringLiteral("ED_ORIG"), RowKind::Text),
+                DialogRow(QStringLiteral("Nuova"), QStringLiteral("ED_NUOVA"), RowKind::Text),
+                DialogRow(QStringLiteral("Verifica"), QStringLiteral("ED_VERI"), RowKind::Text),
+            });
+    const FormFields &edits = box.fields;
     m_orig = edits.edit(QStringLiteral("ED_ORIG"));
     m_nuova = edits.edit(QStringLiteral("ED_NUOVA"));
     m_veri = edits.edit(QStringLiteral("ED_VERI"));
@@ -55,7 +56,7 @@ TFRM_PASSWORD::TFRM_PASSWORD(
         e->setEchoMode(QLineEdit::Password);
         TypeUpperCase(e);
     }
-    col->addWidget(box);
+    col->addWidget(box.box);
 
     connect(post, &QPushButton::clicked, this, &TFRM_PASSWORD::Conferma);
     connect(cancel, &QPushButton::clicked, this, [this] {

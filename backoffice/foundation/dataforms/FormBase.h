@@ -676,4 +676,12 @@ struct GridChoice {
 QList<QRadioButton *> AddGridChoices(
     QWidget *parent, QGridLayout *grid, const QList<GridChoice> &choices);
 
+// --- grids of tool buttons: the touch keys' colour swatches (FormBaseToolGrid.cpp) --------
+
+// The buttons as tool buttons in grid, children of parent, columns of them to a row in the
+// table's order (Tab's too): each named, captioned and hinted by its row, a click calling
+// its onClick, kept out of Tab when it takes no focus, capped at its width when above 0.
+QList<QToolButton *> AddToolGrid(
+    QWidget *parent, QGridLayout *grid, const QList<ButtonField> &buttons, int columns);
+
 } // namespace FormBase

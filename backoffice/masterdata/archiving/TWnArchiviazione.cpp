@@ -112,20 +112,19 @@ void TWnArchiviazione::buildToolPanel(QVBoxLayout *col)
 void TWnArchiviazione::buildPeriod(QVBoxLayout *col, const QString &folder)
 {
     const int lastYear = SystemClock::today().year() - 1;
-    auto *periodo = new QGroupBox(QStringLiteral(" Periodo "), this);
     using FormBase::DialogRow, FormBase::RowKind;
-    const FormBase::FormFields dates
-        = FormBase::LayOutLine(periodo, new QHBoxLayout(periodo), nullptr,
+    const FormBase::FieldBox periodo
+        = FormBase::AddLineBox(this, QStringLiteral(" Periodo "), nullptr,
             {
                 DialogRow(QStringLiteral("Dal"), QStringLiteral("EtDal"), RowKind::TypedDate),
                 DialogRow(QStringLiteral("Al"), QStringLiteral("EtAl"), RowKind::TypedDate),
                 FormBase::StretchRow(),
             });
-    m_dal = dates.edit(QStringLiteral("EtDal"));
-    m_al = dates.edit(QStringLiteral("EtAl"));
+    m_dal = periodo.fields.edit(QStringLiteral("EtDal"));
+    m_al = periodo.fields.edit(QStringLiteral("EtAl"));
     m_dal->setText(shown(QDate(lastYear, 1, 1)));
     m_al->setText(shown(QDate(lastYear, 12, 31)));
-    col->addWidget(periodo);
+    col->addWidget(periodo.box);
 
     auto *form = new QFormLayout;
     m_path = FormBase::LayOutColumn(this, form, nullptr,
@@ -144,14 +143,16 @@ void TWnArchiviazione::buildPeriod(QVBoxLayout *col, const QString &folder)
 QLabel *TWnArchiviazione::buildRunView(QVBoxLayout *col)
 {
     auto *progress = new QFormLayout;
-    m_anno = new QLabel(this);
-    m_anno->setObjectName(QStringLiteral("LbAnno"));
-    auto *annoLabel = new QLabel(QStringLiteral("Anno"), this);
-    progress->addRow(annoLabel, m_anno);
-    m_labelVendite = new QLabel(QStringLiteral("Vendite"), this);
+    // The year of the run shown beside its caption, then the gauges under it.
+    const FormBase::FormFields anno = FormBase::LayOutShownTexts(this, progress,
+        {FormBase::ShownTextRow(
+            QStringLiteral("Anno"), QStringLiteral("Anno"), {}, QStringLiteral("LbAnno"))});
+    m_anno = qobject_cast<QLabel *>(anno.control(QStringLiteral("Anno")));
+    QLabel *annoLabel = anno.label(QStringLiteral("Anno"));
     m_vendite = new QProgressBar(this);
     m_vendite->setObjectName(QStringLiteral("GVendita"));
-    progress->addRow(m_labelVendite, m_vendite);
+    progress->addRow(QStringLiteral("Vendite"), m_vendite);
+    m_labelVendite = qobject_cast<QLabel *>(progress->labelForField(m_vendite));
     m_totale = new QProgressBar(this);
     m_totale->setObjectName(QStringLiteral("GTotale"));
     m_totale->setRange(0, 8);

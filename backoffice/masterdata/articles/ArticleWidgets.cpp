@@ -9,10 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 namespace ArticleExport {
 
@@ -88,20 +88,20 @@ PrintStyleBoxes::PrintStyleBoxes(Dataset *record, DatasetMapper *mapper, QObject
 
 QGroupBox *PrintStyleBoxes::addGroup(const QString &suffix, const QString &caption)
 {
-    auto *group = new QGroupBox(caption);
-    auto *v = new QVBoxLayout(group);
+    const FormBase::FieldBox group = FormBase::AddFieldBox(nullptr, caption, nullptr, {});
     QList<FormBase::FormField> checks;
     for (const QString &style : PrintStyles::Styles())
         checks << FormBase::CheckRow(
             0, 0, PrintStyles::Caption(style), QStringLiteral("FL_") + style + suffix);
-    // Each box named after its field.
-    const FormBase::FormFields made = FormBase::LayOutChecks(group, v, m_mapper, checks);
+    // Each box named after its field, one under the other.
+    const FormBase::FormFields made
+        = FormBase::LayOutChecks(group.box, group.grid, m_mapper, checks);
     for (const FormBase::FormField &check : std::as_const(checks)) {
         m_boxes.insert(check.field, made.check(check.field));
         connect(made.check(check.field), &QCheckBox::clicked, this,
             [this, field = check.field] { ticked(field); });
     }
-    return group;
+    return group.box;
 }
 
 void PrintStyleBoxes::ticked(const QString &field)

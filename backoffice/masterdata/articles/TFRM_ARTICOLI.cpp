@@ -300,10 +300,10 @@ void TFRM_ARTICOLI::buildStyleGroups(QVBoxLayout *outer)
     // The attributes and the two print-style groups.
     auto *row = new QHBoxLayout;
     outer->addLayout(row);
-    auto *attr = new QGroupBox(QStringLiteral(" Attributi "));
-    auto *av = new QVBoxLayout(attr);
+    const FormBase::FieldBox attr
+        = FormBase::AddFieldBox(nullptr, QStringLiteral(" Attributi "), nullptr, {});
     using FormBase::CheckRow;
-    FormBase::LayOutChecks(attr, av, m_mapper,
+    FormBase::LayOutChecks(attr.box, attr.grid, m_mapper,
         {CheckRow(0, 0, QStringLiteral("Libera tavolo"), QStringLiteral("FLAGLT")),
             CheckRow(0, 0, QStringLiteral("Descrizione modificabile"),
                 QStringLiteral("FL_MODIFICABILE")),
@@ -314,7 +314,7 @@ void TFRM_ARTICOLI::buildStyleGroups(QVBoxLayout *outer)
             CheckRow(0, 0, QStringLiteral("Forza settore pizza"),
                 QStringLiteral("FL_FORZA_SETT_PIZZA"))},
         QStringLiteral("Chk"));
-    row->addWidget(attr);
+    row->addWidget(attr.box);
     const std::pair<const char *, const char *> groups[]
         = {{"ART", " Parametri stampa articolo "}, {"RIEP", " Parametri stampa riepilogativa "}};
     m_styles = new PrintStyleBoxes(&m_dm->TB_0(), m_mapper, this);

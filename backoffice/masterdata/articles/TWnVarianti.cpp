@@ -274,9 +274,10 @@ void TWnVarianti::buildGeneratorFields(QFormLayout *gf)
 
 QGroupBox *TWnVarianti::buildPricePanel()
 {
-    auto *kind = new QGroupBox;
+    const FormBase::FieldBox box = FormBase::AddColumnBox(nullptr, {}, nullptr, {});
+    QGroupBox *kind = box.box;
     kind->setObjectName(QStringLiteral("PnPrezzi"));
-    auto *kf = new QFormLayout(kind);
+    QFormLayout *kf = box.column;
     m_generica = FormBase::LayOutChecks(kind, kf, m_generatorMapper,
         {{.label = QStringLiteral("Variante generica"),
             .field = QStringLiteral("FL_GENERICA"),

@@ -93,11 +93,10 @@ void setColumnsWithSwatch(TWyndxDBGrid *grid, QList<DatasetColumn> cols, int col
 QPushButton *addKeyPreview(
     QWidget *page, QBoxLayout *layout, const QString &title, const QString &name)
 {
-    auto *box = new QGroupBox(title, page);
-    auto *column = new QVBoxLayout(box);
-    QPushButton *button = FormBase::AddPlainButton(box, nullptr, {name, QString()});
-    column->addWidget(button, 0, Qt::AlignCenter);
-    layout->addWidget(box);
+    const FormBase::FieldBox box = FormBase::AddLineBox(page, title, nullptr, {});
+    QPushButton *button = FormBase::AddPlainButton(box.box, nullptr, {name, QString()});
+    box.line->addWidget(button, 0, Qt::AlignCenter);
+    layout->addWidget(box.box);
     return button;
 }
 
@@ -125,18 +124,21 @@ TColourButton::TColourButton(QWidget *parent)
     auto *grid = new QWidget(menu);
     auto *gl = new QGridLayout(grid);
     gl->setSpacing(2);
+    QList<FormBase::ButtonField> swatches;
     for (int i = 0; i < Palette.size(); ++i) {
-        auto *b = new QToolButton(grid);
-        b->setObjectName(QStringLiteral("Palette%1").arg(i));
-        b->setFixedSize(22, 22);
         const QColor c = QColor::fromRgb(Palette[i]);
-        b->setStyleSheet(
-            QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
-        connect(b, &QToolButton::clicked, this, [this, menu, c] {
+        const auto pick = [this, menu, c] {
             menu->close();
             choose(c);
-        });
-        gl->addWidget(b, i / 5, i % 5);
+        };
+        swatches << FormBase::ButtonField {
+            QStringLiteral("Palette%1").arg(i), QString(), true, 0, QString(), pick};
+    }
+    const QList<QToolButton *> made = FormBase::AddToolGrid(grid, gl, swatches, 5);
+    for (int i = 0; i < Palette.size(); ++i) {
+        made[i]->setFixedSize(22, 22);
+        made[i]->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                                   .arg(QColor::fromRgb(Palette[i]).name()));
     }
     auto *wa = new QWidgetAction(menu);
     wa->setDefaultWidget(grid);
@@ -288,7 +290,7 @@ QFormLayout *TWnConfigTouch::buildGroupFields(QWidget *page)
     m_colGruppi = new TColourButton(page);
     m_colGruppi->setObjectName(QStringLiteral("dfsColorButtonGruppi"));
     form->addRow(QStringLiteral("Colore"), m_colGruppi);
-    form->addRow(QStringLiteral("Immagine"), newPicture(page));
+    addPicture(page, form);
     // The price list by its code or chosen by its customer, both the same field.
     auto *listino = new QHBoxLayout;
     QComboBox *combo = nullptr;
@@ -308,16 +310,18 @@ QFormLayout *TWnConfigTouch::buildGroupFields(QWidget *page)
     return form;
 }
 
-// The picture of the group key: a double click loads a bitmap, Delete clears it.
-QLabel *TWnConfigTouch::newPicture(QWidget *page)
+// The picture of the group key beside its caption: a double click loads a bitmap, Delete
+// clears it.
+void TWnConfigTouch::addPicture(QWidget *page, QFormLayout *form)
 {
-    auto *picture = new QLabel(page);
-    picture->setObjectName(QStringLiteral("ImPicture"));
+    auto *picture = qobject_cast<QLabel *>(FormBase::LayOutShownTexts(page, form,
+        {FormBase::ShownTextRow(QStringLiteral("Immagine"), QStringLiteral("Immagine"), {},
+            QStringLiteral("ImPicture"))})
+                                               .control(QStringLiteral("Immagine")));
     picture->setFixedSize(96, 64);
     picture->setFrameShape(QFrame::Box);
     picture->setFocusPolicy(Qt::StrongFocus);
     picture->installEventFilter(this);
-    return picture;
 }
 
 // The customers whose price lists a group key can use, after an empty entry for none.
@@ -456,8 +460,9 @@ void TWnConfigTouch::buildKeySize(QWidget *page, QBoxLayout *col, const QString 
 {
     const bool gruppo = kind == TDmConfigTouch::Gruppo;
     const QString field = gruppo ? QStringLiteral("GRUPPO") : QStringLiteral("ELEM");
-    auto *gb = new QGroupBox(title, page);
-    auto *gl = new QHBoxLayout(gb);
+    const FormBase::FieldBox box = FormBase::AddLineBox(page, title, nullptr, {});
+    QGroupBox *gb = box.box;
+    QHBoxLayout *gl = box.line;
     auto *form = new QFormLayout;
     using FormBase::FormField;
     FormBase::LayOutColumn(gb, form, m_mapParams,

@@ -96,7 +96,7 @@ protected:
 private:
     QWidget *buildGruppi();
     QFormLayout *buildGroupFields(QWidget *page);
-    QLabel *newPicture(QWidget *page);
+    void addPicture(QWidget *page, QFormLayout *form);
     void fillListini(QComboBox *combo);
     QWidget *buildElementi();
     void buildRicerche(QWidget *page);

@@ -6,6 +6,7 @@
 #include "TempAliases.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -62,6 +63,19 @@ TEST_P(ArchiviazioneFormTest, TheDefaultFolderIsWrittenBackAndARunEndsWithItsMes
     EXPECT_EQ(ini->readString(QStringLiteral("Archivi Storico"), QStringLiteral("PathStorico"), {}),
         form->EtPath()->text());
     EXPECT_FALSE(form->SbAnnulla()->isEnabled());
+    // The year and the sales' gauge, with their captions, show only while a run is on them.
+    const auto caption = [&](const QString &text) -> QLabel * {
+        for (QLabel *l : form->findChildren<QLabel *>())
+            if (l->text() == text && l != form->LbAnno())
+                return l;
+        return nullptr;
+    };
+    QLabel *anno = caption(QStringLiteral("Anno"));
+    QLabel *vendite = caption(QStringLiteral("Vendite"));
+    ASSERT_TRUE(anno && vendite);
+    EXPECT_FALSE(anno->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->LbAnno()->isVisibleTo(form.get()));
+    EXPECT_FALSE(vendite->isVisibleTo(form.get()));
 
     form->SbElabora()->click();
     EXPECT_EQ(prompter.questions,
@@ -81,6 +95,12 @@ TEST_P(ArchiviazioneFormTest, TheDefaultFolderIsWrittenBackAndARunEndsWithItsMes
     ASSERT_EQ(form->LbPassi()->count(), int(TDmArchiviazione::NumeroPassi));
     EXPECT_EQ(form->LbPassi()->item(0)->text(), QStringLiteral("Vendite"));
     EXPECT_EQ(form->LbPassi()->item(4)->text(), QStringLiteral("Vendite CP"));
+    EXPECT_TRUE(anno->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->LbAnno()->isVisibleTo(form.get()));
+    EXPECT_EQ(form->LbAnno()->text(), QStringLiteral("2024"));
+    EXPECT_FALSE(vendite->isVisibleTo(form.get()));
+    EXPECT_FALSE(
+        form->findChild<QProgressBar *>(QStringLiteral("GVendita"))->isVisibleTo(form.get()));
 }
 
 TEST_P(ArchiviazioneFormTest, CancelAsksAndStopsTheRunAtTheNextSlice)

@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QGridLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 // Screenshots go to the folder named by CONFIG_TOUCH_SHOTS, when it is set.
@@ -193,4 +196,34 @@ TEST_F(TWnConfigTouchTest, DropsReachTheGridsAndNewKeysTakeTheShownColour)
     EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT CD_COLORE FROM A_GRUPPI WHERE ID_CODICE = 31"))
                   .toInt(),
         0x007F00);
+}
+
+// The palette's swatches stand five to a row in its menu, each choosing its own colour:
+// shown on the button and announced.
+TEST(TColourButtonTest, ASwatchOfThePaletteChoosesItsColour)
+{
+    TColourButton button;
+    QList<QColor> chosen;
+    QObject::connect(
+        &button, &TColourButton::colourChosen, [&chosen](const QColor &c) { chosen << c; });
+    ASSERT_NE(button.menu(), nullptr);
+    const auto swatch = [&](int i) {
+        return button.menu()->findChild<QToolButton *>(QStringLiteral("Palette%1").arg(i));
+    };
+    for (int i = 0; i < TColourButton::Palette.size(); ++i) {
+        SCOPED_TRACE(i);
+        QToolButton *b = swatch(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->size(), QSize(22, 22));
+        auto *grid = qobject_cast<QGridLayout *>(b->parentWidget()->layout());
+        ASSERT_NE(grid, nullptr);
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(b), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, i / 5);
+        EXPECT_EQ(column, i % 5);
+    }
+    swatch(1)->click();
+    swatch(8)->click();
+    EXPECT_EQ(chosen, (QList<QColor> {QColor(0xFF, 0, 0), QColor(0, 0, 0x7F)}));
+    EXPECT_EQ(button.colour(), QColor(0, 0, 0x7F));
 }
