@@ -15,14 +15,15 @@ class QAbstractButton;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
-
 class QDate;
 class QDateEdit;
 class QDialog;
 class QFormLayout;
+class QFrame;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -683,5 +684,26 @@ QList<QRadioButton *> AddGridChoices(
 // its onClick, kept out of Tab when it takes no focus, capped at its width when above 0.
 QList<QToolButton *> AddToolGrid(
     QWidget *parent, QGridLayout *grid, const QList<ButtonField> &buttons, int columns);
+
+// --- tool buttons and framed panels of the sale's back-office windows ------------------
+// --- (FormBaseSaleTools.cpp)
+
+// A tool button of a window's body or tool panel, child of parent and added to layout when
+// given: named by the button's name (none: unnamed), captioned by its text, its hint (only)
+// its tooltip, kept out of Tab when it takes no focus, capped at its width when above 0; a
+// click calls onClick when given.
+QToolButton *AddToolButton(QWidget *parent, QBoxLayout *layout, const ButtonField &button);
+// The same showing icon, its caption beside it (the icon alone when it has none).
+QToolButton *AddToolButton(
+    QWidget *parent, QBoxLayout *layout, const ButtonField &button, const QIcon &icon);
+// A framed panel of parent (a styled panel without a title), its fields laid out in its
+// column (LayOutColumn), for the window to place.
+struct FieldPanel {
+    QFrame *panel = nullptr;
+    QFormLayout *column = nullptr;
+    FormFields fields;
+};
+FieldPanel AddColumnPanel(QWidget *parent, DatasetMapper *mapper, const QList<FormField> &fields,
+    const ColumnOptions &options = {});
 
 } // namespace FormBase

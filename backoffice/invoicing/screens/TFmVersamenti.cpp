@@ -80,10 +80,10 @@ public:
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *edit = new QLineEdit(parent);
-        edit->setObjectName(QStringLiteral("CellCode"));
+        // The code's digits only.
+        auto *edit = static_cast<QLineEdit *>(FormBase::NewDialogControl(parent,
+            FormBase::DialogRow({}, QStringLiteral("CellCode"), FormBase::RowKind::DigitsOnly)));
         edit->setFrame(false);
-        FormBase::TypeDigitsOnly(edit);
         QAction *button = edit->addAction(ellipsis(), QLineEdit::TrailingPosition);
         button->setObjectName(QStringLiteral("CellLookup"));
         button->setToolTip(QStringLiteral("Ricerca (Ctrl+T)"));

@@ -68,7 +68,8 @@ public:
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *combo = new QComboBox(parent);
+        auto *combo = static_cast<QComboBox *>(
+            FormBase::NewFieldControl(parent, FormBase::ColumnChoiceRow({}, {}, {}, {})));
         combo->setObjectName(QStringLiteral("CbMarchio"));
         for (const TicketCompany &c : m_dm.Companies())
             combo->addItem(c.descrizione, c.id);
@@ -115,10 +116,8 @@ TWnCaricaTicket::TWnCaricaTicket(
 QWidget *TWnCaricaTicket::buildToolPanel()
 {
     using FormBase::DialogRow, FormBase::RowKind;
-    auto *panel = new QGroupBox(QStringLiteral("Comandi"), this);
-    panel->setObjectName(QStringLiteral("Panel1"));
     // The buttons keep the dialog's default-button behaviour: Enter presses the focused one.
-    const FormBase::FormFields tools = FormBase::LayOutLine(panel, new QHBoxLayout(panel), nullptr,
+    const FormBase::FieldBox box = FormBase::AddLineBox(this, QStringLiteral("Comandi"), nullptr,
         {
             DialogRow(QStringLiteral("Acquisizione"), QStringLiteral("BbAcquisizione"),
                 RowKind::PushButton, 0,
@@ -130,6 +129,9 @@ QWidget *TWnCaricaTicket::buildToolPanel()
                 QStringLiteral("Data Caricamento Ticket")),
             FormBase::StretchRow(),
         });
+    QGroupBox *panel = box.box;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    const FormBase::FormFields &tools = box.fields;
     m_acquire = qobject_cast<QPushButton *>(tools.control(QStringLiteral("BbAcquisizione")));
     m_register = qobject_cast<QPushButton *>(tools.control(QStringLiteral("BbRegistrazione")));
     m_register->setEnabled(false);

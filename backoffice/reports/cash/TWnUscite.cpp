@@ -110,11 +110,11 @@ void TWnUscite::buildGrid(QVBoxLayout *col, Table *t)
 
 QWidget *TWnUscite::buildEditPanel(DatasetMapper *mapper)
 {
-    auto *box = new QGroupBox(this);
-    auto *g = new QGridLayout(box);
     FormField code = TextRow(0, 0, QStringLiteral("Codice"), QStringLiteral("ID_CODICE"), 1, 80);
     code.kind = RowKind::ReadOnly;
-    LayOutFields(box, g, mapper, {code});
+    const FieldBox panel = AddFieldBox(this, QString(), mapper, {code});
+    QGroupBox *box = panel.box;
+    QGridLayout *g = panel.grid;
     // The date and time of the movement are typed apart and written together.
     const FormFields moment = LayOutFields(box, g, nullptr,
         {TextRow(1, 0, QStringLiteral("Data"), QStringLiteral("DATA"), 1, 110,

@@ -140,19 +140,19 @@ void TFmModVendita::buildToolPanel(QVBoxLayout *col)
 
 QWidget *TFmModVendita::buildSelection()
 {
-    auto *sel = new QGroupBox(QStringLiteral("Parametri di selezione"), this);
-    auto *sg = new QGridLayout(sel);
-    const FormBase::FormFields made = FormBase::LayOutFields(sel, sg, nullptr,
-        {
-            editRow(0, 0, QStringLiteral("Periodo dal"), "DEInizio", 100),
-            timeRow(0, 2, "MeOraIni"),
-            editRow(0, 3, QStringLiteral("al"), "DEFine", 100),
-            timeRow(0, 5, "MeOraFine"),
-            choiceRow(1, 0, QStringLiteral("Tipo Documento"), "CbTipoSelezione",
-                {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
-            editRow(1, 3, QStringLiteral("Cassa"), "EdCassa", 40),
-            editRow(2, 0, QStringLiteral("Progressivo"), "EdProgressivoSelezione", 90),
-        });
+    const FormBase::FieldBox sel
+        = FormBase::AddFieldBox(this, QStringLiteral("Parametri di selezione"), nullptr,
+            {
+                editRow(0, 0, QStringLiteral("Periodo dal"), "DEInizio", 100),
+                timeRow(0, 2, "MeOraIni"),
+                editRow(0, 3, QStringLiteral("al"), "DEFine", 100),
+                timeRow(0, 5, "MeOraFine"),
+                choiceRow(1, 0, QStringLiteral("Tipo Documento"), "CbTipoSelezione",
+                    {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
+                editRow(1, 3, QStringLiteral("Cassa"), "EdCassa", 40),
+                editRow(2, 0, QStringLiteral("Progressivo"), "EdProgressivoSelezione", 90),
+            });
+    const FormBase::FormFields &made = sel.fields;
     const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
     m_dataIni = made.edit(QStringLiteral("DEInizio"));
     m_dataIni->setText(today);
@@ -168,7 +168,7 @@ QWidget *TFmModVendita::buildSelection()
     m_cassaSel = made.edit(QStringLiteral("EdCassa"));
     m_cassaSel->setInputMask(QStringLiteral("99;0"));
     m_progSel = made.edit(QStringLiteral("EdProgressivoSelezione"));
-    return sel;
+    return sel.box;
 }
 
 void TFmModVendita::buildGrid(QVBoxLayout *col)
@@ -189,23 +189,23 @@ void TFmModVendita::buildGrid(QVBoxLayout *col)
 
 QWidget *TFmModVendita::buildChanges()
 {
-    auto *mod = new QGroupBox(QStringLiteral("Campi modificabili"), this);
-    auto *mg = new QGridLayout(mod);
-    const FormBase::FormFields made = FormBase::LayOutFields(mod, mg, nullptr,
-        {
-            choiceRow(0, 0, QStringLiteral("Tipo documento"), "CbTipoDocumento",
-                {QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
-            editRow(0, 2, QStringLiteral("Progressivo"), "EdProgressivo", 90),
-            editRow(0, 4, QStringLiteral("Numero documento"), "EdtNumeroDoc", 90),
-            editRow(1, 0, QStringLiteral("Data inserimento"), "EdDataInserimento", 150),
-            editRow(1, 2, QStringLiteral("Data Emissione Doc"), "EdDataEmissione", 150),
-        });
+    const FormBase::FieldBox mod
+        = FormBase::AddFieldBox(this, QStringLiteral("Campi modificabili"), nullptr,
+            {
+                choiceRow(0, 0, QStringLiteral("Tipo documento"), "CbTipoDocumento",
+                    {QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")}),
+                editRow(0, 2, QStringLiteral("Progressivo"), "EdProgressivo", 90),
+                editRow(0, 4, QStringLiteral("Numero documento"), "EdtNumeroDoc", 90),
+                editRow(1, 0, QStringLiteral("Data inserimento"), "EdDataInserimento", 150),
+                editRow(1, 2, QStringLiteral("Data Emissione Doc"), "EdDataEmissione", 150),
+            });
+    const FormBase::FormFields &made = mod.fields;
     m_tipo = static_cast<QComboBox *>(made.control(QStringLiteral("CbTipoDocumento")));
     m_prog = made.edit(QStringLiteral("EdProgressivo"));
     m_numero = made.edit(QStringLiteral("EdtNumeroDoc"));
     m_dataIns = made.edit(QStringLiteral("EdDataInserimento"));
     m_dataEm = made.edit(QStringLiteral("EdDataEmissione"));
-    return mod;
+    return mod.box;
 }
 
 TFmModVendita::~TFmModVendita() = default;

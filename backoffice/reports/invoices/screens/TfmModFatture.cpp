@@ -77,15 +77,15 @@ void TfmModFatture::buildToolPanel(QHBoxLayout *tools)
 
 QWidget *TfmModFatture::buildFilter()
 {
-    auto *filter = new QGroupBox(QStringLiteral(" Filtro "), this);
-    auto *fg = new QGridLayout(filter);
     FormField year = SpinRow(QStringLiteral("Anno fattura"), QStringLiteral("edtAnno"), 0, 9999);
     FormField number
         = SpinRow(QStringLiteral("Numero fattura"), QStringLiteral("edtNrFattura"), 0, 999999999);
     number.column = 2;
-    const FormBase::FormFields made = FormBase::LayOutFields(filter, fg, nullptr,
+    const FormBase::FieldBox box = FormBase::AddFieldBox(this, QStringLiteral(" Filtro "), nullptr,
         {year, number,
             FormBase::CaptionRow(1, 0, QStringLiteral("Cliente"), QStringLiteral("cliente"))});
+    QGroupBox *filter = box.box;
+    const FormBase::FormFields &made = box.fields;
     m_year = static_cast<QSpinBox *>(made.control(year.field));
     m_year->setValue(SystemClock::today().year());
     m_number = static_cast<QSpinBox *>(made.control(number.field));
@@ -93,15 +93,18 @@ QWidget *TfmModFatture::buildFilter()
         filter, QStringLiteral("Selezionare un cliente"), 20, [this] { CercaCliente(); });
     m_customer = customer.edit;
     m_customerLabel = customer.label;
-    fg->addLayout(FormBase::DecodeLine(customer), 1, 1, 1, 3);
+    box.grid->addLayout(FormBase::DecodeLine(customer), 1, 1, 1, 3);
     connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
     return filter;
 }
 
 QWidget *TfmModFatture::buildHeaders()
 {
-    auto *headers = new QGroupBox(QStringLiteral(" Testate fatture "), this);
-    auto *hg = new QGridLayout(headers);
+    // The moving buttons above the fields, first in Tab as they stand.
+    const FormBase::FieldBox box
+        = FormBase::AddFieldBox(this, QStringLiteral(" Testate fatture "), nullptr, {});
+    QGroupBox *headers = box.box;
+    QGridLayout *hg = box.grid;
     auto *nav = new QHBoxLayout;
     const QList<QPushButton *> moves
         = arrowButtons(headers, nav, {"hFirst", "hPrior", "hNext", "hLast"});

@@ -146,13 +146,17 @@ void TFRM_REPDOCUMENTI::Anteprima()
     preview.setObjectName(QStringLiteral("AnteprimaDocumenti"));
     preview.setWindowTitle(QStringLiteral("Anteprima"));
     auto *l = new QVBoxLayout(&preview);
-    auto *edit = new QPlainTextEdit(text.join(QLatin1Char('\n')), &preview);
+    // The documents as printed: the whole height, the printer's characters lined up.
+    auto *edit = static_cast<QPlainTextEdit *>(
+        FormBase::NewFieldControl(&preview, FormBase::ColumnRow({}, {}, FormBase::RowKind::Memo)));
+    edit->setMaximumHeight(QWIDGETSIZE_MAX);
+    edit->setPlainText(text.join(QLatin1Char('\n')));
     edit->setReadOnly(true);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     l->addWidget(edit);
-    auto *close = new QPushButton(QStringLiteral("Chiudi"), &preview);
+    QPushButton *close
+        = FormBase::AddPlainButton(&preview, l, {.name = {}, .text = QStringLiteral("Chiudi")});
     connect(close, &QPushButton::clicked, &preview, &QDialog::accept);
-    l->addWidget(close);
     preview.resize(560, 520);
     preview.exec();
 }

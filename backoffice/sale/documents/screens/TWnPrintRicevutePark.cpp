@@ -64,11 +64,13 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
     m_singole = n.edit(QStringLiteral("NrRicSingole"));
     m_cumulative = n.edit(QStringLiteral("NrRicCumulative"));
 
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    // What the batch is doing, in a framed line of its own.
+    const FormBase::FormFields status = FormBase::LayOutLine(this, col, nullptr,
+        {FormBase::CaptionRow(
+            0, 0, {}, QStringLiteral("PAN_HINT1"), 1, QStringLiteral("PAN_HINT1"))});
+    m_hint = qobject_cast<QLabel *>(status.control(QStringLiteral("PAN_HINT1")));
     m_hint->setFrameShape(QFrame::StyledPanel);
     m_hint->setWordWrap(true);
-    col->addWidget(m_hint);
 
     setContextMenuPolicy(Qt::ActionsContextMenu);
     m_printAction = new QAction(QStringLiteral("Stampa"), this);

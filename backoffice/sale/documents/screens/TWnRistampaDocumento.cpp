@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,16 +41,12 @@ int numero(const QString &testo)
     return ok ? n : 0;
 }
 
-QToolButton *pulsante(QWidget *parent, const char *nome, const QString &testo,
+QToolButton *pulsante(QWidget *parent, QBoxLayout *barra, const char *nome, const QString &testo,
     QStyle::StandardPixmap icona, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(testo);
-    b->setIcon(parent->style()->standardIcon(icona));
-    b->setToolButtonStyle(testo.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    b->setToolTip(hint);
-    return b;
+    return FormBase::AddToolButton(parent, barra,
+        {.name = QLatin1String(nome), .text = testo, .hint = hint},
+        parent->style()->standardIcon(icona));
 }
 
 // Decode row n: the code typed, its look-up button and the description (1: the table,
@@ -111,17 +108,15 @@ QHBoxLayout *TWnRistampaComanda::creaBarra()
 {
     QHBoxLayout *barra = newToolPanel();
     QWidget *panel = barra->parentWidget();
-    SbOk = pulsante(panel, "SbOk", QStringLiteral("Selezione dati"),
+    SbOk = pulsante(panel, barra, "SbOk", QStringLiteral("Selezione dati"),
         QStyle::SP_FileDialogContentsView, QStringLiteral("Selezione dati"));
-    SbStampa = pulsante(panel, "SbStampa", QStringLiteral("Stampa"), QStyle::SP_DialogSaveButton,
-        QStringLiteral("Stampa"));
-    BTN_ESC = pulsante(panel, "BTN_ESC", {}, QStyle::SP_DialogCloseButton,
+    SbStampa = pulsante(panel, barra, "SbStampa", QStringLiteral("Stampa"),
+        QStyle::SP_DialogSaveButton, QStringLiteral("Stampa"));
+    BTN_ESC = pulsante(panel, barra, "BTN_ESC", {}, QStyle::SP_DialogCloseButton,
         QStringLiteral("uscita dalla funzione"));
-    SpeedButton9 = pulsante(
-        panel, "SpeedButton9", {}, QStyle::SP_DialogHelpButton, QStringLiteral("Guida in linea"));
+    SpeedButton9 = pulsante(panel, barra, "SpeedButton9", {}, QStyle::SP_DialogHelpButton,
+        QStringLiteral("Guida in linea"));
     SpeedButton9->setEnabled(false);
-    for (QToolButton *b : {SbOk, SbStampa, BTN_ESC, SpeedButton9})
-        barra->addWidget(b);
     barra->addStretch(1);
     return barra;
 }
@@ -131,17 +126,19 @@ QHBoxLayout *TWnRistampaComanda::creaBarra()
 QGroupBox *TWnRistampaComanda::creaParametri()
 {
     using FormBase::FormField;
-    auto *parametri = new QGroupBox(QStringLiteral("Parametri selezione"), this);
-    auto *pl = new QVBoxLayout(parametri);
+    // The search type above the column of selections.
+    const FormBase::FieldBox box
+        = FormBase::AddFieldBox(this, QStringLiteral("Parametri selezione"), nullptr, {});
+    QGroupBox *parametri = box.box;
     const ChoiceGroup tipo
         = NewChoiceGroup<QRadioButton>(QStringLiteral(" Tipo Ricerca "), parametri,
             {{&RbNrOperazione, QStringLiteral("Nr. Operazione"), QStringLiteral("RbNrOperazione")},
                 {&RbParametri, QStringLiteral("Altri parametri"), QStringLiteral("RbParametri")}},
             -1);
     tipo.row->addStretch(1);
-    pl->addWidget(tipo.group);
+    box.grid->addWidget(tipo.group, 0, 0);
     auto *form = new QFormLayout;
-    pl->addLayout(form);
+    box.grid->addLayout(form, 1, 0);
     // The decode fields name their codes themselves (DecodificaCampi).
     FormBase::ColumnOptions decode;
     decode.decode = FormBase::OwnDecode(80);
@@ -177,8 +174,9 @@ QGroupBox *TWnRistampaComanda::creaParametri()
 
 QGroupBox *TWnRistampaComanda::creaRisultati()
 {
-    auto *risultati = new QGroupBox(QStringLiteral("Risultati selezione"), this);
-    auto *rl = new QVBoxLayout(risultati);
+    const FormBase::FieldBox box
+        = FormBase::AddFieldBox(this, QStringLiteral("Risultati selezione"), nullptr, {});
+    QGroupBox *risultati = box.box;
     DgSelection = new DatasetGrid(risultati);
     DgSelection->setObjectName(QStringLiteral("DgSelection"));
     DgSelection->setReadOnly(true);
@@ -199,7 +197,7 @@ QGroupBox *TWnRistampaComanda::creaRisultati()
             DatasetColumn(QStringLiteral("DESCRI_CAMERIERE"), QStringLiteral("Cameriere"), 183),
             importo, ora});
     DgSelection->hide();
-    rl->addWidget(DgSelection);
+    box.grid->addWidget(DgSelection, 0, 0);
     return risultati;
 }
 

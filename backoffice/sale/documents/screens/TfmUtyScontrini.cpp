@@ -82,9 +82,9 @@ public:
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *combo = new QComboBox(parent);
+        auto *combo = static_cast<QComboBox *>(
+            FormBase::NewFieldControl(parent, FormBase::ColumnChoiceRow({}, {}, m_pickList, {})));
         combo->setEditable(true);
-        combo->addItems(m_pickList);
         return combo;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -229,16 +229,16 @@ QWidget *TfmUtyScontrini::buildFiscalPage()
     m_z->setObjectName(QStringLiteral("cbxRapportoFiscaleZ"));
     m_z->setChecked(true);
     fiscal->addWidget(m_z);
-    m_datePanel = new QFrame(m_fiscalPage);
-    m_datePanel->setFrameShape(QFrame::StyledPanel);
-    auto *panel = new QFormLayout(m_datePanel);
     using FormBase::RowKind;
-    const FormBase::FormFields dates = FormBase::LayOutColumn(m_datePanel, panel, nullptr,
+    const FormBase::FieldPanel datePanel = FormBase::AddColumnPanel(m_fiscalPage, nullptr,
         {FormBase::OptionRow({}, QStringLiteral("Date"), QStringLiteral("cbxRapportoFiscaleData")),
             FormBase::ColumnRow(QStringLiteral("Data inizio:"), QStringLiteral("DataInizio"),
                 RowKind::CalendarDate),
             FormBase::ColumnRow(
                 QStringLiteral("Data fine:"), QStringLiteral("DataFine"), RowKind::CalendarDate)});
+    m_datePanel = datePanel.panel;
+    QFormLayout *panel = datePanel.column;
+    const FormBase::FormFields &dates = datePanel.fields;
     m_dates = dates.check(QStringLiteral("Date"));
     m_dateFrom = qobject_cast<QDateEdit *>(dates.control(QStringLiteral("DataInizio")));
     m_dateTo = qobject_cast<QDateEdit *>(dates.control(QStringLiteral("DataFine")));

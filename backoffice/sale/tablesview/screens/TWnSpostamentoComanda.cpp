@@ -32,7 +32,8 @@ public:
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *e = new QLineEdit(parent);
+        auto *e = static_cast<QLineEdit *>(
+            FormBase::NewFieldControl(parent, FormBase::ColumnRow({}, {})));
         FormBase::TypeDigitsOnly(e, 3);
         return e;
     }
@@ -145,18 +146,18 @@ void TWnSpostamentoComanda::caricaRighe(int sorgente)
 
 QGroupBox *TWnSpostamentoComanda::creaSelezione(int sorgente)
 {
-    auto *selezione = new QGroupBox(QStringLiteral(" Selezione "), this);
-    auto *campi = new QFormLayout(selezione);
     using FormBase::NamedColumnRow;
-    const FormBase::FormFields made = FormBase::LayOutColumn(selezione, campi, nullptr,
-        {
-            NamedColumnRow(QStringLiteral("Nr. tav. sorgente: "), QStringLiteral("TAVOLO_SORGENTE"),
-                QStringLiteral("EdNrTavSorgente")),
-            NamedColumnRow(QStringLiteral("Nr. tav. destinazione: "),
-                QStringLiteral("TAVOLO_DESTINAZIONE"), QStringLiteral("EdNrTavDestinazione")),
-            NamedColumnRow(QStringLiteral("Nr. transazione: "), QStringLiteral("TRANSAZIONE"),
-                QStringLiteral("EdNrTransazione")),
-        });
+    const FormBase::FieldBox selezione
+        = FormBase::AddColumnBox(this, QStringLiteral(" Selezione "), nullptr,
+            {
+                NamedColumnRow(QStringLiteral("Nr. tav. sorgente: "),
+                    QStringLiteral("TAVOLO_SORGENTE"), QStringLiteral("EdNrTavSorgente")),
+                NamedColumnRow(QStringLiteral("Nr. tav. destinazione: "),
+                    QStringLiteral("TAVOLO_DESTINAZIONE"), QStringLiteral("EdNrTavDestinazione")),
+                NamedColumnRow(QStringLiteral("Nr. transazione: "), QStringLiteral("TRANSAZIONE"),
+                    QStringLiteral("EdNrTransazione")),
+            });
+    const FormBase::FormFields &made = selezione.fields;
     EdNrTavSorgente = made.edit(QStringLiteral("TAVOLO_SORGENTE"));
     EdNrTavSorgente->setText(QString::number(sorgente));
     EdNrTavSorgente->setEnabled(false);
@@ -164,7 +165,7 @@ QGroupBox *TWnSpostamentoComanda::creaSelezione(int sorgente)
     FormBase::TypeDigitsOnly(EdNrTavDestinazione);
     EdNrTransazione = made.edit(QStringLiteral("TRANSAZIONE"));
     FormBase::TypeDigitsOnly(EdNrTransazione);
-    return selezione;
+    return selezione.box;
 }
 
 // Enter presses none of them: the move is given up or made only by a click or its key.

@@ -289,12 +289,11 @@ QHBoxLayout *TWnVistaTavoli::creaFiltri()
     auto *filtri = new QHBoxLayout;
     m_filtri = new QButtonGroup(this);
     for (const FiltroVista &f : FiltriVista) {
-        auto *b = new QToolButton(this);
-        b->setText(QString::fromUtf8(f.testo));
+        QToolButton *b = FormBase::AddToolButton(
+            this, filtri, {.name = {}, .text = QString::fromUtf8(f.testo)});
         b->setCheckable(true);
         b->setAutoRaise(false);
         m_filtri->addButton(b, f.tag);
-        filtri->addWidget(b);
         this->*f.bottone = b;
     }
     BsTutti->setChecked(true);
@@ -328,7 +327,8 @@ QFormLayout *TWnVistaTavoli::creaGriglieEDati()
     EdNrPosti = made.edit(QStringLiteral("POSTI"));
     EdNrPostiUnione = made.edit(QStringLiteral("POSTI_UNIONE"));
     EdNrCoperti = made.edit(QStringLiteral("COPERTI"));
-    ImTavolo = new QLabel(this);
+    ImTavolo = qobject_cast<QLabel *>(
+        FormBase::NewDialogControl(this, FormBase::DialogRow({}, {}, RowKind::Caption)));
     ImTavolo->setFixedSize(36, 36);
     dati->setWidget(0, QFormLayout::LabelRole, ImTavolo);
     return dati;

@@ -7,6 +7,7 @@
 #include "FakePort.h"
 #include "GoldenBytes.h"
 #include "IniFile.h"
+#include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "SystemClock.h"
 #include "TDmPrintRicevutePark.h"
@@ -17,6 +18,7 @@
 #include "TestSupport.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -233,6 +235,24 @@ TEST_F(DeferredReceiptsTest, TheReprintDialogShowsAndPrintsARangeAsItIs)
     EXPECT_TRUE(text.contains(QStringLiteral("RICEVUTA n. 43")));
     EXPECT_FALSE(text.contains(QStringLiteral("RICEVUTA n. 41")));
     EXPECT_FALSE(text.contains(QChar(0x1b)));
+
+    // The preview shows the same text whole, read-only, closed by its "Chiudi".
+    bool previewed = false;
+    ModalDriver::onNextModal([&](QWidget *w) {
+        EXPECT_EQ(w->objectName(), "AnteprimaDocumenti");
+        auto *shown = w->findChild<QPlainTextEdit *>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isReadOnly());
+        EXPECT_EQ(shown->toPlainText(), text);
+        EXPECT_GT(shown->height(), w->height() / 2) << "the text takes the dialog's height";
+        auto *close = w->findChild<QPushButton *>();
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), "Chiudi");
+        previewed = true;
+        close->click();
+    });
+    dialog.BtnOk()->click();
+    EXPECT_TRUE(previewed);
 
     bool done = false;
     QObject::connect(
