@@ -25,6 +25,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,11 +72,12 @@ bool isEditField(const QWidget *w)
     return qobject_cast<const QComboBox *>(w) != nullptr;
 }
 
-// A one-line field of the form, not a cell being edited in a list.
+// A one-line field of the form or a check box (which Enter does not tick), not a cell being
+// edited in a list.
 bool movesOnWithEnter(const QWidget *w)
 {
     if (!qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QAbstractSpinBox *>(w)
-        && !qobject_cast<const QComboBox *>(w))
+        && !qobject_cast<const QComboBox *>(w) && !qobject_cast<const QCheckBox *>(w))
         return false;
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(p))
@@ -94,11 +96,17 @@ void bringIntoView(QWidget *w)
     }
 }
 
-// The "..." of a decode field, BTN_DECOD<n>.
-bool isDecodeButton(const QWidget *w)
+// The "..." of a decode field, BTN_DECOD<n>, or a button of the form's body that Enter does
+// not press (not auto-default, as a field's search button beside it): Enter goes on over it
+// to the next field, where it would otherwise stop and do nothing.
+bool isPassedByEnter(const QWidget *w)
 {
-    return qobject_cast<const QAbstractButton *>(w)
-        && w->objectName().startsWith(QLatin1String("BTN_DECOD"));
+    if (!qobject_cast<const QAbstractButton *>(w))
+        return false;
+    if (w->objectName().startsWith(QLatin1String("BTN_DECOD")))
+        return true;
+    const auto *push = qobject_cast<const QPushButton *>(w);
+    return push && !push->autoDefault() && !push->isDefault();
 }
 
 // A decode edit's number n, from its name FIELD_DECOD<n>; 0 for any other control.
@@ -540,9 +548,10 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && movesOnWithEnter(static_cast<QWidget *>(watched))) {
             focusNextChild();
-            // A decode field's "..." is for the mouse and Ctrl+T: Enter goes on to the
-            // next field, where Tab still stops on the button.
-            for (int skipped = 0; skipped < 4 && isDecodeButton(focusWidget()); ++skipped)
+            // A decode field's "..." is for the mouse and Ctrl+T, a search button beside a
+            // field for the mouse: Enter goes on to the next field, where Tab still stops
+            // on the button.
+            for (int skipped = 0; skipped < 4 && isPassedByEnter(focusWidget()); ++skipped)
                 focusNextChild();
             return true;
         }

@@ -70,9 +70,10 @@ void TFmViewLog::buildToolPanel(QVBoxLayout *col)
 
 void TFmViewLog::buildFilters(QVBoxLayout *col)
 {
-    auto *filters = new QGroupBox(this);
+    const FormBase::FieldBox box = FormBase::AddFieldBox(this, QString(), nullptr, {});
+    QGroupBox *filters = box.box;
     filters->setObjectName(QStringLiteral("PnFiltri"));
-    auto *f = new QGridLayout(filters);
+    QGridLayout *f = box.grid;
     FormBase::DecodeStyle cassaStyle;
     cassaStyle.editWidth = 0;
     const FormBase::DecodeParts cassa

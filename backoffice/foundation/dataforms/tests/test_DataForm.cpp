@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCheckBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -503,4 +505,39 @@ TEST_F(DataFormTest, EnterInADecodeFieldPassesOverItsLookupButton)
     form->code->setFocus();
     QTest::keyClick(form->code, Qt::Key_Tab);
     EXPECT_TRUE(form->decodeButton->hasFocus());
+}
+
+// Enter goes on over a search button of the body that it does not press, and from a check
+// box without ticking it, where it stopped and did nothing; Tab still reaches the button
+// and a click still works.
+TEST_F(DataFormTest, EnterPassesOverABodyButtonItDoesNotPressAndLeavesACheckBox)
+{
+    auto *search = new QPushButton(QStringLiteral("Ricerca"), form.get());
+    search->setAutoDefault(false);
+    int clicks = 0;
+    QObject::connect(search, &QPushButton::clicked, [&clicks] { ++clicks; });
+    form->layout()->addWidget(search);
+    QWidget::setTabOrder(form->descr, search);
+    QWidget::setTabOrder(search, form->code);
+    search->show();
+    form->descr->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->descr->hasFocus(); }, 5000));
+    QTest::keyClick(form->descr, Qt::Key_Return);
+    EXPECT_TRUE(form->code->hasFocus()) << "Enter stopped on the search button";
+    EXPECT_EQ(clicks, 0);
+    form->descr->setFocus();
+    QTest::keyClick(form->descr, Qt::Key_Tab);
+    EXPECT_TRUE(search->hasFocus());
+    search->click();
+    EXPECT_EQ(clicks, 1);
+    auto *check = new QCheckBox(QStringLiteral("Compatta"), form.get());
+    form->layout()->addWidget(check);
+    QWidget::setTabOrder(form->code, check);
+    check->show();
+    check->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check->hasFocus(); }, 5000));
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_FALSE(check->hasFocus()) << "Enter stopped on the check box";
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_TRUE(form->isVisible());
 }
