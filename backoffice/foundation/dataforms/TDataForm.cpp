@@ -503,6 +503,9 @@ void TDataForm::focusField(QWidget *field)
     if (!w)
         return;
     w->setFocus(Qt::OtherFocusReason);
+    // What is typed replaces a proposed value, as after Tab.
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->selectAll();
     bringIntoView(w);
 }
 

@@ -175,7 +175,9 @@ void TWnUscite::connectSignals(Table *t)
         m_data->setText(SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")));
         m_ora->setText(SystemClock::currentTime().toString(QStringLiteral("hh:mm")));
         setCausale(QStringLiteral("U"));
+        // Today proposed: what the cashier types replaces it.
         m_data->setFocus();
+        m_data->selectAll();
     };
     e.afterCancel = [this](Dataset &) { showRecord(); };
     connect(t, &Dataset::dataChanged, this, [this] {

@@ -10,12 +10,14 @@
 #include "Table.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,25 @@ TEST_F(UsciteScreensTest, NewRowsTakeTheNextCodeAndTheTypedDateAndTime)
     t.last();
     EXPECT_EQ(w.EdImporto()->text(), "");
     EXPECT_EQ(UsciteImportoText(1234.5), "1.234,50");
+}
+
+// A new movement proposes today's date with the focus on it: what the cashier types
+// replaces it, as after Tab, instead of running on after it.
+TEST_F(UsciteScreensTest, TheDateTypedIntoANewMovementReplacesTheProposedOne)
+{
+    TWnUscite w(&f->db());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_TRUE(w.dm().TbUscite().isEditing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.EtData()->hasFocus(); }, 10000));
+    EXPECT_EQ(w.EtData()->text(), SystemClock::today().toString("dd/MM/yyyy"));
+    QTest::keyClicks(QApplication::focusWidget(), "10/03/2026");
+    EXPECT_EQ(w.EtData()->text(), "10/03/2026");
+    w.dm().TbUscite().cancel();
 }
 
 TEST_F(UsciteScreensTest, PrintDialogSelectionsAndPreview)
