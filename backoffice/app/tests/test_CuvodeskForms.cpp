@@ -23,11 +23,15 @@
 #include "TPicMultiListBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -388,6 +392,43 @@ void expectNavigatorsLive(TDataForm &form, const FormCase &c)
     }
 }
 
+// A field, a choice or a body button, where Enter has to go on.
+bool isStopForEnter(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
+        || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QPushButton *>(w);
+}
+
+// Enter after Enter from the first field goes from field to field, opening and closing
+// nothing and never stopping, until it leaves the fields (a list, a tool button, a memo)
+// or comes round again.
+void expectEnterWalksThePage(TDataForm &form, QWidget *first)
+{
+    QString opened;
+    OnNextModal next([&](QWidget *w) {
+        opened = nameOf(w);
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+    });
+    QList<QWidget *> seen;
+    QWidget *at = first;
+    for (int step = 0; step < 80 && at && isStopForEnter(at) && !seen.contains(at); ++step) {
+        seen << at;
+        QTest::keyClick(at, Qt::Key_Return);
+        ASSERT_TRUE(opened.isEmpty())
+            << "Enter on " << nameOf(at).toStdString() << " opened " << opened.toStdString();
+        ASSERT_TRUE(form.isVisible())
+            << "Enter on " << nameOf(at).toStdString() << " closed the form";
+        QWidget *now = QApplication::focusWidget();
+        ASSERT_NE(now, at) << "Enter stopped on " << nameOf(at).toStdString();
+        at = now;
+    }
+    if (Dataset *ds = form.masterDataset(); ds && ds->isEditing())
+        ds->cancel();
+    first->setFocus();
+}
+
 void CuvodeskFormsTest::checkFocusAtOpen(TDataForm &form, const FormCase &c)
 {
     QWidget *focused = QApplication::focusWidget();
@@ -416,6 +457,7 @@ void CuvodeskFormsTest::checkFocusAtOpen(TDataForm &form, const FormCase &c)
         EXPECT_NE(QApplication::focusWidget(), focused) << "Enter stayed in the field";
         focused->setFocus();
     }
+    expectEnterWalksThePage(form, focused);
 }
 
 // Ctrl+T in decode field n, then its "...", each choosing in the table lookup a code other

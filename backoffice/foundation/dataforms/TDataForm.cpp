@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTextEdit>
@@ -72,12 +73,13 @@ bool isEditField(const QWidget *w)
     return qobject_cast<const QComboBox *>(w) != nullptr;
 }
 
-// A one-line field of the form or a check box (which Enter does not tick), not a cell being
-// edited in a list.
+// A one-line field of the form, a check box or a radio button (which Enter does not
+// choose), not a cell being edited in a list.
 bool movesOnWithEnter(const QWidget *w)
 {
     if (!qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QAbstractSpinBox *>(w)
-        && !qobject_cast<const QComboBox *>(w) && !qobject_cast<const QCheckBox *>(w))
+        && !qobject_cast<const QComboBox *>(w) && !qobject_cast<const QCheckBox *>(w)
+        && !qobject_cast<const QRadioButton *>(w))
         return false;
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(p))

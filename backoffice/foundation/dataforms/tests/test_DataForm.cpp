@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -508,9 +510,9 @@ TEST_F(DataFormTest, EnterInADecodeFieldPassesOverItsLookupButton)
 }
 
 // Enter goes on over a search button of the body that it does not press, and from a check
-// box without ticking it, where it stopped and did nothing; Tab still reaches the button
-// and a click still works.
-TEST_F(DataFormTest, EnterPassesOverABodyButtonItDoesNotPressAndLeavesACheckBox)
+// box or a radio button without choosing it, where it stopped and did nothing; Tab still
+// reaches the button and a click still works.
+TEST_F(DataFormTest, EnterPassesOverABodyButtonItDoesNotPressAndLeavesAChoice)
 {
     auto *search = new QPushButton(QStringLiteral("Ricerca"), form.get());
     search->setAutoDefault(false);
@@ -531,13 +533,17 @@ TEST_F(DataFormTest, EnterPassesOverABodyButtonItDoesNotPressAndLeavesACheckBox)
     search->click();
     EXPECT_EQ(clicks, 1);
     auto *check = new QCheckBox(QStringLiteral("Compatta"), form.get());
-    form->layout()->addWidget(check);
-    QWidget::setTabOrder(form->code, check);
-    check->show();
-    check->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return check->hasFocus(); }, 5000));
-    QTest::keyClick(check, Qt::Key_Return);
-    EXPECT_FALSE(check->hasFocus()) << "Enter stopped on the check box";
-    EXPECT_FALSE(check->isChecked());
-    EXPECT_TRUE(form->isVisible());
+    auto *radio = new QRadioButton(QStringLiteral("Differenza"), form.get());
+    for (QAbstractButton *choice : std::initializer_list<QAbstractButton *> {check, radio}) {
+        SCOPED_TRACE(choice->metaObject()->className());
+        form->layout()->addWidget(choice);
+        QWidget::setTabOrder(form->code, choice);
+        choice->show();
+        choice->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return choice->hasFocus(); }, 5000));
+        QTest::keyClick(choice, Qt::Key_Return);
+        EXPECT_FALSE(choice->hasFocus()) << "Enter stopped on it";
+        EXPECT_FALSE(choice->isChecked());
+        EXPECT_TRUE(form->isVisible());
+    }
 }
