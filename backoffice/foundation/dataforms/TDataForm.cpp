@@ -34,9 +34,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTextEdit>

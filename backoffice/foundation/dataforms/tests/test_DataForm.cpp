@@ -15,13 +15,13 @@
 #include "TPicMultiListBox.h"
 #include "Table.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
