@@ -82,10 +82,13 @@ void wireModules(
     GorvikModules &m, Session &session, ProgramIni &settings, FiscalJobFileDriver &driverFiscale)
 {
     m.dmImportComande = std::make_unique<TDmImportComande>(session, settings);
+    // A claim left by a run that crashed would keep its table refused forever. Let go
+    // before the monitor opens the handhelds' port: while another program holds the lock
+    // row this waits serving events, and a handheld's text read then, before the protocol
+    // is installed, would get no answer.
+    m.dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
     m.monitor = std::make_unique<TWnMonitor>(settings);
     m.dmImportComande->setTableMessageId(m.monitor->tableMessageId());
-    // A claim left by a run that crashed would keep its table refused forever.
-    m.dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
     m.monitor->setErrorsCheck([&m] { return m.dmImportComande->HasErrori(); });
     m.dmImportComande->setAvviso(ShowAvviso);
     m.dmImportComande->setLog(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -72,14 +73,18 @@ void aggiornaCoda(std::vector<char> &coda, const char *dati, size_t n)
 PgCommitCut::PgCommitCut(int serverPort)
     : m_serverPort(serverPort)
 {
-    m_ascolto = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Every descriptor of the relay is closed on exec: a program the test starts would
+    // otherwise inherit the links open at that instant, and a link of a program killed
+    // just before would stay open in the next one, its server session (and the row locks
+    // of its transaction) alive as long as that one runs.
+    m_ascolto = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a = locale(0);
     ::bind(m_ascolto, reinterpret_cast<sockaddr *>(&a), sizeof a);
     ::listen(m_ascolto, 64);
     socklen_t l = sizeof a;
     ::getsockname(m_ascolto, reinterpret_cast<sockaddr *>(&a), &l);
     m_port = ntohs(a.sin_port);
-    if (::pipe(m_sveglia) != 0)
+    if (::pipe2(m_sveglia, O_CLOEXEC) != 0)
         m_sveglia[0] = m_sveglia[1] = -1;
     m_thread = std::thread([this] { ciclo(); });
 }
@@ -148,10 +153,10 @@ void PgCommitCut::ciclo()
 
 void PgCommitCut::accetta()
 {
-    const int cliente = ::accept(m_ascolto, nullptr, nullptr);
+    const int cliente = ::accept4(m_ascolto, nullptr, nullptr, SOCK_CLOEXEC);
     if (cliente < 0)
         return;
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a = locale(m_serverPort);
     if (::connect(server, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
         ::close(server);

@@ -19,11 +19,9 @@
 
 namespace {
 
-// The first reply to a text, or empty when none came within the limit.
-QByteArray ask(QTcpSocket &s, const QByteArray &text, int limitMs)
+// The first reply that comes, or empty when none came within the limit.
+QByteArray firstReply(QTcpSocket &s, int limitMs)
 {
-    s.write(text);
-    s.flush();
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
@@ -32,6 +30,14 @@ QByteArray ask(QTcpSocket &s, const QByteArray &text, int limitMs)
         reply += s.readAll();
     }
     return reply;
+}
+
+// The first reply to a text, or empty when none came within the limit.
+QByteArray ask(QTcpSocket &s, const QByteArray &text, int limitMs)
+{
+    s.write(text);
+    s.flush();
+    return firstReply(s, limitMs);
 }
 
 int linesOfTable(Database &db, int table)
@@ -118,6 +124,56 @@ TEST_F(GorvikReconnect, ServerAwayGetsRefusalsAndIsServedAgainOnceBack)
     EXPECT_EQ(monitor.count(QStringLiteral("Collegamento al database perso")), 1)
         << monitor.toStdString();
     EXPECT_EQ(monitor.count(QStringLiteral("Collegamento al database ripristinato")), 1);
+}
+
+// Starting, the server lets go of the handhelds' claim a run that crashed may have left,
+// and waits for the lock row while another program holds it (a sale station that
+// registers). A handheld that connects meanwhile is answered once the server serves:
+// its first text is never dropped.
+TEST_F(GorvikReconnect, AHandheldThatConnectsWhileTheStartWaitsForTheLockRowIsAnswered)
+{
+    POS_SKIP_WITHOUT_PRIVATE_PG();
+    TestSupport::PrivatePgServer server;
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    TestSupport::PrivatePgServer::ServerEnvironment env(server);
+    DemoVenue venue(m_dir.path());
+    auto pg = TestSupport::useVenueEngine(venue, DriverKind::Postgres, QStringLiteral("gorvikrow"));
+    venue.create();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=0\n"
+                            "[Generale]\nPrivateDir=PrivataGorvik\n")
+                 .arg(port)
+                 .toLatin1());
+    Database station {TestSupport::session()};
+    station.open(QStringLiteral("CUVOMATEURO"));
+    station.startTransaction();
+    ASSERT_TRUE(
+        station.exec(QStringLiteral("SELECT ID FROM Cliente WHERE ID = 1 FOR UPDATE")).next());
+
+    TestSupport::ProgramRun gorvik(m_busDir.path());
+    gorvik.setChannelMode(QProcess::ForwardedErrorChannel);
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
+    QTcpSocket handheld;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            handheld.abort();
+            handheld.connectToHost(QHostAddress::LocalHost, port);
+            return handheld.waitForConnected(200) || !gorvik.isRunning();
+        },
+        20000));
+    ASSERT_TRUE(gorvik.isRunning());
+    handheld.write("USERTESSARO1");
+    handheld.flush();
+    // The text reaches the server while the row is still held.
+    QThread::msleep(1000);
+    station.rollback();
+    EXPECT_EQ(firstReply(handheld, 20000), "TESSARO1");
+    EXPECT_TRUE(ask(handheld, "DATA::REFRESHTAVTAVOLI", 10000).startsWith("R"));
+    EXPECT_EQ(gorvik.terminate(), 0);
 }
 
 namespace {
