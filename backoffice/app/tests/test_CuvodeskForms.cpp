@@ -11,11 +11,13 @@
 #include "DatasetNavigator.h"
 #include "DemoData.h"
 #include "DemoVenueCopy.h"
+#include "FormBase.h"
 #include "FormUtility.h"
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TDataForm.h"
 #include "TFRM_LOGO.h"
+#include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
 #include "TFRM_STARTUP.h"
 #include "TMenuRights.h"
@@ -23,6 +25,7 @@
 #include "TPicMultiListBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -611,6 +614,89 @@ TEST_P(CuvodeskFormsTest, AsksBeforeDeletingOpensItsLookupsAndKeepsItsNavigators
     });
     click(form->findChild<QAbstractButton *>(c.opener));
     EXPECT_TRUE(next.seen());
+}
+
+// The general parameters as the owner uses them: the rounding amount typed "0,10" and
+// posted keeps its cents; "Ricerca Articolo" puts the article chosen in the search into the
+// cover's code, whose label names it; Escape with that change pending asks, and "No" keeps
+// what was stored.
+class CuvodeskParametersTest : public CuvodeskFormsTest { };
+
+TEST_F(CuvodeskParametersTest, AnAmountKeepsItsCentsTheCoverComesFromTheSearchEscapeAsks)
+{
+    const auto open = [this] {
+        std::unique_ptr<QWidget> made(m_run->forms().create("FRM_PARGENE"_q, &m_opener));
+        made->show();
+        return made;
+    };
+    std::unique_ptr<QWidget> made = open();
+    auto *form = qobject_cast<TDataForm *>(made.get());
+    ASSERT_NE(form, nullptr);
+    activate(*form);
+    auto *rounding = form->findChild<QLineEdit *>("EdIM_ARROTONDAMENTO"_q);
+    ASSERT_NE(rounding, nullptr);
+    showPageOf(rounding);
+    rounding->setFocus();
+    rounding->selectAll();
+    QTest::keyClicks(rounding, "0,10");
+    QTest::keyClick(rounding, Qt::Key_Return);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_FALSE(form->masterDataset()->isEditing()) << "Ctrl+Enter posted";
+    auto *cover = form->findChild<QLineEdit *>("FIELD_DECOD3"_q);
+    ASSERT_NE(cover, nullptr);
+    showPageOf(cover);
+    cover->setFocus();
+    // Left, the amount shows as money, its cents kept.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rounding->hasFocus(); }, 5000));
+    EXPECT_EQ(rounding->text(), FormBase::MoneyText(0.10));
+    EXPECT_TRUE(rounding->text().endsWith("0,10"_q)) << rounding->text().toStdString();
+
+    auto *coverLabel = form->findChild<QLabel *>("LBL_DECOD3"_q);
+    ASSERT_NE(coverLabel, nullptr);
+    const QString stored = cover->text();
+    ASSERT_NE(stored, "75"_q);
+    OnNextModal next([&](QWidget *w) {
+        ASSERT_NE(qobject_cast<TFRM_READART *>(w), nullptr) << nameOf(w).toStdString();
+        // The search edit, which takes the focus as the search opens.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                    && w->isAncestorOf(QApplication::focusWidget());
+            },
+            5000));
+        QWidget *search = QApplication::focusWidget();
+        QTest::keyClicks(search, "Caff");
+        // The list follows what is typed; Enter then chooses its article.
+        auto *grid = w->findChild<QAbstractItemView *>("DBGrid1"_q);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return grid->currentIndex().siblingAtColumn(1).data().toString().startsWith(
+                    "Caff"_q);
+            },
+            5000));
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+    });
+    showPageOf(cover);
+    click(form->findChild<QAbstractButton *>("BtnRicercaArticolo"_q));
+    ASSERT_TRUE(next.seen());
+    EXPECT_EQ(cover->text(), "75"_q);
+    EXPECT_EQ(coverLabel->text().toLower(), "caffè espresso"_q);
+
+    QWidget *focused = form->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(asked({false}, [&] { QTest::keyClick(focused, Qt::Key_Escape); }),
+        QStringList {TDataForm::PendingChangesQuestion});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    made.reset();
+    made = open();
+    auto *again = made->findChild<QLineEdit *>("FIELD_DECOD3"_q);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), stored) << "No kept what was stored";
+    auto *roundingAgain = made->findChild<QLineEdit *>("EdIM_ARROTONDAMENTO"_q);
+    ASSERT_NE(roundingAgain, nullptr);
+    EXPECT_EQ(roundingAgain->text(), FormBase::MoneyText(0.10));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDataForm, CuvodeskFormsTest, ::testing::ValuesIn(formCases()),

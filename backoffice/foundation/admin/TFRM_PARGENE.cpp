@@ -112,7 +112,9 @@ const QList<FormField> &MonitorFields()
 const QList<FormField> &MoreFields()
 {
     static const QList<FormField> fields = {
-        Edit(0, "Importo arrotondamento sconto %", "IM_ARROTONDAMENTO"),
+        // An amount: typed "0,10", it shows "0,10".
+        MoneyRow(0, 0, QStringLiteral("Importo arrotondamento sconto %"),
+            QStringLiteral("IM_ARROTONDAMENTO"), false),
         Decode(1, "Messaggio fatture convenzioni", "CT_MESSAGGI_FATTURA", 6, 49),
         Check(2, "Stampa anno di riferimento in fattura", "FL_STAMPA_ANNO_FATTURA"),
     };
