@@ -278,6 +278,8 @@ const QList<FormCase> &formCases()
         // The event log's till: Enter moves on, "..." and Ctrl+T choose in the tills.
         {.form = "FmViewLog"_q, .first = "FIELD_DECOD1"_q, .decodes = {1}},
         {.form = "FRM_PASSWORD"_q, .first = "ED_ORIG"_q},
+        // A run dialog: the invoices' print, its year stepped by arrows.
+        {.form = "WnPrintFattureBadgeBuoni"_q, .first = "RxEtFattDa"_q},
     };
     return cases;
 }
@@ -395,12 +397,15 @@ void expectNavigatorsLive(TDataForm &form, const FormCase &c)
     }
 }
 
-// A field, a choice or a body button, where Enter has to go on.
+// A field, a choice or a body button that Enter does not press, where Enter has to go on;
+// a button Enter presses (a dialog's action) ends the walk.
 bool isStopForEnter(const QWidget *w)
 {
+    if (const auto *push = qobject_cast<const QPushButton *>(w))
+        return !push->autoDefault() && !push->isDefault();
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
         || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
-        || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QPushButton *>(w);
+        || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QToolButton *>(w);
 }
 
 // Enter after Enter from the first field goes from field to field, opening and closing
@@ -438,8 +443,10 @@ void CuvodeskFormsTest::checkFocusAtOpen(TDataForm &form, const FormCase &c)
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->objectName(), c.first) << nameOf(focused).toStdString();
     expectInView(focused);
-    if (!qobject_cast<QLineEdit *>(focused))
+    if (!qobject_cast<QLineEdit *>(focused)) {
+        expectEnterWalksThePage(form, focused);
         return;
+    }
     EXPECT_TRUE(isAqua(focused));
     // Tab moves on: the field left gets its own colour back.
     QTest::keyClick(focused, Qt::Key_Tab);

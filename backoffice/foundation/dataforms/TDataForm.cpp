@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
 
 const QString TDataForm::PendingChangesQuestion = QStringLiteral(
     "ATTENZIONE!!! Le modifiche non sono state confermate \n\rSalvare le modifiche in uscita?");
@@ -99,13 +100,15 @@ void bringIntoView(QWidget *w)
 }
 
 // The "..." of a decode field, BTN_DECOD<n>, or a button of the form's body that Enter does
-// not press (not auto-default, as a field's search button beside it): Enter goes on over it
-// to the next field, where it would otherwise stop and do nothing.
+// not press (a tool button, as a year's step arrows, or a push button that is not
+// auto-default, as a field's search button beside it): Enter goes on over it to the next
+// field, where it would otherwise stop and do nothing.
 bool isPassedByEnter(const QWidget *w)
 {
     if (!qobject_cast<const QAbstractButton *>(w))
         return false;
-    if (w->objectName().startsWith(QLatin1String("BTN_DECOD")))
+    if (w->objectName().startsWith(QLatin1String("BTN_DECOD"))
+        || qobject_cast<const QToolButton *>(w))
         return true;
     const auto *push = qobject_cast<const QPushButton *>(w);
     return push && !push->autoDefault() && !push->isDefault();
