@@ -680,8 +680,7 @@ QList<QRadioButton *> AddGridChoices(
 // --- grids of tool buttons: the touch keys' colour swatches (FormBaseToolGrid.cpp) --------
 
 // The buttons as tool buttons in grid, children of parent, columns of them to a row in the
-// table's order (Tab's too): each named, captioned and hinted by its row, a click calling
-// its onClick, kept out of Tab when it takes no focus, capped at its width when above 0.
+// table's order (Tab's too), each made as AddToolButton makes one.
 QList<QToolButton *> AddToolGrid(
     QWidget *parent, QGridLayout *grid, const QList<ButtonField> &buttons, int columns);
 

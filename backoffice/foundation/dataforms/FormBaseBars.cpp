@@ -15,19 +15,7 @@ namespace {
 
 void addTool(QWidget *parent, QBoxLayout *row, const ButtonField &t, FormFields &made)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(t.name);
-    b->setText(t.text);
-    if (!t.hint.isEmpty())
-        b->setToolTip(t.hint);
-    if (!t.takesFocus)
-        b->setFocusPolicy(Qt::NoFocus);
-    if (t.width > 0)
-        b->setMaximumWidth(t.width);
-    if (t.onClick)
-        QObject::connect(b, &QToolButton::clicked, b, t.onClick);
-    row->addWidget(b);
-    made.add(t.name, b, nullptr);
+    made.add(t.name, AddToolButton(parent, row, t), nullptr);
 }
 
 void addDecode(QWidget *parent, QBoxLayout *row, const FormField &f, const ColumnOptions &options,

@@ -12,18 +12,7 @@ QList<QToolButton *> AddToolGrid(
     QList<QToolButton *> made;
     const int across = qMax(1, columns);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        const ButtonField &t = buttons[i];
-        auto *b = new QToolButton(parent);
-        b->setObjectName(t.name);
-        b->setText(t.text);
-        if (!t.hint.isEmpty())
-            b->setToolTip(t.hint);
-        if (!t.takesFocus)
-            b->setFocusPolicy(Qt::NoFocus);
-        if (t.width > 0)
-            b->setMaximumWidth(t.width);
-        if (t.onClick)
-            QObject::connect(b, &QToolButton::clicked, b, t.onClick);
+        QToolButton *b = AddToolButton(parent, nullptr, buttons[i]);
         grid->addWidget(b, int(i / across), int(i % across));
         made << b;
     }
