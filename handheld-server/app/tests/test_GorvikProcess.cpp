@@ -58,16 +58,7 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
     ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
 
     QTcpSocket handheld;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            if (!gorvik.isRunning())
-                return true;
-            handheld.abort();
-            handheld.connectToHost(QHostAddress::LocalHost, port);
-            return handheld.waitForConnected(200);
-        },
-        20000));
-    ASSERT_TRUE(gorvik.isRunning()) << gorvik.output().toStdString();
+    ASSERT_TRUE(connectHandheld(handheld, gorvik, port)) << gorvik.output().toStdString();
     EXPECT_TRUE(waitFor([&] { return claimOfSide1(db) == -1; }, 10000));
     // The running server speaks the handheld protocol: USER is answered with the name.
     handheld.write("USERTESSARO3");

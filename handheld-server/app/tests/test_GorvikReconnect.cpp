@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <memory>
@@ -67,27 +66,13 @@ TEST_F(GorvikReconnect, ServerAwayGetsRefusalsAndIsServedAgainOnceBack)
     auto pg = TestSupport::useVenueEngine(venue, DriverKind::Postgres, QStringLiteral("gorvikre"));
     venue.create();
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=0\n"
-                            "[Generale]\nPrivateDir=PrivataGorvik\n")
-                 .arg(port)
-                 .toLatin1());
+    const quint16 port = writeHandheldIni();
 
     TestSupport::ProgramRun gorvik(m_busDir.path());
     gorvik.setChannelMode(QProcess::ForwardedErrorChannel);
     ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
     QTcpSocket handheld;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            handheld.abort();
-            handheld.connectToHost(QHostAddress::LocalHost, port);
-            return handheld.waitForConnected(200) || !gorvik.isRunning();
-        },
-        20000));
-    ASSERT_TRUE(gorvik.isRunning());
+    ASSERT_TRUE(connectHandheld(handheld, gorvik, port));
     ASSERT_EQ(ask(handheld, "USERTESSARO1", 10000), "TESSARO1");
     ASSERT_TRUE(ask(handheld, "DATA::REFRESHTAVTAVOLI", 10000).startsWith("R"));
 
@@ -140,14 +125,7 @@ TEST_F(GorvikReconnect, AHandheldThatConnectsWhileTheStartWaitsForTheLockRowIsAn
     auto pg = TestSupport::useVenueEngine(venue, DriverKind::Postgres, QStringLiteral("gorvikrow"));
     venue.create();
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=0\n"
-                            "[Generale]\nPrivateDir=PrivataGorvik\n")
-                 .arg(port)
-                 .toLatin1());
+    const quint16 port = writeHandheldIni();
     Database station {TestSupport::session()};
     station.open(QStringLiteral("CUVOMATEURO"));
     station.startTransaction();
@@ -158,14 +136,7 @@ TEST_F(GorvikReconnect, AHandheldThatConnectsWhileTheStartWaitsForTheLockRowIsAn
     gorvik.setChannelMode(QProcess::ForwardedErrorChannel);
     ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
     QTcpSocket handheld;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            handheld.abort();
-            handheld.connectToHost(QHostAddress::LocalHost, port);
-            return handheld.waitForConnected(200) || !gorvik.isRunning();
-        },
-        20000));
-    ASSERT_TRUE(gorvik.isRunning());
+    ASSERT_TRUE(connectHandheld(handheld, gorvik, port));
     handheld.write("USERTESSARO1");
     handheld.flush();
     // The text reaches the server while the row is still held.
@@ -233,14 +204,7 @@ protected:
             TestSupport::TempPgDatabase::user());
         venue.create();
         TestSupport::session().setConfigFileName(venue.engineConfigFile());
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        m_port = probe.serverPort();
-        probe.close();
-        writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=0\n"
-                                "[Generale]\nPrivateDir=PrivataGorvik\n")
-                     .arg(m_port)
-                     .toLatin1());
+        m_port = writeHandheldIni();
         m_db = std::make_unique<Database>(TestSupport::session());
         m_db->open(QStringLiteral("CUVOMATEURO"));
     }
@@ -262,14 +226,7 @@ protected:
         m_gorvik = std::make_unique<TestSupport::ProgramRun>();
         m_gorvik->setChannelMode(QProcess::ForwardedErrorChannel);
         ASSERT_TRUE(m_gorvik->start(QStringLiteral(GORVIK_EXE), m_dir.path()));
-        ASSERT_TRUE(waitFor(
-            [&] {
-                handheld.abort();
-                handheld.connectToHost(QHostAddress::LocalHost, m_port);
-                return handheld.waitForConnected(200) || !m_gorvik->isRunning();
-            },
-            20000));
-        ASSERT_TRUE(m_gorvik->isRunning());
+        ASSERT_TRUE(connectHandheld(handheld, *m_gorvik, m_port));
         ASSERT_EQ(ask(handheld, "USERTESSARO1", 10000), "TESSARO1");
     }
 
