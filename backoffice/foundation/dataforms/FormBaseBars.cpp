@@ -13,11 +13,6 @@ namespace FormBase {
 
 namespace {
 
-void addTool(QWidget *parent, QBoxLayout *row, const ButtonField &t, FormFields &made)
-{
-    made.add(t.name, AddToolButton(parent, row, t), nullptr);
-}
-
 void addDecode(QWidget *parent, QBoxLayout *row, const FormField &f, const ColumnOptions &options,
     FormFields &made)
 {
@@ -52,7 +47,7 @@ FormFields LayOutBar(
     FormFields made;
     for (const BarRow &r : rows) {
         if (!r.tool.name.isEmpty()) {
-            addTool(parent, row, r.tool, made);
+            made.add(r.tool.name, AddToolButton(parent, row, r.tool), nullptr);
         } else if (r.field.kind == RowKind::Decode) {
             addDecode(parent, row, r.field, options, made);
         } else {
